@@ -7,7 +7,7 @@ namespace tamrela {
 
 // The wrapper every transform puts around its coloured elements.
 struct FontStyle {
-  int size = 4;                       // HTML font size, 1..7
+  int size = 4;                          // HTML font size, 1..7
   std::string face = "Times New Roman";  // may be empty; never holds '"', '<', '>' or a control
   bool italic = false;
   bool bold = true;

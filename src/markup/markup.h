@@ -30,9 +30,9 @@ std::vector<int> DefaultLimits(Mode mode);
 struct MarkupRequest {
   std::string text;  // UTF-8
   Mode mode = Mode::FourColor;
-  int scheme = 2;                  // spectrum only: 0 random, 1..4 the palette's schemes
-  std::vector<ColorValue> stops;   // exactly StopCount(mode) of them
-  std::vector<int> limits;         // exactly LimitCount(mode), each in 1..MaxLimit(mode)
+  int scheme = 2;                 // spectrum only: 0 random, 1..4 the palette's schemes
+  std::vector<ColorValue> stops;  // exactly StopCount(mode) of them
+  std::vector<int> limits;        // exactly LimitCount(mode), each in 1..MaxLimit(mode)
   FontStyle style;
   SystemColorResolver resolveSystemColor;  // needed only when a stop is a system colour
 };

@@ -1,0 +1,241 @@
+#include "markup/characters.h"
+
+#include <unicode/ubrk.h>
+#include <unicode/uchar.h>
+#include <unicode/utext.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "markup/markup.h"
+
+namespace tamrela {
+namespace {
+
+constexpr char32_t kInvalid = 0xFFFFFFFF;
+
+bool IsAscii(char byte) {
+  return static_cast<unsigned char>(byte) < 0x80;
+}
+
+// The first byte at or after `from` that is not ASCII, or the end; eight bytes at a time.
+std::size_t FindNonAscii(std::string_view text, std::size_t from) {
+  std::size_t at = from;
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if ((word & 0x8080808080808080ULL) != 0) break;
+  }
+  while (at < text.size() && IsAscii(text[at])) ++at;
+  return at;
+}
+
+// Decodes the code point at `at`, advancing `at`; kInvalid for a malformed sequence, an overlong
+// form, a surrogate or a value past U+10FFFF.
+char32_t DecodeAt(std::string_view text, std::size_t& at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  if (lead < 0x80) {
+    ++at;
+    return lead;
+  }
+  int trail = 0;
+  char32_t cp = 0;
+  char32_t minimum = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    trail = 1, cp = lead & 0x1F, minimum = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    trail = 2, cp = lead & 0x0F, minimum = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    trail = 3, cp = lead & 0x07, minimum = 0x10000;
+  } else {
+    return kInvalid;
+  }
+  if (text.size() - at <= static_cast<std::size_t>(trail)) return kInvalid;
+  for (int k = 1; k <= trail; ++k) {
+    const auto byte = static_cast<unsigned char>(text[at + static_cast<std::size_t>(k)]);
+    if ((byte & 0xC0) != 0x80) return kInvalid;
+    cp = (cp << 6) | (byte & 0x3F);
+  }
+  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kInvalid;
+  at += static_cast<std::size_t>(trail) + 1;
+  return cp;
+}
+
+void ValidateUtf8(std::string_view text) {
+  std::size_t at = 0;
+  while (true) {
+    at = FindNonAscii(text, at);
+    if (at == text.size()) return;
+    const std::size_t start = at;
+    if (DecodeAt(text, at) == kInvalid) throw InvalidText(start);
+  }
+}
+
+int BreakProperty(char32_t cp) {
+  return u_getIntPropertyValue(static_cast<UChar32>(cp), UCHAR_GRAPHEME_CLUSTER_BREAK);
+}
+
+// True when the segmentation rules always break between a character of break property `before`
+// and the code point `after`; false when only the full rules can tell.
+bool AlwaysBreaksBetween(int before, char32_t after) {
+  if (before == U_GCB_CONTROL || before == U_GCB_CR || before == U_GCB_LF) return true;
+  if (before != U_GCB_OTHER) return false;
+  const int next = after < 0x80 ? U_GCB_OTHER : BreakProperty(after);
+  return next != U_GCB_EXTEND && next != U_GCB_ZWJ && next != U_GCB_SPACING_MARK;
+}
+
+int AsciiBreakProperty(char byte) {
+  if (byte == '\r') return U_GCB_CR;
+  if (byte == '\n') return U_GCB_LF;
+  const auto value = static_cast<unsigned char>(byte);
+  return value < 0x20 || value == 0x7F ? U_GCB_CONTROL : U_GCB_OTHER;
+}
+
+// A stretch of the text: `characters` characters in the bytes from `begin` to `end`. Either every
+// byte is a character of its own, or the stretch is one character of one or more code points.
+struct Run {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::size_t characters = 0;
+};
+
+// ICU's break iterator over a window of the text. Its offsets are 32-bit, so it sees at most a
+// window that starts at a character boundary; segmenting from a boundary gives the same
+// characters as segmenting the whole text.
+class ClusterFinder {
+ public:
+  explicit ClusterFinder(std::string_view text) : text_(text) {}
+  ~ClusterFinder() {
+    if (iterator_ != nullptr) ubrk_close(iterator_);
+    if (window_ != nullptr) utext_close(window_);
+  }
+  ClusterFinder(const ClusterFinder&) = delete;
+  ClusterFinder& operator=(const ClusterFinder&) = delete;
+
+  // The end of the character that starts at the boundary `at`.
+  std::size_t EndOfCharacterAt(std::size_t at) {
+    std::size_t reach = kMargin;
+    while (true) {
+      if (iterator_ == nullptr || at < begin_ || at >= end_ ||
+          (end_ < text_.size() && end_ - at < reach)) {
+        Open(at, reach);
+      }
+      const int32_t next = ubrk_following(iterator_, static_cast<int32_t>(at - begin_));
+      const std::size_t end = next == UBRK_DONE ? end_ : begin_ + static_cast<std::size_t>(next);
+      if (end < end_ || end_ == text_.size()) return end;
+      reach = 2 * (end_ - at);  // the character may go on past the window: widen it
+    }
+  }
+
+ private:
+  static constexpr std::size_t kWindow = std::size_t{1} << 20;
+  // Room left in the window below which it is moved on; a longer character widens it.
+  static constexpr std::size_t kMargin = 4096;
+
+  void Open(std::size_t at, std::size_t reach) {
+    begin_ = at;
+    end_ = std::min(text_.size(), at + std::max(reach, kWindow));
+    // End the window on a code point, or ICU would see a malformed sequence at its edge.
+    while (end_ < text_.size() && (static_cast<unsigned char>(text_[end_]) & 0xC0) == 0x80) --end_;
+    UErrorCode status = U_ZERO_ERROR;
+    window_ = utext_openUTF8(window_, text_.data() + begin_, static_cast<int64_t>(end_ - begin_),
+                             &status);
+    if (iterator_ == nullptr) iterator_ = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
+    ubrk_setUText(iterator_, window_, &status);
+    if (U_FAILURE(status)) {
+      throw std::runtime_error(std::string("cannot split text into characters: ") +
+                               u_errorName(status));
+    }
+  }
+
+  std::string_view text_;
+  UText* window_ = nullptr;
+  UBreakIterator* iterator_ = nullptr;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+};
+
+// Walks a valid UTF-8 text run by run. Runs of ASCII need no segmentation rules beyond a byte test;
+// most other characters are settled by their own and their neighbour's break property; only the
+// rest go to ICU.
+class CharacterWalker {
+ public:
+  explicit CharacterWalker(std::string_view text) : text_(text), clusters_(text) {}
+
+  bool Next(Run& run) {
+    if (at_ == text_.size()) return false;
+    if (IsAscii(text_[at_])) {
+      const std::size_t stop = FindNonAscii(text_, at_);
+      // Every ASCII byte followed by another ASCII byte ends a character; the last one before a
+      // non-ASCII byte may be joined by a combining mark.
+      const std::size_t plain = stop == text_.size() ? stop : stop - 1;
+      if (plain > at_) return Take(run, plain, plain - at_);
+      const std::size_t next = at_ + 1;
+      if (AlwaysBreaksBetween(AsciiBreakProperty(text_[at_]), PeekAt(next))) {
+        return Take(run, next, 1);
+      }
+      return Take(run, clusters_.EndOfCharacterAt(at_), 1);
+    }
+    std::size_t next = at_;
+    const char32_t cp = DecodeAt(text_, next);
+    if (next == text_.size() || AlwaysBreaksBetween(BreakProperty(cp), PeekAt(next))) {
+      return Take(run, next, 1);
+    }
+    return Take(run, clusters_.EndOfCharacterAt(at_), 1);
+  }
+
+ private:
+  char32_t PeekAt(std::size_t at) const {
+    if (at == text_.size()) return 0;
+    return DecodeAt(text_, at);
+  }
+
+  bool Take(Run& run, std::size_t end, std::size_t characters) {
+    run = {at_, end, characters};
+    at_ = end;
+    return true;
+  }
+
+  std::string_view text_;
+  std::size_t at_ = 0;
+  ClusterFinder clusters_;
+};
+
+}  // namespace
+
+TextCharacters::TextCharacters(std::string_view text) : text_(text) {
+  ValidateUtf8(text_);
+  CharacterWalker walker(text_);
+  Run run;
+  while (walker.Next(run)) count_ += run.characters;
+}
+
+std::vector<std::size_t> TextCharacters::ByteOffsets(std::span<const std::size_t> positions) const {
+  std::vector<std::size_t> offsets;
+  offsets.reserve(positions.size());
+  CharacterWalker walker(text_);
+  Run run;
+  std::size_t before = 0;  // characters before the current run
+  bool have = false;
+  for (const std::size_t position : positions) {
+    if (position >= count_) {
+      offsets.push_back(text_.size());
+      continue;
+    }
+    while (!have || position >= before + run.characters) {
+      if (have) before += run.characters;
+      have = walker.Next(run);
+    }
+    offsets.push_back(run.begin + (position - before));
+  }
+  return offsets;
+}
+
+std::size_t CountCharacters(std::string_view text) {
+  return TextCharacters(text).size();
+}
+
+}  // namespace tamrela

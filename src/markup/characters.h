@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace tamrela {
+
+// A UTF-8 text seen as a sequence of characters: user-perceived characters (extended grapheme
+// clusters), except that CR and LF always count as one character each. This is the one place that
+// splits text into characters; everything else counts and cuts in these characters.
+class TextCharacters {
+ public:
+  // Throws InvalidText when the text is not valid UTF-8. The text must outlive this object.
+  explicit TextCharacters(std::string_view text);
+
+  std::string_view text() const { return text_; }
+  std::size_t size() const { return count_; }
+
+  // The byte offset at which each character position (0-based, ascending, at most size()) starts;
+  // position size() gives the length of the text in bytes.
+  std::vector<std::size_t> ByteOffsets(std::span<const std::size_t> positions) const;
+
+ private:
+  std::string_view text_;
+  std::size_t count_ = 0;
+};
+
+}  // namespace tamrela

@@ -1,0 +1,115 @@
+#include "markup/slots.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+namespace tamrela {
+namespace {
+
+// The rule asks for the rounding of 80-bit extended arithmetic. It is done here exactly in
+// integers, so every compiler and processor gives the same slots.
+__extension__ typedef unsigned __int128 Uint128;
+
+int BitWidth(Uint128 x) {
+  const auto high = static_cast<std::uint64_t>(x >> 64);
+  return high != 0 ? 64 + std::bit_width(high) : std::bit_width(static_cast<std::uint64_t>(x));
+}
+
+// significand * 2^exponent
+struct Binary {
+  Uint128 significand;
+  int exponent;
+};
+
+// Rounds x * 2^exponent to `bits` significant bits, to nearest with ties to even. `sticky` says
+// that nonzero bits lie below x's lowest bit, which breaks a tie upwards.
+Binary RoundToBits(Uint128 x, int exponent, bool sticky, int bits) {
+  const int width = BitWidth(x);
+  if (width <= bits) return {x, exponent};
+  const int drop = width - bits;
+  Uint128 kept = x >> drop;
+  const Uint128 rest = x & ((Uint128{1} << drop) - 1);
+  const Uint128 half = Uint128{1} << (drop - 1);
+  if (rest > half || (rest == half && (sticky || (kept & 1) != 0))) ++kept;
+  exponent += drop;
+  if (BitWidth(kept) > bits) {
+    kept >>= 1;
+    ++exponent;
+  }
+  return {kept, exponent};
+}
+
+// Rounds x * 2^exponent to an integer, ties to even.
+std::uint64_t RoundToInteger(Binary value) {
+  if (value.exponent >= 0) return static_cast<std::uint64_t>(value.significand << value.exponent);
+  const int drop = -value.exponent;
+  if (drop > 100) return 0;  // far below one half
+  const Uint128 whole = value.significand >> drop;
+  const Uint128 rest = value.significand & ((Uint128{1} << drop) - 1);
+  const Uint128 half = Uint128{1} << (drop - 1);
+  const bool up = rest > half || (rest == half && (whole & 1) != 0);
+  return static_cast<std::uint64_t>(whole + (up ? 1 : 0));
+}
+
+void CheckArguments(std::size_t length, int slotCount) {
+  if (length == 0) throw std::invalid_argument("cannot distribute an empty text");
+  if (slotCount < 1) throw std::invalid_argument("slot count must be at least 1");
+}
+
+// slotCount / length: the quotient rounded to a 64-bit significand, then stored as a double.
+Binary StoredRatio(int slotCount, std::size_t length) {
+  const auto divisor = static_cast<Uint128>(length);
+  const int shift = 66 + BitWidth(divisor) - BitWidth(static_cast<Uint128>(slotCount));
+  const Uint128 dividend = static_cast<Uint128>(slotCount) << shift;
+  const Binary extended = RoundToBits(dividend / divisor, -shift, dividend % divisor != 0, 64);
+  return RoundToBits(extended.significand, extended.exponent, false, 53);
+}
+
+int Slot(std::size_t position, const Binary& ratio, int slotCount) {
+  const Binary product =
+      RoundToBits(ratio.significand * static_cast<Uint128>(position), ratio.exponent, false, 64);
+  const std::uint64_t slot = RoundToInteger(product);
+  if (slot == 0) return 1;
+  return slot > static_cast<std::uint64_t>(slotCount) ? slotCount : static_cast<int>(slot);
+}
+
+}  // namespace
+
+double SlotRatio(int slotCount, std::size_t length) {
+  CheckArguments(length, slotCount);
+  const Binary ratio = StoredRatio(slotCount, length);
+  return std::ldexp(static_cast<double>(static_cast<std::uint64_t>(ratio.significand)),
+                    ratio.exponent);
+}
+
+int SlotOfCharacter(std::size_t position, std::size_t length, int slotCount) {
+  CheckArguments(length, slotCount);
+  return Slot(position, StoredRatio(slotCount, length), slotCount);
+}
+
+std::vector<std::size_t> DistributeToSlots(std::size_t length, int slotCount) {
+  CheckArguments(length, slotCount);
+  const Binary ratio = StoredRatio(slotCount, length);
+  // The slot grows with the position, so each slot's first character is found by bisection:
+  // the cost depends on the number of slots, not on the length of the text.
+  std::vector<std::size_t> starts(static_cast<std::size_t>(slotCount) + 1, length);
+  starts[0] = 0;
+  for (int slot = 2; slot <= slotCount; ++slot) {
+    std::size_t low = starts[static_cast<std::size_t>(slot) - 2] + 1;  // 1-based positions
+    std::size_t high = length + 1;  // one past the last candidate
+    while (low < high) {
+      const std::size_t middle = low + (high - low) / 2;
+      if (Slot(middle, ratio, slotCount) >= slot) {
+        high = middle;
+      } else {
+        low = middle + 1;
+      }
+    }
+    starts[static_cast<std::size_t>(slot) - 1] = low - 1;
+  }
+  return starts;
+}
+
+}  // namespace tamrela

@@ -1,0 +1,134 @@
+#include "markup/characters.h"
+
+#include <gtest/gtest.h>
+#include <unicode/ubrk.h>
+#include <unicode/utext.h>
+
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "markup/markup.h"
+
+namespace tamrela {
+namespace {
+
+// Every character boundary of a text, from 0 to its length in bytes.
+std::vector<std::size_t> Boundaries(std::string_view text) {
+  const TextCharacters characters(text);
+  std::vector<std::size_t> positions(characters.size() + 1);
+  std::iota(positions.begin(), positions.end(), 0);
+  return characters.ByteOffsets(positions);
+}
+
+// The boundaries as ICU gives them over the whole text, with CR LF split in two.
+std::vector<std::size_t> ReferenceBoundaries(const std::string& text) {
+  UErrorCode status = U_ZERO_ERROR;
+  UText* ut = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+  UBreakIterator* it = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
+  ubrk_setUText(it, ut, &status);
+  EXPECT_TRUE(U_SUCCESS(status));
+  std::vector<std::size_t> boundaries;
+  for (int32_t b = ubrk_first(it); b != UBRK_DONE; b = ubrk_next(it)) {
+    const auto at = static_cast<std::size_t>(b);
+    if (!boundaries.empty() && at - boundaries.back() == 2 && text[at - 2] == '\r' &&
+        text[at - 1] == '\n') {
+      boundaries.push_back(at - 1);
+    }
+    boundaries.push_back(at);
+  }
+  ubrk_close(it);
+  utext_close(ut);
+  return boundaries;
+}
+
+struct CountCase {
+  const char* name;
+  std::string text;
+  std::size_t characters;
+};
+
+TEST(TextCharactersTest, CountsUserPerceivedCharacters) {
+  const CountCase cases[] = {
+      {"empty", "", 0},
+      {"ascii", "Hello world", 11},
+      {"crlf counts twice", "a\r\nb", 4},
+      {"lone cr and lf", "\r\r\n\n", 4},
+      {"nul and controls", std::string("a\0b\x01\x7f", 5), 5},
+      {"cyrillic", "Привет, мир", 11},
+      {"windows-1251 extras", "№€‰«»—", 6},
+      {"soft hyphen", "a\u00ADb", 3},
+      {"combining accent after ascii", "e\u0301te\u0301", 3},
+      {"combining accent after cyrillic", "и\u0306", 1},
+      {"accent after control", "\n\u0301", 2},
+      {"flag", "\U0001F1F7\U0001F1FA", 1},
+      {"three regional indicators", "\U0001F1F7\U0001F1FA\U0001F1F7", 2},
+      {"skin tone", "\U0001F44D\U0001F3FD!", 2},
+      {"family", "\U0001F468\u200D\U0001F469\u200D\U0001F467", 1},
+      {"hangul jamo", "\u1100\u1161\u11A8", 1},
+      {"devanagari spacing mark", "\u0915\u093F", 1},
+      {"right to left", "שלום", 4},
+  };
+  for (const CountCase& c : cases) {
+    EXPECT_EQ(CountCharacters(c.text), c.characters) << c.name;
+    EXPECT_EQ(Boundaries(c.text), ReferenceBoundaries(c.text)) << c.name;
+  }
+}
+
+TEST(TextCharactersTest, RefusesInvalidUtf8AtItsOffset) {
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"ab\x80", 2},             // stray continuation byte
+      {"a\xC0\x80", 1},          // overlong NUL
+      {"\xE2\x82", 0},           // cut short
+      {"x\xED\xA0\x80", 1},      // surrogate
+      {"\xF4\x90\x80\x80", 0},   // past U+10FFFF
+      {"\xF5\x80\x80\x80", 0},   // no such lead byte
+      {"Привет\xFF", 12},
+  };
+  for (const auto& [text, offset] : cases) {
+    try {
+      CountCharacters(text);
+      ADD_FAILURE() << "accepted " << text;
+    } catch (const InvalidText& error) {
+      EXPECT_EQ(error.byteOffset(), offset) << text;
+    }
+  }
+}
+
+// Random texts from code points that exercise every shortcut and every rule that joins code
+// points: the fast paths must agree with ICU's own segmentation everywhere.
+TEST(TextCharactersTest, AgreesWithIcuOnMixedText) {
+  const std::vector<std::string> pieces = {
+      "a", " ", "\r", "\n", "\t", "Я", "ё", "\u0301", "\u0306", "\u200D", "\U0001F468",
+      "\U0001F3FD", "\U0001F1F7", "\U0001F1FA", "\u0915", "\u093F", "\u094D", "\u1100",
+      "\u1161", "\u11A8", "\uAC00", "\u0600", "\uFE0F", "\u00AD", "\u05D0", "\U0001F600", "€"};
+  std::mt19937 random(12345);
+  for (int round = 0; round < 2000; ++round) {
+    std::string text;
+    const int length = 1 + static_cast<int>(random() % 24);
+    for (int k = 0; k < length; ++k) text += pieces[random() % pieces.size()];
+    ASSERT_EQ(Boundaries(text), ReferenceBoundaries(text)) << text;
+  }
+}
+
+TEST(TextCharactersTest, CharacterLongerThanTheSegmentationWindow) {
+  std::string text = "ab";
+  for (int k = 0; k < 1'500'000; ++k) text += "\u0301";  // 3 MB of accents on one letter
+  text += "cd";
+  EXPECT_EQ(CountCharacters(text), 4u);
+  EXPECT_EQ(Boundaries(text), (std::vector<std::size_t>{0, 1, text.size() - 2,
+                                                         text.size() - 1, text.size()}));
+}
+
+TEST(TextCharactersTest, OffsetsOfChosenPositions) {
+  const std::string text = "ab\u0301Яz\U0001F1F7\U0001F1FAq";
+  const TextCharacters characters(text);
+  ASSERT_EQ(characters.size(), 6u);
+  const std::vector<std::size_t> positions = {0, 2, 2, 4, 6};
+  EXPECT_EQ(characters.ByteOffsets(positions),
+            (std::vector<std::size_t>{0, 4, 4, 7, text.size()}));
+}
+
+}  // namespace
+}  // namespace tamrela
