@@ -78,12 +78,12 @@ TEST(TextCharactersTest, CountsUserPerceivedCharacters) {
 
 TEST(TextCharactersTest, RefusesInvalidUtf8AtItsOffset) {
   const std::pair<std::string, std::size_t> cases[] = {
-      {"ab\x80", 2},             // stray continuation byte
-      {"a\xC0\x80", 1},          // overlong NUL
-      {"\xE2\x82", 0},           // cut short
-      {"x\xED\xA0\x80", 1},      // surrogate
-      {"\xF4\x90\x80\x80", 0},   // past U+10FFFF
-      {"\xF5\x80\x80\x80", 0},   // no such lead byte
+      {"ab\x80", 2},            // stray continuation byte
+      {"a\xC0\x80", 1},         // overlong NUL
+      {"\xE2\x82", 0},          // cut short
+      {"x\xED\xA0\x80", 1},     // surrogate
+      {"\xF4\x90\x80\x80", 0},  // past U+10FFFF
+      {"\xF5\x80\x80\x80", 0},  // no such lead byte
       {"Привет\xFF", 12},
   };
   for (const auto& [text, offset] : cases) {
@@ -100,9 +100,10 @@ TEST(TextCharactersTest, RefusesInvalidUtf8AtItsOffset) {
 // points: the fast paths must agree with ICU's own segmentation everywhere.
 TEST(TextCharactersTest, AgreesWithIcuOnMixedText) {
   const std::vector<std::string> pieces = {
-      "a", " ", "\r", "\n", "\t", "Я", "ё", "\u0301", "\u0306", "\u200D", "\U0001F468",
-      "\U0001F3FD", "\U0001F1F7", "\U0001F1FA", "\u0915", "\u093F", "\u094D", "\u1100",
-      "\u1161", "\u11A8", "\uAC00", "\u0600", "\uFE0F", "\u00AD", "\u05D0", "\U0001F600", "€"};
+      "a",      " ",      "\r",     "\n",         "\t",         "Я",          "ё",
+      "\u0301", "\u0306", "\u200D", "\U0001F468", "\U0001F3FD", "\U0001F1F7", "\U0001F1FA",
+      "\u0915", "\u093F", "\u094D", "\u1100",     "\u1161",     "\u11A8",     "\uAC00",
+      "\u0600", "\uFE0F", "\u00AD", "\u05D0",     "\U0001F600", "€"};
   std::mt19937 random(12345);
   for (int round = 0; round < 2000; ++round) {
     std::string text;
@@ -117,8 +118,8 @@ TEST(TextCharactersTest, CharacterLongerThanTheSegmentationWindow) {
   for (int k = 0; k < 1'500'000; ++k) text += "\u0301";  // 3 MB of accents on one letter
   text += "cd";
   EXPECT_EQ(CountCharacters(text), 4u);
-  EXPECT_EQ(Boundaries(text), (std::vector<std::size_t>{0, 1, text.size() - 2,
-                                                         text.size() - 1, text.size()}));
+  EXPECT_EQ(Boundaries(text),
+            (std::vector<std::size_t>{0, 1, text.size() - 2, text.size() - 1, text.size()}));
 }
 
 TEST(TextCharactersTest, OffsetsOfChosenPositions) {
@@ -126,8 +127,7 @@ TEST(TextCharactersTest, OffsetsOfChosenPositions) {
   const TextCharacters characters(text);
   ASSERT_EQ(characters.size(), 6u);
   const std::vector<std::size_t> positions = {0, 2, 2, 4, 6};
-  EXPECT_EQ(characters.ByteOffsets(positions),
-            (std::vector<std::size_t>{0, 4, 4, 7, text.size()}));
+  EXPECT_EQ(characters.ByteOffsets(positions), (std::vector<std::size_t>{0, 4, 4, 7, text.size()}));
 }
 
 }  // namespace

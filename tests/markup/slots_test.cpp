@@ -26,17 +26,17 @@ struct SlotCase {
 
 TEST(DistributeToSlotsTest, RoundsLikeExtendedArithmetic) {
   const SlotCase cases[] = {
-      {5, 30, 9, 1},    // ratio just below 1/6: the product stays below 1.5
-      {19, 6, 3, 9},    // product just below 9.5
-      {3, 10, 5, 1},    // ratio just below 0.3
-      {19, 38, 1, 1},   // 0.5 rounds to 0, which becomes 1
-      {19, 38, 3, 2},   // 1.5 rounds to 2
-      {19, 38, 5, 2},   // 2.5 rounds to 2
-      {19, 38, 7, 4},   // 3.5 rounds to 4
-      {3, 6, 1, 1},     // 0.5 -> 0 -> 1
-      {3, 6, 3, 2},     // 1.5 -> 2
-      {3, 6, 5, 2},     // 2.5 -> 2
-      {2, 6, 3, 1},     // 1.0 exactly
+      {5, 30, 9, 1},   // ratio just below 1/6: the product stays below 1.5
+      {19, 6, 3, 9},   // product just below 9.5
+      {3, 10, 5, 1},   // ratio just below 0.3
+      {19, 38, 1, 1},  // 0.5 rounds to 0, which becomes 1
+      {19, 38, 3, 2},  // 1.5 rounds to 2
+      {19, 38, 5, 2},  // 2.5 rounds to 2
+      {19, 38, 7, 4},  // 3.5 rounds to 4
+      {3, 6, 1, 1},    // 0.5 -> 0 -> 1
+      {3, 6, 3, 2},    // 1.5 -> 2
+      {3, 6, 5, 2},    // 2.5 -> 2
+      {2, 6, 3, 1},    // 1.0 exactly
   };
   for (const SlotCase& c : cases) {
     EXPECT_EQ(SlotOfCharacter(c.position, c.length, c.slots), c.slot)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -16,6 +17,9 @@ struct Element {
   std::string code;
   std::string content;
   friend bool operator==(const Element&, const Element&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Element& e) {
+    return out << '{' << e.code << " \"" << e.content << "\"}";
+  }
 };
 
 // Splits markup without its style wrapper into elements.
