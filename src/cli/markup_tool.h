@@ -1,0 +1,51 @@
+#pragma once
+
+// tamrela-markup: the colour markup engine on the command line, for scripts and batch work.
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "markup/markup.h"
+
+namespace CLI {
+class App;
+}
+
+namespace tamrela::cli {
+
+// Exit statuses of the tool.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitLineFailed = 1;  // some input line could not be transformed
+inline constexpr int kExitBadUsage = 2;    // a bad option or option value
+
+// What the command line asks for. The defaults are the window's initial settings.
+struct ToolOptions {
+  Mode mode{Mode::FourColor};
+  std::optional<int> scheme{};          // spectrum only; scheme 2 when not given
+  std::vector<ColorValue> stops{};      // empty: the mode's default stops
+  std::vector<int> limits{};            // empty: the mode's default limits
+  FontStyle style{};                    // size 4, "Times New Roman", bold
+  std::optional<std::uint64_t> seed{};  // none: seeded from the clock
+  std::optional<std::string> text{};    // none: transform standard input line by line
+};
+
+// Binds the tool's options and its TEXT argument to `options`.
+void SetupOptions(CLI::App& app, ToolOptions& options);
+
+// Parses the arguments into the options bound to `app`. Returns the exit status when the tool
+// should stop here (after --help, --version or a bad option), nothing when it should go on.
+std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* argv,
+                                  std::ostream& out, std::ostream& err);
+
+// The engine request for `options` with their text left empty. Throws std::invalid_argument
+// naming the option that does not fit the mode or is out of range.
+MarkupRequest BuildRequest(const ToolOptions& options);
+
+// Transforms the text, or each line of `in` when the options hold none, writing one line of
+// markup per line to `out` and problems to `err`. Returns the exit status.
+int RunTool(const ToolOptions& options, std::istream& in, std::ostream& out, std::ostream& err);
+
+}  // namespace tamrela::cli
