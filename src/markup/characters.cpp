@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -21,16 +23,21 @@ bool IsAscii(char byte) {
   return static_cast<unsigned char>(byte) < 0x80;
 }
 
-// The first byte at or after `from` that is not ASCII, or the end; eight bytes at a time.
-std::size_t FindNonAscii(std::string_view text, std::size_t from) {
+// The first byte from `from` up to `limit` that is not ASCII, or `limit`; 32 bytes at a time.
+std::size_t FindNonAscii(std::string_view text, std::size_t from, std::size_t limit) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   std::size_t at = from;
-  for (; at + 8 <= text.size(); at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    if ((word & 0x8080808080808080ULL) != 0) break;
+  for (; at + 32 <= limit; at += 32) {
+    std::uint64_t words[4];
+    std::memcpy(words, text.data() + at, sizeof words);
+    if (((words[0] | words[1] | words[2] | words[3]) & kHighBits) != 0) break;
   }
-  while (at < text.size() && IsAscii(text[at])) ++at;
+  while (at < limit && IsAscii(text[at])) ++at;
   return at;
+}
+
+std::size_t FindNonAscii(std::string_view text, std::size_t from) {
+  return FindNonAscii(text, from, text.size());
 }
 
 // Decodes the code point at `at`, advancing `at`; kInvalid for a malformed sequence, an overlong
@@ -64,8 +71,8 @@ char32_t DecodeAt(std::string_view text, std::size_t& at) {
   return cp;
 }
 
-void ValidateUtf8(std::string_view text) {
-  std::size_t at = 0;
+void ValidateUtf8(std::string_view text, std::size_t from) {
+  std::size_t at = from;
   while (true) {
     at = FindNonAscii(text, at);
     if (at == text.size()) return;
@@ -76,15 +83,6 @@ void ValidateUtf8(std::string_view text) {
 
 int BreakProperty(char32_t cp) {
   return u_getIntPropertyValue(static_cast<UChar32>(cp), UCHAR_GRAPHEME_CLUSTER_BREAK);
-}
-
-// True when the segmentation rules always break between a character of break property `before`
-// and the code point `after`; false when only the full rules can tell.
-bool AlwaysBreaksBetween(int before, char32_t after) {
-  if (before == U_GCB_CONTROL || before == U_GCB_CR || before == U_GCB_LF) return true;
-  if (before != U_GCB_OTHER) return false;
-  const int next = after < 0x80 ? U_GCB_OTHER : BreakProperty(after);
-  return next != U_GCB_EXTEND && next != U_GCB_ZWJ && next != U_GCB_SPACING_MARK;
 }
 
 int AsciiBreakProperty(char byte) {
@@ -158,20 +156,23 @@ class ClusterFinder {
   std::size_t end_ = 0;
 };
 
-// Walks a valid UTF-8 text run by run. Runs of ASCII need no segmentation rules beyond a byte test;
-// most other characters are settled by their own and their neighbour's break property; only the
-// rest go to ICU.
+// Walks a valid UTF-8 text run by run, from a character boundary. Runs of ASCII need no
+// segmentation rules beyond a byte test; most other characters are settled by their own and their
+// neighbour's break property; only the rest go to ICU.
 class CharacterWalker {
  public:
-  explicit CharacterWalker(std::string_view text) : text_(text), clusters_(text) {}
+  CharacterWalker(std::string_view text, std::size_t from)
+      : text_(text), at_(from), clusters_(text) {}
 
   bool Next(Run& run) {
     if (at_ == text_.size()) return false;
     if (IsAscii(text_[at_])) {
-      const std::size_t stop = FindNonAscii(text_, at_);
       // Every ASCII byte followed by another ASCII byte ends a character; the last one before a
-      // non-ASCII byte may be joined by a combining mark.
-      const std::size_t plain = stop == text_.size() ? stop : stop - 1;
+      // non-ASCII byte may be joined by a combining mark. Runs are capped so that a walk from a
+      // checkpoint to a position stays short.
+      const std::size_t limit = std::min(text_.size(), at_ + kLongestRun + 1);
+      const std::size_t stop = FindNonAscii(text_, at_, limit);
+      const std::size_t plain = stop == text_.size() ? stop : std::min(stop - 1, at_ + kLongestRun);
       if (plain > at_) return Take(run, plain, plain - at_);
       const std::size_t next = at_ + 1;
       if (AlwaysBreaksBetween(AsciiBreakProperty(text_[at_]), PeekAt(next))) {
@@ -181,16 +182,33 @@ class CharacterWalker {
     }
     std::size_t next = at_;
     const char32_t cp = DecodeAt(text_, next);
-    if (next == text_.size() || AlwaysBreaksBetween(BreakProperty(cp), PeekAt(next))) {
+    const int property = cachedAt_ == at_ ? cachedProperty_ : BreakProperty(cp);
+    if (next == text_.size() || AlwaysBreaksBetween(property, PeekAt(next))) {
       return Take(run, next, 1);
     }
     return Take(run, clusters_.EndOfCharacterAt(at_), 1);
   }
 
+  static constexpr std::size_t kLongestRun = 4096;
+
  private:
-  char32_t PeekAt(std::size_t at) const {
+  // The code point at `at`; a non-ASCII one's break property is kept for the next step.
+  char32_t PeekAt(std::size_t at) {
     if (at == text_.size()) return 0;
-    return DecodeAt(text_, at);
+    std::size_t end = at;
+    const char32_t cp = DecodeAt(text_, end);
+    if (cp >= 0x80) {
+      cachedAt_ = at;
+      cachedProperty_ = BreakProperty(cp);
+    }
+    return cp;
+  }
+
+  bool AlwaysBreaksBetween(int before, char32_t after) const {
+    if (before == U_GCB_CONTROL || before == U_GCB_CR || before == U_GCB_LF) return true;
+    if (before != U_GCB_OTHER) return false;
+    const int next = after < 0x80 ? U_GCB_OTHER : cachedProperty_;
+    return next != U_GCB_EXTEND && next != U_GCB_ZWJ && next != U_GCB_SPACING_MARK;
   }
 
   bool Take(Run& run, std::size_t end, std::size_t characters) {
@@ -200,23 +218,46 @@ class CharacterWalker {
   }
 
   std::string_view text_;
-  std::size_t at_ = 0;
+  std::size_t at_;
   ClusterFinder clusters_;
+  std::size_t cachedAt_ = static_cast<std::size_t>(-1);
+  int cachedProperty_ = U_GCB_OTHER;
 };
+
+constexpr std::size_t kCheckpointEvery = 4096;  // characters
 
 }  // namespace
 
 TextCharacters::TextCharacters(std::string_view text) : text_(text) {
-  ValidateUtf8(text_);
-  CharacterWalker walker(text_);
+  const std::size_t firstNonAscii = FindNonAscii(text_, 0);
+  if (firstNonAscii == text_.size()) {
+    count_ = text_.size();  // every byte a character
+    return;
+  }
+  ValidateUtf8(text_, firstNonAscii);
+  CharacterWalker walker(text_, 0);
   Run run;
-  while (walker.Next(run)) count_ += run.characters;
+  std::size_t sinceCheckpoint = kCheckpointEvery;
+  while (walker.Next(run)) {
+    if (sinceCheckpoint >= kCheckpointEvery) {
+      checkpoints_.push_back({count_, run.begin});
+      sinceCheckpoint = 0;
+    }
+    count_ += run.characters;
+    sinceCheckpoint += run.characters;
+  }
 }
 
 std::vector<std::size_t> TextCharacters::ByteOffsets(std::span<const std::size_t> positions) const {
   std::vector<std::size_t> offsets;
   offsets.reserve(positions.size());
-  CharacterWalker walker(text_);
+  if (checkpoints_.empty()) {  // all ASCII
+    for (const std::size_t position : positions) offsets.push_back(std::min(position, count_));
+    return offsets;
+  }
+  // Each position is reached from the last checkpoint at or before it, so a walk covers at most a
+  // few thousand characters however long the text is.
+  std::optional<CharacterWalker> walker;
   Run run;
   std::size_t before = 0;  // characters before the current run
   bool have = false;
@@ -225,9 +266,17 @@ std::vector<std::size_t> TextCharacters::ByteOffsets(std::span<const std::size_t
       offsets.push_back(text_.size());
       continue;
     }
+    const auto checkpoint = std::prev(
+        std::upper_bound(checkpoints_.begin(), checkpoints_.end(), position,
+                         [](std::size_t p, const Checkpoint& c) { return p < c.characters; }));
+    if (!walker || checkpoint->characters > before || position < before) {
+      walker.emplace(text_, checkpoint->bytes);
+      before = checkpoint->characters;
+      have = false;
+    }
     while (!have || position >= before + run.characters) {
       if (have) before += run.characters;
-      have = walker.Next(run);
+      have = walker->Next(run);
     }
     offsets.push_back(run.begin + (position - before));
   }

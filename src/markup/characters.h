@@ -23,8 +23,15 @@ class TextCharacters {
   std::vector<std::size_t> ByteOffsets(std::span<const std::size_t> positions) const;
 
  private:
+  // A character boundary every few thousand characters, so that finding an offset needs no walk
+  // over the whole text. Empty when the text is all ASCII.
+  struct Checkpoint {
+    std::size_t characters;
+    std::size_t bytes;
+  };
   std::string_view text_;
   std::size_t count_ = 0;
+  std::vector<Checkpoint> checkpoints_;
 };
 
 }  // namespace tamrela

@@ -92,22 +92,23 @@ int SlotOfCharacter(std::size_t position, std::size_t length, int slotCount) {
 std::vector<std::size_t> DistributeToSlots(std::size_t length, int slotCount) {
   CheckArguments(length, slotCount);
   const Binary ratio = StoredRatio(slotCount, length);
-  // The slot grows with the position, so each slot's first character is found by bisection:
-  // the cost depends on the number of slots, not on the length of the text.
+  // The slot grows with the position, so each slot's first character is the first position whose
+  // slot reaches it: estimated from the double ratio, then settled by the exact rule, so the cost
+  // depends on the number of slots, not on the length of the text.
+  const double approximate = std::ldexp(
+      static_cast<double>(static_cast<std::uint64_t>(ratio.significand)), ratio.exponent);
   std::vector<std::size_t> starts(static_cast<std::size_t>(slotCount) + 1, length);
   starts[0] = 0;
   for (int slot = 2; slot <= slotCount; ++slot) {
-    std::size_t low = starts[static_cast<std::size_t>(slot) - 2] + 1;  // 1-based positions
-    std::size_t high = length + 1;  // one past the last candidate
-    while (low < high) {
-      const std::size_t middle = low + (high - low) / 2;
-      if (Slot(middle, ratio, slotCount) >= slot) {
-        high = middle;
-      } else {
-        low = middle + 1;
-      }
-    }
-    starts[static_cast<std::size_t>(slot) - 1] = low - 1;
+    const std::size_t low = starts[static_cast<std::size_t>(slot) - 2] + 1;  // 1-based positions
+    const double estimate = std::ceil((slot - 0.5) / approximate);
+    std::size_t first = estimate < static_cast<double>(low) ? low
+                        : estimate > static_cast<double>(length + 1)
+                            ? length + 1
+                            : static_cast<std::size_t>(estimate);
+    while (first > low && Slot(first - 1, ratio, slotCount) >= slot) --first;
+    while (first <= length && Slot(first, ratio, slotCount) < slot) ++first;
+    starts[static_cast<std::size_t>(slot) - 1] = first - 1;
   }
   return starts;
 }

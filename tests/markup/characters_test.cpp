@@ -113,6 +113,39 @@ TEST(TextCharactersTest, AgreesWithIcuOnMixedText) {
   }
 }
 
+// Long texts reach positions through checkpoints and capped ASCII runs; sparse look-ups must land
+// on the same boundaries as a full walk.
+TEST(TextCharactersTest, LongMixedTextsAgreeWithIcu) {
+  const std::vector<std::string> pieces = {std::string(10'000, 'a'),
+                                           "Я",
+                                           "e\u0301",
+                                           "\r\n",
+                                           "\U0001F1F7\U0001F1FA",
+                                           std::string(5'000, ' '),
+                                           "ё",
+                                           "\U0001F44D\U0001F3FD",
+                                           "z"};
+  std::mt19937 random(99);
+  for (int round = 0; round < 5; ++round) {
+    std::string text;
+    for (int k = 0; k < 3'000; ++k) {
+      const std::size_t pick = random() % pieces.size();
+      // Long ASCII stretches now and then, short characters mostly.
+      if ((pick == 0 || pick == 5) && random() % 50 != 0) continue;
+      text += pieces[pick];
+    }
+    const std::vector<std::size_t> reference = ReferenceBoundaries(text);
+    ASSERT_EQ(Boundaries(text), reference);
+    const TextCharacters characters(text);
+    std::vector<std::size_t> sparse;
+    for (std::size_t p = 0; p < characters.size(); p += 1 + random() % 7'000) sparse.push_back(p);
+    const std::vector<std::size_t> offsets = characters.ByteOffsets(sparse);
+    for (std::size_t k = 0; k < sparse.size(); ++k) {
+      ASSERT_EQ(offsets[k], reference[sparse[k]]) << "position " << sparse[k];
+    }
+  }
+}
+
 TEST(TextCharactersTest, CharacterLongerThanTheSegmentationWindow) {
   std::string text = "ab";
   for (int k = 0; k < 1'500'000; ++k) text += "\u0301";  // 3 MB of accents on one letter
