@@ -147,8 +147,9 @@ void SetupOptions(CLI::App& app, ToolOptions& options) {
          "Colouring mode: the spectrum or a gradient through 2, 3 or 4 colour stops")
       ->transform(CLI::IsMember({"spectrum", "2", "3", "4"}, CLI::ignore_case))
       ->default_str(ModeName(options.mode));
-  app.add_option("--scheme", options.scheme,
-                 "Spectrum scheme: 0 random, 1 dark, 2 normal, 3 light, 4 pale (default 2)")
+  app.add_option(
+         "--scheme", options.scheme,
+         "Scheme of the spectrum mode: 0 random, 1 dark, 2 normal, 3 light, 4 pale (default 2)")
       ->check(CLI::Range(0, kLastScheme));
   app.add_option("--stops", options.stops,
                  "Colour stops, \"#\" optional, one per colour of the mode (default FF0000,0000FF; "
