@@ -57,7 +57,7 @@ class BinaryTest : public testing::Test {
     const auto err = dir_ / "err";
     std::ofstream(in, std::ios::binary) << input;
     std::string command = ShellQuote(TAMRELA_MARKUP_BINARY);
-    for (const auto& arg : args) command += " " + ShellQuote(arg);
+    for (const auto& arg : args) command.append(" ").append(ShellQuote(arg));
     command += " <" + ShellQuote(in.string()) + " >" + ShellQuote(out.string()) + " 2>" +
                ShellQuote(err.string());
     const int raw = std::system(command.c_str());
