@@ -1,0 +1,166 @@
+// Feeds tamrela-markup's option parsing and its reading of standard input, in-process, the way
+// main() runs them: an argument list and a standard input made from the fuzz input.
+//
+// The input's last bytes choose up to eight arguments, each a known option or value or a few
+// raw bytes from the front; the rest of the input is standard input.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <CLI/CLI.hpp>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/markup_tool.h"
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "cli_fuzzer: %s\n", what.c_str());
+  std::abort();
+}
+
+void Expect(bool holds, const std::string& what) {
+  if (!holds) Fail(what);
+}
+
+constexpr std::array<std::string_view, 44> kWords = {"--mode",
+                                                     "spectrum",
+                                                     "SPECTRUM",
+                                                     "2",
+                                                     "3",
+                                                     "4",
+                                                     "--scheme",
+                                                     "0",
+                                                     "1",
+                                                     "5",
+                                                     "-1",
+                                                     "--stops",
+                                                     "FF0000,0000FF",
+                                                     "#12ab9f,00FF00,0000FF",
+                                                     "FF0000,00FF00,FFFF00,0000FF",
+                                                     "--stops=FF0000,0000FF",
+                                                     "--limits",
+                                                     "1",
+                                                     "20",
+                                                     "6,6,6",
+                                                     "10,1",
+                                                     "21",
+                                                     "--size",
+                                                     "7",
+                                                     "8",
+                                                     "--face",
+                                                     "Arial",
+                                                     "",
+                                                     "--italic",
+                                                     "--no-italic",
+                                                     "--bold",
+                                                     "--no-bold",
+                                                     "--seed",
+                                                     "12345",
+                                                     "18446744073709551616",
+                                                     "--help",
+                                                     "--version",
+                                                     "-h",
+                                                     "--",
+                                                     "ABCDEFGHI",
+                                                     "--mode=2",
+                                                     "--face=a\"b",
+                                                     "-",
+                                                     "--limits=6,7"};
+
+// The lines getline reads from `input`: a last line without a line end counts, an empty tail not.
+std::size_t LineCount(std::string_view input) {
+  std::size_t lines = 0;
+  for (const char c : input) lines += c == '\n';
+  if (!input.empty() && input.back() != '\n') ++lines;
+  return lines;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  FuzzedDataProvider data(bytes, size);
+  std::vector<std::string> args;
+  const int argCount = data.ConsumeIntegralInRange(0, 8);
+  for (int k = 0; k < argCount; ++k) {
+    if (data.ConsumeIntegralInRange(0, 3) == 0) {
+      args.push_back(data.ConsumeRandomLengthString(32));
+    } else {
+      args.emplace_back(kWords[data.ConsumeIntegralInRange<std::size_t>(0, kWords.size() - 1)]);
+    }
+  }
+  const std::string input = data.ConsumeRemainingBytesAsString();
+
+  CLI::App app;
+  tamrela::cli::ToolOptions options;
+  tamrela::cli::SetupOptions(app, options);
+  std::vector<const char*> argv{"tamrela-markup"};
+  for (const auto& arg : args) argv.push_back(arg.c_str());
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream err;
+
+  if (const auto status =
+          tamrela::cli::ParseArguments(app, static_cast<int>(argv.size()), argv.data(), out, err)) {
+    Expect(*status == 0 || *status == 2, "parsing ended with status " + std::to_string(*status));
+    if (*status == 2) Expect(!err.str().empty(), "bad usage without a message");
+    return 0;
+  }
+  // A fixed seed when none is given, so that a run repeats.
+  if (!options.seed) options.seed = 1;
+  const int status = tamrela::cli::RunTool(options, in, out, err);
+  Expect(status >= 0 && status <= 2, "exit status " + std::to_string(status));
+  if (status == 2) {
+    Expect(out.str().empty(), "output written before a bad setting was found");
+    Expect(!err.str().empty(), "bad usage without a message");
+    return 0;
+  }
+  Expect((status == 1) == !err.str().empty(), "status and messages disagree");
+
+  const std::string output = out.str();
+  Expect(output.empty() || output.back() == '\n', "last output line unfinished");
+  const std::vector<std::string> outLines = Lines(output);
+  if (options.text) {
+    // The text may itself hold line ends, which the markup keeps.
+    const bool oneLine = options.text->find('\n') == std::string::npos;
+    Expect(!oneLine || outLines.size() == 1, "a TEXT argument gives one line");
+    return 0;
+  }
+  Expect(outLines.size() == LineCount(input), "output and input line counts differ");
+
+  // Each refused line is named on standard error and leaves an empty line; every other
+  // non-empty line gives markup.
+  std::set<std::size_t> refused;
+  for (const std::string& message : Lines(err.str())) {
+    constexpr std::string_view kPrefix = "tamrela-markup: line ";
+    Expect(message.starts_with(kPrefix), "message names no line: " + message);
+    refused.insert(std::stoul(message.substr(kPrefix.size())));
+  }
+  const std::vector<std::string> inLines = Lines(input);
+  for (std::size_t k = 0; k < outLines.size(); ++k) {
+    std::string line = inLines[k];
+    if (!line.empty() && line.back() == '\r' && (k + 1 < inLines.size() || input.back() == '\n')) {
+      line.pop_back();
+    }
+    const bool wasRefused = refused.contains(k + 1);
+    Expect(outLines[k].empty() == (line.empty() || wasRefused),
+           "line " + std::to_string(k + 1) + " lost or refused without a message");
+    Expect(!(line.empty() && wasRefused), "empty line refused");
+  }
+  return 0;
+}
