@@ -1,0 +1,11 @@
+#include "app/arrow_spin_box.h"
+
+#include <QLineEdit>
+
+ArrowSpinBox::ArrowSpinBox(int minimum, int maximum, int value, QWidget* parent)
+    : QSpinBox(parent) {
+  setRange(minimum, maximum);
+  setValue(value);
+  // Only the text is read-only: a read-only spin box would switch its arrows off as well.
+  lineEdit()->setReadOnly(true);
+}

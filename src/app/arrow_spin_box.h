@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QSpinBox>
+
+// A spin box whose text cannot be typed into: its value changes only through the arrow buttons
+// and the up and down keys, so it always holds a number within its range.
+class ArrowSpinBox : public QSpinBox {
+  Q_OBJECT
+
+ public:
+  ArrowSpinBox(int minimum, int maximum, int value, QWidget* parent = nullptr);
+};

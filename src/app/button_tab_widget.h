@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QTabBar>
+#include <QTabWidget>
+
+// A tab bar drawn as a block of push buttons, in as many rows as the captions need to fit the
+// width, with the current tab's button pressed in and the one under the mouse lit.
+class ButtonTabBar : public QTabBar {
+  Q_OBJECT
+
+ public:
+  explicit ButtonTabBar(QWidget* parent = nullptr);
+
+  // Where the button of tab `index` is drawn, in this bar's coordinates.
+  QRect buttonRect(int index) const;
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  int layoutWidth() const;
+  int rowCount(int width) const;
+  int rowHeight() const;
+  int buttonAt(QPoint position) const;
+
+  int hovered_ = -1;
+};
+
+// A tab widget whose tabs are a ButtonTabBar.
+class ButtonTabWidget : public QTabWidget {
+  Q_OBJECT
+
+ public:
+  explicit ButtonTabWidget(QWidget* parent = nullptr);
+
+  ButtonTabBar* buttonBar() const;
+};

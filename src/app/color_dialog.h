@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QColor>
+#include <QString>
+
+class QWidget;
+
+// The one colour dialog the window's colour commands share. It opens on the colour last accepted
+// (black at first), whichever command runs it, and keeps its own custom colours for the run: those
+// defined before OK are there next time, those defined before Cancel are dropped.
+class SharedColorDialog {
+ public:
+  SharedColorDialog();
+
+  // Runs the dialog modally over the program; the colour chosen with OK, or nothing on Cancel.
+  std::optional<QColor> run(QWidget* parent);
+
+  // The colour the next run opens on.
+  QColor color() const { return color_; }
+
+  // The object name of the dialog while it runs, so that it can be found.
+  static inline const QString kObjectName = QStringLiteral("ColorDialog1");
+
+ private:
+  QColor color_{Qt::black};
+  std::vector<QColor> customColors_;
+};

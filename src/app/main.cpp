@@ -1,0 +1,32 @@
+#include <cstdio>
+
+#include <QApplication>
+
+#include "app/Unit1.h"
+
+namespace {
+
+// Without a display Qt would stop with a message about platform plugins; say what is missing.
+bool haveDisplay() {
+  return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+         !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (!haveDisplay()) {
+    std::fputs(
+        "tamrela: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset).\n"
+        "Start it from a desktop session, or without one under xvfb-run.\n",
+        stderr);
+    return 1;
+  }
+  // The preview's web engine shares its OpenGL context with the widgets.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication application(argc, argv);
+  QApplication::setApplicationVersion(QStringLiteral("4.1"));
+  TForm1 form;
+  form.show();
+  return QApplication::exec();
+}

@@ -1,0 +1,50 @@
+// Opens the real window, types an example into it, transforms it and saves a picture of the
+// window once the preview has loaded. Run it on a display (scripts/screenshot.sh uses Xvfb).
+
+#include <cstdio>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWebEngineView>
+
+#include "app/Unit1.h"
+#include "app/button_tab_widget.h"
+
+int main(int argc, char* argv[]) {
+  if (argc != 2) {
+    std::fputs("usage: tamrela-screenshot OUTPUT.png\n", stderr);
+    return 2;
+  }
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication application(argc, argv);
+  const QString output = QString::fromLocal8Bit(argv[1]);
+
+  TForm1 form;
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) return 1;
+
+  bool loaded = false;
+  QObject::connect(form.WebBrowser1, &QWebEngineView::loadFinished,
+                   [&loaded](bool ok) { loaded = ok; });
+  // Typed key by key; QTest::keyClicks knows only Latin-1 keys.
+  for (const QChar character : QStringLiteral("Привет! Это Тамрела в четыре цвета"))
+    QTest::sendKeyEvent(QTest::Click, form.Edit1, Qt::Key_unknown, QString(character),
+                        Qt::NoModifier);
+  QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+  if (!QTest::qWaitFor([&loaded] { return loaded; }, 20000))
+    std::fputs("tamrela-screenshot: the preview did not load\n", stderr);
+  // Give the view time to paint the page it has loaded.
+  QTest::qWait(1500);
+
+  const QPixmap picture = form.screen()->grabWindow(0).copy(form.geometry());
+  if (!picture.save(output)) {
+    std::fprintf(stderr, "tamrela-screenshot: cannot write %s\n", argv[1]);
+    return 1;
+  }
+  return loaded ? 0 : 3;
+}

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QByteArray>
+#include <QClipboard>
+#include <QFile>
+#include <QMessageBox>
+#include <QPointer>
+#include <QString>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include "app/Unit1.h"
+#include "app/button_tab_widget.h"
+#include "markup/markup.h"
+#include "markup/random_source.h"
+
+namespace window_test {
+
+// The seed every window under test draws its random numbers from, so the expected markup can be
+// worked out with a generator of the same seed.
+constexpr std::uint64_t kSeed = 20240601;
+
+// Types text key by key, as a keyboard would; QTest::keyClicks knows only Latin-1 keys.
+inline void typeText(QWidget* widget, const QString& text) {
+  for (const QChar character : text)
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+}
+
+// Replaces the whole text of a line edit as a user would: select all, then type.
+inline void retypeText(QWidget* widget, const QString& text) {
+  QTest::keyClick(widget, Qt::Key_A, Qt::ControlModifier);
+  if (text.isEmpty()) {
+    QTest::keyClick(widget, Qt::Key_Delete);
+  } else {
+    typeText(widget, text);
+  }
+}
+
+// Runs `handle` on the next modal dialog of type Dialog, from inside that dialog's event loop.
+// A dialog of another type, or none within the wait, is left alone.
+template <typename Dialog>
+void whenDialogOpens(std::function<void(Dialog*)> handle) {
+  auto* poll = new QTimer(qApp);
+  auto remaining = std::make_shared<int>(2000);
+  poll->setInterval(5);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, remaining, handle] {
+    if (auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        dialog != nullptr && dialog->isVisible()) {
+      poll->stop();
+      poll->deleteLater();
+      handle(dialog);
+    } else if (--*remaining == 0) {
+      poll->stop();
+      poll->deleteLater();
+    }
+  });
+  poll->start();
+}
+
+// What an error box showed.
+struct ShownBox {
+  int count = 0;
+  QString title;
+  QString text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  bool windowVisible = false;  // whether a main window was on screen while the box was
+};
+
+// Records the next error box into `shown` and presses its OK button.
+inline void expectErrorBox(ShownBox& shown) {
+  whenDialogOpens<QMessageBox>([&shown](QMessageBox* box) {
+    ++shown.count;
+    shown.title = box->windowTitle();
+    shown.text = box->text();
+    shown.icon = box->icon();
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (qobject_cast<TForm1*>(widget) != nullptr && widget->isVisible())
+        shown.windowVisible = true;
+    box->button(QMessageBox::Ok)->click();
+  });
+}
+
+// Makes the window under test with the test seed, shows it and waits until it is active.
+inline std::unique_ptr<TForm1> openWindow() {
+  auto form = std::make_unique<TForm1>(std::make_unique<tamrela::SeededRandom>(kSeed));
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  if (!QTest::qWaitForWindowActive(form.get())) qWarning("the window did not become active");
+  return form;
+}
+
+// Presses the button of a mode tab.
+inline void chooseMode(TForm1& form, tamrela::Mode mode) {
+  ButtonTabBar* bar = form.PageControl1->buttonBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(static_cast<int>(mode)).center());
+}
+
+// Types the text into the input line and presses "Перевести".
+inline void transform(TForm1& form, tamrela::Mode mode, const QString& text) {
+  chooseMode(form, mode);
+  retypeText(form.Edit1, text);
+  QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+}
+
+// The request a fresh window makes for the text in the mode.
+inline tamrela::MarkupRequest defaultRequest(tamrela::Mode mode, const QString& text) {
+  tamrela::MarkupRequest request;
+  request.text = text.toStdString();
+  request.mode = mode;
+  request.scheme = 2;
+  request.stops = tamrela::DefaultStops(mode);
+  request.limits = tamrela::DefaultLimits(mode);
+  return request;
+}
+
+// The markup of a window's first transform of the request.
+inline QString firstMarkup(const tamrela::MarkupRequest& request) {
+  tamrela::SeededRandom random(kSeed);
+  return QString::fromStdString(tamrela::MakeMarkup(request, random));
+}
+
+inline QByteArray fileBytes(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+  return file.readAll();
+}
+
+inline QString clipboardText() {
+  return QApplication::clipboard()->text();
+}
+
+// Points the user's cache and configuration at a fresh temporary folder for as long as it lives.
+class ScopedHome {
+ public:
+  ScopedHome() : oldCache_(qgetenv("XDG_CACHE_HOME")), oldConfig_(qgetenv("XDG_CONFIG_HOME")) {
+    qputenv("XDG_CACHE_HOME", cacheFolder().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (folder_.path() + QStringLiteral("/config")).toLocal8Bit());
+  }
+  ~ScopedHome() {
+    qputenv("XDG_CACHE_HOME", oldCache_);
+    qputenv("XDG_CONFIG_HOME", oldConfig_);
+  }
+  ScopedHome(const ScopedHome&) = delete;
+  ScopedHome& operator=(const ScopedHome&) = delete;
+
+  QString path() const { return folder_.path(); }
+  // Not created beforehand: the window has to make it.
+  QString cacheFolder() const { return folder_.path() + QStringLiteral("/cache"); }
+  QString previewFile() const { return cacheFolder() + QStringLiteral("/tamrela-test.htm"); }
+  void pointCacheAt(const QString& folder) { qputenv("XDG_CACHE_HOME", folder.toLocal8Bit()); }
+
+ private:
+  QTemporaryDir folder_;
+  QByteArray oldCache_;
+  QByteArray oldConfig_;
+};
+
+}  // namespace window_test
+
+// A test program for the window: the web engine's OpenGL sharing is set before the application
+// exists, and closing a window under test does not end the program.
+#define WINDOW_TEST_MAIN(TestClass)                             \
+  int main(int argc, char* argv[]) {                            \
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); \
+    QApplication application(argc, argv);                       \
+    QApplication::setQuitOnLastWindowClosed(false);             \
+    TestClass test;                                             \
+    return QTest::qExec(&test, argc, argv);                     \
+  }
