@@ -30,10 +30,14 @@ void PreviewPage::saveToFile(const QString& path) const {
   };
   if (!QDir().mkpath(QFileInfo(path).absolutePath())) fail();
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) fail();
+  // Unbuffered, so that a write cut short (a full disk) shows in the count write() returns: a
+  // buffered save can lose that error and still commit the cut page.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail();
   const QByteArray bytes = toBytes();
-  // A failed write leaves the save in error, and commit() then drops the temporary file.
-  file.write(bytes);
+  if (file.write(bytes) != bytes.size()) {
+    file.cancelWriting();  // the temporary file goes with `file`
+    fail();
+  }
   if (!file.commit()) fail();
 }
 

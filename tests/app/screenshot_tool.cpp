@@ -4,12 +4,14 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWebEngineView>
 
 #include "app/Unit1.h"
@@ -29,6 +31,15 @@ int main(int argc, char* argv[]) {
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
 
   bool loaded = false;
+  // A dark blue page background, chosen through the colour dialog as a user would.
+  QTimer::singleShot(300, [] {
+    if (auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget())) {
+      dialog->setCurrentColor(QColor(0x10, 0x18, 0x48));
+      dialog->accept();
+    }
+  });
+  QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+
   QObject::connect(form.WebBrowser1, &QWebEngineView::loadFinished,
                    [&loaded](bool ok) { loaded = ok; });
   // Typed key by key; QTest::keyClicks knows only Latin-1 keys.

@@ -2,17 +2,20 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QApplication>
 #include <QByteArray>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QFile>
 #include <QMessageBox>
-#include <QPointer>
+#include <QPushButton>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QWidget>
 
 #include "app/Unit1.h"
@@ -27,9 +30,13 @@ namespace window_test {
 constexpr std::uint64_t kSeed = 20240601;
 
 // Types text key by key, as a keyboard would; QTest::keyClicks knows only Latin-1 keys.
+// A character outside the Basic Multilingual Plane comes as one key with both its surrogates.
 inline void typeText(QWidget* widget, const QString& text) {
-  for (const QChar character : text)
-    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+  for (qsizetype at = 0; at < text.size();) {
+    const qsizetype units = text.at(at).isHighSurrogate() && at + 1 < text.size() ? 2 : 1;
+    QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, text.mid(at, units), Qt::NoModifier);
+    at += units;
+  }
 }
 
 // Replaces the whole text of a line edit as a user would: select all, then type.

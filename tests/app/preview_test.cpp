@@ -1,0 +1,355 @@
+#include <csignal>
+
+#include <sys/resource.h>
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextCursor>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include "app/arrow_spin_box.h"
+#include "app/error_box.h"
+#include "window_test_support.h"
+
+using namespace window_test;
+using namespace Qt::StringLiterals;
+using tamrela::Mode;
+
+namespace {
+
+const QByteArray kStartPage = "<body bgcolor=black></body>\r\n";
+
+QByteArray markupPage(const QByteArray& background, const QString& markup) {
+  return "<body bgcolor=" + background + ">\r\n" + markup.toUtf8() + "\r\n</body>\r\n";
+}
+
+// Answers the next colour dialog with `color`, or cancels it.
+void answerColorDialog(const QColor& color, bool accept) {
+  whenDialogOpens<QColorDialog>([color, accept](QColorDialog* dialog) {
+    dialog->setCurrentColor(color);
+    if (accept) {
+      dialog->accept();
+    } else {
+      dialog->reject();
+    }
+  });
+}
+
+// What the view's page holds, as text or as HTML, once the page has answered.
+QString pageContent(QWebEngineView* view, bool html) {
+  auto answer = std::make_shared<std::optional<QString>>();
+  const auto receive = [answer](const QString& content) { *answer = content; };
+  if (html) {
+    view->page()->toHtml(receive);
+  } else {
+    view->page()->toPlainText(receive);
+  }
+  if (!QTest::qWaitFor([answer] { return answer->has_value(); }, 5000)) return u"<no answer>"_s;
+  return **answer;
+}
+
+// Lowers the largest file this process may write, for as long as it lives; a write past it fails
+// as on a full disk instead of stopping the process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = old_;
+    lowered.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+// Opens the window and waits for its start-up page; false when the web engine loads no page here.
+bool openAndWaitForStartPage(std::unique_ptr<TForm1>& form) {
+  form = std::make_unique<TForm1>(std::make_unique<tamrela::SeededRandom>(kSeed));
+  QSignalSpy loads(form->WebBrowser1, &QWebEngineView::loadFinished);
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  if (!QTest::qWaitForWindowActive(form.get())) qWarning("the window did not become active");
+  return (!loads.isEmpty() || loads.wait(30000)) && loads.first().first().toBool();
+}
+
+}  // namespace
+
+class PreviewTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void startUpWritesTheBackgroundPage();
+  void transformWritesThreeLines_data();
+  void transformWritesThreeLines();
+  void markupWithLineBreaksStaysOneLine();
+  void secondTransformReplacesTheFirst();
+  void refusedThreeColourAfterNewWritesAnEmptyLine();
+  void backgroundShowsFromTheNextPage();
+  void cancelledBackgroundChangesNothing();
+  void backgroundPreviewAfterTransformDropsTheMarkup();
+  void emptyInputLeavesTheFileAlone();
+  void unwritableFolderAtStartUp();
+  void failedSaveKeepsTheOldPage();
+  void viewShowsEachNewPage();
+  void viewRunsNoScript();
+
+ private:
+  std::unique_ptr<ScopedHome> home_;
+};
+
+void PreviewTest::init() {
+  home_ = std::make_unique<ScopedHome>();
+}
+
+void PreviewTest::cleanup() {
+  home_.reset();
+}
+
+// The cache folder does not exist beforehand: the window makes it.
+void PreviewTest::startUpWritesTheBackgroundPage() {
+  auto form = openWindow();
+  QCOMPARE(form->PreviewFile, home_->previewFile());
+  QCOMPARE(fileBytes(home_->previewFile()), kStartPage);
+  QCOMPARE(kStartPage.size(), 29);
+  QCOMPARE(form->PageBackground, u"black"_s);
+}
+
+void PreviewTest::transformWritesThreeLines_data() {
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<QString>("text");
+  QTest::newRow("spectrum") << 0 << u"Hello world"_s;
+  QTest::newRow("two colours") << 1 << u"Hello world"_s;
+  QTest::newRow("three colours, Cyrillic") << 2 << u"Привет, Тамрела!"_s;
+  QTest::newRow("four colours, accents and emoji") << 3 << u"Ёжик в тумане 🌫️!"_s;
+}
+
+// UTF-8 without a byte-order mark, every line ending in CR LF.
+void PreviewTest::transformWritesThreeLines() {
+  QFETCH(int, mode);
+  QFETCH(QString, text);
+  auto form = openWindow();
+  transform(*form, static_cast<Mode>(mode), text);
+  const QString markup = firstMarkup(defaultRequest(static_cast<Mode>(mode), text));
+  QCOMPARE(form->Edit2->text(), markup);
+  QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", markup));
+  QCOMPARE(form->PageProducer1.lines().size(), 3);
+}
+
+// Line breaks brought in by the snippet button reach the page inside its one markup line.
+void PreviewTest::markupWithLineBreaksStaysOneLine() {
+  auto form = openWindow();
+  form->Memo1->setPlainText(u"Hello\nworld"_s);
+  form->Memo1->selectAll();
+  QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
+  QCOMPARE(form->Edit1->text(), u"Hello\r\nworld"_s);
+  chooseMode(*form, Mode::TwoColor);
+  QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+
+  const QString markup = firstMarkup(defaultRequest(Mode::TwoColor, u"Hello\r\nworld"_s));
+  QVERIFY(markup.contains(u'\r') && markup.contains(u'\n'));
+  QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", markup));
+  QCOMPARE(form->PageProducer1.lines().size(), 3);
+}
+
+void PreviewTest::secondTransformReplacesTheFirst() {
+  auto form = openWindow();
+  transform(*form, Mode::TwoColor, u"A first and rather long line of text"_s);
+  transform(*form, Mode::TwoColor, u"Short"_s);
+  QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", form->Edit2->text()));
+  QCOMPARE(form->PageProducer1.lines().size(), 3);
+}
+
+// A refused command still rewrites the page, with the output line as it stands: empty after
+// "Новый".
+void PreviewTest::refusedThreeColourAfterNewWritesAnEmptyLine() {
+  auto form = openWindow();
+  transform(*form, Mode::FourColor, u"Hello wonderful world"_s);
+  QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+  transform(*form, Mode::ThreeColor, u"12345"_s);
+  QCOMPARE(form->statusText(), u"пожайлуста введите больше символов (>=6)"_s);
+  QCOMPARE(fileBytes(home_->previewFile()), QByteArray("<body bgcolor=black>\r\n\r\n</body>\r\n"));
+}
+
+// A picked background is not shown at once; the next page carries it, without "#".
+void PreviewTest::backgroundShowsFromTheNextPage() {
+  auto form = openWindow();
+  answerColorDialog(QColor(255, 0, 0), true);
+  QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+  QCOMPARE(form->PageBackground, u"FF0000"_s);
+  QCOMPARE(fileBytes(home_->previewFile()), kStartPage);
+
+  QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+  QCOMPARE(fileBytes(home_->previewFile()), QByteArray("<body bgcolor=FF0000></body>\r\n"));
+
+  transform(*form, Mode::TwoColor, u"Hello"_s);
+  QCOMPARE(fileBytes(home_->previewFile()), markupPage("FF0000", form->Edit2->text()));
+}
+
+void PreviewTest::cancelledBackgroundChangesNothing() {
+  auto form = openWindow();
+  answerColorDialog(QColor(0, 128, 0), false);
+  QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+  QCOMPARE(form->PageBackground, u"black"_s);
+
+  answerColorDialog(QColor(0x12, 0x34, 0xAB), true);
+  QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+  answerColorDialog(QColor(0, 128, 0), false);
+  QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+  QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+  QCOMPARE(fileBytes(home_->previewFile()), QByteArray("<body bgcolor=1234AB></body>\r\n"));
+}
+
+void PreviewTest::backgroundPreviewAfterTransformDropsTheMarkup() {
+  auto form = openWindow();
+  transform(*form, Mode::FourColor, u"Hello wonderful world"_s);
+  const QString markup = form->Edit2->text();
+  QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+  QCOMPARE(fileBytes(home_->previewFile()), kStartPage);
+  QCOMPARE(form->Edit2->text(), markup);
+  QCOMPARE(form->PageProducer1.lines().size(), 1);
+}
+
+void PreviewTest::emptyInputLeavesTheFileAlone() {
+  std::unique_ptr<TForm1> form;
+  const bool viewLoads = openAndWaitForStartPage(form);
+  QFile file(home_->previewFile());
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("left by someone else");
+  file.close();
+  QSignalSpy loads(form->WebBrowser1, &QWebEngineView::loadStarted);
+
+  for (const Mode mode : {Mode::Spectrum, Mode::TwoColor, Mode::ThreeColor, Mode::FourColor}) {
+    chooseMode(*form, mode);
+    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+  }
+  QCOMPARE(fileBytes(home_->previewFile()), QByteArray("left by someone else"));
+  if (viewLoads) {
+    QTest::qWait(200);
+    QCOMPARE(loads.count(), 0);
+  }
+}
+
+// The error box comes before the window; the window still opens, and the spectrum mode still has
+// its colours.
+void PreviewTest::unwritableFolderAtStartUp() {
+  const QString blocker = home_->path() + u"/not-a-folder"_s;
+  QFile block(blocker);
+  QVERIFY(block.open(QIODevice::WriteOnly));
+  block.close();
+  home_->pointCacheAt(blocker + u"/cache"_s);
+  const QString path = blocker + u"/cache/tamrela-test.htm"_s;
+
+  ShownBox atStart;
+  expectErrorBox(atStart);
+  auto form = std::make_unique<TForm1>(std::make_unique<tamrela::SeededRandom>(kSeed));
+  QCOMPARE(atStart.count, 1);
+  QCOMPARE(atStart.text, u"Cannot create file "_s + path + u"."_s);
+  QCOMPARE(atStart.title, u"app_preview_tests"_s);
+  QCOMPARE(atStart.icon, QMessageBox::Critical);
+  QVERIFY(!atStart.windowVisible);
+
+  form->show();
+  QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+  ShownBox later;
+  expectErrorBox(later);
+  transform(*form, Mode::Spectrum, u"Hello world"_s);
+  QCOMPARE(later.count, 1);
+  QCOMPARE(later.text, u"Cannot create file "_s + path + u"."_s);
+  const QString markup = firstMarkup(defaultRequest(Mode::Spectrum, u"Hello world"_s));
+  QCOMPARE(form->Edit2->text(), markup);
+  const QRegularExpression colored(u"<font color=[0-9A-F]{6}>"_s);
+  QCOMPARE(form->Edit2->text().count(colored), markup.count(u"<font color="_s));
+  QVERIFY(form->Edit2->text().count(colored) > 0);
+}
+
+// A save that fails half-way leaves the old page whole and nothing else in the folder; what the
+// command did before the save stays done, and the next save works again.
+void PreviewTest::failedSaveKeepsTheOldPage() {
+  auto form = openWindow();
+  transform(*form, Mode::FourColor, u"Hello wonderful world"_s);
+  const QByteArray oldPage = fileBytes(home_->previewFile());
+  const QString longer = u"Hello wonderful world, "_s.repeated(20);
+  QApplication::clipboard()->setText(u"before"_s);
+
+  ShownBox shown;
+  expectErrorBox(shown);
+  {
+    FileSizeLimit limit(static_cast<rlim_t>(oldPage.size()) + 8);
+    transform(*form, Mode::FourColor, longer);
+  }
+  QCOMPARE(shown.count, 1);
+  QCOMPARE(shown.text, u"Cannot create file "_s + home_->previewFile() + u"."_s);
+  QCOMPARE(fileBytes(home_->previewFile()), oldPage);
+  QCOMPARE(QDir(home_->cacheFolder()).entryList(QDir::Files), QStringList{u"tamrela-test.htm"_s});
+
+  const QString markup = form->Edit2->text();
+  QVERIFY(markupPage("black", markup).size() > oldPage.size() + 8);
+  QCOMPARE(clipboardText(), markup);
+  QCOMPARE(form->statusText(), u"трансформация произведена успешно"_s);
+  QCOMPARE(form->PageProducer1.lines().at(1), markup);
+
+  QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+  QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", form->Edit2->text()));
+}
+
+// The view shows the file as it is after every save: the markup's text, Cyrillic included, on the
+// page's background, and the background alone after the background preview.
+void PreviewTest::viewShowsEachNewPage() {
+  std::unique_ptr<TForm1> form;
+  if (!openAndWaitForStartPage(form)) QSKIP("the web engine does not load pages here");
+
+  transform(*form, Mode::TwoColor, u"Hello world"_s);
+  QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->WebBrowser1, false), u"Hello world"_s, 20000);
+  const QString html = pageContent(form->WebBrowser1, true);
+  QVERIFY2(html.contains(u"bgcolor=\"black\""_s), qPrintable(html));
+  QVERIFY2(html.contains(u"<font color=\"FF0000\">H</font>"_s), qPrintable(html));
+
+  transform(*form, Mode::TwoColor, u"Тамрела"_s);
+  QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->WebBrowser1, false), u"Тамрела"_s, 20000);
+
+  QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+  QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->WebBrowser1, false), QString(), 20000);
+  QVERIFY(pageContent(form->WebBrowser1, true).contains(u"bgcolor=\"black\""_s));
+}
+
+// The user's text may hold script; with one colour for the whole text it reaches the page intact,
+// and still does not run.
+void PreviewTest::viewRunsNoScript() {
+  std::unique_ptr<TForm1> form;
+  if (!openAndWaitForStartPage(form)) QSKIP("the web engine does not load pages here");
+  QVERIFY(!form->WebBrowser1->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
+
+  chooseMode(*form, Mode::TwoColor);
+  form->SpinEdit2->setFocus();
+  for (int step = 0; step < 19; ++step) QTest::keyClick(form->SpinEdit2, Qt::Key_Down);
+  QCOMPARE(form->SpinEdit2->value(), 1);
+  // Limit 1 splits the text in two halves, each in one colour; the script stays in the first.
+  const QString tail(40, u'x');
+  retypeText(form->Edit1, u"<script>document.title='ran'</script>"_s + tail);
+  QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+  QVERIFY(form->Edit2->text().contains(u"<script>document.title='ran'</script>"_s));
+
+  QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->WebBrowser1, false), tail, 20000);
+  QVERIFY(form->WebBrowser1->title() != u"ran"_s);
+}
+
+WINDOW_TEST_MAIN(PreviewTest)
+#include "preview_test.moc"
