@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QPointer>
 #include <QScreen>
 
 namespace {
@@ -49,12 +50,30 @@ void placeOnActiveScreen(QWidget& dialog, QWidget* parent) {
               area.top() + (area.height() - size.height()) / 3);
 }
 
+// Gives the activation and the keyboard focus back to where they were when it was made; window
+// systems differ in whether they do that by themselves when a dialog closes.
+class FocusReturn {
+ public:
+  FocusReturn() : window_(QApplication::activeWindow()), focus_(QApplication::focusWidget()) {}
+  ~FocusReturn() {
+    if (window_ != nullptr) window_->activateWindow();
+    if (focus_ != nullptr) focus_->setFocus(Qt::ActiveWindowFocusReason);
+  }
+  FocusReturn(const FocusReturn&) = delete;
+  FocusReturn& operator=(const FocusReturn&) = delete;
+
+ private:
+  QPointer<QWidget> window_;
+  QPointer<QWidget> focus_;
+};
+
 }  // namespace
 
 SharedColorDialog::SharedColorDialog()
     : customColors_(static_cast<std::size_t>(QColorDialog::customCount()), QColor(Qt::white)) {}
 
 std::optional<QColor> SharedColorDialog::run(QWidget* parent) {
+  FocusReturn focusReturn;
   QColorDialog dialog(color_, parent);
   dialog.setObjectName(kObjectName);
   dialog.setOption(QColorDialog::DontUseNativeDialog);

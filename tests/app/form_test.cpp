@@ -139,6 +139,7 @@ class FormTest : public QObject {
   void colourDialogOpensOnTheLastAcceptedColour();
   void colourDialogKeepsCustomColoursOnlyOnOk();
   void colourDialogSitsAThirdDownTheScreen();
+  void colourDialogGivesTheFocusBack();
   void recolouredPanelsFeedTheTransform();
   void errorMessagesEndInAFullStop_data();
   void errorMessagesEndInAFullStop();
@@ -678,6 +679,20 @@ void FormTest::colourDialogSitsAThirdDownTheScreen() {
   // The place is worked out before the window frame is known, so allow for the frame's width.
   QVERIFY(std::abs(dialog.left() - area.left() - (area.width() - dialog.width()) / 2) <= 4);
   QVERIFY(std::abs(dialog.top() - area.top() - (area.height() - dialog.height()) / 3) <= 4);
+}
+
+void FormTest::colourDialogGivesTheFocusBack() {
+  TForm1& form = *form_;
+  chooseMode(form, Mode::TwoColor);
+  form.Edit1->setFocus();
+  for (const bool accept : {true, false}) {
+    DialogVisit visit;
+    answerColorDialog(visit, Qt::cyan, accept);
+    click(form.Panel1);
+    QVERIFY(visit.opened);
+    QTRY_VERIFY(form.isActiveWindow());
+    QTRY_VERIFY(hasFocus(form.Edit1));
+  }
 }
 
 // A panel given the colour of its partner makes a gradient between equal stops.

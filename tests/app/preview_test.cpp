@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
+#include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
@@ -110,6 +111,7 @@ class PreviewTest : public QObject {
   void failedSaveKeepsTheOldPage();
   void viewShowsEachNewPage();
   void viewRunsNoScript();
+  void windowOutlivesTheViewsRenderer();
 
  private:
   std::unique_ptr<ScopedHome> home_;
@@ -349,6 +351,23 @@ void PreviewTest::viewRunsNoScript() {
 
   QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->WebBrowser1, false), tail, 20000);
   QVERIFY(form->WebBrowser1->title() != u"ran"_s);
+}
+
+// The page is drawn by a process of its own; when that process dies, the window goes on working.
+void PreviewTest::windowOutlivesTheViewsRenderer() {
+  std::unique_ptr<TForm1> form;
+  if (!openAndWaitForStartPage(form)) QSKIP("the web engine does not load pages here");
+  QSignalSpy ended(form->WebBrowser1->page(), &QWebEnginePage::renderProcessTerminated);
+  form->WebBrowser1->load(QUrl(u"chrome://crash"_s));
+  if (!ended.wait(30000)) QSKIP("the web engine's renderer could not be stopped here");
+
+  transform(*form, Mode::FourColor, u"Hello wonderful world"_s);
+  const QString markup = firstMarkup(defaultRequest(Mode::FourColor, u"Hello wonderful world"_s));
+  QCOMPARE(form->Edit2->text(), markup);
+  QCOMPARE(clipboardText(), markup);
+  QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", markup));
+  QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->WebBrowser1, false), u"Hello wonderful world"_s,
+                            20000);
 }
 
 WINDOW_TEST_MAIN(PreviewTest)
