@@ -1,0 +1,61 @@
+// Time from a click on "Перевести" to the finished output line, in every mode, for 1,000 and
+// 100,000 characters of Russian text: reading the controls, the transform, the output line, the
+// clipboard and the preview file. The preview's page load runs afterwards on its own and is not
+// part of it. Runs without a display and writes the preview into a temporary folder.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "app/Unit1.h"
+#include "app/button_tab_widget.h"
+#include "markup/random_source.h"
+
+namespace {
+
+QString russianText(int length) {
+  const QString sample =
+      QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю. ");
+  QString text;
+  while (text.size() < length) text += sample;
+  text.truncate(length);
+  return text;
+}
+
+void BM_TransformClick(benchmark::State& state) {
+  TForm1 form(std::make_unique<tamrela::SeededRandom>(1));
+  form.PageControl1->setCurrentIndex(static_cast<int>(state.range(0)));
+  form.Edit1->setText(russianText(static_cast<int>(state.range(1))));
+  for (auto _ : state) {
+    form.BitBtn2->click();
+    benchmark::DoNotOptimize(form.Edit2->text().size());
+    state.PauseTiming();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(1));
+}
+BENCHMARK(BM_TransformClick)
+    ->ArgNames({"mode", "characters"})
+    ->ArgsProduct({{0, 1, 2, 3}, {1000, 100000}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir home;
+  qputenv("XDG_CACHE_HOME", home.path().toLocal8Bit());
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
