@@ -7,7 +7,7 @@ packages=(
   libicu-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core fonts-dejavu-extra desktop-file-utils
   clang libclang-rt-14-dev
 )
 
