@@ -190,15 +190,11 @@ TEST(MakeMarkupBadInputTest, FontEndTagInTheTextPassesThrough) {
 
 TEST(MakeMarkupBadInputTest, MalformedUtf8IsRefusedInEveryMode) {
   const std::pair<std::string, std::size_t> cases[] = {
-      {"\xEF\xBB\xBF"
-       "abcdefghij\xC0\xAF",
-       13},                                        // overlong "/" after a byte-order mark
+      {"\uFEFFabcdefghij\xC0\xAF", 13},            // overlong "/" after a byte-order mark
       {"abcdefghij\xED\xA0\xBD\xED\xB8\x80", 10},  // a surrogate pair in CESU-8
       {"abcdefghij\xF8\x88\x80\x80\x80", 10},      // a five-byte form
       {"abcdefghij\xFE\xFF", 10},
-      {"\x80"
-       "abcdefghij",
-       0},
+      {"\x80"s + "abcdefghij", 0},
       {"abcdefghij\xE2\x82", 10},   // cut short at the end
       {"abcdefghij\xE2\x82z", 10},  // cut short before ASCII
       {"abcdefghij\xE2\r\n", 10},   // cut short before a line end
