@@ -6,6 +6,7 @@
 #include <istream>
 #include <limits>
 #include <map>
+#include <new>
 #include <ostream>
 #include <stdexcept>
 #include <string_view>
@@ -121,6 +122,9 @@ LineOutcome TransformText(const MarkupRequest& request, const std::string& where
   } catch (const InvalidText& e) {
     err << kProgramName << ": " << where << "text is not valid UTF-8 at byte offset "
         << e.byteOffset() << '\n';
+  } catch (const std::bad_alloc&) {
+    // The markup of a huge line may not fit beside the line itself; the lines after it may.
+    err << kProgramName << ": " << where << "text is too long to colour in the memory left\n";
   } catch (const std::invalid_argument& e) {
     // BuildRequest checks every setting, so this is a setting it let through.
     err << kProgramName << ": " << e.what() << '\n';

@@ -2,6 +2,7 @@
 // line whole, or a message naming the line; a stream that fails gives a message and status 1.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -214,6 +215,65 @@ TEST(MarkupToolBadInputTest, MalformedTextArgument) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "\n");
   EXPECT_EQ(result.err, "tamrela-markup: text is not valid UTF-8 at byte offset 3\n");
+}
+
+// AddressSanitizer reserves far more address space than a test's limit on it would leave.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// The address space this process holds now, in bytes.
+rlim_t AddressSpaceInUse() {
+  std::ifstream statm("/proc/self/statm");
+  rlim_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Limits this process's address space while it lives.
+class AddressSpaceLimit {
+ public:
+  explicit AddressSpaceLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_AS, &saved_);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_AS, &limit);
+  }
+  ~AddressSpaceLimit() { Lift(); }
+  AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+  AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+  void Lift() const { setrlimit(RLIMIT_AS, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+TEST(MarkupToolBadInputTest, LineTooLongForTheMemoryIsRefused) {
+  if (kAddressSanitizer) GTEST_SKIP() << "needs a limit on the address space";
+  constexpr std::size_t kLong = std::size_t{64} << 20;
+  std::istringstream in("ABCDEFGHIJ\n" + std::string(kLong, 'x') + "\nABCDEFGHIJ\n");
+  std::ostringstream out;
+  // Room to read the long line, but not to hold its markup as well.
+  const AddressSpaceLimit limit(AddressSpaceInUse() + kLong + kLong / 2);
+  const RunResult result = RunCommand({"--mode", "2", "--seed", "1"}, in, out);
+  limit.Lift();
+
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "tamrela-markup: line 2: text is too long to colour in the memory left\n");
+  const std::vector<std::string> lines = Lines(out.str());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(TextOf(lines[0]), "ABCDEFGHIJ");
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(TextOf(lines[2]), "ABCDEFGHIJ");
 }
 
 // Hands out `data`, then fails the way a read error does.
