@@ -440,6 +440,7 @@ void TForm1::BitBtn2Click() {
       // The output line, and so the clipboard, keep what they had.
       setStatusText(u"пожайлуста введите больше символов (>=%1)"_s.arg(tooShort.minimum()));
       Edit1->setFocus(Qt::OtherFocusReason);
+      Edit1->selectAll();  // the edit selects its whole text when the focus comes back to it
     }
     PageProducer1.setMarkupPage(PageBackground, Edit2->text());
     saveAndShowPage();

@@ -436,6 +436,8 @@ void FormTest::shortTextIsRefused() {
   QCOMPARE(form.Edit2->text(), previous);
   QCOMPARE(clipboardText(), kUserClipboard);
   QVERIFY(hasFocus(form.Edit1));
+  // The refused text is selected, so typing a longer one replaces it.
+  QCOMPARE(form.Edit1->selectedText(), refused);
 }
 
 void FormTest::emptyInputDoesNothing() {
