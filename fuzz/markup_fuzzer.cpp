@@ -486,7 +486,8 @@ tamrela::FontStyle StyleFrom(FuzzedDataProvider& data) {
   return style;
 }
 
-// One setting pushed out of its range: the engine must refuse the request by naming it.
+// One setting pushed out of its range: the engine must refuse the request with
+// std::invalid_argument, whatever the text.
 void CheckBadSetting(tamrela::MarkupRequest request, FuzzedDataProvider& data) {
   const bool gradient = request.mode != Mode::Spectrum;
   switch (data.ConsumeIntegralInRange(0, 4)) {
@@ -552,8 +553,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     ColorValue stop = static_cast<ColorValue>(data.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF);
     // A few stops repeat the one before, so that equal neighbours come up often.
     if (k > 0 && data.ConsumeIntegralInRange(0, 3) == 0) stop = request.stops.back();
-    if (systemColors && data.ConsumeBool())
+    if (systemColors && data.ConsumeBool()) {
       stop = static_cast<ColorValue>(0x80000000u | (stop & 0xFF));
+    }
     request.stops.push_back(stop);
   }
   for (int k = 0; k < tamrela::LimitCount(request.mode); ++k) {
@@ -569,8 +571,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (data.ConsumeIntegralInRange(0, 15) == 0) CheckBadSetting(request, data);
 
   const bool pieces = data.ConsumeBool();
-  // Mostly the text as it is; now and then repeated up to 4096 times; rarely to the longest text.
-  // Long texts are slow, so they stay rare enough for the fuzzer to get on.
+  // Mostly the text as it is; now and then repeated up to 4096 times, past the engine's checkpoint
+  // and run lengths; with 255, to the longest text, past the segmentation window. Long texts are
+  // slow, and the fuzzer soon learns the 255, so runs over long texts make up much of its time.
   const auto repeat = data.ConsumeIntegral<std::uint8_t>();
   const std::string bytesOfText = data.ConsumeRemainingBytesAsString();
   std::string text = pieces ? TextFromPieces(bytesOfText) : bytesOfText;
