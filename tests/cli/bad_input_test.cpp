@@ -21,44 +21,15 @@
 #include <vector>
 
 #include "cli/markup_tool.h"
+#include "run_command.h"
 
 namespace tamrela::cli {
 namespace {
 
 using namespace std::string_literals;
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Parses `args` and runs the tool on `in` the way main() does, all in this process.
-RunResult RunCommand(const std::vector<std::string>& args, std::istream& in, std::ostream& out) {
-  CLI::App app;
-  ToolOptions options;
-  SetupOptions(app, options);
-  std::vector<const char*> argv{"tamrela-markup"};
-  for (const auto& arg : args) argv.push_back(arg.c_str());
-  std::ostringstream err;
-  RunResult result;
-  if (const auto status =
-          ParseArguments(app, static_cast<int>(argv.size()), argv.data(), out, err)) {
-    result.status = *status;
-  } else {
-    result.status = RunTool(options, in, out, err);
-  }
-  result.err = err.str();
-  return result;
-}
-
-RunResult RunCommand(const std::vector<std::string>& args, const std::string& input) {
-  std::istringstream in(input);
-  std::ostringstream out;
-  RunResult result = RunCommand(args, in, out);
-  result.out = out.str();
-  return result;
-}
+using testing::RunCommand;
+using testing::RunResult;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

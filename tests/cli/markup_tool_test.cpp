@@ -1,5 +1,7 @@
 #include "cli/markup_tool.h"
 
+#include "run_command.h"
+
 #include <gtest/gtest.h>
 
 #include <CLI/CLI.hpp>
@@ -13,33 +15,8 @@
 namespace tamrela::cli {
 namespace {
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// Parses `args` and runs the tool on `input` the way main() does, all in this process.
-RunResult RunCommand(const std::vector<std::string>& args, const std::string& input = {}) {
-  CLI::App app;
-  ToolOptions options;
-  SetupOptions(app, options);
-  std::vector<const char*> argv{"tamrela-markup"};
-  for (const auto& arg : args) argv.push_back(arg.c_str());
-  std::istringstream in(input);
-  std::ostringstream out;
-  std::ostringstream err;
-  RunResult result;
-  if (const auto status =
-          ParseArguments(app, static_cast<int>(argv.size()), argv.data(), out, err)) {
-    result.status = *status;
-  } else {
-    result.status = RunTool(options, in, out, err);
-  }
-  result.out = out.str();
-  result.err = err.str();
-  return result;
-}
+using testing::RunCommand;
+using testing::RunResult;
 
 using Elements = std::vector<std::pair<std::string, std::string>>;  // colour code, characters
 
@@ -222,7 +199,7 @@ TEST(MarkupToolTest, StyleOptionsShapeTheWrapper) {
     std::vector<std::string> args = {"--mode", "2", "--stops", "12AB9F,12AB9F"};
     args.insert(args.end(), c.style.begin(), c.style.end());
     args.push_back("abc");
-    SCOPED_TRACE(testing::PrintToString(args));
+    SCOPED_TRACE(::testing::PrintToString(args));
     const RunResult result = RunCommand(args);
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, c.markup + "\n");
@@ -451,7 +428,7 @@ TEST(MarkupToolTest, BadOptionsExitWithStatus2) {
       {{"one", "two"}, "two"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.args));
+    SCOPED_TRACE(::testing::PrintToString(c.args));
     const RunResult result = RunCommand(c.args, "ABCDEFGHI\n");
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.out, "");

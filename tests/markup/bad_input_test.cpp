@@ -18,6 +18,7 @@ namespace {
 using namespace std::string_literals;
 using testing::Element;
 using testing::Elements;
+using testing::Request;
 using testing::ScriptedRandom;
 using testing::Unwrapped;
 
@@ -37,15 +38,6 @@ std::size_t MostElements(Mode mode) {
       return 21;
   }
   return 0;
-}
-
-MarkupRequest Request(Mode mode, std::string text) {
-  MarkupRequest request;
-  request.mode = mode;
-  request.text = std::move(text);
-  request.stops = DefaultStops(mode);
-  request.limits = DefaultLimits(mode);
-  return request;
 }
 
 bool IsColorCode(std::string_view code) {

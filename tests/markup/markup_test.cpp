@@ -8,17 +8,9 @@ namespace tamrela {
 namespace {
 
 using testing::Elements;
+using testing::Request;
 using testing::ScriptedRandom;
 using testing::Unwrapped;
-
-MarkupRequest Request(Mode mode, std::string text) {
-  MarkupRequest request;
-  request.mode = mode;
-  request.text = std::move(text);
-  request.stops = DefaultStops(mode);
-  request.limits = DefaultLimits(mode);
-  return request;
-}
 
 TEST(MakeMarkupTest, DefaultsMatchAFreshWindow) {
   EXPECT_EQ(DefaultStops(Mode::FourColor),

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "markup/markup.h"
 #include "markup/random_source.h"
 
 namespace tamrela::testing {
@@ -56,6 +57,16 @@ inline std::string_view Unwrapped(std::string_view markup) {
   markup.remove_prefix(kOpen.size());
   markup.remove_suffix(kClose.size());
   return markup;
+}
+
+// A request for `text` in `mode` with a fresh window's stops and limits.
+inline MarkupRequest Request(Mode mode, std::string text) {
+  MarkupRequest request;
+  request.mode = mode;
+  request.text = std::move(text);
+  request.stops = DefaultStops(mode);
+  request.limits = DefaultLimits(mode);
+  return request;
 }
 
 // Hands out scripted draws and records the bounds asked for.
