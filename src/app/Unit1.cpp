@@ -31,6 +31,7 @@
 #include "app/error_box.h"
 #include "app/glyphs.h"
 #include "app/radio_group.h"
+#include "app/web_engine_check.h"
 
 using namespace Qt::StringLiterals;
 using tamrela::Mode;
@@ -125,7 +126,20 @@ void TForm1::createPreviewStrip(QWidget* client) {
   Button3 = placed(new QPushButton(u"Выход"_s, client), "Button3", {14, 181, 322, 17});
   Button3->setToolTip(u"Закрыть..."_s);
 
-  WebBrowser1 = placed(new QWebEngineView(client), "WebBrowser1", {38, 272, 307, 81});
+  const QRect previewPlace(38, 272, 307, 81);
+  if (const QString problem = webEngineStartProblem(); !problem.isEmpty()) {
+    // Without the engine the window still transforms, copies and saves the page; only the view
+    // is missing, and the note says so where it would be.
+    qWarning("tamrela: no preview: %s", qPrintable(problem));
+    previewNote_ = placed(new QLabel(u"Просмотр недоступен: веб-движок не запускается"_s, client),
+                          "PreviewUnavailable", previewPlace);
+    previewNote_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    previewNote_->setAlignment(Qt::AlignCenter);
+    previewNote_->setWordWrap(true);
+    previewNote_->setToolTip(problem);
+    return;
+  }
+  WebBrowser1 = placed(new QWebEngineView(client), "WebBrowser1", previewPlace);
   // The page is the user's own text as markup: nothing in it may run.
   WebBrowser1->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
   WebBrowser1->settings()->setDefaultTextEncoding(u"utf-8"_s);
@@ -303,10 +317,10 @@ void TForm1::setTabOrders() {
       Edit2,
       BitBtn1,
       BitBtn2,
-      WebBrowser1,
   };
   for (qsizetype index = 1; index < chain.size(); ++index)
     setTabOrder(chain.at(index - 1), chain.at(index));
+  if (WebBrowser1 != nullptr) setTabOrder(BitBtn2, WebBrowser1);
 }
 
 void TForm1::FormCreate() {
@@ -407,7 +421,7 @@ void TForm1::showMarkup(const std::string& markup) {
 
 void TForm1::saveAndShowPage() {
   PageProducer1.saveToFile(PreviewFile);
-  WebBrowser1->load(QUrl::fromLocalFile(PreviewFile));
+  if (WebBrowser1 != nullptr) WebBrowser1->load(QUrl::fromLocalFile(PreviewFile));
 }
 
 void TForm1::recolorPanel(ColorPanel* panel) {

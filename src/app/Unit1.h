@@ -87,7 +87,8 @@ class TForm1 : public QMainWindow {
   ArrowSpinBox* SpinEdit5;
   ArrowSpinBox* SpinEdit6;
   ArrowSpinBox* SpinEdit7;
-  QWebEngineView* WebBrowser1;
+  // Null when the web engine cannot start here; a note then stands in the preview's place.
+  QWebEngineView* WebBrowser1 = nullptr;
   QStatusBar* StatusBar1;
 
   // The colour dialog the panels and the background command share, the lines of the preview page,
@@ -143,4 +144,5 @@ class TForm1 : public QMainWindow {
 
   std::unique_ptr<tamrela::RandomSource> random_;
   QLabel* statusLine_ = nullptr;
+  QLabel* previewNote_ = nullptr;
 };

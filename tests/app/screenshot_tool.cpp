@@ -40,8 +40,9 @@ int main(int argc, char* argv[]) {
   });
   QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
 
-  QObject::connect(form.WebBrowser1, &QWebEngineView::loadFinished,
-                   [&loaded](bool ok) { loaded = ok; });
+  if (form.WebBrowser1 != nullptr)
+    QObject::connect(form.WebBrowser1, &QWebEngineView::loadFinished,
+                     [&loaded](bool ok) { loaded = ok; });
   // Typed key by key; QTest::keyClicks knows only Latin-1 keys.
   for (const QChar character : QStringLiteral("Привет! Это Тамрела в четыре цвета"))
     QTest::sendKeyEvent(QTest::Click, form.Edit1, Qt::Key_unknown, QString(character),
