@@ -24,12 +24,6 @@ using tamrela::Mode;
 
 namespace {
 
-const QByteArray kStartPage = "<body bgcolor=black></body>\r\n";
-
-QByteArray markupPage(const QByteArray& background, const QString& markup) {
-  return "<body bgcolor=" + background + ">\r\n" + markup.toUtf8() + "\r\n</body>\r\n";
-}
-
 // Answers the next colour dialog with `color`, or cancels it.
 void answerColorDialog(const QColor& color, bool accept) {
   whenDialogOpens<QColorDialog>([color, accept](QColorDialog* dialog) {
@@ -40,19 +34,6 @@ void answerColorDialog(const QColor& color, bool accept) {
       dialog->reject();
     }
   });
-}
-
-// What the view's page holds, as text or as HTML, once the page has answered.
-QString pageContent(QWebEngineView* view, bool html) {
-  auto answer = std::make_shared<std::optional<QString>>();
-  const auto receive = [answer](const QString& content) { *answer = content; };
-  if (html) {
-    view->page()->toHtml(receive);
-  } else {
-    view->page()->toPlainText(receive);
-  }
-  if (!QTest::qWaitFor([answer] { return answer->has_value(); }, 5000)) return u"<no answer>"_s;
-  return **answer;
 }
 
 // Lowers the largest file this process may write, for as long as it lives; a write past it fails
@@ -77,16 +58,6 @@ class FileSizeLimit {
   rlimit old_{};
   void (*oldHandler_)(int) = nullptr;
 };
-
-// Opens the window and waits for its start-up page; false when the web engine loads no page here.
-bool openAndWaitForStartPage(std::unique_ptr<TForm1>& form) {
-  form = std::make_unique<TForm1>(std::make_unique<tamrela::SeededRandom>(kSeed));
-  QSignalSpy loads(form->WebBrowser1, &QWebEngineView::loadFinished);
-  form->show();
-  QApplication::setActiveWindow(form.get());
-  if (!QTest::qWaitForWindowActive(form.get())) qWarning("the window did not become active");
-  return (!loads.isEmpty() || loads.wait(30000)) && loads.first().first().toBool();
-}
 
 }  // namespace
 

@@ -10,12 +10,16 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QWidget>
 
 #include "app/Unit1.h"
@@ -50,9 +54,10 @@ inline void retypeText(QWidget* widget, const QString& text) {
 }
 
 // Runs `handle` on the next modal dialog of type Dialog, from inside that dialog's event loop.
-// A dialog of another type, or none within the wait, is left alone.
+// A dialog of another type, or none within the wait, is left alone. Deleting the returned timer
+// stops the wait early.
 template <typename Dialog>
-void whenDialogOpens(std::function<void(Dialog*)> handle) {
+QPointer<QTimer> whenDialogOpens(std::function<void(Dialog*)> handle) {
   auto* poll = new QTimer(qApp);
   auto remaining = std::make_shared<int>(2000);
   poll->setInterval(5);
@@ -68,6 +73,7 @@ void whenDialogOpens(std::function<void(Dialog*)> handle) {
     }
   });
   poll->start();
+  return poll;
 }
 
 // What an error box showed.
@@ -80,8 +86,8 @@ struct ShownBox {
 };
 
 // Records the next error box into `shown` and presses its OK button.
-inline void expectErrorBox(ShownBox& shown) {
-  whenDialogOpens<QMessageBox>([&shown](QMessageBox* box) {
+inline QPointer<QTimer> expectErrorBox(ShownBox& shown) {
+  return whenDialogOpens<QMessageBox>([&shown](QMessageBox* box) {
     ++shown.count;
     shown.title = box->windowTitle();
     shown.text = box->text();
@@ -130,6 +136,38 @@ inline tamrela::MarkupRequest defaultRequest(tamrela::Mode mode, const QString& 
 inline QString firstMarkup(const tamrela::MarkupRequest& request) {
   tamrela::SeededRandom random(kSeed);
   return QString::fromStdString(tamrela::MakeMarkup(request, random));
+}
+
+// The preview file's bytes at start-up, and after a transform that gave `markup`.
+inline const QByteArray kStartPage = "<body bgcolor=black></body>\r\n";
+
+inline QByteArray markupPage(const QByteArray& background, const QString& markup) {
+  return "<body bgcolor=" + background + ">\r\n" + markup.toUtf8() + "\r\n</body>\r\n";
+}
+
+// Opens the window and waits for its start-up page; false when the web engine loads no page here.
+inline bool openAndWaitForStartPage(std::unique_ptr<TForm1>& form) {
+  form = std::make_unique<TForm1>(std::make_unique<tamrela::SeededRandom>(kSeed));
+  std::optional<QSignalSpy> loads;
+  if (form->WebBrowser1 != nullptr) loads.emplace(form->WebBrowser1, &QWebEngineView::loadFinished);
+  form->show();
+  QApplication::setActiveWindow(form.get());
+  if (!QTest::qWaitForWindowActive(form.get())) qWarning("the window did not become active");
+  return loads && (!loads->isEmpty() || loads->wait(30000)) && loads->first().first().toBool();
+}
+
+// What the view's page holds, as text or as HTML, once the page has answered.
+inline QString pageContent(QWebEngineView* view, bool html) {
+  auto answer = std::make_shared<std::optional<QString>>();
+  const auto receive = [answer](const QString& content) { *answer = content; };
+  if (html) {
+    view->page()->toHtml(receive);
+  } else {
+    view->page()->toPlainText(receive);
+  }
+  if (!QTest::qWaitFor([answer] { return answer->has_value(); }, 5000))
+    return QStringLiteral("<no answer>");
+  return **answer;
 }
 
 inline QByteArray fileBytes(const QString& path) {
