@@ -26,6 +26,8 @@ int main(int argc, char* argv[]) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
   QApplication::setApplicationVersion(QStringLiteral("4.1"));
+  // Lets the desktop match the window to its menu entry and icon (the Wayland app id).
+  QGuiApplication::setDesktopFileName(QStringLiteral("tamrela"));
   TForm1 form;
   form.show();
   return QApplication::exec();
