@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "markup/markup.h"
-#include "markup/spectrum.h"
+#include "markup/palette_markup.h"
 
 namespace {
 

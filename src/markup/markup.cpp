@@ -4,7 +4,7 @@
 #include <string>
 
 #include "markup/gradient.h"
-#include "markup/spectrum.h"
+#include "markup/palette_markup.h"
 
 namespace tamrela {
 namespace {

@@ -1,4 +1,4 @@
-#include "markup/spectrum.h"
+#include "markup/palette_markup.h"
 
 #include <gtest/gtest.h>
 
