@@ -198,6 +198,26 @@ ChildRun runChild(const QStringList& roleAndArguments, const QStringList& enviro
   return run;
 }
 
+// Transforms a three-colour text into a save that a fault stops: the error box names the page,
+// and the transform itself stays done (output selected, clipboard, status). Returns the markup.
+QString transformIntoFailedSave(TForm1& form, const QString& page) {
+  const QString text = u"Another line of text"_s;
+  const QString markup = firstMarkup(defaultRequest(Mode::ThreeColor, text));
+  ShownBox shown;
+  expectErrorBox(shown);
+  transform(form, Mode::ThreeColor, text);
+  [&] {
+    QCOMPARE(shown.count, 1);
+    QCOMPARE(shown.text, cannotCreate(page));
+    QCOMPARE(shown.icon, QMessageBox::Critical);
+    QCOMPARE(form.Edit2->text(), markup);
+    QCOMPARE(form.Edit2->selectedText(), markup);
+    QCOMPARE(clipboardText(), markup);
+    QCOMPARE(form.statusText(), kDone);
+  }();
+  return markup;
+}
+
 }  // namespace
 
 class FaultsTest : public QObject {
@@ -251,17 +271,8 @@ void FaultsTest::failedSaveChangesNothingOnDisk() {
   std::optional<QSignalSpy> loads;
   if (viewLoads) loads.emplace(form->WebBrowser1, &QWebEngineView::loadStarted);
 
-  ShownBox shown;
-  expectErrorBox(shown);
-  transform(*form, Mode::ThreeColor, u"Another line of text"_s);
-  QCOMPARE(shown.count, 1);
-  QCOMPARE(shown.text, cannotCreate(home_->previewFile()));
-  QCOMPARE(shown.icon, QMessageBox::Critical);
-  const QString markup = firstMarkup(defaultRequest(Mode::ThreeColor, u"Another line of text"_s));
-  QCOMPARE(form->Edit2->text(), markup);
-  QCOMPARE(form->Edit2->selectedText(), markup);
-  QCOMPARE(clipboardText(), markup);
-  QCOMPARE(form->statusText(), kDone);
+  transformIntoFailedSave(*form, home_->previewFile());
+  if (QTest::currentTestFailed()) return;
 
   ShownBox backgroundShown;
   expectErrorBox(backgroundShown);
@@ -512,15 +523,8 @@ void SmallFileSystemChild::fullFileSystemKeepsTheOldPage() {
   std::optional<QSignalSpy> loads;
   if (viewLoads) loads.emplace(form->WebBrowser1, &QWebEngineView::loadStarted);
 
-  ShownBox shown;
-  expectErrorBox(shown);
-  transform(*form, Mode::ThreeColor, u"Another line of text"_s);
-  QCOMPARE(shown.count, 1);
-  QCOMPARE(shown.text, cannotCreate(page));
-  const QString markup = firstMarkup(defaultRequest(Mode::ThreeColor, u"Another line of text"_s));
-  QCOMPARE(form->Edit2->text(), markup);
-  QCOMPARE(clipboardText(), markup);
-  QCOMPARE(form->statusText(), kDone);
+  const QString markup = transformIntoFailedSave(*form, page);
+  if (QTest::currentTestFailed()) return;
   QCOMPARE(folderContents(folder), before);
   QCOMPARE(fileBytes(page), oldPage);
   if (viewLoads) {
