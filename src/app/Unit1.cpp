@@ -30,6 +30,7 @@
 #include "app/color_value.h"
 #include "app/error_box.h"
 #include "app/glyphs.h"
+#include "app/preview_view.h"
 #include "app/radio_group.h"
 #include "app/web_engine_check.h"
 
@@ -139,7 +140,7 @@ void TForm1::createPreviewStrip(QWidget* client) {
     previewNote_->setToolTip(problem);
     return;
   }
-  WebBrowser1 = placed(new QWebEngineView(client), "WebBrowser1", previewPlace);
+  WebBrowser1 = placed(new PreviewView(PreviewFile, client), "WebBrowser1", previewPlace);
   // The page is the user's own text as markup: nothing in it may run.
   WebBrowser1->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
   WebBrowser1->settings()->setDefaultTextEncoding(u"utf-8"_s);

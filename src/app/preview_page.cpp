@@ -1,11 +1,16 @@
 #include "app/preview_page.h"
 
-#include <stdexcept>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <utility>
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
+#include <QFile>
+#include <QRandomGenerator>
 
 using namespace Qt::StringLiterals;
 
@@ -23,25 +28,139 @@ QByteArray PreviewPage::toBytes() const {
   return bytes;
 }
 
-void PreviewPage::saveToFile(const QString& path) const {
-  const auto fail = [&path] {
-    throw std::runtime_error(
-        (u"Cannot create file "_s + QDir::toNativeSeparators(path)).toStdString());
-  };
-  if (!QDir().mkpath(QFileInfo(path).absolutePath())) fail();
-  QSaveFile file(path);
-  // Unbuffered, so that a write cut short (a full disk) shows in the count write() returns: a
-  // buffered save can lose that error and still commit the cut page.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) fail();
-  const QByteArray bytes = toBytes();
-  if (file.write(bytes) != bytes.size()) {
-    file.cancelWriting();  // the temporary file goes with `file`
-    fail();
+namespace {
+
+// An open file or folder, closed when this goes.
+class Descriptor {
+ public:
+  explicit Descriptor(int descriptor = -1) : descriptor_(descriptor) {}
+  ~Descriptor() {
+    if (descriptor_ >= 0) ::close(descriptor_);
   }
-  if (!file.commit()) fail();
+  Descriptor(Descriptor&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+  Descriptor& operator=(Descriptor&& other) noexcept {
+    std::swap(descriptor_, other.descriptor_);
+    return *this;
+  }
+
+  int get() const { return descriptor_; }
+  bool valid() const { return descriptor_ >= 0; }
+  // Closes now; false when the close reports an error (some file systems report a failed write
+  // only there).
+  bool close() { return ::close(std::exchange(descriptor_, -1)) == 0; }
+
+ private:
+  int descriptor_;
+};
+
+[[noreturn]] void refuse(const QString& path) {
+  throw PreviewSaveError((u"Cannot create file "_s + QDir::toNativeSeparators(path)).toStdString());
+}
+
+[[noreturn]] void failWriting() {
+  throw PreviewSaveError("Stream write error");
+}
+
+// Creates `folder` and every missing folder above it, each private to this user.
+bool makeFolders(const QByteArray& folder) {
+  if (::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST) return true;
+  const qsizetype slash = folder.lastIndexOf('/');
+  if (errno != ENOENT || slash <= 0) return false;
+  return makeFolders(folder.left(slash)) &&
+         (::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST);
+}
+
+// Opens the folder of the page, making it when missing. A folder that is a link or another
+// user's is refused: whoever owns it could put anything at the page's name.
+Descriptor openOwnFolder(const QByteArray& folder, const QString& path) {
+  constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  Descriptor opened(::open(folder.constData(), kFlags));
+  if (!opened.valid() && errno == ENOENT && makeFolders(folder))
+    opened = Descriptor(::open(folder.constData(), kFlags));
+  struct stat status {};
+  if (!opened.valid() || ::fstat(opened.get(), &status) != 0 || status.st_uid != ::geteuid())
+    refuse(path);
+  return opened;
+}
+
+// The permissions of the file the page replaces, or none when there is no file yet. Anything but
+// a regular file of this user's own is refused without being opened (opening a FIFO would wait,
+// opening a device may act), and so is a file its owner made read-only.
+std::optional<mode_t> replacedFileMode(int folder, const QByteArray& name, const QString& path) {
+  struct stat status {};
+  if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return std::nullopt;
+    refuse(path);
+  }
+  const bool writable = (status.st_mode & S_IWUSR) != 0 || ::geteuid() == 0;
+  if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || !writable) refuse(path);
+  return status.st_mode & 07777;
+}
+
+// A new file beside the page under a name no other file has, and that name.
+std::pair<Descriptor, QByteArray> createTemporary(int folder, const QByteArray& name,
+                                                  const QString& path) {
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    QByteArray temporary =
+        '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    Descriptor file(::openat(folder, temporary.constData(), kFlags, 0666));
+    if (file.valid()) return {std::move(file), std::move(temporary)};
+    if (errno != EEXIST) break;
+  }
+  refuse(path);
+}
+
+bool writeAll(int file, const QByteArray& bytes) {
+  for (qsizetype done = 0; done < bytes.size();) {
+    const ssize_t written = ::write(file, bytes.constData() + done, bytes.size() - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    done += written;
+  }
+  return true;
+}
+
+// Whether a failed rename says that the page's name cannot take a file (an immutable file, a
+// mount point), rather than that the storage failed.
+bool placeRefused(int error) {
+  return error != EIO && error != ENOSPC && error != EDQUOT;
+}
+
+// Fills the new file and renames it over the page's name; a link there is replaced, never
+// followed. Whatever fails, the new file goes and the old page stays.
+void writeAndReplace(int folder, Descriptor file, const QByteArray& temporary,
+                     const QByteArray& name, std::optional<mode_t> mode, const QByteArray& bytes,
+                     const QString& path) {
+  const bool written = (!mode || ::fchmod(file.get(), *mode) == 0) && writeAll(file.get(), bytes) &&
+                       (::fsync(file.get()) == 0 || errno == EINVAL) && file.close();
+  if (written && ::renameat(folder, temporary.constData(), folder, name.constData()) == 0) return;
+  const int error = errno;
+  ::unlinkat(folder, temporary.constData(), 0);
+  if (written && placeRefused(error)) refuse(path);
+  failWriting();
+}
+
+}  // namespace
+
+// Every check works on the open folder, so a folder swapped for a link after it was checked is
+// never written through; the page's own name is only ever replaced by a rename.
+void PreviewPage::saveToFile(const QString& path) const {
+  const QByteArray clean =
+      QFile::encodeName(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
+  const qsizetype slash = clean.lastIndexOf('/');
+  const QByteArray folder = slash == 0 ? QByteArray("/") : clean.left(slash);
+  const QByteArray name = clean.mid(slash + 1);
+  if (name.isEmpty() || name == "..") refuse(path);
+
+  const Descriptor opened = openOwnFolder(folder, path);
+  const std::optional<mode_t> mode = replacedFileMode(opened.get(), name, path);
+  auto [file, temporary] = createTemporary(opened.get(), name, path);
+  writeAndReplace(opened.get(), std::move(file), temporary, name, mode, toBytes(), path);
 }
 
 QString previewFilePath() {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-         u"/tamrela-test.htm"_s;
+  QString cache = qEnvironmentVariable("XDG_CACHE_HOME");
+  if (!cache.startsWith(u'/')) cache = QDir::homePath() + u"/.cache"_s;
+  return QDir::cleanPath(cache + u"/tamrela-test.htm"_s);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <stdexcept>
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -19,14 +21,29 @@ class PreviewPage {
   // The file's bytes: every line in UTF-8, each followed by CR LF, with no byte-order mark.
   QByteArray toBytes() const;
 
-  // Replaces the file at `path` with the page, creating its folder when missing. The new page is
-  // written beside the file and renamed into place, so the file holds either the old page or the
-  // new one, never a part. Throws std::runtime_error "Cannot create file <path>" on failure.
+  // Replaces the file at `path` (an absolute path) with the page. The page is written to a new
+  // file beside it and renamed into place, so the file holds either the old page or the new one,
+  // never a part.
+  //
+  // The path is another user's to take over when the folder is shared, so only a regular file of
+  // this user's own, in a folder of this user's own, is replaced: a link (even a dangling one), a
+  // folder, a device, a FIFO, a socket or another user's file at the path, or a folder that is a
+  // link or another user's, is refused and left as it is. A missing folder is created private
+  // (mode 0700), with any missing folders above it.
+  //
+  // Throws PreviewSaveError "Cannot create file <path>" when the path is refused or the new file
+  // cannot be made, and "Stream write error" when writing it or putting it in place fails.
   void saveToFile(const QString& path) const;
 
  private:
   QStringList lines_;
 };
 
-// Where the preview page lives: tamrela-test.htm in the user's cache folder.
+class PreviewSaveError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Where the preview page lives: tamrela-test.htm in the user's cache folder, $XDG_CACHE_HOME when
+// that is an absolute path, otherwise ~/.cache (a relative one is invalid and ignored).
 QString previewFilePath();
