@@ -198,9 +198,9 @@ ChildRun runChild(const QStringList& roleAndArguments, const QStringList& enviro
   return run;
 }
 
-// Transforms a three-colour text into a save that a fault stops: the error box names the page,
+// Transforms a three-colour text into a save that a fault stops: the error box shows `message`,
 // and the transform itself stays done (output selected, clipboard, status). Returns the markup.
-QString transformIntoFailedSave(TForm1& form, const QString& page) {
+QString transformIntoFailedSave(TForm1& form, const QString& message) {
   const QString text = u"Another line of text"_s;
   const QString markup = firstMarkup(defaultRequest(Mode::ThreeColor, text));
   ShownBox shown;
@@ -208,7 +208,7 @@ QString transformIntoFailedSave(TForm1& form, const QString& page) {
   transform(form, Mode::ThreeColor, text);
   [&] {
     QCOMPARE(shown.count, 1);
-    QCOMPARE(shown.text, cannotCreate(page));
+    QCOMPARE(shown.text, message);
     QCOMPARE(shown.icon, QMessageBox::Critical);
     QCOMPARE(form.Edit2->text(), markup);
     QCOMPARE(form.Edit2->selectedText(), markup);
@@ -271,7 +271,7 @@ void FaultsTest::failedSaveChangesNothingOnDisk() {
   std::optional<QSignalSpy> loads;
   if (viewLoads) loads.emplace(form->WebBrowser1, &QWebEngineView::loadStarted);
 
-  transformIntoFailedSave(*form, home_->previewFile());
+  transformIntoFailedSave(*form, cannotCreate(home_->previewFile()));
   if (QTest::currentTestFailed()) return;
 
   ShownBox backgroundShown;
@@ -523,7 +523,9 @@ void SmallFileSystemChild::fullFileSystemKeepsTheOldPage() {
   std::optional<QSignalSpy> loads;
   if (viewLoads) loads.emplace(form->WebBrowser1, &QWebEngineView::loadStarted);
 
-  const QString markup = transformIntoFailedSave(*form, page);
+  // No inode: the new page cannot be created; no space: it is created and its writing fails.
+  const QString markup =
+      transformIntoFailedSave(*form, useUpInodes ? cannotCreate(page) : u"Stream write error."_s);
   if (QTest::currentTestFailed()) return;
   QCOMPARE(folderContents(folder), before);
   QCOMPARE(fileBytes(page), oldPage);

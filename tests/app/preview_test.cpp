@@ -269,7 +269,7 @@ void PreviewTest::failedSaveKeepsTheOldPage() {
     transform(*form, Mode::FourColor, longer);
   }
   QCOMPARE(shown.count, 1);
-  QCOMPARE(shown.text, u"Cannot create file "_s + home_->previewFile() + u"."_s);
+  QCOMPARE(shown.text, u"Stream write error."_s);
   QCOMPARE(fileBytes(home_->previewFile()), oldPage);
   QCOMPARE(QDir(home_->cacheFolder()).entryList(QDir::Files), QStringList{u"tamrela-test.htm"_s});
 

@@ -1,0 +1,544 @@
+// Saving the preview page: where it goes, what it refuses to replace, and what a failed save
+// leaves behind. The page's path can be in a folder others write to, so the save must never
+// write through a link or into anything that is not the user's own regular file; and whatever
+// fails, the old page stays whole and nothing else is left in the folder.
+//
+// Faults that need root (another owner, a device, a mount) are skipped without it. Mounts are
+// made in a mount namespace of this process's own, so no other process sees them.
+
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/preview_page.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// An owner that is not the user running the tests.
+constexpr uid_t kOtherUser = 4242;
+
+QString cannotCreate(const QString& path) {
+  return u"Cannot create file "_s + path;
+}
+
+const QString kStreamWriteError = u"Stream write error"_s;
+
+// The message a save of `page` to `path` ends with; empty when it worked.
+QString saveMessage(const PreviewPage& page, const QString& path) {
+  try {
+    page.saveToFile(path);
+    return {};
+  } catch (const PreviewSaveError& error) {
+    return QString::fromUtf8(error.what());
+  }
+}
+
+QByteArray path8(const QString& path) {
+  return QFile::encodeName(path);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray fileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// What is at `path`, described without following a link or opening anything but a regular file.
+QString describe(const QString& path) {
+  struct stat status {};
+  if (::lstat(path8(path).constData(), &status) != 0) return u"<nothing>"_s;
+  const QString owner = u" owner %1 mode %2"_s.arg(status.st_uid).arg(status.st_mode & 07777, 0, 8);
+  switch (status.st_mode & S_IFMT) {
+    case S_IFREG:
+      return u"file"_s + owner + u" bytes "_s + QString::fromLatin1(fileBytes(path).toHex());
+    case S_IFDIR:
+      return u"folder"_s + owner;
+    case S_IFLNK:
+      return u"link to "_s + QFile::symLinkTarget(path) + owner;
+    case S_IFIFO:
+      return u"fifo"_s + owner;
+    case S_IFSOCK:
+      return u"socket"_s + owner;
+    default:
+      return u"device %1"_s.arg(status.st_rdev) + owner;
+  }
+}
+
+// Everything under `root`, each entry described: two listings differ whenever anything was
+// written, added, left behind or had its owner or permissions changed.
+QMap<QString, QString> contents(const QString& root) {
+  QMap<QString, QString> found;
+  QDirIterator entries(root, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                       QDirIterator::Subdirectories);
+  while (entries.hasNext()) {
+    const QString path = entries.next();
+    found.insert(QDir(root).relativeFilePath(path), describe(path));
+  }
+  return found;
+}
+
+mode_t currentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+mode_t modeOf(const QString& path) {
+  struct stat status {};
+  return ::lstat(path8(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// A page big enough that a nearly full file system or a low file size limit stops it.
+PreviewPage bigPage() {
+  PreviewPage page;
+  page.setMarkupPage(u"black"_s, u"<font color=FF0000>Тамрела</font>"_s.repeated(400));
+  return page;
+}
+
+PreviewPage smallPage() {
+  PreviewPage page;
+  page.setBackgroundPage(u"navy"_s);
+  return page;
+}
+
+// Leaves a Unix socket file at `path`.
+bool makeSocket(const QString& path) {
+  const int descriptor = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const QByteArray name = path8(path);
+  if (descriptor < 0 || static_cast<size_t>(name.size()) >= sizeof(address.sun_path)) return false;
+  std::memcpy(address.sun_path, name.constData(), name.size());
+  const bool bound = ::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  ::close(descriptor);
+  return bound;
+}
+
+bool setImmutable(const QString& path, bool immutable) {
+  const int descriptor = ::open(path8(path).constData(), O_RDONLY | O_NONBLOCK);
+  if (descriptor < 0) return false;
+  int flags = 0;
+  bool done = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+  if (done) {
+    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+  }
+  ::close(descriptor);
+  return done;
+}
+
+// Sets an environment variable, or removes it for a null value, until this goes.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const QByteArray& value)
+      : name_(name), old_(qgetenv(name)), wasSet_(qEnvironmentVariableIsSet(name)) {
+    if (value.isNull()) {
+      qunsetenv(name);
+    } else {
+      qputenv(name, value);
+    }
+  }
+  ~ScopedVariable() {
+    if (wasSet_) {
+      qputenv(name_, old_);
+    } else {
+      qunsetenv(name_);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+  QByteArray old_;
+  bool wasSet_;
+};
+
+// Takes a fault off again, at the latest when it goes, so that a check failing half-way leaves
+// nothing behind.
+class Undo {
+ public:
+  Undo() = default;
+  explicit Undo(std::function<void()> undo) : undo_(std::move(undo)) {}
+  ~Undo() { now(); }
+  Undo(const Undo&) = delete;
+  Undo& operator=(const Undo&) = delete;
+
+  void set(std::function<void()> undo) { undo_ = std::move(undo); }
+  void now() {
+    if (undo_) std::exchange(undo_, nullptr)();
+  }
+
+ private:
+  std::function<void()> undo_;
+};
+
+enum class PathCase {
+  NoFileYet,
+  OwnFile,
+  RelativeCacheVariable,
+  EmptyCacheVariable,
+  LinkToOwnFile,
+  DanglingLink,
+  LinkToFolder,
+  FolderIsLink,
+  FolderAtThePath,
+  OtherUsersFile,
+  OtherUsersFolder,
+  Fifo,
+  CharacterDevice,
+  Socket,
+};
+
+enum class SaveFault {
+  None,
+  MissingFolder,
+  MissingFolders,
+  FolderIsAFile,
+  ParentIsAFile,
+  ReadOnlyFileSystem,
+  ImmutableFolder,
+  ImmutableFile,
+  NoSpaceLeft,
+  NoInodeLeft,
+  WriteCutShort,
+};
+
+}  // namespace
+
+class PreviewFileTest : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit PreviewFileTest(bool privateMounts) : privateMounts_(privateMounts) {}
+
+ private slots:
+  void pagePathRefusesWhatIsNotTheUsersOwn_data();
+  void pagePathRefusesWhatIsNotTheUsersOwn();
+  void saveFaultsKeepTheOldPage_data();
+  void saveFaultsKeepTheOldPage();
+  void replacedPageKeepsItsPermissions();
+
+ private:
+  QString putOnFault(SaveFault fault, const QString& folder, Undo& undo);
+
+  bool privateMounts_;
+};
+
+void PreviewFileTest::pagePathRefusesWhatIsNotTheUsersOwn_data() {
+  QTest::addColumn<int>("situation");
+  // Where, under the sandbox, the page lands; empty when the save is refused.
+  QTest::addColumn<QString>("landsAt");
+  const auto row = [](const char* name, PathCase situation, const QString& landsAt) {
+    QTest::newRow(name) << static_cast<int>(situation) << landsAt;
+  };
+  row("no file yet", PathCase::NoFileYet, u"cache/tamrela-test.htm"_s);
+  row("a page of the user's own", PathCase::OwnFile, u"cache/tamrela-test.htm"_s);
+  row("relative XDG_CACHE_HOME", PathCase::RelativeCacheVariable,
+      u"home/.cache/tamrela-test.htm"_s);
+  row("empty XDG_CACHE_HOME", PathCase::EmptyCacheVariable, u"home/.cache/tamrela-test.htm"_s);
+  row("link to a file of the user's", PathCase::LinkToOwnFile, QString());
+  row("dangling link", PathCase::DanglingLink, QString());
+  row("link to a folder", PathCase::LinkToFolder, QString());
+  row("cache folder is a link", PathCase::FolderIsLink, QString());
+  row("a folder at the page's name", PathCase::FolderAtThePath, QString());
+  row("another user's file", PathCase::OtherUsersFile, QString());
+  row("another user's cache folder", PathCase::OtherUsersFolder, QString());
+  row("FIFO", PathCase::Fifo, QString());
+  row("character device", PathCase::CharacterDevice, QString());
+  row("socket", PathCase::Socket, QString());
+}
+
+// The page is saved where previewFilePath() says, as the window does. Refused or not, nothing but
+// the page and the folders made for it changes anywhere in the sandbox: no link target is written
+// or created, no FIFO opened, no temporary file left.
+void PreviewFileTest::pagePathRefusesWhatIsNotTheUsersOwn() {
+  QFETCH(int, situation);
+  QFETCH(QString, landsAt);
+  QTemporaryDir sandbox;
+  QVERIFY(sandbox.isValid());
+  const QString root = sandbox.path();
+  const QString cache = root + u"/cache"_s;
+  const QString page = cache + u"/tamrela-test.htm"_s;
+  QVERIFY(QDir().mkpath(root + u"/home"_s) && QDir().mkpath(root + u"/elsewhere"_s));
+  QVERIFY(QDir().mkdir(cache));
+  QVERIFY(writeFile(root + u"/mine.txt"_s, "the user's own file\n"));
+  ScopedVariable home("HOME", path8(root + u"/home"_s));
+  ScopedVariable cacheVariable("XDG_CACHE_HOME", path8(cache));
+  const QString oldWorkingFolder = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(root));  // where a relative cache folder would be taken from
+  Undo backHome([&oldWorkingFolder] { QDir::setCurrent(oldWorkingFolder); });
+
+  const bool asRoot = ::geteuid() == 0;
+  std::optional<ScopedVariable> changedVariable;
+  const QByteArray link = path8(page);
+  switch (static_cast<PathCase>(situation)) {
+    case PathCase::NoFileYet:
+      break;
+    case PathCase::OwnFile:
+      QVERIFY(writeFile(page, "an older page\r\n"));
+      break;
+    case PathCase::RelativeCacheVariable:
+      changedVariable.emplace("XDG_CACHE_HOME", "cache");
+      break;
+    case PathCase::EmptyCacheVariable:
+      changedVariable.emplace("XDG_CACHE_HOME", "");
+      break;
+    case PathCase::LinkToOwnFile:
+      QCOMPARE(::symlink(path8(root + u"/mine.txt"_s).constData(), link.constData()), 0);
+      break;
+    case PathCase::DanglingLink:
+      QCOMPARE(::symlink(path8(root + u"/made-through-the-link"_s).constData(), link.constData()),
+               0);
+      break;
+    case PathCase::LinkToFolder:
+      QCOMPARE(::symlink(path8(root + u"/elsewhere"_s).constData(), link.constData()), 0);
+      break;
+    case PathCase::FolderIsLink:
+      QVERIFY(QDir().rmdir(cache));
+      QCOMPARE(::symlink(path8(root + u"/elsewhere"_s).constData(), path8(cache).constData()), 0);
+      break;
+    case PathCase::FolderAtThePath:
+      QVERIFY(QDir().mkdir(page));
+      break;
+    case PathCase::OtherUsersFile:
+      if (!asRoot) QSKIP("only root can give a file to another user");
+      QVERIFY(writeFile(page, "another user's page\r\n"));
+      QCOMPARE(::chown(link.constData(), kOtherUser, kOtherUser), 0);
+      break;
+    case PathCase::OtherUsersFolder:
+      if (!asRoot) QSKIP("only root can give a folder to another user");
+      QCOMPARE(::chown(path8(cache).constData(), kOtherUser, kOtherUser), 0);
+      break;
+    case PathCase::Fifo:
+      QCOMPARE(::mkfifo(link.constData(), 0600), 0);
+      break;
+    case PathCase::CharacterDevice:
+      if (::mknod(link.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+        QSKIP("cannot make a device here");
+      break;
+    case PathCase::Socket:
+      QVERIFY(makeSocket(page));
+      break;
+  }
+  QMap<QString, QString> expected = contents(root);
+
+  const QString path = previewFilePath();
+  const QString message = saveMessage(smallPage(), path);
+  if (landsAt.isEmpty()) {
+    QCOMPARE(path, page);
+    QCOMPARE(message, cannotCreate(page));
+  } else {
+    QCOMPARE(path, root + u'/' + landsAt);
+    QCOMPARE(message, QString());
+    QCOMPARE(fileBytes(path), smallPage().toBytes());
+    // Folders made for the page are the user's alone.
+    for (QString folder = QFileInfo(landsAt).path(); folder != u"."_s;
+         folder = QFileInfo(folder).path()) {
+      if (!expected.contains(folder)) {
+        QCOMPARE(modeOf(root + u'/' + folder), mode_t{0700});
+        expected.insert(folder, describe(root + u'/' + folder));
+      }
+    }
+    expected.insert(landsAt, describe(path));
+  }
+  QCOMPARE(contents(root), expected);
+}
+
+void PreviewFileTest::saveFaultsKeepTheOldPage_data() {
+  QTest::addColumn<int>("fault");
+  QTest::addColumn<QString>("folder");  // the page's folder, under the sandbox
+  QTest::addColumn<bool>("hasOldPage");
+  QTest::addColumn<QString>("message");  // "%1" stands for the page's path
+  const auto row = [](const char* name, SaveFault fault, bool hasOldPage, const QString& message) {
+    const QString folder = fault == SaveFault::MissingFolders  ? u"missing/above/cache"_s
+                           : fault == SaveFault::ParentIsAFile ? u"a-file/cache"_s
+                                                               : u"cache"_s;
+    QTest::newRow(name) << static_cast<int>(fault) << folder << hasOldPage << message;
+  };
+  const QString cannot = cannotCreate(u"%1"_s);
+  row("no fault", SaveFault::None, true, QString());
+  row("missing folder is created", SaveFault::MissingFolder, false, QString());
+  row("missing folders above it are created", SaveFault::MissingFolders, false, QString());
+  row("folder is a file", SaveFault::FolderIsAFile, false, cannot);
+  row("a folder above it is a file", SaveFault::ParentIsAFile, false, cannot);
+  row("no write permission: read-only file system", SaveFault::ReadOnlyFileSystem, true, cannot);
+  row("no write permission: immutable folder", SaveFault::ImmutableFolder, true, cannot);
+  row("page cannot be replaced: immutable file", SaveFault::ImmutableFile, true, cannot);
+  row("full file system: no space", SaveFault::NoSpaceLeft, true, kStreamWriteError);
+  row("full file system: no inode", SaveFault::NoInodeLeft, true, cannot);
+  row("write cut short", SaveFault::WriteCutShort, true, kStreamWriteError);
+}
+
+// Every fault goes through the same steps: an old page (where the row has one), the fault, a save
+// of a bigger page, the checks, the fault taken off. A refused save leaves everything as it was,
+// the old page whole; a save that works leaves the new page and nothing else beside it.
+void PreviewFileTest::saveFaultsKeepTheOldPage() {
+  QFETCH(int, fault);
+  QFETCH(QString, folder);
+  QFETCH(bool, hasOldPage);
+  QFETCH(QString, message);
+  QTemporaryDir sandbox;
+  QVERIFY(sandbox.isValid());
+  folder = sandbox.path() + u'/' + folder;
+  const QString page = folder + u"/tamrela-test.htm"_s;
+  Undo undo;
+  if (const QString reason = putOnFault(static_cast<SaveFault>(fault), folder, undo);
+      !reason.isEmpty())
+    QSKIP(qPrintable(reason));
+  if (hasOldPage) QCOMPARE(fileBytes(page), smallPage().toBytes());
+  const QMap<QString, QString> before = contents(sandbox.path());
+
+  const QString shown = saveMessage(bigPage(), page);
+  if (message.isEmpty()) {
+    QCOMPARE(shown, QString());
+    QCOMPARE(fileBytes(page), bigPage().toBytes());
+    QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden |
+                                    QDir::NoDotAndDotDot),
+             QStringList{u"tamrela-test.htm"_s});
+    if (!hasOldPage) {
+      for (QString made = folder; made != sandbox.path(); made = QFileInfo(made).path())
+        QCOMPARE(modeOf(made), mode_t{0700});
+    }
+    return;
+  }
+  QCOMPARE(shown, message.arg(page));
+  QCOMPARE(contents(sandbox.path()), before);
+  if (hasOldPage) QCOMPARE(fileBytes(page), smallPage().toBytes());
+}
+
+// Puts `fault` on the folder of the page, and into `undo` what takes it off; returns why the
+// fault cannot be made here, or nothing.
+QString PreviewFileTest::putOnFault(SaveFault fault, const QString& folder, Undo& undo) {
+  const QString page = folder + u"/tamrela-test.htm"_s;
+  const QByteArray folder8 = path8(folder);
+  const auto writeOldPage = [&] {
+    return QDir().mkpath(folder) && writeFile(page, smallPage().toBytes());
+  };
+  // A small file system of its own over the folder, holding the old page.
+  const auto mountSmall = [&]() -> QString {
+    if (!privateMounts_) return u"cannot mount here (needs root)"_s;
+    if (!QDir().mkpath(folder) ||
+        ::mount("tamrela-test", folder8.constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                "size=64k,nr_inodes=32,mode=0700") != 0)
+      return u"cannot mount a small file system here"_s;
+    undo.set([folder8] { ::umount2(folder8.constData(), MNT_DETACH); });
+    return writeOldPage() ? QString() : u"cannot write the old page"_s;
+  };
+  switch (fault) {
+    case SaveFault::None:
+      return writeOldPage() ? QString() : u"cannot write the old page"_s;
+    case SaveFault::MissingFolder:
+      return {};
+    case SaveFault::MissingFolders:
+      return {};
+    case SaveFault::FolderIsAFile:
+      return writeFile(folder, "a file\n") ? QString() : u"cannot write the file"_s;
+    case SaveFault::ParentIsAFile:
+      return writeFile(QFileInfo(folder).path(), "a file\n") ? QString()
+                                                             : u"cannot write the file"_s;
+    case SaveFault::ReadOnlyFileSystem:
+      if (!privateMounts_) return u"cannot mount here (needs root)"_s;
+      if (!writeOldPage() ||
+          ::mount(folder8.constData(), folder8.constData(), nullptr, MS_BIND, nullptr) != 0)
+        return u"cannot bind the folder"_s;
+      undo.set([folder8] { ::umount2(folder8.constData(), MNT_DETACH); });
+      if (::mount(nullptr, folder8.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                  nullptr) != 0)
+        return u"cannot make the folder read-only"_s;
+      return {};
+    case SaveFault::ImmutableFolder:
+    case SaveFault::ImmutableFile: {
+      const QString target = fault == SaveFault::ImmutableFolder ? folder : page;
+      if (!writeOldPage() || !setImmutable(target, true))
+        return u"this file system or user cannot make files immutable"_s;
+      undo.set([target] { setImmutable(target, false); });
+      return {};
+    }
+    case SaveFault::NoSpaceLeft:
+    case SaveFault::NoInodeLeft: {
+      if (QString reason = mountSmall(); !reason.isEmpty()) return reason;
+      // One file as long as it will grow, or empty files until no inode is left; the bounds only
+      // stop a file system that ignores its limits.
+      const bool inodes = fault == SaveFault::NoInodeLeft;
+      bool full = false;
+      QFile filler(folder + u"/filler"_s);
+      if (!inodes && !filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return u"cannot fill the file system"_s;
+      for (int step = 0; step < 1000 && !full; ++step)
+        full = inodes ? !writeFile(folder + u"/filler-"_s + QString::number(step), {})
+                      : filler.write(QByteArray(4096, 'x')) != 4096;
+      return full ? QString() : u"the small file system does not fill up"_s;
+    }
+    case SaveFault::WriteCutShort: {
+      if (!writeOldPage()) return u"cannot write the old page"_s;
+      // A write past the largest file this process may write fails as on a full disk.
+      rlimit old{};
+      ::getrlimit(RLIMIT_FSIZE, &old);
+      const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+      rlimit lowered = old;
+      lowered.rlim_cur = static_cast<rlim_t>(smallPage().toBytes().size()) + 8;
+      ::setrlimit(RLIMIT_FSIZE, &lowered);
+      undo.set([old, oldHandler] {
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+      });
+      return {};
+    }
+  }
+  return u"unknown fault"_s;
+}
+
+// The page keeps the permissions its user gave it; a new page gets the usual ones.
+void PreviewFileTest::replacedPageKeepsItsPermissions() {
+  QTemporaryDir sandbox;
+  const QString page = sandbox.path() + u"/tamrela-test.htm"_s;
+  QCOMPARE(saveMessage(smallPage(), page), QString());
+  QCOMPARE(modeOf(page), mode_t{0666 & ~currentUmask()});
+  QVERIFY(QFile::setPermissions(page, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+  QCOMPARE(saveMessage(bigPage(), page), QString());
+  QCOMPARE(modeOf(page), mode_t{0640});
+  QCOMPARE(fileBytes(page), bigPage().toBytes());
+}
+
+int main(int argc, char* argv[]) {
+  // A mount namespace of this process's own, before any thread starts, with mounts that do not
+  // spread back to the system's.
+  const bool privateMounts = ::unshare(CLONE_NEWNS) == 0 &&
+                             ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  QCoreApplication application(argc, argv);
+  PreviewFileTest test(privateMounts);
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "preview_file_test.moc"
