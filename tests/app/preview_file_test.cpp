@@ -73,6 +73,12 @@ QByteArray fileBytes(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
+QString linkTarget(const QString& path) {
+  char target[4096];
+  const ssize_t length = ::readlink(path8(path).constData(), target, sizeof target);
+  return length < 0 ? u"<unreadable>"_s : QFile::decodeName(QByteArray(target, length));
+}
+
 // What is at `path`, described without following a link or opening anything but a regular file.
 QString describe(const QString& path) {
   struct stat status {};
@@ -84,7 +90,7 @@ QString describe(const QString& path) {
     case S_IFDIR:
       return u"folder"_s + owner;
     case S_IFLNK:
-      return u"link to "_s + QFile::symLinkTarget(path) + owner;
+      return u"link to "_s + linkTarget(path) + owner;
     case S_IFIFO:
       return u"fifo"_s + owner;
     case S_IFSOCK:
@@ -212,6 +218,8 @@ enum class PathCase {
   DanglingLink,
   LinkToFolder,
   FolderIsLink,
+  FolderIsLinkNamedWithSlash,
+  CacheVariableWithSlash,
   FolderAtThePath,
   OtherUsersFile,
   OtherUsersFolder,
@@ -271,6 +279,10 @@ void PreviewFileTest::pagePathRefusesWhatIsNotTheUsersOwn_data() {
   row("dangling link", PathCase::DanglingLink, QString());
   row("link to a folder", PathCase::LinkToFolder, QString());
   row("cache folder is a link", PathCase::FolderIsLink, QString());
+  // A trailing slash would make the system follow the folder's link.
+  row("cache folder is a link, named with a slash", PathCase::FolderIsLinkNamedWithSlash,
+      QString());
+  row("XDG_CACHE_HOME with a slash", PathCase::CacheVariableWithSlash, u"cache/tamrela-test.htm"_s);
   row("a folder at the page's name", PathCase::FolderAtThePath, QString());
   row("another user's file", PathCase::OtherUsersFile, QString());
   row("another user's cache folder", PathCase::OtherUsersFolder, QString());
@@ -325,8 +337,14 @@ void PreviewFileTest::pagePathRefusesWhatIsNotTheUsersOwn() {
       QCOMPARE(::symlink(path8(root + u"/elsewhere"_s).constData(), link.constData()), 0);
       break;
     case PathCase::FolderIsLink:
+    case PathCase::FolderIsLinkNamedWithSlash:
       QVERIFY(QDir().rmdir(cache));
       QCOMPARE(::symlink(path8(root + u"/elsewhere"_s).constData(), path8(cache).constData()), 0);
+      if (static_cast<PathCase>(situation) == PathCase::FolderIsLinkNamedWithSlash)
+        changedVariable.emplace("XDG_CACHE_HOME", path8(cache + u"//"_s));
+      break;
+    case PathCase::CacheVariableWithSlash:
+      changedVariable.emplace("XDG_CACHE_HOME", path8(cache + u'/'));
       break;
     case PathCase::FolderAtThePath:
       QVERIFY(QDir().mkdir(page));

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -129,6 +130,7 @@ class PreviewViewTest : public QObject {
   void contextMenuOnlyCopiesAndSelects();
   void rightClickShowsTheRestrictedMenu();
   void windowShowsItsPageInAPreviewView();
+  void windowRefusesALinkAtThePagesName();
 
  private:
   std::unique_ptr<QTemporaryDir> folder_;
@@ -323,6 +325,24 @@ void PreviewViewTest::windowShowsItsPageInAPreviewView() {
   auto* page = qobject_cast<PreviewWebPage*>(view->page());
   QVERIFY(page != nullptr);
   QCOMPARE(page->previewUrl(), QUrl::fromLocalFile(home.previewFile()));
+}
+
+// A link at the page's name, as another user could leave in a shared cache folder: the window
+// says at start-up that it cannot create the page, and writes nothing through the link.
+void PreviewViewTest::windowRefusesALinkAtThePagesName() {
+  window_test::ScopedHome home;
+  QVERIFY(QDir().mkpath(home.cacheFolder()));
+  const QString target = home.path() + u"/mine.txt"_s;
+  QVERIFY(writeText(target, u"the user's own file"_s));
+  QVERIFY(QFile::link(target, home.previewFile()));
+
+  window_test::ShownBox atStart;
+  window_test::expectErrorBox(atStart);
+  auto window = window_test::openWindow();
+  QCOMPARE(atStart.count, 1);
+  QCOMPARE(atStart.text, u"Cannot create file "_s + home.previewFile() + u"."_s);
+  QCOMPARE(window_test::fileBytes(target), QByteArray("the user's own file"));
+  QCOMPARE(QFileInfo(home.previewFile()).symLinkTarget(), target);
 }
 
 WINDOW_TEST_MAIN(PreviewViewTest)
