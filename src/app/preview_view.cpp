@@ -24,8 +24,7 @@ class NewWindowCatcher : public QWebEnginePage {
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-    if (isMainFrame && (type == NavigationTypeLinkClicked || type == NavigationTypeTyped))
-      openLinkInBrowser(url);
+    if (isMainFrame && type == NavigationTypeLinkClicked) openLinkInBrowser(url);
     deleteLater();
     return false;
   }
