@@ -8,7 +8,7 @@ if(NOT count EQUAL 1)
 endif()
 
 # --allow-root: the tests may run as root (in containers and CI); lintian only reads the package.
-execute_process(COMMAND "${LINTIAN}" --allow-root --info --fail-on error,warning "${package}"
+execute_process(COMMAND "${LINTIAN}" --allow-root --display-info --fail-on error,warning "${package}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 message(STATUS "lintian:\n${output}${errors}")
 if(NOT result EQUAL 0 OR output MATCHES "(^|\n)[EW]: ")
