@@ -1,5 +1,6 @@
 # Installs the build in BUILD_DIR under STAGE/usr and checks that a desktop finds everything there:
-# both programs, the menu entry, the program its Exec line starts, and the icon it names.
+# both programs, the menu entry, the program its Exec line starts, and the icon it names; a manual
+# page for every program; the AppStream metadata and what it points to; the licence and changelog.
 #   cmake -DBUILD_DIR=... -DSTAGE=... -P check_install.cmake
 file(REMOVE_RECURSE "${STAGE}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${STAGE}/usr"
@@ -31,3 +32,53 @@ file(GLOB icons "${prefix}/share/icons/hicolor/*/apps/${icon}.svg"
 if(NOT icons)
   message(FATAL_ERROR "the menu entry names the icon '${icon}', which is not in the hicolor theme")
 endif()
+
+# Every program gets a manual page, so that "man <program>" works for all that are installed.
+file(GLOB programs RELATIVE "${prefix}/bin" "${prefix}/bin/*")
+foreach(program IN LISTS programs)
+  set(page "${prefix}/share/man/man1/${program}.1.gz")
+  if(NOT EXISTS "${page}")
+    message(FATAL_ERROR "${program} has no manual page share/man/man1/${program}.1.gz")
+  endif()
+  execute_process(COMMAND gzip --test "${page}" RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "share/man/man1/${program}.1.gz is not gzip data")
+  endif()
+endforeach()
+
+# The metadata names its menu entry and programs; software centres look them up by those names.
+file(GLOB metainfo "${prefix}/share/metainfo/*.metainfo.xml")
+list(LENGTH metainfo count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "expected one file in share/metainfo, found ${count}: ${metainfo}")
+endif()
+file(READ "${metainfo}" metadata)
+get_filename_component(metainfo_name "${metainfo}" NAME)
+if(NOT metadata MATCHES "<id>([^<]+)</id>")
+  message(FATAL_ERROR "${metainfo_name} holds no id")
+endif()
+if(NOT metainfo_name STREQUAL "${CMAKE_MATCH_1}.metainfo.xml")
+  message(FATAL_ERROR "${metainfo_name} is not named after the id it holds, ${CMAKE_MATCH_1}")
+endif()
+if(NOT metadata MATCHES "<launchable type=\"desktop-id\">([^<]+)</launchable>")
+  message(FATAL_ERROR "${metainfo_name} names no menu entry to launch")
+endif()
+if(NOT EXISTS "${prefix}/share/applications/${CMAKE_MATCH_1}")
+  message(FATAL_ERROR "${metainfo_name} launches '${CMAKE_MATCH_1}', which is not installed")
+endif()
+string(REGEX MATCHALL "<binary>[^<]+</binary>" binaries "${metadata}")
+if(NOT binaries)
+  message(FATAL_ERROR "${metainfo_name} names no programs")
+endif()
+foreach(binary IN LISTS binaries)
+  string(REGEX REPLACE "</?binary>" "" binary "${binary}")
+  if(NOT EXISTS "${prefix}/bin/${binary}")
+    message(FATAL_ERROR "${metainfo_name} provides '${binary}', which is not installed in bin")
+  endif()
+endforeach()
+
+foreach(file copyright changelog.gz)
+  if(NOT EXISTS "${prefix}/share/doc/tamrela/${file}")
+    message(FATAL_ERROR "share/doc/tamrela/${file} is not installed")
+  endif()
+endforeach()

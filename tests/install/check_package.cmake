@@ -1,5 +1,7 @@
 # Builds the Debian package from the build in BUILD_DIR into OUT and reads it back: the files a
-# desktop needs under /usr, and the dependencies dpkg-shlibdeps found for the programs.
+# desktop needs under /usr, the manual pages, metadata, licence and changelog, the dependencies
+# dpkg-shlibdeps found for the programs, and a changelog whose latest entry is this version.
+# The lintian test reads the package this one leaves in OUT.
 #   cmake -DBUILD_DIR=... -DOUT=... -P check_package.cmake
 file(REMOVE_RECURSE "${OUT}")
 execute_process(COMMAND cpack -G DEB -B "${OUT}" --config "${BUILD_DIR}/CPackConfig.cmake"
@@ -16,7 +18,10 @@ endif()
 execute_process(COMMAND dpkg-deb --contents "${package}" OUTPUT_VARIABLE contents
                 COMMAND_ERROR_IS_FATAL ANY)
 foreach(file usr/bin/tamrela usr/bin/tamrela-markup usr/share/applications/tamrela.desktop
-             usr/share/icons/hicolor/scalable/apps/tamrela.svg)
+             usr/share/icons/hicolor/scalable/apps/tamrela.svg
+             usr/share/man/man1/tamrela.1.gz usr/share/man/man1/tamrela-markup.1.gz
+             usr/share/metainfo/io.github.tamrela.Tamrela.metainfo.xml
+             usr/share/doc/tamrela/copyright usr/share/doc/tamrela/changelog.gz)
   if(NOT contents MATCHES " \\./${file}\n")
     message(FATAL_ERROR "the package does not hold /${file}:\n${contents}")
   endif()
@@ -31,3 +36,25 @@ foreach(needed libqt6widgets6 libqt6webenginewidgets6 libqt6webenginecore6-bin l
     message(FATAL_ERROR "the package does not depend on ${needed}: ${depends}")
   endif()
 endforeach()
+
+execute_process(COMMAND dpkg-deb --field "${package}" Recommends OUTPUT_VARIABLE recommends
+                COMMAND_ERROR_IS_FATAL ANY)
+# Without a colour emoji font, emoji show as empty boxes in the input line and the preview.
+if(NOT recommends MATCHES "(^|, )fonts-noto-color-emoji")
+  message(FATAL_ERROR "the package does not recommend fonts-noto-color-emoji: ${recommends}")
+endif()
+
+# A package whose changelog stops at an older version says the wrong thing about what it holds.
+execute_process(COMMAND dpkg-deb --field "${package}" Version OUTPUT_VARIABLE version
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+file(REMOVE_RECURSE "${OUT}/root")
+execute_process(COMMAND dpkg-deb --extract "${package}" "${OUT}/root" COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND gzip -dc "${OUT}/root/usr/share/doc/tamrela/changelog.gz"
+                OUTPUT_VARIABLE changelog COMMAND_ERROR_IS_FATAL ANY)
+if(NOT changelog MATCHES "^tamrela \\(([^)]+)\\) ")
+  message(FATAL_ERROR "the changelog does not start with an entry for tamrela:\n${changelog}")
+endif()
+if(NOT CMAKE_MATCH_1 STREQUAL version)
+  message(FATAL_ERROR "the package is version ${version}, its changelog's latest entry is "
+                      "${CMAKE_MATCH_1}: add an entry to packaging/changelog")
+endif()
