@@ -147,6 +147,15 @@ QLabel* makeLabel(const QString& text, const QString& name, QWidget* parent, con
   return label;
 }
 
+// A push button that Enter and the keypad's Enter press while it has the focus, as Space does.
+// Outside a dialog Qt's push buttons ignore Enter unless they are "auto default".
+QPushButton* makePushButton(const QIcon& glyph, const QString& caption, const QString& name,
+                            QWidget* parent, const QRect& place) {
+  auto* button = placed(new QPushButton(glyph, caption, parent), name, place);
+  button->setAutoDefault(true);
+  return button;
+}
+
 // A line edit with no length cap: markup is far longer than the text it colours, and Qt's
 // default cap would cut it off.
 QLineEdit* makeLine(const QString& name, QWidget* parent, const QRect& place) {
@@ -286,14 +295,14 @@ void MainWindow::createTransformGroup(QWidget* client) {
   textLine = makeLine(u"textLine"_s, transformGroup, {80, 16, 249, 23});
   markupLine = makeLine(u"markupLine"_s, transformGroup, {192, 40, 137, 23});
 
-  clearButton = placed(new QPushButton(eraseGlyph(), u"Новый"_s, transformGroup), u"clearButton"_s,
-                       {8, 16, 65, 20});
+  clearButton =
+      makePushButton(eraseGlyph(), u"Новый"_s, u"clearButton"_s, transformGroup, {8, 16, 65, 20});
   clearButton->setToolTip(u"Стереть"_s);
   clearButton->setIconSize({14, 14});
   connect(clearButton, &QPushButton::clicked, this, &MainWindow::clearLines);
 
-  transformButton = placed(new QPushButton(transformGlyph(), u"Перевести"_s, transformGroup),
-                           u"transformButton"_s, {8, 40, 115, 25});
+  transformButton = makePushButton(transformGlyph(), u"Перевести"_s, u"transformButton"_s,
+                                   transformGroup, {8, 40, 115, 25});
   transformButton->setFont(layoutFont(u"Comic Sans MS"_s, 13));
   transformButton->setToolTip(u"Трансформированный текст заносится сразу в буфер обмена"_s);
   connect(transformButton, &QPushButton::clicked, this, &MainWindow::transform);
@@ -302,7 +311,7 @@ void MainWindow::createTransformGroup(QWidget* client) {
 // The exit button above the transform group, and the strip below it: the two background
 // buttons and the preview.
 void MainWindow::createPreviewStrip(QWidget* client) {
-  exitButton = placed(new QPushButton(u"Выход"_s, client), u"exitButton"_s, {14, 181, 322, 17});
+  exitButton = makePushButton({}, u"Выход"_s, u"exitButton"_s, client, {14, 181, 322, 17});
   exitButton->setToolTip(u"Закрыть..."_s);
   connect(exitButton, &QPushButton::clicked, this, &MainWindow::close);
 

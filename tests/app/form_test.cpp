@@ -158,6 +158,8 @@ class FormTest : public QObject {
   void longTextTransformsWhole_data();
   void longTextTransformsWhole();
 
+  void enterPressesTheFocusedButton_data();
+  void enterPressesTheFocusedButton();
   void newEmptiesBothLines();
   void snippetAppendsTheSelection_data();
   void snippetAppendsTheSelection();
@@ -646,6 +648,36 @@ void FormTest::longTextTransformsWhole() {
   QCOMPARE(form.markupLine->text(), expected);
   QCOMPARE(form.markupLine->selectedText().size(), expected.size());
   if (mode >= 2) QCOMPARE(clipboardText(), expected);
+}
+
+void FormTest::enterPressesTheFocusedButton_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<bool>("keypad");
+  for (const QString& control :
+       {u"transformButton"_s, u"clearButton"_s, u"exitButton"_s, u"textLine"_s}) {
+    QTest::newRow(qPrintable(control + u", Enter"_s)) << control << false;
+    QTest::newRow(qPrintable(control + u", keypad Enter"_s)) << control << true;
+  }
+}
+
+// Enter, on the main keys or the keypad, presses the push button that has the focus, as Space
+// does; in the input line it does nothing.
+void FormTest::enterPressesTheFocusedButton() {
+  QFETCH(QString, control);
+  QFETCH(bool, keypad);
+  MainWindow& form = *form_;
+  const QString text = u"Hello wonderful world"_s;
+  form.textLine->setText(text);
+  auto* focused = form.findChild<QWidget*>(control);
+  QVERIFY(focused != nullptr);
+  focused->setFocus();
+  QTest::keyClick(focused, keypad ? Qt::Key_Enter : Qt::Key_Return,
+                  keypad ? Qt::KeypadModifier : Qt::NoModifier);
+
+  const QString markup = firstMarkup(defaultRequest(Mode::FourColor, text));
+  QCOMPARE(form.markupLine->text(), control == u"transformButton"_s ? markup : QString());
+  QCOMPARE(form.textLine->text(), control == u"clearButton"_s ? QString() : text);
+  QCOMPARE(form.isVisible(), control != u"exitButton"_s);
 }
 
 void FormTest::newEmptiesBothLines() {
