@@ -1,8 +1,10 @@
 #include "app/color_panel.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QPainter>
 #include <QStyleOptionFrame>
+#include <QToolTip>
 
 #include "app/color_value.h"
 
@@ -22,6 +24,17 @@ void ColorPanel::setColor(tamrela::ColorValue color) {
   if (color == color_) return;
   color_ = color;
   update();
+}
+
+// A widget without a hint of its own passes the hint request on to its parent, and a panel would
+// show its page's hint; the panel answers the request itself, with nothing.
+bool ColorPanel::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    QToolTip::hideText();
+    event->accept();
+    return true;
+  }
+  return QAbstractButton::event(event);
 }
 
 // The colour, the caption inside the frame, and over them the frame a raised panel has.

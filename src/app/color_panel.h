@@ -6,7 +6,7 @@
 #include "markup/color_code.h"
 
 // A raised panel painted in its colour with its caption centred, which clicks like a button. It
-// takes no keyboard focus: the tab key walks past the colour panels.
+// takes no keyboard focus (the tab key walks past the colour panels) and shows no hint.
 class ColorPanel : public QAbstractButton {
   Q_OBJECT
 
@@ -17,6 +17,7 @@ class ColorPanel : public QAbstractButton {
   void setColor(tamrela::ColorValue color);
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:

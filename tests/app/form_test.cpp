@@ -3,6 +3,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,6 +17,7 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWebEngineView>
 
 #include "app/arrow_spin_box.h"
@@ -278,14 +280,31 @@ void FormTest::hintsAreShown_data() {
       << u"Здесь можно оставить \"заготовки\" для быстрого заноса на трансформацию"_s;
   QTest::newRow("three-colour page") << u"threeColorPage"_s << u"текст должен быть от 6 символов"_s;
   QTest::newRow("four-colour page") << u"fourColorPage"_s << u"текст должен быть от 9 символов"_s;
+  QTest::newRow("three-colour frame, the page's")
+      << u"threeColorGroup"_s << u"текст должен быть от 6 символов"_s;
+  QTest::newRow("four-colour limit")
+      << u"fourColorLimit2"_s << u"Максимальное количество промежуточных цветов при переливе"_s;
+  // The colour panels have no hint of their own and show none, not even their page's.
+  QTest::newRow("two-colour stop") << u"twoColorStop1"_s << QString();
+  QTest::newRow("three-colour stop") << u"threeColorStop2"_s << QString();
+  QTest::newRow("four-colour stop") << u"fourColorStop4"_s << QString();
 }
 
+// The hint shown when the mouse rests on the control, on the page it stands on.
 void FormTest::hintsAreShown() {
   QFETCH(QString, control);
   QFETCH(QString, hint);
   auto* found = form_->findChild<QWidget*>(control);
   QVERIFY(found != nullptr);
-  QCOMPARE(found->toolTip(), hint);
+  for (QWidget* widget = found; widget != nullptr; widget = widget->parentWidget())
+    if (const int page = form_->modeTabs->indexOf(widget); page >= 0)
+      form_->modeTabs->setCurrentIndex(page);
+  QTRY_VERIFY(!QToolTip::isVisible());
+
+  const QPoint centre = found->rect().center();
+  QHelpEvent rest(QEvent::ToolTip, centre, found->mapToGlobal(centre));
+  QApplication::sendEvent(found, &rest);
+  QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), hint);
 }
 
 // Every control, on every mode page, is whole inside its parent: nothing is cut off by the page
