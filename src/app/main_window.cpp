@@ -417,11 +417,14 @@ QString MainWindow::selectedFace() const {
   return index >= 0 ? faceBox->itemText(index) : QString();
 }
 
-// The output line takes the focus with its whole text selected, ready to be copied.
+// The output line takes the focus with its whole text selected, ready to be copied. The selection
+// is set rather than made with selectAll(), which lays the whole line out again: for long markup
+// that doubled the time the line takes to show.
 void MainWindow::showMarkup(const std::string& markup) {
-  markupLine->setText(QString::fromStdString(markup));
+  const QString text = QString::fromStdString(markup);
+  markupLine->setText(text);
   markupLine->setFocus(Qt::OtherFocusReason);
-  markupLine->selectAll();
+  markupLine->setSelection(0, static_cast<int>(text.size()));
 }
 
 void MainWindow::saveAndShowPage() {

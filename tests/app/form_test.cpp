@@ -437,6 +437,9 @@ void FormTest::transformFillsTheOutputLine() {
   QCOMPARE(form.markupLine->text(), expected);
   QVERIFY(hasFocus(form.markupLine));
   QCOMPARE(form.markupLine->selectedText(), expected);
+  // Selected from its start, with the cursor at its end, as select-all leaves a line.
+  QCOMPARE(form.markupLine->selectionStart(), 0);
+  QCOMPARE(form.markupLine->cursorPosition(), expected.size());
   QCOMPARE(form.textLine->text(), text);
   if (copies) {
     QCOMPARE(clipboardText(), expected);
