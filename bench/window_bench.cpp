@@ -12,8 +12,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "app/Unit1.h"
 #include "app/button_tab_widget.h"
+#include "app/main_window.h"
 #include "markup/random_source.h"
 
 namespace {
@@ -28,12 +28,12 @@ QString russianText(int length) {
 }
 
 void BM_TransformClick(benchmark::State& state) {
-  TForm1 form(std::make_unique<tamrela::SeededRandom>(1));
-  form.PageControl1->setCurrentIndex(static_cast<int>(state.range(0)));
-  form.Edit1->setText(russianText(static_cast<int>(state.range(1))));
+  MainWindow form(std::make_unique<tamrela::SeededRandom>(1));
+  form.modeTabs->setCurrentIndex(static_cast<int>(state.range(0)));
+  form.textLine->setText(russianText(static_cast<int>(state.range(1))));
   for (auto _ : state) {
-    form.BitBtn2->click();
-    benchmark::DoNotOptimize(form.Edit2->text().size());
+    form.transformButton->click();
+    benchmark::DoNotOptimize(form.markupLine->text().size());
     state.PauseTiming();
     QCoreApplication::processEvents();
     state.ResumeTiming();

@@ -129,7 +129,3 @@ void ButtonTabBar::wheelEvent(QWheelEvent* event) {
 ButtonTabWidget::ButtonTabWidget(QWidget* parent) : QTabWidget(parent) {
   setTabBar(new ButtonTabBar(this));
 }
-
-ButtonTabBar* ButtonTabWidget::buttonBar() const {
-  return static_cast<ButtonTabBar*>(tabBar());
-}

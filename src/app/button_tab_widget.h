@@ -40,6 +40,4 @@ class ButtonTabWidget : public QTabWidget {
 
  public:
   explicit ButtonTabWidget(QWidget* parent = nullptr);
-
-  ButtonTabBar* buttonBar() const;
 };

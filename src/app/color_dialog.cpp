@@ -75,7 +75,7 @@ SharedColorDialog::SharedColorDialog()
 std::optional<QColor> SharedColorDialog::run(QWidget* parent) {
   FocusReturn focusReturn;
   QColorDialog dialog(color_, parent);
-  dialog.setObjectName(kObjectName);
+  dialog.setObjectName(QStringLiteral("colorDialog"));
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   placeOnActiveScreen(dialog, parent);
   // The loan ends before the dialog goes: a closing dialog saves the table as it then is.

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include <QColor>
-#include <QString>
 
 class QWidget;
 
@@ -17,12 +16,6 @@ class SharedColorDialog {
 
   // Runs the dialog modally over the program; the colour chosen with OK, or nothing on Cancel.
   std::optional<QColor> run(QWidget* parent);
-
-  // The colour the next run opens on.
-  QColor color() const { return color_; }
-
-  // The object name of the dialog while it runs, so that it can be found.
-  static inline const QString kObjectName = QStringLiteral("ColorDialog1");
 
  private:
   QColor color_{Qt::black};

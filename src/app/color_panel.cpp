@@ -1,14 +1,23 @@
 #include "app/color_panel.h"
 
-#include <QMouseEvent>
+#include <QEvent>
+#include <QFrame>
 #include <QPainter>
+#include <QStyleOptionFrame>
+#include <QToolTip>
 
 #include "app/color_value.h"
 
+namespace {
+
+constexpr int kFrameWidth = 1;
+
+}  // namespace
+
 ColorPanel::ColorPanel(const QString& caption, tamrela::ColorValue color, QWidget* parent)
-    : QFrame(parent), caption_(caption), color_(color) {
-  setFrameStyle(QFrame::Panel | QFrame::Raised);
-  setLineWidth(1);
+    : QAbstractButton(parent), color_(color) {
+  setText(caption);
+  setFocusPolicy(Qt::NoFocus);
 }
 
 void ColorPanel::setColor(tamrela::ColorValue color) {
@@ -17,26 +26,30 @@ void ColorPanel::setColor(tamrela::ColorValue color) {
   update();
 }
 
-void ColorPanel::paintEvent(QPaintEvent* event) {
-  {
-    QPainter painter(this);
-    painter.fillRect(rect(), toQColor(color_, palette()));
-    painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(contentsRect(), Qt::AlignCenter, caption_);
+// A widget without a hint of its own passes the hint request on to its parent, and a panel would
+// show its page's hint; the panel answers the request itself, with nothing.
+bool ColorPanel::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    QToolTip::hideText();
+    event->accept();
+    return true;
   }
-  QFrame::paintEvent(event);
+  return QAbstractButton::event(event);
 }
 
-void ColorPanel::mousePressEvent(QMouseEvent* event) {
-  pressed_ = event->button() == Qt::LeftButton;
-  QFrame::mousePressEvent(event);
-}
+// The colour, the caption inside the frame, and over them the frame a raised panel has.
+void ColorPanel::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), toQColor(color_, palette()));
+  painter.setPen(palette().color(QPalette::WindowText));
+  const QRect inside = rect().adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth);
+  painter.drawText(inside, Qt::AlignCenter, text());
 
-// Like a button, the click counts when the button comes up over the panel it went down on.
-void ColorPanel::mouseReleaseEvent(QMouseEvent* event) {
-  const bool click =
-      pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-  pressed_ = false;
-  QFrame::mouseReleaseEvent(event);
-  if (click) emit clicked();
+  QStyleOptionFrame frame;
+  frame.initFrom(this);
+  frame.frameShape = QFrame::Panel;
+  frame.state |= QStyle::State_Raised;
+  frame.lineWidth = kFrameWidth;
+  frame.midLineWidth = 0;
+  style()->drawControl(QStyle::CE_ShapedFrame, &frame, &painter, this);
 }

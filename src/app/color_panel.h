@@ -1,32 +1,25 @@
 #pragma once
 
-#include <QFrame>
+#include <QAbstractButton>
 #include <QString>
 
 #include "markup/color_code.h"
 
-// A raised panel painted in its colour with its caption centred; a click on it is reported with
-// clicked(), as for a button.
-class ColorPanel : public QFrame {
+// A raised panel painted in its colour with its caption centred, which clicks like a button. It
+// takes no keyboard focus (the tab key walks past the colour panels) and shows no hint.
+class ColorPanel : public QAbstractButton {
   Q_OBJECT
 
  public:
   ColorPanel(const QString& caption, tamrela::ColorValue color, QWidget* parent = nullptr);
 
-  QString caption() const { return caption_; }
   tamrela::ColorValue color() const { return color_; }
   void setColor(tamrela::ColorValue color);
 
- signals:
-  void clicked();
-
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  QString caption_;
   tamrela::ColorValue color_;
-  bool pressed_ = false;
 };

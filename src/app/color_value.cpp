@@ -6,40 +6,31 @@
 
 namespace {
 
-// The window system's colour table, index by index, as the nearest roles of a Qt palette.
+// The window system's colour table, index by index, as the nearest roles of a Qt palette. Each
+// line holds the entries its comment names.
+using enum QPalette::ColorGroup;
+using enum QPalette::ColorRole;
+// clang-format off
 constexpr std::array<std::pair<QPalette::ColorGroup, QPalette::ColorRole>, 31> kSystemRoles = {{
-    {QPalette::Active, QPalette::Mid},              // scroll bar
-    {QPalette::Active, QPalette::Dark},             // desktop
-    {QPalette::Active, QPalette::Highlight},        // active caption
-    {QPalette::Inactive, QPalette::Mid},            // inactive caption
-    {QPalette::Active, QPalette::Window},           // menu
-    {QPalette::Active, QPalette::Base},             // window
-    {QPalette::Active, QPalette::Shadow},           // window frame
-    {QPalette::Active, QPalette::WindowText},       // menu text
-    {QPalette::Active, QPalette::Text},             // window text
-    {QPalette::Active, QPalette::HighlightedText},  // caption text
-    {QPalette::Active, QPalette::Window},           // active border
-    {QPalette::Inactive, QPalette::Window},         // inactive border
-    {QPalette::Active, QPalette::Dark},             // application workspace
-    {QPalette::Active, QPalette::Highlight},        // highlight
-    {QPalette::Active, QPalette::HighlightedText},  // highlighted text
-    {QPalette::Active, QPalette::Button},           // button face
-    {QPalette::Active, QPalette::Dark},             // button shadow
-    {QPalette::Disabled, QPalette::Text},           // grey text
-    {QPalette::Active, QPalette::ButtonText},       // button text
-    {QPalette::Inactive, QPalette::WindowText},     // inactive caption text
-    {QPalette::Active, QPalette::Light},            // button highlight
-    {QPalette::Active, QPalette::Shadow},           // 3-D dark shadow
-    {QPalette::Active, QPalette::Midlight},         // 3-D light
-    {QPalette::Active, QPalette::ToolTipText},      // info text
-    {QPalette::Active, QPalette::ToolTipBase},      // info background
-    {QPalette::Active, QPalette::Window},           // unused index
-    {QPalette::Active, QPalette::Link},             // hot light
-    {QPalette::Active, QPalette::Highlight},        // gradient active caption
-    {QPalette::Inactive, QPalette::Mid},            // gradient inactive caption
-    {QPalette::Active, QPalette::Highlight},        // menu highlight
-    {QPalette::Active, QPalette::Window},           // menu bar
+    {Active, Mid}, {Active, Dark},                                    // scroll bar, desktop
+    {Active, Highlight}, {Inactive, Mid},                             // active, inactive caption
+    {Active, Window}, {Active, Base}, {Active, Shadow},               // menu, window, window frame
+    {Active, WindowText}, {Active, Text}, {Active, HighlightedText},  // menu, window, caption text
+    {Active, Window}, {Inactive, Window},                             // active, inactive border
+    {Active, Dark},                                                   // application workspace
+    {Active, Highlight}, {Active, HighlightedText},                   // highlight and its text
+    {Active, Button}, {Active, Dark},                                 // button face and shadow
+    {Disabled, Text}, {Active, ButtonText},                           // grey text, button text
+    {Inactive, WindowText},                                           // inactive caption text
+    {Active, Light},                                                  // button highlight
+    {Active, Shadow}, {Active, Midlight},                             // 3-D dark shadow, 3-D light
+    {Active, ToolTipText}, {Active, ToolTipBase},                     // info text and background
+    {Active, Window},                                                 // unused index
+    {Active, Link},                                                   // hot light
+    {Active, Highlight}, {Inactive, Mid},                             // gradient captions
+    {Active, Highlight}, {Active, Window},                            // menu highlight, menu bar
 }};
+// clang-format on
 
 }  // namespace
 

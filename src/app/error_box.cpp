@@ -4,12 +4,16 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-QString withFullStop(const QString& message) {
-  return message.endsWith(u'.') ? message : message + u'.';
-}
+namespace {
 
 QString applicationTitle() {
   return QFileInfo(QCoreApplication::applicationFilePath()).fileName().section(u'.', 0, 0);
+}
+
+}  // namespace
+
+QString withFullStop(const QString& message) {
+  return message.endsWith(u'.') ? message : message + u'.';
 }
 
 void showErrorBox(QWidget* parent, const QString& message) {

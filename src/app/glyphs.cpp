@@ -1,11 +1,13 @@
 #include "app/glyphs.h"
 
 #include <functional>
+#include <initializer_list>
 
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPolygonF>
 
 namespace {
 
@@ -30,14 +32,17 @@ QLinearGradient rainbow(QPointF from, QPointF to) {
   return gradient;
 }
 
+// The closed outline through the points, in order.
+QPainterPath outline(std::initializer_list<QPointF> points) {
+  QPainterPath path;
+  path.addPolygon(QPolygonF(QList<QPointF>(points)));
+  path.closeSubpath();
+  return path;
+}
+
 void drawSheet(QPainter& painter, const QBrush& fill) {
-  QPainterPath sheet;
-  sheet.moveTo(3.5, 1.5);
-  sheet.lineTo(9.5, 1.5);
-  sheet.lineTo(12.5, 4.5);
-  sheet.lineTo(12.5, 14.5);
-  sheet.lineTo(3.5, 14.5);
-  sheet.closeSubpath();
+  const QPainterPath sheet =
+      outline({{3.5, 1.5}, {9.5, 1.5}, {12.5, 4.5}, {12.5, 14.5}, {3.5, 14.5}});
   painter.setPen(QPen(QColor(0x40, 0x40, 0x40), 1.0));
   painter.setBrush(fill);
   painter.drawPath(sheet);
@@ -68,15 +73,8 @@ QIcon eraseGlyph() {
 
 QIcon transformGlyph() {
   return drawIcon(16, [](QPainter& painter) {
-    QPainterPath arrow;
-    arrow.moveTo(1, 6);
-    arrow.lineTo(9, 6);
-    arrow.lineTo(9, 2.5);
-    arrow.lineTo(15, 8);
-    arrow.lineTo(9, 13.5);
-    arrow.lineTo(9, 10);
-    arrow.lineTo(1, 10);
-    arrow.closeSubpath();
+    const QPainterPath arrow =
+        outline({{1, 6}, {9, 6}, {9, 2.5}, {15, 8}, {9, 13.5}, {9, 10}, {1, 10}});
     QLinearGradient gradient({1, 0}, {15, 0});
     gradient.setColorAt(0, Qt::red);
     gradient.setColorAt(1, Qt::blue);
@@ -88,15 +86,8 @@ QIcon transformGlyph() {
 
 QIcon snippetGlyph() {
   return drawIcon(16, [](QPainter& painter) {
-    QPainterPath arrow;
-    arrow.moveTo(6, 1);
-    arrow.lineTo(10, 1);
-    arrow.lineTo(10, 7);
-    arrow.lineTo(13.5, 7);
-    arrow.lineTo(8, 12);
-    arrow.lineTo(2.5, 7);
-    arrow.lineTo(6, 7);
-    arrow.closeSubpath();
+    const QPainterPath arrow =
+        outline({{6, 1}, {10, 1}, {10, 7}, {13.5, 7}, {8, 12}, {2.5, 7}, {6, 7}});
     painter.setPen(QPen(QColor(0x20, 0x40, 0x20), 0.8));
     painter.setBrush(QColor(0x30, 0xA0, 0x30));
     painter.drawPath(arrow);

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "app/Unit1.h"
+#include "app/main_window.h"
 
 namespace {
 
@@ -25,10 +25,10 @@ int main(int argc, char* argv[]) {
   // The preview's web engine shares its OpenGL context with the widgets.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
-  QApplication::setApplicationVersion(QStringLiteral("4.1"));
+  QApplication::setApplicationVersion(QStringLiteral(TAMRELA_VERSION));
   // Lets the desktop match the window to its menu entry and icon (the Wayland app id).
   QGuiApplication::setDesktopFileName(QStringLiteral("tamrela"));
-  TForm1 form;
-  form.show();
+  MainWindow window;
+  window.show();
   return QApplication::exec();
 }

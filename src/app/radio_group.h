@@ -8,8 +8,8 @@
 class QButtonGroup;
 class QRadioButton;
 
-// A captioned group of radio buttons laid out in columns, filled column by column, with exactly
-// one item chosen.
+// A captioned group of radio buttons laid out in columns of equal cells, filled column by column,
+// with exactly one item chosen.
 class RadioGroup : public CaptionGroupBox {
   Q_OBJECT
 
@@ -26,9 +26,7 @@ class RadioGroup : public CaptionGroupBox {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void placeItems();
-
   QButtonGroup* group_;
+  QWidget* cells_;
   QList<QRadioButton*> buttons_;
-  int columns_;
 };

@@ -200,7 +200,7 @@ ChildRun runChild(const QStringList& roleAndArguments, const QStringList& enviro
 
 // Transforms a three-colour text into a save that a fault stops: the error box shows `message`,
 // and the transform itself stays done (output selected, clipboard, status). Returns the markup.
-QString transformIntoFailedSave(TForm1& form, const QString& message) {
+QString transformIntoFailedSave(MainWindow& form, const QString& message) {
   const QString text = u"Another line of text"_s;
   const QString markup = firstMarkup(defaultRequest(Mode::ThreeColor, text));
   ShownBox shown;
@@ -210,10 +210,10 @@ QString transformIntoFailedSave(TForm1& form, const QString& message) {
     QCOMPARE(shown.count, 1);
     QCOMPARE(shown.text, message);
     QCOMPARE(shown.icon, QMessageBox::Critical);
-    QCOMPARE(form.Edit2->text(), markup);
-    QCOMPARE(form.Edit2->selectedText(), markup);
+    QCOMPARE(form.markupLine->text(), markup);
+    QCOMPARE(form.markupLine->selectedText(), markup);
     QCOMPARE(clipboardText(), markup);
-    QCOMPARE(form.statusText(), kDone);
+    QCOMPARE(statusText(form), kDone);
   }();
   return markup;
 }
@@ -258,39 +258,39 @@ void FaultsTest::failedSaveChangesNothingOnDisk_data() {
 // save works.
 void FaultsTest::failedSaveChangesNothingOnDisk() {
   QFETCH(int, fault);
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
   const bool viewLoads = openAndWaitForStartPage(form);
   transform(*form, Mode::FourColor, u"Hello wonderful world"_s);
   if (viewLoads)
-    QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->WebBrowser1, false), u"Hello wonderful world"_s,
+    QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView, false), u"Hello wonderful world"_s,
                               20000);
 
   PreviewFault injected(static_cast<Fault>(fault), home_->cacheFolder(), home_->previewFile());
   if (const QString reason = injected.putOn(); !reason.isEmpty()) QSKIP(qPrintable(reason));
   const QMap<QString, QByteArray> before = folderContents(home_->cacheFolder());
   std::optional<QSignalSpy> loads;
-  if (viewLoads) loads.emplace(form->WebBrowser1, &QWebEngineView::loadStarted);
+  if (viewLoads) loads.emplace(form->previewView, &QWebEngineView::loadStarted);
 
   transformIntoFailedSave(*form, cannotCreate(home_->previewFile()));
   if (QTest::currentTestFailed()) return;
 
   ShownBox backgroundShown;
   expectErrorBox(backgroundShown);
-  QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+  QTest::mouseClick(form->showBackgroundButton, Qt::LeftButton);
   QCOMPARE(backgroundShown.count, 1);
   QCOMPARE(backgroundShown.text, cannotCreate(home_->previewFile()));
 
   QCOMPARE(folderContents(home_->cacheFolder()), before);
   if (viewLoads) {
-    QCOMPARE(pageContent(form->WebBrowser1, false), u"Hello wonderful world"_s);
+    QCOMPARE(pageContent(form->previewView, false), u"Hello wonderful world"_s);
     QCOMPARE(loads->count(), 0);
   }
 
   injected.takeOff();
   transform(*form, Mode::ThreeColor, u"Back to normal"_s);
-  QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", form->Edit2->text()));
+  QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", form->markupLine->text()));
   if (viewLoads)
-    QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->WebBrowser1, false), u"Back to normal"_s, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView, false), u"Back to normal"_s, 20000);
 }
 
 void FaultsTest::faultAtStartUp_data() {
@@ -310,7 +310,7 @@ void FaultsTest::faultAtStartUp() {
 
   ShownBox atStart;
   expectErrorBox(atStart);
-  auto form = std::make_unique<TForm1>(std::make_unique<tamrela::SeededRandom>(kSeed));
+  auto form = std::make_unique<MainWindow>(std::make_unique<tamrela::SeededRandom>(kSeed));
   QCOMPARE(atStart.count, 1);
   QCOMPARE(atStart.text, cannotCreate(home_->previewFile()));
   QVERIFY(!atStart.windowVisible);
@@ -323,12 +323,12 @@ void FaultsTest::faultAtStartUp() {
   transform(*form, Mode::Spectrum, u"Hello world"_s);
   QCOMPARE(later.count, 1);
   const QString markup = firstMarkup(defaultRequest(Mode::Spectrum, u"Hello world"_s));
-  QCOMPARE(form->Edit2->text(), markup);
+  QCOMPARE(form->markupLine->text(), markup);
   QVERIFY(markup.contains(u"<font color="_s));
   QCOMPARE(folderContents(home_->cacheFolder()), before);
 
   injected.takeOff();
-  QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+  QTest::mouseClick(form->showBackgroundButton, Qt::LeftButton);
   QCOMPARE(fileBytes(home_->previewFile()), kStartPage);
 }
 
@@ -355,7 +355,7 @@ void FaultsTest::clipboardThatLosesTheMarkup_data() {
 // output line, selected and ready to copy by hand, and the status and the page are as usual.
 void FaultsTest::clipboardThatLosesTheMarkup() {
   QFETCH(QString, takenBy);
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
   openAndWaitForStartPage(form);
   QClipboard* clipboard = QGuiApplication::clipboard();
   QVERIFY(clipboard != nullptr);
@@ -376,13 +376,13 @@ void FaultsTest::clipboardThatLosesTheMarkup() {
   disconnect(thief);
   const QString markup = firstMarkup(defaultRequest(Mode::FourColor, u"Hello wonderful world"_s));
   QCOMPARE(clipboardText(), takenBy);
-  QCOMPARE(form->Edit2->text(), markup);
-  QCOMPARE(form->Edit2->selectedText(), markup);
-  QVERIFY(form->Edit2->hasFocus());
-  QCOMPARE(form->statusText(), kDone);
+  QCOMPARE(form->markupLine->text(), markup);
+  QCOMPARE(form->markupLine->selectedText(), markup);
+  QVERIFY(form->markupLine->hasFocus());
+  QCOMPARE(statusText(*form), kDone);
   QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", markup));
 
-  QTest::keyClick(form->Edit2, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(form->markupLine, Qt::Key_C, Qt::ControlModifier);
   QCOMPARE(clipboardText(), markup);
 }
 
@@ -441,8 +441,8 @@ class WebEngineFaultChild : public QObject {
 void WebEngineFaultChild::windowWorks() {
   ScopedHome home;
   auto form = openWindow();
-  QCOMPARE(form->WebBrowser1 != nullptr, viewExpected_);
-  auto* note = form->findChild<QLabel*>(u"PreviewUnavailable"_s);
+  QCOMPARE(form->previewView != nullptr, viewExpected_);
+  auto* note = form->findChild<QLabel*>(u"previewUnavailable"_s);
   QCOMPARE(note != nullptr, !viewExpected_);
   if (note != nullptr) {
     QVERIFY(note->isVisible());
@@ -452,16 +452,16 @@ void WebEngineFaultChild::windowWorks() {
 
   transform(*form, Mode::FourColor, u"Hello wonderful world"_s);
   const QString markup = firstMarkup(defaultRequest(Mode::FourColor, u"Hello wonderful world"_s));
-  QCOMPARE(form->Edit2->text(), markup);
+  QCOMPARE(form->markupLine->text(), markup);
   QCOMPARE(clipboardText(), markup);
-  QCOMPARE(form->statusText(), kDone);
+  QCOMPARE(statusText(*form), kDone);
   QCOMPARE(fileBytes(home.previewFile()), markupPage("black", markup));
 
-  QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+  QTest::mouseClick(form->showBackgroundButton, Qt::LeftButton);
   QCOMPARE(fileBytes(home.previewFile()), kStartPage);
-  QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
-  QVERIFY(form->Edit1->text().isEmpty() && form->Edit2->text().isEmpty());
-  QTest::mouseClick(form->Button3, Qt::LeftButton);
+  QTest::mouseClick(form->clearButton, Qt::LeftButton);
+  QVERIFY(form->textLine->text().isEmpty() && form->markupLine->text().isEmpty());
+  QTest::mouseClick(form->exitButton, Qt::LeftButton);
   QVERIFY(!form->isVisible());
 }
 
@@ -484,7 +484,7 @@ void SmallFileSystemChild::fullFileSystemKeepsTheOldPage() {
   QFETCH(bool, useUpInodes);
   const QString folder = qEnvironmentVariable("XDG_CACHE_HOME");
   const QString page = folder + u"/tamrela-test.htm"_s;
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
   ShownBox unexpected;
   const QPointer<QTimer> watch = expectErrorBox(unexpected);
   const bool viewLoads = openAndWaitForStartPage(form);
@@ -492,9 +492,9 @@ void SmallFileSystemChild::fullFileSystemKeepsTheOldPage() {
   QVERIFY2(unexpected.count == 0, qPrintable(unexpected.text));
   transform(*form, Mode::FourColor, u"Hello wonderful world"_s);
   const QByteArray oldPage = fileBytes(page);
-  QCOMPARE(oldPage, markupPage("black", form->Edit2->text()));
+  QCOMPARE(oldPage, markupPage("black", form->markupLine->text()));
   if (viewLoads)
-    QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->WebBrowser1, false), u"Hello wonderful world"_s,
+    QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView, false), u"Hello wonderful world"_s,
                               20000);
 
   // Fill the file system until it refuses: one file as long as it will grow, or empty files
@@ -521,7 +521,7 @@ void SmallFileSystemChild::fullFileSystemKeepsTheOldPage() {
   QVERIFY(refused);
   const QMap<QString, QByteArray> before = folderContents(folder);
   std::optional<QSignalSpy> loads;
-  if (viewLoads) loads.emplace(form->WebBrowser1, &QWebEngineView::loadStarted);
+  if (viewLoads) loads.emplace(form->previewView, &QWebEngineView::loadStarted);
 
   // No inode: the new page cannot be created; no space: it is created and its writing fails.
   const QString markup =
@@ -530,12 +530,12 @@ void SmallFileSystemChild::fullFileSystemKeepsTheOldPage() {
   QCOMPARE(folderContents(folder), before);
   QCOMPARE(fileBytes(page), oldPage);
   if (viewLoads) {
-    QCOMPARE(pageContent(form->WebBrowser1, false), u"Hello wonderful world"_s);
+    QCOMPARE(pageContent(form->previewView, false), u"Hello wonderful world"_s);
     QCOMPARE(loads->count(), 0);
   }
 
   for (const QString& filler : fillers) QVERIFY(QFile::remove(filler));
-  QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+  QTest::mouseClick(form->transformButton, Qt::LeftButton);
   QCOMPARE(fileBytes(page), markupPage("black", markup));
 }
 

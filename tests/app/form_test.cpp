@@ -1,7 +1,10 @@
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHelpEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -9,13 +12,12 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
-#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
-#include <QStyleOptionGroupBox>
 #include <QStyleOptionSpinBox>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
+#include <QToolTip>
 #include <QWebEngineView>
 
 #include "app/arrow_spin_box.h"
@@ -95,6 +97,30 @@ void answerColorDialog(DialogVisit& visit, QColor color, bool accept, bool addCu
   });
 }
 
+// What a captioned control says, to name it in a failure.
+QString captionOf(QWidget* widget) {
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) return button->text();
+  if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
+  return widget->objectName();
+}
+
+// Whether the widget, drawn a hundred pixels wider than it is, puts anything right of its own
+// width: a caption that fits leaves that strip plain, each row one colour.
+bool drawsBeyondItsWidth(QWidget* widget) {
+  const QSize size = widget->size();
+  widget->resize(size.width() + 100, size.height());
+  const QImage wide = widget->grab().toImage();
+  widget->resize(size);
+  const qreal scale = wide.devicePixelRatio();
+  const int from = static_cast<int>(size.width() * scale);
+  for (int y = 0; y < wide.height(); ++y) {
+    const QRgb plain = wide.pixel(wide.width() - 1, y);
+    for (int x = from; x < wide.width(); ++x)
+      if (wide.pixel(x, y) != plain) return true;
+  }
+  return false;
+}
+
 QString code(tamrela::ColorValue color) {
   return QString::fromStdString(tamrela::ColorToHtmlCode(color));
 }
@@ -108,7 +134,7 @@ class FormTest : public QObject {
   void init();
   void cleanup();
 
-  void startsAsDesigned();
+  void startsWithItsDefaults();
   void panelsStartInTheirColours_data();
   void panelsStartInTheirColours();
   void limitBoxesHoldTheirRanges_data();
@@ -125,6 +151,8 @@ class FormTest : public QObject {
   void shortTextIsRefused_data();
   void shortTextIsRefused();
   void emptyInputDoesNothing();
+  void everyControlReachesTheMarkup_data();
+  void everyControlReachesTheMarkup();
   void styleComesFromTheControls_data();
   void styleComesFromTheControls();
   void typedFaceNamingNoEntryGivesNoFace();
@@ -132,6 +160,8 @@ class FormTest : public QObject {
   void longTextTransformsWhole_data();
   void longTextTransformsWhole();
 
+  void enterPressesTheFocusedButton_data();
+  void enterPressesTheFocusedButton();
   void newEmptiesBothLines();
   void snippetAppendsTheSelection_data();
   void snippetAppendsTheSelection();
@@ -146,7 +176,7 @@ class FormTest : public QObject {
 
  private:
   std::unique_ptr<ScopedHome> home_;
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<MainWindow> form_;
 };
 
 void FormTest::init() {
@@ -160,8 +190,8 @@ void FormTest::cleanup() {
   home_.reset();
 }
 
-void FormTest::startsAsDesigned() {
-  TForm1& form = *form_;
+void FormTest::startsWithItsDefaults() {
+  MainWindow& form = *form_;
   QCOMPARE(form.windowTitle(), u"Тамрела 4.1"_s);
   QCOMPARE(form.size(), QSize(348, 376));
   QCOMPARE(form.minimumSize(), form.maximumSize());
@@ -171,37 +201,37 @@ void FormTest::startsAsDesigned() {
   // Centred before the frame is known: off by at most the frame's width.
   QVERIFY((form.frameGeometry().center() - screenCentre).manhattanLength() <= 8);
 
-  QCOMPARE(form.PageControl1->currentIndex(), 3);
-  QCOMPARE(form.PageControl1->tabText(3), u"4 цвета"_s);
-  QCOMPARE(form.RadioGroup2->item(form.RadioGroup2->itemIndex())->text(), u"Норма"_s);
-  QCOMPARE(form.SpinEdit1->value(), 4);
-  QCOMPARE(form.SpinEdit1->minimum(), 1);
-  QCOMPARE(form.SpinEdit1->maximum(), 7);
-  QCOMPARE(form.ComboBox1->currentText(), u"Times New Roman"_s);
-  QCOMPARE(form.ComboBox1->currentIndex(), 12);
-  QCOMPARE(form.ComboBox1->count(), 16);
-  QVERIFY(!form.CheckBox1->isChecked());
-  QVERIFY(form.CheckBox3->isChecked());
-  QVERIFY(form.Edit1->text().isEmpty());
-  QVERIFY(form.Edit2->text().isEmpty());
-  QCOMPARE(form.statusText(), kGreeting);
-  QCOMPARE(form.Memo1->toPlainText().split(u'\n').size(), 3);
-  QVERIFY(hasFocus(form.SpinEdit1));
+  QCOMPARE(form.modeTabs->currentIndex(), 3);
+  QCOMPARE(form.modeTabs->tabText(3), u"4 цвета"_s);
+  QCOMPARE(form.schemeGroup->item(form.schemeGroup->itemIndex())->text(), u"Норма"_s);
+  QCOMPARE(form.sizeBox->value(), 4);
+  QCOMPARE(form.sizeBox->minimum(), 1);
+  QCOMPARE(form.sizeBox->maximum(), 7);
+  QCOMPARE(form.faceBox->currentText(), u"Times New Roman"_s);
+  QCOMPARE(form.faceBox->currentIndex(), 12);
+  QCOMPARE(form.faceBox->count(), 16);
+  QVERIFY(!form.italicBox->isChecked());
+  QVERIFY(form.boldBox->isChecked());
+  QVERIFY(form.textLine->text().isEmpty());
+  QVERIFY(form.markupLine->text().isEmpty());
+  QCOMPARE(statusText(form), kGreeting);
+  QCOMPARE(form.snippetsBox->toPlainText().split(u'\n').size(), 3);
+  QVERIFY(hasFocus(form.sizeBox));
 }
 
 void FormTest::panelsStartInTheirColours_data() {
   QTest::addColumn<QString>("panel");
   QTest::addColumn<QString>("caption");
   QTest::addColumn<QString>("colour");
-  QTest::newRow("Panel1") << u"Panel1"_s << u"Начало"_s << u"FF0000"_s;
-  QTest::newRow("Panel2") << u"Panel2"_s << u"Конец"_s << u"0000FF"_s;
-  QTest::newRow("Panel3") << u"Panel3"_s << u"1"_s << u"FF0000"_s;
-  QTest::newRow("Panel4") << u"Panel4"_s << u"2"_s << u"00FF00"_s;
-  QTest::newRow("Panel5") << u"Panel5"_s << u"3"_s << u"0000FF"_s;
-  QTest::newRow("Panel6") << u"Panel6"_s << u"1"_s << u"FF0000"_s;
-  QTest::newRow("Panel7") << u"Panel7"_s << u"2"_s << u"00FF00"_s;
-  QTest::newRow("Panel8") << u"Panel8"_s << u"3"_s << u"FFFF00"_s;
-  QTest::newRow("Panel9") << u"Panel9"_s << u"4"_s << u"0000FF"_s;
+  QTest::newRow("twoColorStop1") << u"twoColorStop1"_s << u"Начало"_s << u"FF0000"_s;
+  QTest::newRow("twoColorStop2") << u"twoColorStop2"_s << u"Конец"_s << u"0000FF"_s;
+  QTest::newRow("threeColorStop1") << u"threeColorStop1"_s << u"1"_s << u"FF0000"_s;
+  QTest::newRow("threeColorStop2") << u"threeColorStop2"_s << u"2"_s << u"00FF00"_s;
+  QTest::newRow("threeColorStop3") << u"threeColorStop3"_s << u"3"_s << u"0000FF"_s;
+  QTest::newRow("fourColorStop1") << u"fourColorStop1"_s << u"1"_s << u"FF0000"_s;
+  QTest::newRow("fourColorStop2") << u"fourColorStop2"_s << u"2"_s << u"00FF00"_s;
+  QTest::newRow("fourColorStop3") << u"fourColorStop3"_s << u"3"_s << u"FFFF00"_s;
+  QTest::newRow("fourColorStop4") << u"fourColorStop4"_s << u"4"_s << u"0000FF"_s;
 }
 
 void FormTest::panelsStartInTheirColours() {
@@ -210,19 +240,19 @@ void FormTest::panelsStartInTheirColours() {
   QFETCH(QString, colour);
   auto* found = form_->findChild<ColorPanel*>(panel);
   QVERIFY(found != nullptr);
-  QCOMPARE(found->caption(), caption);
+  QCOMPARE(found->text(), caption);
   QCOMPARE(code(found->color()), colour);
 }
 
 void FormTest::limitBoxesHoldTheirRanges_data() {
   QTest::addColumn<QString>("box");
   QTest::addColumn<int>("maximum");
-  QTest::newRow("two colours") << u"SpinEdit2"_s << 20;
-  QTest::newRow("three colours, first") << u"SpinEdit3"_s << 10;
-  QTest::newRow("three colours, second") << u"SpinEdit4"_s << 10;
-  QTest::newRow("four colours, first") << u"SpinEdit5"_s << 6;
-  QTest::newRow("four colours, second") << u"SpinEdit6"_s << 6;
-  QTest::newRow("four colours, third") << u"SpinEdit7"_s << 6;
+  QTest::newRow("two colours") << u"twoColorLimit1"_s << 20;
+  QTest::newRow("three colours, first") << u"threeColorLimit1"_s << 10;
+  QTest::newRow("three colours, second") << u"threeColorLimit2"_s << 10;
+  QTest::newRow("four colours, first") << u"fourColorLimit1"_s << 6;
+  QTest::newRow("four colours, second") << u"fourColorLimit2"_s << 6;
+  QTest::newRow("four colours, third") << u"fourColorLimit3"_s << 6;
 }
 
 void FormTest::limitBoxesHoldTheirRanges() {
@@ -239,31 +269,49 @@ void FormTest::limitBoxesHoldTheirRanges() {
 void FormTest::hintsAreShown_data() {
   QTest::addColumn<QString>("control");
   QTest::addColumn<QString>("hint");
-  QTest::newRow("exit") << u"Button3"_s << u"Закрыть..."_s;
-  QTest::newRow("new") << u"BitBtn1"_s << u"Стереть"_s;
-  QTest::newRow("transform") << u"BitBtn2"_s
+  QTest::newRow("exit") << u"exitButton"_s << u"Закрыть..."_s;
+  QTest::newRow("new") << u"clearButton"_s << u"Стереть"_s;
+  QTest::newRow("transform") << u"transformButton"_s
                              << u"Трансформированный текст заносится сразу в буфер обмена"_s;
-  QTest::newRow("snippet") << u"SpeedButton1"_s
+  QTest::newRow("snippet") << u"appendSnippetButton"_s
                            << u"Занести выделенный в окошке текст в строку ниже"_s;
   QTest::newRow("memo")
-      << u"Memo1"_s << u"Здесь можно оставить \"заготовки\" для быстрого заноса на трансформацию"_s;
-  QTest::newRow("three-colour page") << u"TabSheet3"_s << u"текст должен быть от 6 символов"_s;
-  QTest::newRow("four-colour page") << u"TabSheet4"_s << u"текст должен быть от 9 символов"_s;
+      << u"snippetsBox"_s
+      << u"Здесь можно оставить \"заготовки\" для быстрого заноса на трансформацию"_s;
+  QTest::newRow("three-colour page") << u"threeColorPage"_s << u"текст должен быть от 6 символов"_s;
+  QTest::newRow("four-colour page") << u"fourColorPage"_s << u"текст должен быть от 9 символов"_s;
+  QTest::newRow("three-colour frame, the page's")
+      << u"threeColorGroup"_s << u"текст должен быть от 6 символов"_s;
+  QTest::newRow("four-colour limit")
+      << u"fourColorLimit2"_s << u"Максимальное количество промежуточных цветов при переливе"_s;
+  // The colour panels have no hint of their own and show none, not even their page's.
+  QTest::newRow("two-colour stop") << u"twoColorStop1"_s << QString();
+  QTest::newRow("three-colour stop") << u"threeColorStop2"_s << QString();
+  QTest::newRow("four-colour stop") << u"fourColorStop4"_s << QString();
 }
 
+// The hint shown when the mouse rests on the control, on the page it stands on.
 void FormTest::hintsAreShown() {
   QFETCH(QString, control);
   QFETCH(QString, hint);
   auto* found = form_->findChild<QWidget*>(control);
   QVERIFY(found != nullptr);
-  QCOMPARE(found->toolTip(), hint);
+  for (QWidget* widget = found; widget != nullptr; widget = widget->parentWidget())
+    if (const int page = form_->modeTabs->indexOf(widget); page >= 0)
+      form_->modeTabs->setCurrentIndex(page);
+  QTRY_VERIFY(!QToolTip::isVisible());
+
+  const QPoint centre = found->rect().center();
+  QHelpEvent rest(QEvent::ToolTip, centre, found->mapToGlobal(centre));
+  QApplication::sendEvent(found, &rest);
+  QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), hint);
 }
 
 // Every control, on every mode page, is whole inside its parent: nothing is cut off by the page
 // area the button tabs leave, nor by a label that grew to fit its text.
 void FormTest::controlsLieInsideTheirParents() {
-  for (int page = 0; page < form_->PageControl1->count(); ++page) {
-    form_->PageControl1->setCurrentIndex(page);
+  for (int page = 0; page < form_->modeTabs->count(); ++page) {
+    form_->modeTabs->setCurrentIndex(page);
     QApplication::processEvents();
     for (QWidget* control : form_->findChildren<QWidget*>()) {
       const QString name = control->objectName();
@@ -275,9 +323,10 @@ void FormTest::controlsLieInsideTheirParents() {
   }
 }
 
-// With whatever face stands in for the design's, every caption fits the room its control gives it.
+// With whatever face stands in for the one the window was laid out for, every caption fits the
+// room its control gives it.
 void FormTest::captionsAreNotClipped() {
-  TForm1& form = *form_;
+  MainWindow& form = *form_;
   const auto fits = [](QWidget* control, int needed, int room) {
     if (needed > room)
       QTest::qFail(qPrintable(control->objectName() + u": caption needs "_s +
@@ -289,50 +338,45 @@ void FormTest::captionsAreNotClipped() {
     return control->fontMetrics().horizontalAdvance(text);
   };
 
-  for (QPushButton* button : {form.Button3, form.BitBtn1, form.BitBtn2}) {
+  for (QPushButton* button : {form.exitButton, form.clearButton, form.transformButton}) {
     const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
     QVERIFY(fits(button, textWidth(button, button->text()) + icon + 8, button->width()));
     QVERIFY(fits(button, button->fontMetrics().height(), button->height() - 2));
   }
-  for (QCheckBox* box : {form.CheckBox1, form.CheckBox3}) {
-    QStyleOptionButton option;
-    option.initFrom(box);
-    option.text = box->text();
-    const QRect room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
-    QVERIFY(fits(box, textWidth(box, box->text()) + 2, room.width()));
-  }
-  form.PageControl1->setCurrentIndex(0);
-  for (int item = 0; item < form.RadioGroup2->count(); ++item) {
-    QRadioButton* radio = form.RadioGroup2->item(item);
-    QStyleOptionButton option;
-    option.initFrom(radio);
-    option.text = radio->text();
-    const QRect room =
-        radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
-    QVERIFY(fits(radio, textWidth(radio, radio->text()) + 2, room.width()));
-    QVERIFY(fits(radio, radio->fontMetrics().height(), radio->height()));
+  // Check boxes, radio buttons and labels grow to their captions: drawn wider than they are,
+  // none of them puts anything beyond its own width.
+  for (int page = 0; page < form.modeTabs->count(); ++page) {
+    form.modeTabs->setCurrentIndex(page);
+    QApplication::processEvents();
+    QList<QWidget*> captioned;
+    for (QWidget* widget : form.findChildren<QWidget*>()) {
+      if (widget->isVisible() && (qobject_cast<QCheckBox*>(widget) != nullptr ||
+                                  qobject_cast<QRadioButton*>(widget) != nullptr ||
+                                  qobject_cast<QLabel*>(widget) != nullptr))
+        captioned.append(widget);
+    }
+    for (QWidget* widget : captioned) {
+      QVERIFY2(!drawsBeyondItsWidth(widget), qPrintable(captionOf(widget) + u" is cut off"_s));
+      QVERIFY(fits(widget, widget->fontMetrics().height(), widget->height()));
+    }
   }
   for (QGroupBox* group : form.findChildren<QGroupBox*>()) {
     QVERIFY(fits(group, textWidth(group, group->title()) + 12, group->width()));
   }
-  for (QLabel* label : form.findChildren<QLabel*>()) {
-    QVERIFY(fits(label, textWidth(label, label->text()), label->width()));
-    QVERIFY(fits(label, label->fontMetrics().height(), label->height()));
-  }
   for (ColorPanel* panel : form.findChildren<ColorPanel*>()) {
-    QVERIFY(fits(panel, textWidth(panel, panel->caption()), panel->contentsRect().width()));
+    QVERIFY(fits(panel, textWidth(panel, panel->text()), panel->width() - 2));
   }
-  ButtonTabBar* bar = form.PageControl1->buttonBar();
+  ButtonTabBar* bar = modeButtons(form);
   for (int tab = 0; tab < bar->count(); ++tab) {
     QVERIFY(fits(bar, textWidth(bar, bar->tabText(tab)) + 8, bar->buttonRect(tab).width()));
   }
 
   QStyleOptionComboBox comboOption;
-  comboOption.initFrom(form.ComboBox1);
+  comboOption.initFrom(form.faceBox);
   comboOption.editable = true;
-  const QRect field = form.ComboBox1->style()->subControlRect(
-      QStyle::CC_ComboBox, &comboOption, QStyle::SC_ComboBoxEditField, form.ComboBox1);
-  QVERIFY(fits(form.ComboBox1, textWidth(form.ComboBox1, u"Times New Roman"_s), field.width()));
+  const QRect field = form.faceBox->style()->subControlRect(
+      QStyle::CC_ComboBox, &comboOption, QStyle::SC_ComboBoxEditField, form.faceBox);
+  QVERIFY(fits(form.faceBox, textWidth(form.faceBox, u"Times New Roman"_s), field.width()));
 
   for (QSpinBox* box : form.findChildren<ArrowSpinBox*>()) {
     QStyleOptionSpinBox option;
@@ -346,11 +390,12 @@ void FormTest::captionsAreNotClipped() {
 }
 
 void FormTest::tabWalksTheWindowInOrder() {
-  form_->Button3->setFocus(Qt::TabFocusReason);
+  form_->exitButton->setFocus(Qt::TabFocusReason);
   const QStringList expected = {
-      u"SpinEdit1"_s,    u"CheckBox1"_s, u"CheckBox3"_s, u"ComboBox1"_s,   u"Memo1"_s,
-      u"PageControl1"_s, u"SpinEdit5"_s, u"SpinEdit6"_s, u"SpinEdit7"_s,   u"Edit1"_s,
-      u"Edit2"_s,        u"BitBtn1"_s,   u"BitBtn2"_s,   u"WebBrowser1"_s, u"Button3"_s,
+      u"sizeBox"_s,         u"italicBox"_s,   u"boldBox"_s,         u"faceBox"_s,
+      u"snippetsBox"_s,     u"modeTabs"_s,    u"fourColorLimit1"_s, u"fourColorLimit2"_s,
+      u"fourColorLimit3"_s, u"textLine"_s,    u"markupLine"_s,      u"clearButton"_s,
+      u"transformButton"_s, u"previewView"_s, u"exitButton"_s,
   };
   for (const QString& next : expected) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -362,8 +407,8 @@ void FormTest::tabWalksTheWindowInOrder() {
 void FormTest::modeButtonsSwitchTheMode() {
   for (const Mode mode : {Mode::Spectrum, Mode::ThreeColor, Mode::TwoColor, Mode::FourColor}) {
     chooseMode(*form_, mode);
-    QCOMPARE(form_->PageControl1->currentIndex(), static_cast<int>(mode));
-    QVERIFY(form_->PageControl1->currentWidget()->isVisible());
+    QCOMPARE(form_->modeTabs->currentIndex(), static_cast<int>(mode));
+    QVERIFY(form_->modeTabs->currentWidget()->isVisible());
   }
 }
 
@@ -385,20 +430,23 @@ void FormTest::transformFillsTheOutputLine() {
   QFETCH(int, mode);
   QFETCH(QString, text);
   QFETCH(bool, copies);
-  TForm1& form = *form_;
+  MainWindow& form = *form_;
   transform(form, static_cast<Mode>(mode), text);
 
   const QString expected = firstMarkup(defaultRequest(static_cast<Mode>(mode), text));
-  QCOMPARE(form.Edit2->text(), expected);
-  QVERIFY(hasFocus(form.Edit2));
-  QCOMPARE(form.Edit2->selectedText(), expected);
-  QCOMPARE(form.Edit1->text(), text);
+  QCOMPARE(form.markupLine->text(), expected);
+  QVERIFY(hasFocus(form.markupLine));
+  QCOMPARE(form.markupLine->selectedText(), expected);
+  // Selected from its start, with the cursor at its end, as select-all leaves a line.
+  QCOMPARE(form.markupLine->selectionStart(), 0);
+  QCOMPARE(form.markupLine->cursorPosition(), expected.size());
+  QCOMPARE(form.textLine->text(), text);
   if (copies) {
     QCOMPARE(clipboardText(), expected);
-    QCOMPARE(form.statusText(), u"трансформация произведена успешно"_s);
+    QCOMPARE(statusText(form), u"трансформация произведена успешно"_s);
   } else {
     QCOMPARE(clipboardText(), kUserClipboard);
-    QCOMPARE(form.statusText(), kGreeting);
+    QCOMPARE(statusText(form), kGreeting);
   }
 }
 
@@ -424,32 +472,104 @@ void FormTest::shortTextIsRefused() {
   QFETCH(QString, accepted);
   QFETCH(QString, refused);
   QFETCH(QString, message);
-  TForm1& form = *form_;
+  MainWindow& form = *form_;
   transform(form, static_cast<Mode>(mode), accepted);
-  const QString previous = form.Edit2->text();
+  const QString previous = form.markupLine->text();
   QVERIFY(!previous.isEmpty());
   QApplication::clipboard()->setText(kUserClipboard);
-  form.Edit2->setSelection(0, 5);
+  form.markupLine->setSelection(0, 5);
 
   transform(form, static_cast<Mode>(mode), refused);
-  QCOMPARE(form.statusText(), message);
-  QCOMPARE(form.Edit2->text(), previous);
+  QCOMPARE(statusText(form), message);
+  QCOMPARE(form.markupLine->text(), previous);
   QCOMPARE(clipboardText(), kUserClipboard);
-  QVERIFY(hasFocus(form.Edit1));
+  QVERIFY(hasFocus(form.textLine));
   // The refused text is selected, so typing a longer one replaces it.
-  QCOMPARE(form.Edit1->selectedText(), refused);
+  QCOMPARE(form.textLine->selectedText(), refused);
 }
 
 void FormTest::emptyInputDoesNothing() {
-  TForm1& form = *form_;
+  MainWindow& form = *form_;
   for (const Mode mode : {Mode::Spectrum, Mode::TwoColor, Mode::ThreeColor, Mode::FourColor}) {
     chooseMode(form, mode);
-    form.Edit2->setText(u"earlier output"_s);
-    QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
-    QCOMPARE(form.Edit2->text(), u"earlier output"_s);
-    QCOMPARE(form.statusText(), kGreeting);
+    form.markupLine->setText(u"earlier output"_s);
+    QTest::mouseClick(form.transformButton, Qt::LeftButton);
+    QCOMPARE(form.markupLine->text(), u"earlier output"_s);
+    QCOMPARE(statusText(form), kGreeting);
     QCOMPARE(clipboardText(), kUserClipboard);
   }
+}
+
+void FormTest::everyControlReachesTheMarkup_data() {
+  QTest::addColumn<int>("mode");
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<int>("index");
+  const std::array<const char*, 4> modeNames = {"spectrum", "two colours", "three colours",
+                                                "four colours"};
+  for (const Mode mode : {Mode::Spectrum, Mode::TwoColor, Mode::ThreeColor, Mode::FourColor}) {
+    const int m = static_cast<int>(mode);
+    const auto row = [&](const QString& control, int index, const QString& label) {
+      const QString name = QString::fromLatin1(modeNames.at(m)) + u", "_s + label;
+      QTest::newRow(qPrintable(name)) << m << control << index;
+    };
+    for (int stop = 0; stop < tamrela::StopCount(mode); ++stop)
+      row(u"stop"_s, stop, u"stop %1"_s.arg(stop + 1));
+    for (int limit = 0; limit < tamrela::LimitCount(mode); ++limit)
+      row(u"limit"_s, limit, u"limit %1"_s.arg(limit + 1));
+    if (mode == Mode::Spectrum)
+      for (const int scheme : {0, 1, 3, 4}) row(u"scheme"_s, scheme, u"scheme %1"_s.arg(scheme));
+    for (const QString& style : {u"size"_s, u"face"_s, u"italic"_s, u"bold"_s})
+      row(style, 0, style);
+  }
+}
+
+// One control set away from its default, as a user would, reaches the engine: the markup is the
+// engine's for the defaults with that one value changed, and differs from the defaults' markup.
+void FormTest::everyControlReachesTheMarkup() {
+  QFETCH(int, mode);
+  QFETCH(QString, control);
+  QFETCH(int, index);
+  MainWindow& form = *form_;
+  const QString text = longText(60);
+  chooseMode(form, static_cast<Mode>(mode));
+  tamrela::MarkupRequest expected = defaultRequest(static_cast<Mode>(mode), text);
+
+  if (control == u"stop"_s) {
+    const QColor chosen(0x12 + 0x20 * index, 0x80, 0xC0);
+    DialogVisit visit;
+    answerColorDialog(visit, chosen, true);
+    click(form.stopPanels(static_cast<Mode>(mode)).at(index));
+    QVERIFY(visit.opened);
+    expected.stops.at(index) = tamrela::RgbColor(chosen.red(), chosen.green(), chosen.blue());
+  } else if (control == u"limit"_s) {
+    ArrowSpinBox* box = form.limitBoxes(static_cast<Mode>(mode)).at(index);
+    box->setFocus();
+    // Each box a different value, so reading one box for another changes the markup.
+    const int limit = 1 + index;
+    while (box->value() > limit) QTest::keyClick(box, Qt::Key_Down);
+    expected.limits.at(index) = limit;
+  } else if (control == u"scheme"_s) {
+    click(form.schemeGroup->item(index));
+    expected.scheme = index;
+  } else if (control == u"size"_s) {
+    QTest::keyClick(form.sizeBox, Qt::Key_Down);
+    expected.style.size = 3;
+  } else if (control == u"face"_s) {
+    form.faceBox->setCurrentIndex(form.faceBox->findText(u"Verdana"_s));
+    expected.style.face = "Verdana";
+  } else if (control == u"italic"_s) {
+    click(form.italicBox);
+    expected.style.italic = true;
+  } else if (control == u"bold"_s) {
+    click(form.boldBox);
+    expected.style.bold = false;
+  }
+  retypeText(form.textLine, text);
+  QTest::mouseClick(form.transformButton, Qt::LeftButton);
+
+  const QString markup = firstMarkup(expected);
+  QCOMPARE(form.markupLine->text(), markup);
+  QVERIFY(markup != firstMarkup(defaultRequest(static_cast<Mode>(mode), text)));
 }
 
 void FormTest::styleComesFromTheControls_data() {
@@ -474,53 +594,54 @@ void FormTest::styleComesFromTheControls() {
   QFETCH(bool, italic);
   QFETCH(bool, bold);
   QFETCH(QString, opening);
-  TForm1& form = *form_;
+  MainWindow& form = *form_;
   // The arrow keys change the size; the spin box stops at its ends.
   for (int step = 0; step < std::abs(sizeSteps); ++step)
-    QTest::keyClick(form.SpinEdit1, sizeSteps > 0 ? Qt::Key_Up : Qt::Key_Down);
-  form.ComboBox1->setCurrentIndex(form.ComboBox1->findText(face));
-  if (form.CheckBox1->isChecked() != italic) click(form.CheckBox1);
-  if (form.CheckBox3->isChecked() != bold) click(form.CheckBox3);
+    QTest::keyClick(form.sizeBox, sizeSteps > 0 ? Qt::Key_Up : Qt::Key_Down);
+  form.faceBox->setCurrentIndex(form.faceBox->findText(face));
+  if (form.italicBox->isChecked() != italic) click(form.italicBox);
+  if (form.boldBox->isChecked() != bold) click(form.boldBox);
 
   const QString text = u"Hello wonderful world"_s;
   transform(form, Mode::TwoColor, text);
   tamrela::MarkupRequest request = defaultRequest(Mode::TwoColor, text);
   request.style = {std::clamp(4 + sizeSteps, 1, 7), face.toStdString(), italic, bold};
-  QCOMPARE(form.Edit2->text(), firstMarkup(request));
-  QVERIFY(form.Edit2->text().startsWith(opening));
+  QCOMPARE(form.markupLine->text(), firstMarkup(request));
+  QVERIFY(form.markupLine->text().startsWith(opening));
 }
 
 // Text typed into the face list picks the entry it names exactly, or none; it is never added.
 void FormTest::typedFaceNamingNoEntryGivesNoFace() {
-  TForm1& form = *form_;
-  QLineEdit* faceText = form.ComboBox1->lineEdit();
+  MainWindow& form = *form_;
+  QLineEdit* faceText = form.faceBox->lineEdit();
   retypeText(faceText, u"Papyrus"_s);
   QTest::keyClick(faceText, Qt::Key_Return);
-  QCOMPARE(form.ComboBox1->count(), 16);
+  QCOMPARE(form.faceBox->count(), 16);
 
   transform(form, Mode::TwoColor, u"Hello"_s);
-  QVERIFY2(form.Edit2->text().startsWith(u"<B><font size=4 face=\"\">"_s),
-           qPrintable(form.Edit2->text().left(40)));
+  QVERIFY2(form.markupLine->text().startsWith(u"<B><font size=4 face=\"\">"_s),
+           qPrintable(form.markupLine->text().left(40)));
 
   retypeText(faceText, u"Tahoma"_s);
-  QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
-  QVERIFY(form.Edit2->text().startsWith(u"<B><font size=4 face=\"Tahoma\">"_s));
-  QCOMPARE(form.ComboBox1->count(), 16);
+  QTest::mouseClick(form.transformButton, Qt::LeftButton);
+  QVERIFY(form.markupLine->text().startsWith(u"<B><font size=4 face=\"Tahoma\">"_s));
+  QCOMPARE(form.faceBox->count(), 16);
 }
 
 void FormTest::spinBoxTextCannotBeTyped() {
-  TForm1& form = *form_;
+  MainWindow& form = *form_;
   chooseMode(form, Mode::TwoColor);
-  form.SpinEdit2->setFocus();
-  QTest::keyClicks(form.SpinEdit2, "5");
-  QCOMPARE(form.SpinEdit2->value(), 20);
-  QTest::keyClick(form.SpinEdit2, Qt::Key_Up);
-  QCOMPARE(form.SpinEdit2->value(), 20);
-  QTest::keyClick(form.SpinEdit2, Qt::Key_Down);
-  QCOMPARE(form.SpinEdit2->value(), 19);
-  QTest::keyClick(form.SpinEdit2, Qt::Key_Backspace);
-  QTest::keyClick(form.SpinEdit2, Qt::Key_Tab);
-  QCOMPARE(form.SpinEdit2->value(), 19);
+  ArrowSpinBox* limit = form.limitBoxes(Mode::TwoColor).at(0);
+  limit->setFocus();
+  QTest::keyClicks(limit, "5");
+  QCOMPARE(limit->value(), 20);
+  QTest::keyClick(limit, Qt::Key_Up);
+  QCOMPARE(limit->value(), 20);
+  QTest::keyClick(limit, Qt::Key_Down);
+  QCOMPARE(limit->value(), 19);
+  QTest::keyClick(limit, Qt::Key_Backspace);
+  QTest::keyClick(limit, Qt::Key_Tab);
+  QCOMPARE(limit->value(), 19);
 }
 
 void FormTest::longTextTransformsWhole_data() {
@@ -534,40 +655,70 @@ void FormTest::longTextTransformsWhole_data() {
 // A hundred thousand characters pasted into the input line come out whole in the output line.
 void FormTest::longTextTransformsWhole() {
   QFETCH(int, mode);
-  TForm1& form = *form_;
+  MainWindow& form = *form_;
   const QString text = longText(100000);
   chooseMode(form, static_cast<Mode>(mode));
   QApplication::clipboard()->setText(text);
-  form.Edit1->setFocus();
-  QTest::keySequence(form.Edit1, QKeySequence::Paste);
-  QCOMPARE(form.Edit1->text(), text);
+  form.textLine->setFocus();
+  QTest::keySequence(form.textLine, QKeySequence::Paste);
+  QCOMPARE(form.textLine->text(), text);
   QApplication::clipboard()->setText(kUserClipboard);
 
-  QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+  QTest::mouseClick(form.transformButton, Qt::LeftButton);
   const QString expected = firstMarkup(defaultRequest(static_cast<Mode>(mode), text));
-  QCOMPARE(form.Edit2->text().size(), expected.size());
-  QCOMPARE(form.Edit2->text(), expected);
-  QCOMPARE(form.Edit2->selectedText().size(), expected.size());
+  QCOMPARE(form.markupLine->text().size(), expected.size());
+  QCOMPARE(form.markupLine->text(), expected);
+  QCOMPARE(form.markupLine->selectedText().size(), expected.size());
   if (mode >= 2) QCOMPARE(clipboardText(), expected);
 }
 
+void FormTest::enterPressesTheFocusedButton_data() {
+  QTest::addColumn<QString>("control");
+  QTest::addColumn<bool>("keypad");
+  for (const QString& control :
+       {u"transformButton"_s, u"clearButton"_s, u"exitButton"_s, u"textLine"_s}) {
+    QTest::newRow(qPrintable(control + u", Enter"_s)) << control << false;
+    QTest::newRow(qPrintable(control + u", keypad Enter"_s)) << control << true;
+  }
+}
+
+// Enter, on the main keys or the keypad, presses the push button that has the focus, as Space
+// does; in the input line it does nothing.
+void FormTest::enterPressesTheFocusedButton() {
+  QFETCH(QString, control);
+  QFETCH(bool, keypad);
+  MainWindow& form = *form_;
+  const QString text = u"Hello wonderful world"_s;
+  form.textLine->setText(text);
+  auto* focused = form.findChild<QWidget*>(control);
+  QVERIFY(focused != nullptr);
+  focused->setFocus();
+  QTest::keyClick(focused, keypad ? Qt::Key_Enter : Qt::Key_Return,
+                  keypad ? Qt::KeypadModifier : Qt::NoModifier);
+
+  const QString markup = firstMarkup(defaultRequest(Mode::FourColor, text));
+  QCOMPARE(form.markupLine->text(), control == u"transformButton"_s ? markup : QString());
+  QCOMPARE(form.textLine->text(), control == u"clearButton"_s ? QString() : text);
+  QCOMPARE(form.isVisible(), control != u"exitButton"_s);
+}
+
 void FormTest::newEmptiesBothLines() {
-  TForm1& form = *form_;
+  MainWindow& form = *form_;
   transform(form, Mode::FourColor, u"Hello wonderful world"_s);
   const QString copied = clipboardText();
-  const QString status = form.statusText();
-  click(form.BitBtn1);
-  QVERIFY(form.Edit1->text().isEmpty());
-  QVERIFY(form.Edit2->text().isEmpty());
-  QVERIFY(hasFocus(form.Edit1));
+  const QString status = statusText(form);
+  click(form.clearButton);
+  QVERIFY(form.textLine->text().isEmpty());
+  QVERIFY(form.markupLine->text().isEmpty());
+  QVERIFY(hasFocus(form.textLine));
   QCOMPARE(clipboardText(), copied);
-  QCOMPARE(form.statusText(), status);
+  QCOMPARE(statusText(form), status);
 
   // With both lines empty already, only the focus moves.
-  form.Memo1->setFocus();
-  click(form.BitBtn1);
-  QVERIFY(form.Edit1->text().isEmpty());
-  QVERIFY(hasFocus(form.Edit1));
+  form.snippetsBox->setFocus();
+  click(form.clearButton);
+  QVERIFY(form.textLine->text().isEmpty());
+  QVERIFY(hasFocus(form.textLine));
 }
 
 void FormTest::snippetAppendsTheSelection_data() {
@@ -590,55 +741,55 @@ void FormTest::snippetAppendsTheSelection() {
   QFETCH(int, length);
   QFETCH(QString, before);
   QFETCH(QString, after);
-  TForm1& form = *form_;
-  form.Memo1->setPlainText(memo);
-  QTextCursor cursor = form.Memo1->textCursor();
+  MainWindow& form = *form_;
+  form.snippetsBox->setPlainText(memo);
+  QTextCursor cursor = form.snippetsBox->textCursor();
   cursor.setPosition(start);
   cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-  form.Memo1->setTextCursor(cursor);
-  form.Edit1->setText(before);
-  form.Edit2->setFocus();
+  form.snippetsBox->setTextCursor(cursor);
+  form.textLine->setText(before);
+  form.markupLine->setFocus();
 
-  click(form.SpeedButton1);
-  QCOMPARE(form.Edit1->text(), after);
-  QCOMPARE(form.Memo1->toPlainText(), memo);
-  QVERIFY(hasFocus(form.Edit2));
+  click(form.appendSnippetButton);
+  QCOMPARE(form.textLine->text(), after);
+  QCOMPARE(form.snippetsBox->toPlainText(), memo);
+  QVERIFY(hasFocus(form.markupLine));
 }
 
 void FormTest::exitClosesAtOnce() {
-  click(form_->Button3);
+  click(form_->exitButton);
   QVERIFY(!form_->isVisible());
   QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
 // The dialog opens on the colour last accepted in any command, never on the clicked panel's.
 void FormTest::colourDialogOpensOnTheLastAcceptedColour() {
-  TForm1& form = *form_;
+  MainWindow& form = *form_;
   const QColor green(0, 128, 0);
 
   chooseMode(form, Mode::ThreeColor);
   DialogVisit first;
   answerColorDialog(first, green, true);
-  click(form.Panel3);
+  click(form.stopPanels(Mode::ThreeColor).at(0));
   QVERIFY(first.opened);
   QCOMPARE(first.openedOn, QColor(Qt::black));
-  QCOMPARE(code(form.Panel3->color()), u"008000"_s);
+  QCOMPARE(code(form.stopPanels(Mode::ThreeColor).at(0)->color()), u"008000"_s);
 
   chooseMode(form, Mode::FourColor);
   DialogVisit cancelled;
   answerColorDialog(cancelled, Qt::magenta, false);
-  click(form.Panel8);
+  click(form.stopPanels(Mode::FourColor).at(2));
   QCOMPARE(cancelled.openedOn, green);
-  QCOMPARE(code(form.Panel8->color()), u"FFFF00"_s);
+  QCOMPARE(code(form.stopPanels(Mode::FourColor).at(2)->color()), u"FFFF00"_s);
 
   DialogVisit again;
   answerColorDialog(again, Qt::blue, false);
-  click(form.Panel8);
+  click(form.stopPanels(Mode::FourColor).at(2));
   QCOMPARE(again.openedOn, green);
 
   DialogVisit background;
   answerColorDialog(background, Qt::white, false);
-  click(form.SpeedButton2);
+  click(form.pickBackgroundButton);
   QVERIFY(background.opened);
   QCOMPARE(background.openedOn, green);
 }
@@ -646,7 +797,7 @@ void FormTest::colourDialogOpensOnTheLastAcceptedColour() {
 // Custom colours defined before OK are there next time; those defined before Cancel are not.
 // Qt's own table, shared with other programs, is left as it was.
 void FormTest::colourDialogKeepsCustomColoursOnlyOnOk() {
-  TForm1& form = *form_;
+  MainWindow& form = *form_;
   const QColor outside = QColorDialog::customColor(0);
   const QColor kept(10, 20, 30);
   const QColor dropped(200, 100, 50);
@@ -654,18 +805,18 @@ void FormTest::colourDialogKeepsCustomColoursOnlyOnOk() {
 
   DialogVisit first;
   answerColorDialog(first, kept, true, true);
-  click(form.Panel1);
+  click(form.stopPanels(Mode::TwoColor).at(0));
   QCOMPARE(first.firstCustom, QColor(Qt::white));
   QCOMPARE(QColorDialog::customColor(0), outside);
 
   DialogVisit second;
   answerColorDialog(second, dropped, false, true);
-  click(form.Panel2);
+  click(form.stopPanels(Mode::TwoColor).at(1));
   QCOMPARE(second.firstCustom, kept);
 
   DialogVisit third;
   answerColorDialog(third, Qt::black, false);
-  click(form.Panel2);
+  click(form.stopPanels(Mode::TwoColor).at(1));
   QCOMPARE(third.firstCustom, kept);
   QCOMPARE(QColorDialog::customColor(0), outside);
 }
@@ -674,7 +825,7 @@ void FormTest::colourDialogSitsAThirdDownTheScreen() {
   chooseMode(*form_, Mode::TwoColor);
   DialogVisit visit;
   answerColorDialog(visit, Qt::red, false);
-  click(form_->Panel1);
+  click(form_->stopPanels(Mode::TwoColor).at(0));
   QVERIFY(visit.opened);
   const QRect area = visit.screenArea;
   const QRect dialog = visit.geometry;
@@ -684,34 +835,35 @@ void FormTest::colourDialogSitsAThirdDownTheScreen() {
 }
 
 void FormTest::colourDialogGivesTheFocusBack() {
-  TForm1& form = *form_;
+  MainWindow& form = *form_;
   chooseMode(form, Mode::TwoColor);
-  form.Edit1->setFocus();
+  form.textLine->setFocus();
   for (const bool accept : {true, false}) {
     DialogVisit visit;
     answerColorDialog(visit, Qt::cyan, accept);
-    click(form.Panel1);
+    click(form.stopPanels(Mode::TwoColor).at(0));
     QVERIFY(visit.opened);
     QTRY_VERIFY(form.isActiveWindow());
-    QTRY_VERIFY(hasFocus(form.Edit1));
+    QTRY_VERIFY(hasFocus(form.textLine));
   }
 }
 
 // A panel given the colour of its partner makes a gradient between equal stops.
 void FormTest::recolouredPanelsFeedTheTransform() {
-  TForm1& form = *form_;
+  MainWindow& form = *form_;
   chooseMode(form, Mode::TwoColor);
   DialogVisit visit;
   answerColorDialog(visit, QColor(255, 0, 0), true);
-  click(form.Panel2);
-  QCOMPARE(form.Panel2->color(), form.Panel1->color());
+  click(form.stopPanels(Mode::TwoColor).at(1));
+  QCOMPARE(form.stopPanels(Mode::TwoColor).at(1)->color(),
+           form.stopPanels(Mode::TwoColor).at(0)->color());
 
   const QString text = u"Hello world"_s;
   transform(form, Mode::TwoColor, text);
   tamrela::MarkupRequest request = defaultRequest(Mode::TwoColor, text);
   request.stops = {tamrela::RgbColor(255, 0, 0), tamrela::RgbColor(255, 0, 0)};
-  QCOMPARE(form.Edit2->text(), firstMarkup(request));
-  QVERIFY(!form.Edit2->text().contains(u"0000FF"_s));
+  QCOMPARE(form.markupLine->text(), firstMarkup(request));
+  QVERIFY(!form.markupLine->text().contains(u"0000FF"_s));
 }
 
 void FormTest::errorMessagesEndInAFullStop_data() {

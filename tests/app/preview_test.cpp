@@ -99,10 +99,10 @@ void PreviewTest::cleanup() {
 // The cache folder does not exist beforehand: the window makes it.
 void PreviewTest::startUpWritesTheBackgroundPage() {
   auto form = openWindow();
-  QCOMPARE(form->PreviewFile, home_->previewFile());
+  QCOMPARE(form->previewFile, home_->previewFile());
   QCOMPARE(fileBytes(home_->previewFile()), kStartPage);
   QCOMPARE(kStartPage.size(), 29);
-  QCOMPARE(form->PageBackground, u"black"_s);
+  QCOMPARE(form->pageBackground, u"black"_s);
 }
 
 void PreviewTest::transformWritesThreeLines_data() {
@@ -121,33 +121,33 @@ void PreviewTest::transformWritesThreeLines() {
   auto form = openWindow();
   transform(*form, static_cast<Mode>(mode), text);
   const QString markup = firstMarkup(defaultRequest(static_cast<Mode>(mode), text));
-  QCOMPARE(form->Edit2->text(), markup);
+  QCOMPARE(form->markupLine->text(), markup);
   QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", markup));
-  QCOMPARE(form->PageProducer1.lines().size(), 3);
+  QCOMPARE(form->previewPage.lines().size(), 3);
 }
 
 // Line breaks brought in by the snippet button reach the page inside its one markup line.
 void PreviewTest::markupWithLineBreaksStaysOneLine() {
   auto form = openWindow();
-  form->Memo1->setPlainText(u"Hello\nworld"_s);
-  form->Memo1->selectAll();
-  QTest::mouseClick(form->SpeedButton1, Qt::LeftButton);
-  QCOMPARE(form->Edit1->text(), u"Hello\r\nworld"_s);
+  form->snippetsBox->setPlainText(u"Hello\nworld"_s);
+  form->snippetsBox->selectAll();
+  QTest::mouseClick(form->appendSnippetButton, Qt::LeftButton);
+  QCOMPARE(form->textLine->text(), u"Hello\r\nworld"_s);
   chooseMode(*form, Mode::TwoColor);
-  QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+  QTest::mouseClick(form->transformButton, Qt::LeftButton);
 
   const QString markup = firstMarkup(defaultRequest(Mode::TwoColor, u"Hello\r\nworld"_s));
   QVERIFY(markup.contains(u'\r') && markup.contains(u'\n'));
   QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", markup));
-  QCOMPARE(form->PageProducer1.lines().size(), 3);
+  QCOMPARE(form->previewPage.lines().size(), 3);
 }
 
 void PreviewTest::secondTransformReplacesTheFirst() {
   auto form = openWindow();
   transform(*form, Mode::TwoColor, u"A first and rather long line of text"_s);
   transform(*form, Mode::TwoColor, u"Short"_s);
-  QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", form->Edit2->text()));
-  QCOMPARE(form->PageProducer1.lines().size(), 3);
+  QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", form->markupLine->text()));
+  QCOMPARE(form->previewPage.lines().size(), 3);
 }
 
 // A refused command still rewrites the page, with the output line as it stands: empty after
@@ -155,9 +155,9 @@ void PreviewTest::secondTransformReplacesTheFirst() {
 void PreviewTest::refusedThreeColourAfterNewWritesAnEmptyLine() {
   auto form = openWindow();
   transform(*form, Mode::FourColor, u"Hello wonderful world"_s);
-  QTest::mouseClick(form->BitBtn1, Qt::LeftButton);
+  QTest::mouseClick(form->clearButton, Qt::LeftButton);
   transform(*form, Mode::ThreeColor, u"12345"_s);
-  QCOMPARE(form->statusText(), u"пожайлуста введите больше символов (>=6)"_s);
+  QCOMPARE(statusText(*form), u"пожайлуста введите больше символов (>=6)"_s);
   QCOMPARE(fileBytes(home_->previewFile()), QByteArray("<body bgcolor=black>\r\n\r\n</body>\r\n"));
 }
 
@@ -165,53 +165,53 @@ void PreviewTest::refusedThreeColourAfterNewWritesAnEmptyLine() {
 void PreviewTest::backgroundShowsFromTheNextPage() {
   auto form = openWindow();
   answerColorDialog(QColor(255, 0, 0), true);
-  QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
-  QCOMPARE(form->PageBackground, u"FF0000"_s);
+  QTest::mouseClick(form->pickBackgroundButton, Qt::LeftButton);
+  QCOMPARE(form->pageBackground, u"FF0000"_s);
   QCOMPARE(fileBytes(home_->previewFile()), kStartPage);
 
-  QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+  QTest::mouseClick(form->showBackgroundButton, Qt::LeftButton);
   QCOMPARE(fileBytes(home_->previewFile()), QByteArray("<body bgcolor=FF0000></body>\r\n"));
 
   transform(*form, Mode::TwoColor, u"Hello"_s);
-  QCOMPARE(fileBytes(home_->previewFile()), markupPage("FF0000", form->Edit2->text()));
+  QCOMPARE(fileBytes(home_->previewFile()), markupPage("FF0000", form->markupLine->text()));
 }
 
 void PreviewTest::cancelledBackgroundChangesNothing() {
   auto form = openWindow();
   answerColorDialog(QColor(0, 128, 0), false);
-  QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
-  QCOMPARE(form->PageBackground, u"black"_s);
+  QTest::mouseClick(form->pickBackgroundButton, Qt::LeftButton);
+  QCOMPARE(form->pageBackground, u"black"_s);
 
   answerColorDialog(QColor(0x12, 0x34, 0xAB), true);
-  QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
+  QTest::mouseClick(form->pickBackgroundButton, Qt::LeftButton);
   answerColorDialog(QColor(0, 128, 0), false);
-  QTest::mouseClick(form->SpeedButton2, Qt::LeftButton);
-  QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+  QTest::mouseClick(form->pickBackgroundButton, Qt::LeftButton);
+  QTest::mouseClick(form->showBackgroundButton, Qt::LeftButton);
   QCOMPARE(fileBytes(home_->previewFile()), QByteArray("<body bgcolor=1234AB></body>\r\n"));
 }
 
 void PreviewTest::backgroundPreviewAfterTransformDropsTheMarkup() {
   auto form = openWindow();
   transform(*form, Mode::FourColor, u"Hello wonderful world"_s);
-  const QString markup = form->Edit2->text();
-  QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
+  const QString markup = form->markupLine->text();
+  QTest::mouseClick(form->showBackgroundButton, Qt::LeftButton);
   QCOMPARE(fileBytes(home_->previewFile()), kStartPage);
-  QCOMPARE(form->Edit2->text(), markup);
-  QCOMPARE(form->PageProducer1.lines().size(), 1);
+  QCOMPARE(form->markupLine->text(), markup);
+  QCOMPARE(form->previewPage.lines().size(), 1);
 }
 
 void PreviewTest::emptyInputLeavesTheFileAlone() {
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
   const bool viewLoads = openAndWaitForStartPage(form);
   QFile file(home_->previewFile());
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write("left by someone else");
   file.close();
-  QSignalSpy loads(form->WebBrowser1, &QWebEngineView::loadStarted);
+  QSignalSpy loads(form->previewView, &QWebEngineView::loadStarted);
 
   for (const Mode mode : {Mode::Spectrum, Mode::TwoColor, Mode::ThreeColor, Mode::FourColor}) {
     chooseMode(*form, mode);
-    QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
+    QTest::mouseClick(form->transformButton, Qt::LeftButton);
   }
   QCOMPARE(fileBytes(home_->previewFile()), QByteArray("left by someone else"));
   if (viewLoads) {
@@ -232,7 +232,7 @@ void PreviewTest::unwritableFolderAtStartUp() {
 
   ShownBox atStart;
   expectErrorBox(atStart);
-  auto form = std::make_unique<TForm1>(std::make_unique<tamrela::SeededRandom>(kSeed));
+  auto form = std::make_unique<MainWindow>(std::make_unique<tamrela::SeededRandom>(kSeed));
   QCOMPARE(atStart.count, 1);
   QCOMPARE(atStart.text, u"Cannot create file "_s + path + u"."_s);
   QCOMPARE(atStart.title, u"app_preview_tests"_s);
@@ -247,10 +247,10 @@ void PreviewTest::unwritableFolderAtStartUp() {
   QCOMPARE(later.count, 1);
   QCOMPARE(later.text, u"Cannot create file "_s + path + u"."_s);
   const QString markup = firstMarkup(defaultRequest(Mode::Spectrum, u"Hello world"_s));
-  QCOMPARE(form->Edit2->text(), markup);
+  QCOMPARE(form->markupLine->text(), markup);
   const QRegularExpression colored(u"<font color=[0-9A-F]{6}>"_s);
-  QCOMPARE(form->Edit2->text().count(colored), markup.count(u"<font color="_s));
-  QVERIFY(form->Edit2->text().count(colored) > 0);
+  QCOMPARE(form->markupLine->text().count(colored), markup.count(u"<font color="_s));
+  QVERIFY(form->markupLine->text().count(colored) > 0);
 }
 
 // A save that fails half-way leaves the old page whole and nothing else in the folder; what the
@@ -273,71 +273,72 @@ void PreviewTest::failedSaveKeepsTheOldPage() {
   QCOMPARE(fileBytes(home_->previewFile()), oldPage);
   QCOMPARE(QDir(home_->cacheFolder()).entryList(QDir::Files), QStringList{u"tamrela-test.htm"_s});
 
-  const QString markup = form->Edit2->text();
+  const QString markup = form->markupLine->text();
   QVERIFY(markupPage("black", markup).size() > oldPage.size() + 8);
   QCOMPARE(clipboardText(), markup);
-  QCOMPARE(form->statusText(), u"трансформация произведена успешно"_s);
-  QCOMPARE(form->PageProducer1.lines().at(1), markup);
+  QCOMPARE(statusText(*form), u"трансформация произведена успешно"_s);
+  QCOMPARE(form->previewPage.lines().at(1), markup);
 
-  QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
-  QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", form->Edit2->text()));
+  QTest::mouseClick(form->transformButton, Qt::LeftButton);
+  QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", form->markupLine->text()));
 }
 
 // The view shows the file as it is after every save: the markup's text, Cyrillic included, on the
 // page's background, and the background alone after the background preview.
 void PreviewTest::viewShowsEachNewPage() {
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
   if (!openAndWaitForStartPage(form)) QSKIP("the web engine does not load pages here");
 
   transform(*form, Mode::TwoColor, u"Hello world"_s);
-  QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->WebBrowser1, false), u"Hello world"_s, 20000);
-  const QString html = pageContent(form->WebBrowser1, true);
+  QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView, false), u"Hello world"_s, 20000);
+  const QString html = pageContent(form->previewView, true);
   QVERIFY2(html.contains(u"bgcolor=\"black\""_s), qPrintable(html));
   QVERIFY2(html.contains(u"<font color=\"FF0000\">H</font>"_s), qPrintable(html));
 
   transform(*form, Mode::TwoColor, u"Тамрела"_s);
-  QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->WebBrowser1, false), u"Тамрела"_s, 20000);
+  QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView, false), u"Тамрела"_s, 20000);
 
-  QTest::mouseClick(form->SpeedButton3, Qt::LeftButton);
-  QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->WebBrowser1, false), QString(), 20000);
-  QVERIFY(pageContent(form->WebBrowser1, true).contains(u"bgcolor=\"black\""_s));
+  QTest::mouseClick(form->showBackgroundButton, Qt::LeftButton);
+  QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView, false), QString(), 20000);
+  QVERIFY(pageContent(form->previewView, true).contains(u"bgcolor=\"black\""_s));
 }
 
 // The user's text may hold script; with one colour for the whole text it reaches the page intact,
 // and still does not run.
 void PreviewTest::viewRunsNoScript() {
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
   if (!openAndWaitForStartPage(form)) QSKIP("the web engine does not load pages here");
-  QVERIFY(!form->WebBrowser1->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
+  QVERIFY(!form->previewView->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
 
   chooseMode(*form, Mode::TwoColor);
-  form->SpinEdit2->setFocus();
-  for (int step = 0; step < 19; ++step) QTest::keyClick(form->SpinEdit2, Qt::Key_Down);
-  QCOMPARE(form->SpinEdit2->value(), 1);
+  form->limitBoxes(tamrela::Mode::TwoColor).at(0)->setFocus();
+  for (int step = 0; step < 19; ++step)
+    QTest::keyClick(form->limitBoxes(tamrela::Mode::TwoColor).at(0), Qt::Key_Down);
+  QCOMPARE(form->limitBoxes(tamrela::Mode::TwoColor).at(0)->value(), 1);
   // Limit 1 splits the text in two halves, each in one colour; the script stays in the first.
   const QString tail(40, u'x');
-  retypeText(form->Edit1, u"<script>document.title='ran'</script>"_s + tail);
-  QTest::mouseClick(form->BitBtn2, Qt::LeftButton);
-  QVERIFY(form->Edit2->text().contains(u"<script>document.title='ran'</script>"_s));
+  retypeText(form->textLine, u"<script>document.title='ran'</script>"_s + tail);
+  QTest::mouseClick(form->transformButton, Qt::LeftButton);
+  QVERIFY(form->markupLine->text().contains(u"<script>document.title='ran'</script>"_s));
 
-  QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->WebBrowser1, false), tail, 20000);
-  QVERIFY(form->WebBrowser1->title() != u"ran"_s);
+  QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView, false), tail, 20000);
+  QVERIFY(form->previewView->title() != u"ran"_s);
 }
 
 // The page is drawn by a process of its own; when that process dies, the window goes on working.
 void PreviewTest::windowOutlivesTheViewsRenderer() {
-  std::unique_ptr<TForm1> form;
+  std::unique_ptr<MainWindow> form;
   if (!openAndWaitForStartPage(form)) QSKIP("the web engine does not load pages here");
-  QSignalSpy ended(form->WebBrowser1->page(), &QWebEnginePage::renderProcessTerminated);
-  form->WebBrowser1->load(QUrl(u"chrome://crash"_s));
+  QSignalSpy ended(form->previewView->page(), &QWebEnginePage::renderProcessTerminated);
+  form->previewView->load(QUrl(u"chrome://crash"_s));
   if (!ended.wait(30000)) QSKIP("the web engine's renderer could not be stopped here");
 
   transform(*form, Mode::FourColor, u"Hello wonderful world"_s);
   const QString markup = firstMarkup(defaultRequest(Mode::FourColor, u"Hello wonderful world"_s));
-  QCOMPARE(form->Edit2->text(), markup);
+  QCOMPARE(form->markupLine->text(), markup);
   QCOMPARE(clipboardText(), markup);
   QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", markup));
-  QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->WebBrowser1, false), u"Hello wonderful world"_s,
+  QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView, false), u"Hello wonderful world"_s,
                             20000);
 }
 

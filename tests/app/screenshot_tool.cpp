@@ -14,8 +14,8 @@
 #include <QToolButton>
 #include <QWebEngineView>
 
-#include "app/Unit1.h"
 #include "app/button_tab_widget.h"
+#include "app/main_window.h"
 
 int main(int argc, char* argv[]) {
   if (argc != 2) {
@@ -26,7 +26,7 @@ int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   const QString output = QString::fromLocal8Bit(argv[1]);
 
-  TForm1 form;
+  MainWindow form;
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
 
@@ -38,16 +38,16 @@ int main(int argc, char* argv[]) {
       dialog->accept();
     }
   });
-  QTest::mouseClick(form.SpeedButton2, Qt::LeftButton);
+  QTest::mouseClick(form.pickBackgroundButton, Qt::LeftButton);
 
-  if (form.WebBrowser1 != nullptr)
-    QObject::connect(form.WebBrowser1, &QWebEngineView::loadFinished,
+  if (form.previewView != nullptr)
+    QObject::connect(form.previewView, &QWebEngineView::loadFinished,
                      [&loaded](bool ok) { loaded = ok; });
   // Typed key by key; QTest::keyClicks knows only Latin-1 keys.
   for (const QChar character : QStringLiteral("Привет! Это Тамрела в четыре цвета"))
-    QTest::sendKeyEvent(QTest::Click, form.Edit1, Qt::Key_unknown, QString(character),
+    QTest::sendKeyEvent(QTest::Click, form.textLine, Qt::Key_unknown, QString(character),
                         Qt::NoModifier);
-  QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+  QTest::mouseClick(form.transformButton, Qt::LeftButton);
   if (!QTest::qWaitFor([&loaded] { return loaded; }, 20000))
     std::fputs("tamrela-screenshot: the preview did not load\n", stderr);
   // Give the view time to paint the page it has loaded.

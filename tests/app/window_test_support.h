@@ -9,10 +9,12 @@
 #include <QClipboard>
 #include <QColorDialog>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,8 +24,8 @@
 #include <QWebEngineView>
 #include <QWidget>
 
-#include "app/Unit1.h"
 #include "app/button_tab_widget.h"
+#include "app/main_window.h"
 #include "markup/markup.h"
 #include "markup/random_source.h"
 
@@ -93,32 +95,37 @@ inline QPointer<QTimer> expectErrorBox(ShownBox& shown) {
     shown.text = box->text();
     shown.icon = box->icon();
     for (QWidget* widget : QApplication::topLevelWidgets())
-      if (qobject_cast<TForm1*>(widget) != nullptr && widget->isVisible())
+      if (qobject_cast<MainWindow*>(widget) != nullptr && widget->isVisible())
         shown.windowVisible = true;
     box->button(QMessageBox::Ok)->click();
   });
 }
 
 // Makes the window under test with the test seed, shows it and waits until it is active.
-inline std::unique_ptr<TForm1> openWindow() {
-  auto form = std::make_unique<TForm1>(std::make_unique<tamrela::SeededRandom>(kSeed));
+inline std::unique_ptr<MainWindow> openWindow() {
+  auto form = std::make_unique<MainWindow>(std::make_unique<tamrela::SeededRandom>(kSeed));
   form->show();
   QApplication::setActiveWindow(form.get());
   if (!QTest::qWaitForWindowActive(form.get())) qWarning("the window did not become active");
   return form;
 }
 
+// The buttons that choose the mode.
+inline ButtonTabBar* modeButtons(const MainWindow& form) {
+  return qobject_cast<ButtonTabBar*>(form.modeTabs->tabBar());
+}
+
 // Presses the button of a mode tab.
-inline void chooseMode(TForm1& form, tamrela::Mode mode) {
-  ButtonTabBar* bar = form.PageControl1->buttonBar();
+inline void chooseMode(MainWindow& form, tamrela::Mode mode) {
+  ButtonTabBar* bar = modeButtons(form);
   QTest::mouseClick(bar, Qt::LeftButton, {}, bar->buttonRect(static_cast<int>(mode)).center());
 }
 
 // Types the text into the input line and presses "Перевести".
-inline void transform(TForm1& form, tamrela::Mode mode, const QString& text) {
+inline void transform(MainWindow& form, tamrela::Mode mode, const QString& text) {
   chooseMode(form, mode);
-  retypeText(form.Edit1, text);
-  QTest::mouseClick(form.BitBtn2, Qt::LeftButton);
+  retypeText(form.textLine, text);
+  QTest::mouseClick(form.transformButton, Qt::LeftButton);
 }
 
 // The request a fresh window makes for the text in the mode.
@@ -146,10 +153,10 @@ inline QByteArray markupPage(const QByteArray& background, const QString& markup
 }
 
 // Opens the window and waits for its start-up page; false when the web engine loads no page here.
-inline bool openAndWaitForStartPage(std::unique_ptr<TForm1>& form) {
-  form = std::make_unique<TForm1>(std::make_unique<tamrela::SeededRandom>(kSeed));
+inline bool openAndWaitForStartPage(std::unique_ptr<MainWindow>& form) {
+  form = std::make_unique<MainWindow>(std::make_unique<tamrela::SeededRandom>(kSeed));
   std::optional<QSignalSpy> loads;
-  if (form->WebBrowser1 != nullptr) loads.emplace(form->WebBrowser1, &QWebEngineView::loadFinished);
+  if (form->previewView != nullptr) loads.emplace(form->previewView, &QWebEngineView::loadFinished);
   form->show();
   QApplication::setActiveWindow(form.get());
   if (!QTest::qWaitForWindowActive(form.get())) qWarning("the window did not become active");
@@ -174,6 +181,11 @@ inline QByteArray fileBytes(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return "<missing>";
   return file.readAll();
+}
+
+// What the status bar says.
+inline QString statusText(const MainWindow& form) {
+  return form.statusBar()->findChild<QLabel*>(QStringLiteral("statusLabel"))->text();
 }
 
 inline QString clipboardText() {

@@ -1,0 +1,496 @@
+#include "app/main_window.h"
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+#include <optional>
+#include <vector>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QUrl>
+#include <QWebEngineView>
+
+#include "app/arrow_spin_box.h"
+#include "app/button_tab_widget.h"
+#include "app/caption_group_box.h"
+#include "app/color_panel.h"
+#include "app/color_value.h"
+#include "app/error_box.h"
+#include "app/glyphs.h"
+#include "app/preview_view.h"
+#include "app/radio_group.h"
+#include "app/web_engine_check.h"
+
+using namespace Qt::StringLiterals;
+using tamrela::Mode;
+
+namespace {
+
+constexpr int kClientWidth = 348;
+constexpr int kClientHeight = 376;
+constexpr int kStatusBarHeight = 19;
+
+constexpr std::array kModes = {Mode::Spectrum, Mode::TwoColor, Mode::ThreeColor, Mode::FourColor};
+constexpr std::array kGradientModes = {Mode::TwoColor, Mode::ThreeColor, Mode::FourColor};
+
+// The start of each mode's object names: "twoColorPage", "twoColorStop1", "twoColorLimit1", ...
+constexpr std::array<const char*, 4> kModeNames = {"spectrum", "twoColor", "threeColor",
+                                                   "fourColor"};
+
+// Where a gradient page's controls stand in its group box: the colour panels side by side from
+// `firstPanel` every `panelStep` pixels, the limit boxes below them from `firstLimit` every
+// `limitStep` pixels.
+struct GradientPlaces {
+  int firstPanel;
+  int panelStep;
+  int panelWidth;
+  int firstLimit;
+  int limitStep;
+};
+constexpr std::array<GradientPlaces, 4> kGradientPlaces = {{
+    {},                    // the spectrum page has no gradient
+    {24, 46, 43, 54, 0},   // two colours
+    {16, 35, 35, 30, 40},  // three colours
+    {7, 31, 30, 13, 37},   // four colours
+}};
+constexpr QRect kGradientGroupPlace(8, 0, 137, 94);
+constexpr QRect kLimitLabelPlace(35, 45, 66, 13);
+constexpr int kPanelTop = 16;
+constexpr int kPanelHeight = 30;
+constexpr int kLimitTop = 64;
+constexpr QSize kLimitBoxSize(37, 24);
+
+int modeIndex(Mode mode) {
+  return static_cast<int>(mode);
+}
+
+QString controlName(Mode mode, const char* part, int number = 0) {
+  const QString name = QString::fromLatin1(kModeNames.at(modeIndex(mode))) + QLatin1String(part);
+  return number > 0 ? name + QString::number(number) : name;
+}
+
+// The captions of the mode tabs, which the gradient pages' group boxes repeat.
+QString modeCaption(Mode mode) {
+  return mode == Mode::Spectrum ? u"Тамрела"_s : u"%1 цвета"_s.arg(tamrela::StopCount(mode));
+}
+
+// The two stops of the two-colour gradient are its two ends; more stops are numbered.
+QString stopCaption(Mode mode, int index) {
+  if (mode == Mode::TwoColor) return index == 0 ? u"Начало"_s : u"Конец"_s;
+  return QString::number(index + 1);
+}
+
+// The window's captions are laid out for a comic-style face at 11 pixels; where it is missing, a
+// condensed sans keeps every caption inside its control.
+QFont layoutFont(const QString& face, int pixelSize) {
+  QFont font;
+  if (QFontDatabase::hasFamily(face)) {
+    font.setFamily(face);
+  } else if (QFontDatabase::hasFamily(u"DejaVu Sans Condensed"_s)) {
+    font.setFamily(u"DejaVu Sans Condensed"_s);
+  } else {
+    font.setStretch(QFont::SemiCondensed);
+  }
+  font.setPixelSize(pixelSize);
+  return font;
+}
+
+const QStringList kFontFaces = {
+    u"Arial"_s,           u"Arial Black"_s, u"Comic Sans Ms"_s, u"Courier New"_s,
+    u"Garamond"_s,        u"Helvetika"_s,   u"Impact"_s,        u"Lucida Sans"_s,
+    u"Marlett"_s,         u"Symbol"_s,      u"System"_s,        u"Tahoma"_s,
+    u"Times New Roman"_s, u"Verdana"_s,     u"Webdings"_s,      u"Wingdings"_s,
+};
+
+template <typename Widget>
+Widget* placed(Widget* widget, const QString& name, const QRect& place) {
+  widget->setObjectName(name);
+  widget->setGeometry(place);
+  return widget;
+}
+
+// Check boxes, like labels, take the width their caption needs when the face runs wider than
+// the one the window was laid out for.
+QCheckBox* makeCheckBox(const QString& caption, const QString& name, QWidget* parent,
+                        const QRect& place) {
+  auto* box = placed(new QCheckBox(caption, parent), name, place);
+  QStyleOptionButton option;
+  option.initFrom(box);
+  option.text = caption;
+  const QRect room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+  const int missing = box->fontMetrics().horizontalAdvance(caption) + 2 - room.width();
+  if (missing > 0) box->resize(box->width() + missing, box->height());
+  return box;
+}
+
+// Labels grow to fit their text, so a wider face never cuts a caption short.
+QLabel* makeLabel(const QString& text, const QString& name, QWidget* parent, const QRect& place,
+                  const std::optional<QFont>& font = std::nullopt) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  if (font) label->setFont(*font);
+  label->setGeometry(QRect(place.topLeft(), place.size().expandedTo(label->sizeHint())));
+  return label;
+}
+
+// A push button that Enter and the keypad's Enter press while it has the focus, as Space does.
+// Outside a dialog Qt's push buttons ignore Enter unless they are "auto default".
+QPushButton* makePushButton(const QIcon& glyph, const QString& caption, const QString& name,
+                            QWidget* parent, const QRect& place) {
+  auto* button = placed(new QPushButton(glyph, caption, parent), name, place);
+  button->setAutoDefault(true);
+  return button;
+}
+
+// A line edit with no length cap: markup is far longer than the text it colours, and Qt's
+// default cap would cut it off.
+QLineEdit* makeLine(const QString& name, QWidget* parent, const QRect& place) {
+  auto* line = placed(new QLineEdit(parent), name, place);
+  line->setMaxLength(std::numeric_limits<int>::max());
+  return line;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : MainWindow(nullptr, parent) {}
+
+MainWindow::MainWindow(std::unique_ptr<tamrela::RandomSource> random, QWidget* parent)
+    : QMainWindow(parent), previewFile(previewFilePath()), random_(std::move(random)) {
+  setObjectName(u"mainWindow"_s);
+  setWindowTitle(u"Тамрела "_s + QStringLiteral(TAMRELA_VERSION));
+  setWindowIcon(applicationIcon());
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setFont(layoutFont(u"Comic Sans MS"_s, 11));
+
+  auto* client = new QWidget(this);
+  client->setObjectName(u"clientArea"_s);
+  setCentralWidget(client);
+  createStyleGroup(client);
+  createTransformGroup(client);
+  createPreviewStrip(client);
+  createStatusBar();
+  setTabOrders();
+
+  setFixedSize(kClientWidth, kClientHeight);
+  if (const QScreen* desktop = screen()) {
+    move(desktop->availableGeometry().center() - rect().center());
+  }
+  sizeBox->setFocus();
+  showStartPage();
+}
+
+MainWindow::~MainWindow() = default;
+
+const QList<ColorPanel*>& MainWindow::stopPanels(Mode mode) const {
+  return stopPanels_.at(modeIndex(mode));
+}
+
+const QList<ArrowSpinBox*>& MainWindow::limitBoxes(Mode mode) const {
+  return limitBoxes_.at(modeIndex(mode));
+}
+
+void MainWindow::createStyleGroup(QWidget* client) {
+  styleGroup =
+      placed(new CaptionGroupBox(u"Вид тамрелы"_s, client), u"styleGroup"_s, {4, 3, 339, 174});
+  makeLabel(u"Размер"_s, u"sizeLabel"_s, styleGroup, {222, 117, 37, 15});
+
+  appendSnippetButton =
+      makeToolButton("appendSnippetButton", snippetGlyph(), styleGroup, {293, 93, 33, 22});
+  appendSnippetButton->setToolTip(u"Занести выделенный в окошке текст в строку ниже"_s);
+  connect(appendSnippetButton, &QToolButton::clicked, this, &MainWindow::appendSnippet);
+
+  sizeBox = placed(new ArrowSpinBox(1, 7, 4, styleGroup), u"sizeBox"_s, {230, 132, 34, 24});
+  italicBox = makeCheckBox(u"Курсив"_s, u"italicBox"_s, styleGroup, {270, 120, 61, 17});
+  boldBox = makeCheckBox(u"Жирный"_s, u"boldBox"_s, styleGroup, {270, 136, 63, 17});
+  boldBox->setChecked(true);
+
+  faceBox = placed(new QComboBox(styleGroup), u"faceBox"_s, {168, 93, 121, 23});
+  faceBox->setEditable(true);
+  faceBox->setInsertPolicy(QComboBox::NoInsert);
+  faceBox->addItems(kFontFaces);
+  faceBox->setCurrentIndex(kFontFaces.indexOf(u"Times New Roman"_s));
+
+  snippetsBox = placed(new QPlainTextEdit(styleGroup), u"snippetsBox"_s, {168, 14, 161, 75});
+  snippetsBox->setFont(layoutFont(u"Comic Sans MS"_s, 9));
+  snippetsBox->setTabChangesFocus(true);
+  snippetsBox->setToolTip(
+      u"Здесь можно оставить \"заготовки\" для быстрого заноса на трансформацию"_s);
+  snippetsBox->setPlainText(u"Привет всем!\nС днём рождения!\nТамрела радует глаз"_s);
+
+  modeTabs = placed(new ButtonTabWidget(styleGroup), u"modeTabs"_s, {8, 16, 161, 153});
+  createModePages();
+}
+
+// One page per colouring mode, in the order of tamrela::Mode.
+void MainWindow::createModePages() {
+  spectrumPage = new QWidget;
+  spectrumPage->setObjectName(u"spectrumPage"_s);
+  schemeGroup = placed(
+      new RadioGroup(u"Тамрела"_s, {u"Хаос"_s, u"Тёмная"_s, u"Норма"_s, u"Светлая"_s, u"Бледная"_s},
+                     2, spectrumPage),
+      u"schemeGroup"_s, {5, 0, 143, 65});
+  schemeGroup->setItemIndex(2);
+
+  twoColorPage = createGradientPage(Mode::TwoColor);
+  threeColorPage = createGradientPage(Mode::ThreeColor);
+  fourColorPage = createGradientPage(Mode::FourColor);
+  const std::array pages = {spectrumPage, twoColorPage, threeColorPage, fourColorPage};
+  for (const Mode mode : kModes) modeTabs->addTab(pages.at(modeIndex(mode)), modeCaption(mode));
+  modeTabs->setCurrentIndex(modeIndex(Mode::FourColor));
+}
+
+// A gradient mode's page: a group box holding a colour panel for each stop, each starting in the
+// mode's default colour, and below them a box for the limit of each transition between stops.
+QWidget* MainWindow::createGradientPage(Mode mode) {
+  const GradientPlaces& places = kGradientPlaces.at(modeIndex(mode));
+  auto* page = new QWidget;
+  page->setObjectName(controlName(mode, "Page"));
+  if (const int shortest = tamrela::MinimumLength(mode); shortest > 1)
+    page->setToolTip(u"текст должен быть от %1 символов"_s.arg(shortest));
+  auto* group = placed(new CaptionGroupBox(modeCaption(mode), page), controlName(mode, "Group"),
+                       kGradientGroupPlace);
+  makeLabel(u"Ограничение"_s, controlName(mode, "LimitLabel"), group, kLimitLabelPlace,
+            layoutFont(u"MS Sans Serif"_s, 11));
+
+  const std::vector<tamrela::ColorValue> stops = tamrela::DefaultStops(mode);
+  for (int index = 0; index < tamrela::StopCount(mode); ++index) {
+    auto* panel = placed(
+        new ColorPanel(stopCaption(mode, index), stops.at(index), group),
+        controlName(mode, "Stop", index + 1),
+        {places.firstPanel + index * places.panelStep, kPanelTop, places.panelWidth, kPanelHeight});
+    connect(panel, &ColorPanel::clicked, this, [this, panel] { pickStopColor(panel); });
+    stopPanels_.at(modeIndex(mode)).append(panel);
+  }
+  const std::vector<int> limits = tamrela::DefaultLimits(mode);
+  for (int index = 0; index < tamrela::LimitCount(mode); ++index) {
+    auto* box = placed(new ArrowSpinBox(1, tamrela::MaxLimit(mode), limits.at(index), group),
+                       controlName(mode, "Limit", index + 1),
+                       {{places.firstLimit + index * places.limitStep, kLimitTop}, kLimitBoxSize});
+    box->setToolTip(u"Максимальное количество промежуточных цветов при переливе"_s);
+    limitBoxes_.at(modeIndex(mode)).append(box);
+  }
+  return page;
+}
+
+void MainWindow::createTransformGroup(QWidget* client) {
+  transformGroup = placed(new CaptionGroupBox(u"Трансформация"_s, client), u"transformGroup"_s,
+                          {6, 200, 338, 70});
+  makeLabel(u"HTML код..."_s, u"markupLabel"_s, transformGroup, {128, 43, 62, 15});
+  textLine = makeLine(u"textLine"_s, transformGroup, {80, 16, 249, 23});
+  markupLine = makeLine(u"markupLine"_s, transformGroup, {192, 40, 137, 23});
+
+  clearButton =
+      makePushButton(eraseGlyph(), u"Новый"_s, u"clearButton"_s, transformGroup, {8, 16, 65, 20});
+  clearButton->setToolTip(u"Стереть"_s);
+  clearButton->setIconSize({14, 14});
+  connect(clearButton, &QPushButton::clicked, this, &MainWindow::clearLines);
+
+  transformButton = makePushButton(transformGlyph(), u"Перевести"_s, u"transformButton"_s,
+                                   transformGroup, {8, 40, 115, 25});
+  transformButton->setFont(layoutFont(u"Comic Sans MS"_s, 13));
+  transformButton->setToolTip(u"Трансформированный текст заносится сразу в буфер обмена"_s);
+  connect(transformButton, &QPushButton::clicked, this, &MainWindow::transform);
+}
+
+// The exit button above the transform group, and the strip below it: the two background
+// buttons and the preview.
+void MainWindow::createPreviewStrip(QWidget* client) {
+  exitButton = makePushButton({}, u"Выход"_s, u"exitButton"_s, client, {14, 181, 322, 17});
+  exitButton->setToolTip(u"Закрыть..."_s);
+  connect(exitButton, &QPushButton::clicked, this, &MainWindow::close);
+
+  pickBackgroundButton =
+      makeToolButton("pickBackgroundButton", backgroundGlyph(), client, {8, 272, 23, 22});
+  connect(pickBackgroundButton, &QToolButton::clicked, this, &MainWindow::pickBackground);
+  showBackgroundButton =
+      makeToolButton("showBackgroundButton", pagePreviewGlyph(), client, {8, 296, 23, 22});
+  connect(showBackgroundButton, &QToolButton::clicked, this, &MainWindow::showBackground);
+
+  const QRect previewPlace(38, 272, 307, 81);
+  if (const QString problem = webEngineStartProblem(); !problem.isEmpty()) {
+    // Without the engine the window still transforms, copies and saves the page; only the view
+    // is missing, and the note says so where it would be.
+    qWarning("tamrela: no preview: %s", qPrintable(problem));
+    auto* note = placed(new QLabel(u"Просмотр недоступен: веб-движок не запускается"_s, client),
+                        u"previewUnavailable"_s, previewPlace);
+    note->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    note->setAlignment(Qt::AlignCenter);
+    note->setWordWrap(true);
+    note->setToolTip(problem);
+    return;
+  }
+  previewView = placed(new PreviewView(previewFile, client), u"previewView"_s, previewPlace);
+  // The widget inside that takes the focus comes with the first page; until then the view itself
+  // holds the preview's place in the tab order.
+  previewView->setFocusPolicy(Qt::StrongFocus);
+}
+
+// One permanent label: a temporary message would vanish and take the status with it.
+void MainWindow::createStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName(u"statusBar"_s);
+  bar->setSizeGripEnabled(false);
+  bar->setFixedHeight(kStatusBarHeight);
+  statusLabel_ = new QLabel(u"Вас приветствует создатель Тамрелы"_s, bar);
+  statusLabel_->setObjectName(u"statusLabel"_s);
+  bar->addPermanentWidget(statusLabel_, 1);
+}
+
+// Tab walks the window as its groups are ordered: exit button, style group (with the controls of
+// the visible mode page), transform group, preview.
+void MainWindow::setTabOrders() {
+  QList<QWidget*> chain = {exitButton, sizeBox, italicBox, boldBox, faceBox, snippetsBox, modeTabs};
+  for (int item = 0; item < schemeGroup->count(); ++item) chain.append(schemeGroup->item(item));
+  for (const Mode mode : kGradientModes)
+    for (ArrowSpinBox* box : limitBoxes(mode)) chain.append(box);
+  chain.append({textLine, markupLine, clearButton, transformButton});
+  if (previewView != nullptr) chain.append(previewView);
+  for (qsizetype index = 1; index < chain.size(); ++index)
+    setTabOrder(chain.at(index - 1), chain.at(index));
+}
+
+// What the window does once it stands: the clock-seeded generator, unless one was given, and the
+// first preview page, the background alone.
+void MainWindow::showStartPage() {
+  if (!random_) {
+    random_ = std::make_unique<tamrela::SeededRandom>(tamrela::SeededRandom::ClockSeed());
+  }
+  runReportingErrors([this] {
+    pageBackground = u"black"_s;
+    previewPage.setBackgroundPage(pageBackground);
+    saveAndShowPage();
+  });
+}
+
+QToolButton* MainWindow::makeToolButton(const char* name, const QIcon& glyph, QWidget* parent,
+                                        const QRect& place) {
+  auto* button = placed(new QToolButton(parent), QString::fromLatin1(name), place);
+  button->setIcon(glyph);
+  button->setIconSize({16, 16});
+  button->setFocusPolicy(Qt::NoFocus);
+  return button;
+}
+
+void MainWindow::setStatusText(const QString& text) {
+  statusLabel_->setText(text);
+}
+
+tamrela::MarkupRequest MainWindow::readRequest() const {
+  tamrela::MarkupRequest request;
+  request.text = textLine->text().toStdString();
+  request.mode = static_cast<Mode>(modeTabs->currentIndex());
+  request.scheme = schemeGroup->itemIndex();
+  for (const ColorPanel* panel : stopPanels(request.mode)) request.stops.push_back(panel->color());
+  for (const ArrowSpinBox* box : limitBoxes(request.mode)) request.limits.push_back(box->value());
+  request.style = {sizeBox->value(), selectedFace().toStdString(), italicBox->isChecked(),
+                   boldBox->isChecked()};
+  request.resolveSystemColor = [colors = palette()](tamrela::ColorValue color) {
+    return resolveColorValue(color, colors);
+  };
+  return request;
+}
+
+// The face is the list entry the combo box's text names exactly; typed text that names none
+// gives no face at all.
+QString MainWindow::selectedFace() const {
+  const int index =
+      faceBox->findText(faceBox->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+  return index >= 0 ? faceBox->itemText(index) : QString();
+}
+
+// The output line takes the focus with its whole text selected, ready to be copied. The selection
+// is set rather than made with selectAll(), which lays the whole line out again: for long markup
+// that doubled the time the line takes to show.
+void MainWindow::showMarkup(const std::string& markup) {
+  const QString text = QString::fromStdString(markup);
+  markupLine->setText(text);
+  markupLine->setFocus(Qt::OtherFocusReason);
+  markupLine->setSelection(0, static_cast<int>(text.size()));
+}
+
+void MainWindow::saveAndShowPage() {
+  previewPage.saveToFile(previewFile);
+  if (previewView != nullptr) previewView->load(QUrl::fromLocalFile(previewFile));
+}
+
+// A failing step ends its command and is reported once; what the command did before it stays.
+void MainWindow::runReportingErrors(const std::function<void()>& command) {
+  try {
+    command();
+  } catch (const std::exception& error) {
+    showErrorBox(this, QString::fromUtf8(error.what()));
+  }
+}
+
+void MainWindow::transform() {
+  if (textLine->text().isEmpty()) return;
+  runReportingErrors([this] {
+    const tamrela::MarkupRequest request = readRequest();
+    try {
+      showMarkup(tamrela::MakeMarkup(request, *random_));
+      if (request.mode == Mode::ThreeColor || request.mode == Mode::FourColor) {
+        markupLine->copy();
+        setStatusText(u"трансформация произведена успешно"_s);
+      }
+    } catch (const tamrela::TextTooShort& tooShort) {
+      // The output line, and so the clipboard, keep what they had.
+      setStatusText(u"пожайлуста введите больше символов (>=%1)"_s.arg(tooShort.minimum()));
+      textLine->setFocus(Qt::OtherFocusReason);
+      textLine->selectAll();  // the edit selects its whole text when the focus comes back to it
+    }
+    previewPage.setMarkupPage(pageBackground, markupLine->text());
+    saveAndShowPage();
+  });
+}
+
+void MainWindow::clearLines() {
+  textLine->clear();
+  markupLine->clear();
+  textLine->setFocus(Qt::OtherFocusReason);
+}
+
+// The memo's selection joins the input line as it stands, its paragraph breaks as CR LF.
+void MainWindow::appendSnippet() {
+  QString selection = snippetsBox->textCursor().selectedText();
+  selection.replace(QChar::ParagraphSeparator, u"\r\n"_s);
+  selection.replace(QChar::LineSeparator, u"\r\n"_s);
+  if (!selection.isEmpty()) textLine->setText(textLine->text() + selection);
+}
+
+// The new background shows from the next page on; the page on show is not rebuilt.
+void MainWindow::pickBackground() {
+  runReportingErrors([this] {
+    if (const std::optional<QColor> color = colorDialog.run(this))
+      pageBackground = QString::fromStdString(tamrela::ColorToHtmlCode(toColorValue(*color)));
+  });
+}
+
+void MainWindow::showBackground() {
+  runReportingErrors([this] {
+    previewPage.setBackgroundPage(pageBackground);
+    saveAndShowPage();
+  });
+}
+
+void MainWindow::pickStopColor(ColorPanel* panel) {
+  runReportingErrors([this, panel] {
+    if (const std::optional<QColor> color = colorDialog.run(this))
+      panel->setColor(toColorValue(*color));
+  });
+}

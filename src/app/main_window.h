@@ -1,0 +1,114 @@
+#pragma once
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+
+#include "app/color_dialog.h"
+#include "app/preview_page.h"
+#include "markup/markup.h"
+#include "markup/random_source.h"
+
+class ArrowSpinBox;
+class ButtonTabWidget;
+class ColorPanel;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QIcon;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class QWebEngineView;
+class RadioGroup;
+
+// The program's one window: the text goes in at the input line, the chosen colouring mode and
+// style turn it into markup in the output line, and the preview strip shows it as a page.
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(QWidget* parent = nullptr);
+  // A window that draws its random numbers from `random` instead of a clock-seeded generator.
+  explicit MainWindow(std::unique_ptr<tamrela::RandomSource> random, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  // The colour stops and the limit boxes of a mode's page, in order; none for the spectrum.
+  const QList<ColorPanel*>& stopPanels(tamrela::Mode mode) const;
+  const QList<ArrowSpinBox*>& limitBoxes(tamrela::Mode mode) const;
+
+ private slots:
+  void transform();
+  void clearLines();
+  void appendSnippet();
+  void pickBackground();
+  void showBackground();
+  void pickStopColor(ColorPanel* panel);
+
+ private:
+  void createStyleGroup(QWidget* client);
+  void createModePages();
+  QWidget* createGradientPage(tamrela::Mode mode);
+  void createTransformGroup(QWidget* client);
+  void createPreviewStrip(QWidget* client);
+  void createStatusBar();
+  void setTabOrders();
+  void showStartPage();
+
+  QToolButton* makeToolButton(const char* name, const QIcon& glyph, QWidget* parent,
+                              const QRect& place);
+
+  tamrela::MarkupRequest readRequest() const;
+  QString selectedFace() const;
+  void showMarkup(const std::string& markup);
+  void setStatusText(const QString& text);
+  void saveAndShowPage();
+  void runReportingErrors(const std::function<void()>& command);
+
+ public:
+  // The controls, each with its member's name as its object name. They are public so that the
+  // tests and the screenshot tool can drive the window as a user would.
+  QPushButton* exitButton;
+  QGroupBox* styleGroup;
+  QPlainTextEdit* snippetsBox;
+  QToolButton* appendSnippetButton;
+  QComboBox* faceBox;
+  ArrowSpinBox* sizeBox;
+  QCheckBox* italicBox;
+  QCheckBox* boldBox;
+  ButtonTabWidget* modeTabs;
+  QWidget* spectrumPage;
+  RadioGroup* schemeGroup;
+  QWidget* twoColorPage;
+  QWidget* threeColorPage;
+  QWidget* fourColorPage;
+  QGroupBox* transformGroup;
+  QLineEdit* textLine;
+  QLineEdit* markupLine;
+  QPushButton* clearButton;
+  QPushButton* transformButton;
+  QToolButton* pickBackgroundButton;
+  QToolButton* showBackgroundButton;
+  // Null when the web engine cannot start here; a note then stands in the preview's place.
+  QWebEngineView* previewView = nullptr;
+
+  // The colour dialog the panels and the background command share, the lines of the preview page,
+  // the page's background ("black" or a colour code without "#") and the file it is saved to.
+  SharedColorDialog colorDialog;
+  PreviewPage previewPage;
+  QString pageBackground;
+  const QString previewFile;
+
+ private:
+  std::unique_ptr<tamrela::RandomSource> random_;
+  std::array<QList<ColorPanel*>, 4> stopPanels_;
+  std::array<QList<ArrowSpinBox*>, 4> limitBoxes_;
+  QLabel* statusLabel_ = nullptr;
+};
