@@ -11,6 +11,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 #include "markup/font_markup.h"
 #include "markup/spectrum.h"
@@ -106,19 +107,11 @@ CLI::Validator SeedNumber() {
 
 // The option that sets each of the engine's settings.
 std::string OptionFor(Setting setting) {
-  switch (setting) {
-    case Setting::Mode:
-      return "--mode";
-    case Setting::Scheme:
-      return "--scheme";
-    case Setting::Stops:
-      return "--stops";
-    case Setting::Limits:
-      return "--limits";
-    case Setting::Size:
-      return "--size";
-    case Setting::Face:
-      return "--face";
+  static constexpr std::pair<Setting, std::string_view> kOptions[] = {
+      {Setting::Mode, "--mode"},     {Setting::Scheme, "--scheme"}, {Setting::Stops, "--stops"},
+      {Setting::Limits, "--limits"}, {Setting::Size, "--size"},     {Setting::Face, "--face"}};
+  for (const auto& [each, option] : kOptions) {
+    if (each == setting) return std::string(option);
   }
   return "an option";
 }
