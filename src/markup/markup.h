@@ -61,6 +61,9 @@ std::vector<ColoredRun> MakeColoredRuns(std::string_view text, const CheckedSett
 // TextTooShort or InvalidText.
 std::vector<ColoredRun> MakeColoredRuns(const MarkupRequest& request, RandomSource& random);
 
+// The runs would point into a request that is gone by the time they are read.
+std::vector<ColoredRun> MakeColoredRuns(MarkupRequest&& request, RandomSource& random) = delete;
+
 // The font markup for a request. Throws InvalidSetting, TextTooShort or InvalidText.
 std::string MakeMarkup(const MarkupRequest& request, RandomSource& random);
 
