@@ -107,7 +107,8 @@ int main(int argc, char** argv) {
       benchmark::RegisterBenchmark(("copy/" + suffix).c_str(), Copy, text)
           ->Unit(benchmark::kMillisecond);
       for (const tamrela::ModeTraits& mode : tamrela::kModeTable) {
-        const std::string name = "/" + std::string(mode.name) + "/" + suffix;
+        std::string name = "/";
+        name.append(mode.name).append("/").append(suffix);
         benchmark::RegisterBenchmark(("markup" + name).c_str(), Markup, text, mode.mode)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("runs" + name).c_str(), Runs, text, mode.mode)
