@@ -126,6 +126,7 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
                  "Colouring mode: the spectrum or a gradient through 2, 3 or 4 colour stops")
       ->transform(CLI::CheckedTransformer(ModesByName(), CLI::ignore_case).description(""))
       ->transform(CLI::IsMember(ModeNames(), CLI::ignore_case))
+      ->type_name("MODE")
       ->default_str(std::string(ModeName(options.mode)));
   app.add_option("--scheme", options.scheme,
                  "Scheme of the spectrum mode: 0 random, 1 dark, 2 normal, 3 light, 4 pale "
