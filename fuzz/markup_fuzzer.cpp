@@ -5,13 +5,11 @@
 // (code points from every plane, combining marks, emoji sequences, right-to-left text, markup,
 // controls, malformed sequences), optionally repeated into a long text.
 //
-// Elements are read with knowledge of their shape: the engine writes "<font color=" + six
-// characters + ">" at the start of every element, and an element's content ends at the first
-// "</font>" after it as long as the text itself holds no "</font>" (that tag has no prefix that is
-// also its suffix, so it cannot begin inside the content and end in the real closing tag). When
-// the text holds "</font>", the checks run a second time on the same text with every '<' replaced
-// by '[', which splits into the same characters; the raw text still goes through the engine
-// first, with only the exceptions and the wrapper checked.
+// The coloured runs are checked against the text and the settings: they hold the text whole and
+// in order, cut only between characters, and each gradient piece runs from its first stop
+// towards its last within its limit. The markup is then read back run by run: every run's text
+// is known, so the reading needs no guess where an element ends, even when the text holds
+// "</font>".
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unicode/ubrk.h>
@@ -29,8 +27,9 @@
 #include <string_view>
 #include <vector>
 
+#include "markup/font_markup.h"
 #include "markup/markup.h"
-#include "markup/palette_markup.h"
+#include "markup/spectrum.h"
 
 namespace {
 
@@ -175,32 +174,25 @@ std::vector<std::size_t> ReferenceBoundaries(std::string_view text) {
   std::vector<std::size_t> boundaries{0};
   if (text.empty()) return boundaries;
   UErrorCode status = U_ZERO_ERROR;
-  UText* ut = utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status);
-  UBreakIterator* it = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
-  ubrk_setUText(it, ut, &status);
+  icu::LocalUTextPointer ut(
+      utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status));
+  icu::LocalUBreakIteratorPointer it(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status));
+  ubrk_setUText(it.getAlias(), ut.getAlias(), &status);
   if (U_FAILURE(status)) Fail(std::string("ICU: ") + u_errorName(status));
-  for (std::int32_t b = ubrk_next(it); b != UBRK_DONE; b = ubrk_next(it)) {
+  for (std::int32_t b = ubrk_next(it.getAlias()); b != UBRK_DONE; b = ubrk_next(it.getAlias())) {
     const auto at = static_cast<std::size_t>(b);
     if (at - boundaries.back() == 2 && text[at - 2] == '\r' && text[at - 1] == '\n') {
       boundaries.push_back(at - 1);
     }
     boundaries.push_back(at);
   }
-  ubrk_close(it);
-  utext_close(ut);
   return boundaries;
 }
 
-// A system colour resolves to a fixed mix of its index, so that checks can resolve it too.
+// A system colour resolves to a fixed mix of its index.
 Rgb ResolveSystemColor(ColorValue color) {
   const auto index = static_cast<std::uint8_t>(color & 0xFF);
   return {index, static_cast<std::uint8_t>(index * 7), static_cast<std::uint8_t>(255 - index)};
-}
-
-Rgb Resolved(ColorValue color) {
-  if (color < 0) return ResolveSystemColor(color);
-  return {static_cast<std::uint8_t>(color & 0xFF), static_cast<std::uint8_t>((color >> 8) & 0xFF),
-          static_cast<std::uint8_t>((color >> 16) & 0xFF)};
 }
 
 // Draws from a seeded generator or from a script of bytes, remembering each bound and draw.
@@ -233,79 +225,16 @@ class RecordingRandom final : public tamrela::RandomSource {
   std::size_t next_ = 0;
 };
 
-// One element of the markup, the content given as a byte range of the text.
-struct Element {
-  std::string_view code;  // empty for a bare lone space
-  std::size_t begin = 0;
-  std::size_t end = 0;
+struct Settings {
+  tamrela::MarkupRequest request;
+  std::optional<std::uint64_t> seed;
+  std::vector<std::uint8_t> script;
 };
-
-std::string OpeningTags(const tamrela::FontStyle& style) {
-  return std::string(style.bold ? "<B>" : "") + (style.italic ? "<I>" : "") +
-         "<font size=" + std::to_string(style.size) + " face=\"" + style.face + "\">";
-}
-
-std::string ClosingTags(const tamrela::FontStyle& style) {
-  return std::string("</font>") + (style.italic ? "</I>" : "") + (style.bold ? "</B>" : "");
-}
 
 bool IsColorCode(std::string_view code) {
   return code.size() == 6 && std::all_of(code.begin(), code.end(), [](char c) {
            return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
          });
-}
-
-// Checks the wrapper and returns what it wraps.
-std::string_view Body(std::string_view markup, const tamrela::FontStyle& style) {
-  const std::string opening = OpeningTags(style);
-  const std::string closing = ClosingTags(style);
-  Expect(markup.size() >= opening.size() + closing.size() && markup.starts_with(opening) &&
-             markup.ends_with(closing),
-         "markup lacks its style wrapper");
-  return markup.substr(opening.size(), markup.size() - opening.size() - closing.size());
-}
-
-// Splits the body into elements and checks that their contents are the text, in order.
-std::vector<Element> ReadElements(std::string_view body, std::string_view text, bool bareSpaces) {
-  static constexpr std::string_view kOpen = "<font color=";
-  static constexpr std::string_view kClose = "</font>";
-  std::vector<Element> elements;
-  std::size_t at = 0;
-  std::size_t consumed = 0;  // bytes of the text seen so far
-  while (at < body.size()) {
-    if (body[at] == ' ' && bareSpaces) {
-      Expect(consumed < text.size() && text[consumed] == ' ', "bare space not in the text");
-      elements.push_back({{}, consumed, consumed + 1});
-      ++at;
-      ++consumed;
-      continue;
-    }
-    Expect(body.substr(at).starts_with(kOpen), "text outside an element");
-    const std::string_view code = body.substr(at + kOpen.size(), 6);
-    Expect(IsColorCode(code), "colour attribute is not six upper-case hex digits");
-    const std::size_t contentBegin = at + kOpen.size() + 6 + 1;
-    Expect(body.substr(contentBegin - 1, 1) == ">", "colour attribute is not six characters");
-    const std::size_t close = body.find(kClose, contentBegin);
-    Expect(close != std::string_view::npos, "element not closed");
-    const std::string_view content = body.substr(contentBegin, close - contentBegin);
-    Expect(!content.empty(), "empty element");
-    Expect(text.substr(consumed).starts_with(content), "element content differs from the text");
-    elements.push_back({code, consumed, consumed + content.size()});
-    consumed += content.size();
-    at = close + kClose.size();
-  }
-  Expect(consumed == text.size(), "characters lost from the end of the text");
-  return elements;
-}
-
-std::size_t CharacterIndex(const std::vector<std::size_t>& boundaries, std::size_t byte) {
-  const auto it = std::lower_bound(boundaries.begin(), boundaries.end(), byte);
-  Expect(it != boundaries.end() && *it == byte, "element boundary cuts a character in two");
-  return static_cast<std::size_t>(it - boundaries.begin());
-}
-
-std::uint8_t Channel(const Rgb& rgb, int k) {
-  return k == 0 ? rgb.red : (k == 1 ? rgb.green : rgb.blue);
 }
 
 Rgb FromCode(std::string_view code) {
@@ -315,161 +244,199 @@ Rgb FromCode(std::string_view code) {
   return {byte(0), byte(2), byte(4)};
 }
 
-// The elements of one gradient piece: `length` characters from start to end in at most `limit`
-// colours.
-void CheckPiece(const std::vector<Element>& elements, const std::vector<std::size_t>& boundaries,
-                std::size_t& next, std::size_t pieceBegin, std::size_t length, ColorValue start,
-                ColorValue end, int limit) {
-  const std::size_t pieceEnd = pieceBegin + length;
-  std::size_t q = length - 1;
-  if (static_cast<std::size_t>(limit) < length - 1) q = static_cast<std::size_t>(limit) - 1;
-  q = std::max<std::size_t>(q, 1);
-  const Rgb from = Resolved(start);
-  const Rgb to = Resolved(end);
-
-  std::size_t count = 0;
-  std::optional<Rgb> previous;
-  Rgb last{};
-  while (next < elements.size() && CharacterIndex(boundaries, elements[next].begin) < pieceEnd) {
-    const Element& e = elements[next++];
-    Expect(CharacterIndex(boundaries, e.end) <= pieceEnd, "element spans two pieces");
-    const Rgb rgb = FromCode(e.code);
-    for (int k = 0; k < 3; ++k) {
-      const int c = Channel(rgb, k);
-      const int low = std::min(Channel(from, k), Channel(to, k));
-      const int high = std::max(Channel(from, k), Channel(to, k));
-      Expect(c >= low && c <= high, "colour outside its piece's stops");
-      if (previous) {
-        Expect(std::abs(c - Channel(from, k)) >= std::abs(Channel(*previous, k) - Channel(from, k)),
-               "gradient turns back");
-      }
+// Reads the markup back run by run: the style's wrapper around, each coloured run as a font
+// element whose colour attribute is the run's colour in six upper-case hex digits, each bare run
+// as its text.
+void CheckMarkup(std::string_view markup, const std::vector<tamrela::ColoredRun>& runs,
+                 const tamrela::FontStyle& style) {
+  // The wrapper is what the writer puts around no runs at all; the face holds no '<', so the
+  // wrapper's first "</font>" is where its closing tags begin.
+  const std::string wrapper = tamrela::WriteFontMarkup({}, style);
+  const std::string_view opening = std::string_view(wrapper).substr(0, wrapper.find("</font>"));
+  const std::string_view closing = std::string_view(wrapper).substr(opening.size());
+  Expect(markup.starts_with(opening) && markup.ends_with(closing), "markup lacks its wrapper");
+  Expect(opening.starts_with("<B>") == style.bold, "bold tag where it should not be, or missing");
+  Expect((opening.find("<I>") != std::string_view::npos) == style.italic, "italic tag wrong");
+  Expect(opening.find(" size=" + std::to_string(style.size) + " ") != std::string_view::npos,
+         "size missing from the wrapper");
+  Expect(opening.find("face=\"" + style.face + "\"") != std::string_view::npos,
+         "face missing from the wrapper");
+  std::string_view body = markup.substr(opening.size(), markup.size() - wrapper.size());
+  static constexpr std::string_view kOpen = "<font color=";
+  static constexpr std::string_view kClose = "</font>";
+  for (const tamrela::ColoredRun& run : runs) {
+    if (run.color) {
+      Expect(body.starts_with(kOpen), "coloured run without its element");
+      const std::string_view code = body.substr(kOpen.size(), 6);
+      Expect(IsColorCode(code) && FromCode(code) == *run.color,
+             "colour attribute is not the run's");
+      body.remove_prefix(std::min(body.size(), kOpen.size() + 7));
     }
-    if (count == 0) Expect(rgb == from, "piece does not start with its first stop");
-    previous = rgb;
-    last = rgb;
-    ++count;
-  }
-  Expect(count >= 1, "piece has no element");
-  Expect(count <= q + 1, "piece has more elements than its limit allows");
-  if (length >= 3) {
-    if (start == end) Expect(count == 1, "equal stops give more than one element");
-    for (int k = 0; k < 3; ++k) {
-      Expect(static_cast<std::size_t>(std::abs(Channel(to, k) - Channel(last, k))) < q,
-             "piece ends too far from its last stop");
+    Expect(body.starts_with(run.text), "run's text not in the markup");
+    body.remove_prefix(run.text.size());
+    if (run.color) {
+      Expect(body.starts_with(kClose), "element not closed after its run");
+      body.remove_prefix(kClose.size());
     }
   }
+  Expect(body.empty(), "markup past the last run");
 }
 
-// Elements in order must take increasing slots whose codes the scheme (or the drawn colours)
-// gives; a bare space takes a slot of its own.
-void CheckSpectrum(const std::vector<Element>& elements,
-                   const std::vector<std::string>& slotCodes) {
-  std::size_t slot = 0;
-  for (const Element& e : elements) {
-    if (e.code.empty()) {
-      Expect(slot < slotCodes.size(), "more than 19 slots");
-      ++slot;
-      continue;
-    }
-    while (slot < slotCodes.size() && slotCodes[slot] != e.code) ++slot;
-    Expect(slot < slotCodes.size(),
-           "spectrum colour out of its slot's order: " + std::string(e.code));
-    ++slot;
-  }
+std::size_t CharacterIndex(const std::vector<std::size_t>& boundaries, std::size_t byte) {
+  const auto it = std::lower_bound(boundaries.begin(), boundaries.end(), byte);
+  Expect(it != boundaries.end() && *it == byte, "run boundary cuts a character in two");
+  return static_cast<std::size_t>(it - boundaries.begin());
 }
 
-struct Settings {
-  tamrela::MarkupRequest request;
-  std::optional<std::uint64_t> seed;
-  std::vector<std::uint8_t> script;
+std::uint8_t Channel(const Rgb& rgb, int k) {
+  return k == 0 ? rgb.red : (k == 1 ? rgb.green : rgb.blue);
+}
+
+// A run as character positions of the text.
+struct Span {
+  Rgb color;
+  std::size_t begin = 0;
+  std::size_t end = 0;
 };
 
-void CheckMarkup(const Settings& settings, std::string_view text, const std::string& markup,
-                 const RecordingRandom& random) {
-  const tamrela::MarkupRequest& request = settings.request;
-  const std::string_view body = Body(markup, request.style);
-  const std::vector<Element> elements = ReadElements(body, text, request.mode == Mode::Spectrum);
-  const std::vector<std::size_t> boundaries = ReferenceBoundaries(text);
-  const std::size_t n = boundaries.size() - 1;
-  for (const Element& e : elements) {
-    CharacterIndex(boundaries, e.begin);
-    CharacterIndex(boundaries, e.end);
-    if (e.code.empty()) Expect(text.substr(e.begin, e.end - e.begin) == " ", "bare non-space");
-  }
-
-  const auto& stops = request.stops;
-  const auto& limits = request.limits;
-  std::size_t next = 0;
-  switch (request.mode) {
-    case Mode::Spectrum: {
-      std::vector<std::string> slotCodes;
-      if (request.scheme == 0) {
-        Expect(random.bounds.size() == 38, "random scheme draws twice for every slot");
-        for (std::size_t k = 0; k < 38; k += 2) {
-          Expect(random.bounds[k] == 18 && random.bounds[k + 1] == 3,
-                 "random scheme draws outside positions 1..18 and schemes 1..3");
-          slotCodes.emplace_back(tamrela::SpectrumPalette[static_cast<std::size_t>(
-              random.draws[k + 1])][static_cast<std::size_t>(random.draws[k])]);
-        }
-      } else {
-        Expect(random.bounds.empty(), "a fixed scheme draws");
-        for (std::string_view code :
-             tamrela::SpectrumPalette[static_cast<std::size_t>(request.scheme - 1)]) {
-          slotCodes.emplace_back(code);
-        }
+// The runs of one gradient piece: `length` characters from `start` towards `end`, in at most
+// one colour more than the limit, every channel moving away from the start and never past the
+// end, the last colour closer to the end than one step.
+void CheckPiece(const std::vector<Span>& spans, std::size_t& next, std::size_t pieceBegin,
+                std::size_t length, const tamrela::GradientStop& start,
+                const tamrela::GradientStop& end, int limit) {
+  const std::size_t pieceEnd = pieceBegin + length;
+  std::size_t count = 0;
+  std::optional<Rgb> previous;
+  for (; next < spans.size() && spans[next].begin < pieceEnd; ++next, ++count) {
+    const Span& span = spans[next];
+    Expect(span.end <= pieceEnd, "run spans two pieces");
+    for (int k = 0; k < 3; ++k) {
+      const int c = Channel(span.color, k);
+      const int from = Channel(start.rgb, k);
+      const int to = Channel(end.rgb, k);
+      Expect(c >= std::min(from, to) && c <= std::max(from, to), "colour outside its stops");
+      if (previous) {
+        Expect(std::abs(c - from) >= std::abs(Channel(*previous, k) - from), "gradient turns back");
       }
-      CheckSpectrum(elements, slotCodes);
-      return;
     }
-    case Mode::TwoColor:
-      Expect(random.bounds.empty(), "two colours draw");
-      CheckPiece(elements, boundaries, next, 0, n, stops[0], stops[1], limits[0]);
-      break;
-    case Mode::ThreeColor: {
-      Expect(random.bounds.empty(), "three colours draw");
-      const std::size_t first = n - n / 2;
-      CheckPiece(elements, boundaries, next, 0, first, stops[0], stops[1], limits[0]);
-      CheckPiece(elements, boundaries, next, first, n - first, stops[1], stops[2], limits[1]);
-      break;
-    }
-    case Mode::FourColor: {
-      Expect(random.bounds == std::vector<int>(n % 3, 2), "four colours draw once per leftover");
-      std::size_t first = n / 3;
-      std::size_t second = n / 3;
-      for (const int draw : random.draws) ++(draw == 0 ? first : second);
-      CheckPiece(elements, boundaries, next, 0, first, stops[0], stops[1], limits[0]);
-      CheckPiece(elements, boundaries, next, first, second, stops[1], stops[2], limits[1]);
-      CheckPiece(elements, boundaries, next, first + second, n / 3, stops[2], stops[3], limits[2]);
-      break;
-    }
+    if (count == 0) Expect(span.color == start.rgb, "piece does not start with its first stop");
+    previous = span.color;
   }
-  Expect(next == elements.size(), "elements past the last piece");
+  Expect(count >= 1, "piece has no run");
+  Expect(count <= static_cast<std::size_t>(limit) + 1, "piece has more colours than its limit");
+  if (length < 3) return;
+  if (start.given == end.given) Expect(count == 1, "equal stops give more than one run");
+  for (int k = 0; k < 3 && count > 1; ++k) {
+    Expect(
+        static_cast<std::size_t>(std::abs(Channel(end.rgb, k) - Channel(*previous, k))) < count - 1,
+        "piece ends too far from its last stop");
+  }
 }
 
-// Runs one request on `text`; returns the markup when the engine accepted it, after checking
-// that any refusal was the right one.
-std::optional<std::string> Run(const Settings& settings, const std::string& text,
-                               std::optional<RecordingRandom>& random) {
-  tamrela::MarkupRequest request = settings.request;
-  request.text = text;
-  random.emplace(settings.seed, settings.script);
+// Runs in order must take increasing slots whose colours the scheme (or the drawn colours)
+// gives; a bare space takes a slot of its own.
+void CheckSpectrum(const std::vector<Span>& spans, const std::vector<tamrela::ColoredRun>& runs,
+                   int scheme, const RecordingRandom& random) {
+  std::vector<Rgb> slotColors;
+  if (scheme == 0) {
+    Expect(random.bounds.size() == 2 * tamrela::kSpectrumSlots,
+           "random scheme draws twice for every slot");
+    for (std::size_t k = 0; k < random.bounds.size(); k += 2) {
+      Expect(random.bounds[k] == 18 && random.bounds[k + 1] == 3,
+             "random scheme draws outside positions 1..18 and schemes 1..3");
+      slotColors.push_back(
+          tamrela::SpectrumPaletteColor(random.draws[k + 1] + 1, random.draws[k] + 1));
+    }
+  } else {
+    Expect(random.bounds.empty(), "a fixed scheme draws");
+    for (int position = 1; position <= tamrela::kSpectrumSlots; ++position) {
+      slotColors.push_back(tamrela::SpectrumPaletteColor(scheme, position));
+    }
+  }
+  std::size_t slot = 0;
+  for (std::size_t k = 0; k < runs.size(); ++k, ++slot) {
+    if (!runs[k].color) {
+      Expect(runs[k].text == " ", "bare run that is not a lone space");
+      Expect(slot < slotColors.size(), "more than 19 slots");
+      continue;
+    }
+    while (slot < slotColors.size() && !(slotColors[slot] == spans[k].color)) ++slot;
+    Expect(slot < slotColors.size(), "spectrum colour out of its slot's order");
+  }
+}
+
+// The runs as character spans, after checking that they hold the text whole and in order and
+// start and end between characters.
+std::vector<Span> SpansOf(const std::vector<tamrela::ColoredRun>& runs, std::string_view text,
+                          const std::vector<std::size_t>& boundaries) {
+  std::vector<Span> spans;
+  std::size_t at = 0;
+  for (const tamrela::ColoredRun& run : runs) {
+    Expect(!run.text.empty(), "empty run");
+    Expect(run.text.data() == text.data() + at, "run is not the next piece of the text");
+    spans.push_back({run.color.value_or(Rgb{}), CharacterIndex(boundaries, at),
+                     CharacterIndex(boundaries, at + run.text.size())});
+    at += run.text.size();
+  }
+  Expect(at == text.size(), "characters lost from the end of the text");
+  return spans;
+}
+
+void CheckRuns(const tamrela::CheckedSettings& settings, std::string_view text,
+               const std::vector<tamrela::ColoredRun>& runs, const RecordingRandom& random) {
+  const std::vector<std::size_t> boundaries = ReferenceBoundaries(text);
+  const std::vector<Span> spans = SpansOf(runs, text, boundaries);
+  const std::size_t n = boundaries.size() - 1;
+  if (settings.mode() == Mode::Spectrum) {
+    CheckSpectrum(spans, runs, settings.scheme(), random);
+    return;
+  }
+  for (const tamrela::ColoredRun& run : runs) Expect(run.color.has_value(), "bare gradient run");
+  const auto& stops = settings.stops();
+  const auto& limits = settings.limits();
+  std::vector<std::size_t> pieces = {n};
+  if (settings.mode() == Mode::ThreeColor) pieces = {n - n / 2, n / 2};
+  if (settings.mode() == Mode::FourColor) {
+    Expect(random.bounds == std::vector<int>(n % 3, 2), "four colours draw once per leftover");
+    pieces.assign(3, n / 3);
+    for (const int draw : random.draws) ++pieces[draw == 0 ? 0 : 1];
+  } else {
+    Expect(random.bounds.empty(), "a gradient of two or three colours draws");
+  }
+  std::size_t next = 0;
+  std::size_t begin = 0;
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    CheckPiece(spans, next, begin, pieces[k], stops[k], stops[k + 1], limits[k]);
+    begin += pieces[k];
+  }
+  Expect(next == spans.size(), "runs past the last piece");
+}
+
+// Colours the text, the runs and the markup each with the same draws, and checks any refusal.
+void Run(const Settings& settings, const std::string& text) {
+  const tamrela::CheckedSettings checked = tamrela::CheckSettings(settings.request);
+  RecordingRandom random(settings.seed, settings.script);
   const std::optional<std::size_t> invalidAt = FirstInvalidByte(text);
   try {
-    std::string markup = tamrela::MakeMarkup(request, *random);
+    const std::vector<tamrela::ColoredRun> runs = tamrela::MakeColoredRuns(text, checked, random);
     Expect(!invalidAt, "invalid UTF-8 accepted");
-    return markup;
+    CheckRuns(checked, text, runs, random);
+    tamrela::MarkupRequest request = settings.request;
+    request.text = text;
+    RecordingRandom again(settings.seed, settings.script);
+    CheckMarkup(tamrela::MakeMarkup(request, again), runs, checked.style());
   } catch (const tamrela::InvalidText& e) {
     Expect(invalidAt.has_value(), "valid UTF-8 refused");
     Expect(e.byteOffset() == *invalidAt, "invalid UTF-8 reported at the wrong byte");
   } catch (const tamrela::TextTooShort& e) {
     Expect(!invalidAt, "invalid UTF-8 reported as too short");
-    Expect(e.minimum() == tamrela::MinimumLength(request.mode), "wrong minimum length");
+    Expect(e.minimum() == tamrela::MinimumLength(checked.mode()), "wrong minimum length");
     Expect(ReferenceBoundaries(text).size() - 1 < static_cast<std::size_t>(e.minimum()),
            "text long enough refused as too short");
   } catch (const std::exception& e) {
     Fail(std::string("unexpected exception: ") + e.what());
   }
-  return std::nullopt;
 }
 
 tamrela::FontStyle StyleFrom(FuzzedDataProvider& data) {
@@ -488,14 +455,19 @@ tamrela::FontStyle StyleFrom(FuzzedDataProvider& data) {
 
 // One setting pushed out of its range: the engine must refuse the request with
 // std::invalid_argument, whatever the text.
+// Pushes one setting out of its range: the engine must refuse the request with InvalidSetting
+// naming that setting, with or without a text.
 void CheckBadSetting(tamrela::MarkupRequest request, FuzzedDataProvider& data) {
   const bool gradient = request.mode != Mode::Spectrum;
+  tamrela::Setting setting = tamrela::Setting::Limits;
   switch (data.ConsumeIntegralInRange(0, 4)) {
     case 0:
+      setting = tamrela::Setting::Size;
       request.style.size = data.ConsumeBool() ? data.ConsumeIntegralInRange(-1000, 0)
                                               : data.ConsumeIntegralInRange(8, 1'000'000);
       break;
     case 1:
+      setting = tamrela::Setting::Face;
       request.style.face.insert(
           data.ConsumeIntegralInRange<std::size_t>(0, request.style.face.size()), 1,
           "\"<>\t\n\x7F"[data.ConsumeIntegralInRange(0, 5)]);
@@ -507,10 +479,12 @@ void CheckBadSetting(tamrela::MarkupRequest request, FuzzedDataProvider& data) {
                 ? data.ConsumeIntegralInRange(-5, 0)
                 : tamrela::MaxLimit(request.mode) + data.ConsumeIntegralInRange(1, 5);
       } else {
+        setting = tamrela::Setting::Scheme;
         request.scheme = data.ConsumeBool() ? -1 : 5;
       }
       break;
     case 3:
+      setting = tamrela::Setting::Stops;
       if (data.ConsumeBool() || request.stops.empty()) {
         request.stops.push_back(0);
       } else {
@@ -525,19 +499,18 @@ void CheckBadSetting(tamrela::MarkupRequest request, FuzzedDataProvider& data) {
       }
       break;
   }
-  // A text every mode accepts, so that only the setting can be at fault.
-  request.text = "abcdefghij";
-  RecordingRandom random(1, {});
-  try {
-    tamrela::MakeMarkup(request, random);
-  } catch (const tamrela::InvalidText&) {
-    Fail("a bad setting reported as invalid text");
-  } catch (const std::invalid_argument&) {
-    return;
-  } catch (const std::exception& e) {
-    Fail(std::string("bad setting gave the wrong exception: ") + e.what());
+  for (const char* text : {"", "abcdefghij"}) {
+    request.text = text;
+    RecordingRandom random(1, {});
+    try {
+      tamrela::MakeMarkup(request, random);
+      Fail("a bad setting was accepted");
+    } catch (const tamrela::InvalidSetting& e) {
+      Expect(e.setting() == setting, "a bad setting refused as another: " + std::string(e.what()));
+    } catch (const std::exception& e) {
+      Fail(std::string("bad setting gave the wrong exception: ") + e.what());
+    }
   }
-  Fail("a bad setting was accepted");
 }
 
 }  // namespace
@@ -546,8 +519,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   FuzzedDataProvider data(bytes, size);
   Settings settings;
   tamrela::MarkupRequest& request = settings.request;
-  request.mode = static_cast<Mode>(data.ConsumeIntegralInRange(0, 3));
-  request.scheme = data.ConsumeIntegralInRange(0, 4);
+  request.mode = tamrela::kModeTable[data.ConsumeIntegralInRange<std::size_t>(
+                                         0, tamrela::kModeTable.size() - 1)]
+                     .mode;
+  request.scheme = data.ConsumeIntegralInRange(0, tamrela::kSpectrumSchemes);
   const bool systemColors = data.ConsumeBool();
   for (int k = 0; k < tamrela::StopCount(request.mode); ++k) {
     ColorValue stop = static_cast<ColorValue>(data.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF);
@@ -586,19 +561,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     text = std::move(repeated);
   }
 
-  std::optional<RecordingRandom> random;
-  const std::optional<std::string> markup = Run(settings, text, random);
-  if (!markup) return 0;
-  if (text.find("</font>") == std::string::npos) {
-    CheckMarkup(settings, text, *markup, *random);
-    return 0;
-  }
-  Body(*markup, request.style);
-  std::string mapped = text;
-  std::replace(mapped.begin(), mapped.end(), '<', '[');
-  const std::optional<std::string> mappedMarkup = Run(settings, mapped, random);
-  Expect(mappedMarkup.has_value(), "text with '<' replaced refused");
-  Expect(mappedMarkup->size() == markup->size(), "replacing '<' changed the markup's shape");
-  CheckMarkup(settings, mapped, *mappedMarkup, *random);
+  Run(settings, text);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <array>
 #include <charconv>
 #include <istream>
 #include <limits>
@@ -10,34 +11,59 @@
 #include <ostream>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
+
+#include "markup/font_markup.h"
+#include "markup/spectrum.h"
 
 namespace tamrela::cli {
 namespace {
 
 constexpr const char* kProgramName = "tamrela-markup";
-constexpr int kDefaultScheme = 2;
-constexpr int kLastScheme = 4;
 
-const std::map<std::string, Mode>& ModesByName() {
-  static const std::map<std::string, Mode> modes{{"spectrum", Mode::Spectrum},
-                                                 {"2", Mode::TwoColor},
-                                                 {"3", Mode::ThreeColor},
-                                                 {"4", Mode::FourColor}};
+std::map<std::string, Mode> ModesByName() {
+  std::map<std::string, Mode> modes;
+  for (const ModeTraits& traits : kModeTable) modes.emplace(traits.name, traits.mode);
   return modes;
 }
 
-std::string ModeName(Mode mode) {
-  for (const auto& [name, value] : ModesByName()) {
-    if (value == mode) return name;
-  }
-  return std::to_string(static_cast<int>(mode));
+std::vector<std::string> ModeNames() {
+  std::vector<std::string> names;
+  for (const ModeTraits& traits : kModeTable) names.emplace_back(traits.name);
+  return names;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
+// What each gradient mode's limits or stops are, in the help: "1..20, 1..10 or 1..6".
+std::string EachGradientMode(std::string (*describe)(const ModeTraits&), std::string_view between,
+                             std::string_view beforeLast) {
+  std::string text;
+  for (std::size_t k = 1; k < kModeTable.size(); ++k) {
+    if (k > 1) text += k + 1 == kModeTable.size() ? beforeLast : between;
+    text += describe(kModeTable[k]);
+  }
+  return text;
+}
+
+std::string LimitRange(const ModeTraits& traits) {
+  return "1.." + std::to_string(traits.maxLimit);
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : ",") + item;
+  return text;
+}
+
+std::string DefaultLimitList(const ModeTraits& traits) {
+  std::vector<std::string> limits;
+  for (const int limit : DefaultLimits(traits.mode)) limits.push_back(std::to_string(limit));
+  return Joined(limits);
+}
+
+std::string DefaultStopList(const ModeTraits& traits) {
+  std::vector<std::string> stops;
+  for (const ColorValue stop : DefaultStops(traits.mode)) stops.push_back(ColorToHtmlCode(stop));
+  return Joined(stops);
 }
 
 // Turns a colour code RRGGBB, with or without "#", into the colour value it names (red in the
@@ -46,35 +72,16 @@ CLI::Validator ColorCode() {
   return CLI::Validator(
       [](std::string& input) -> std::string {
         std::string_view code = input;
-        if (!code.empty() && code.front() == '#') code.remove_prefix(1);
-        int channels[3] = {};
-        bool valid = code.size() == 6;
-        for (std::size_t i = 0; valid && i < code.size(); i += 2) {
-          const int high = HexDigit(code[i]);
-          const int low = HexDigit(code[i + 1]);
-          valid = high >= 0 && low >= 0;
-          channels[i / 2] = high * 16 + low;
+        if (code.starts_with('#')) code.remove_prefix(1);
+        std::uint32_t value = 0;
+        const char* end = code.data() + code.size();
+        const auto [stop, error] = std::from_chars(code.data(), end, value, 16);
+        if (code.size() != 6 || error != std::errc{} || stop != end) {
+          return "'" + input + "' is not a colour code RRGGBB";
         }
-        if (!valid) return "'" + input + "' is not a colour code RRGGBB";
-        input = std::to_string(RgbColor(static_cast<std::uint8_t>(channels[0]),
-                                        static_cast<std::uint8_t>(channels[1]),
-                                        static_cast<std::uint8_t>(channels[2])));
-        return {};
-      },
-      "");
-}
-
-// Refuses a face the engine would refuse, with the engine's own reason.
-CLI::Validator FaceName() {
-  return CLI::Validator(
-      [](std::string& input) -> std::string {
-        FontStyle style;
-        style.face = input;
-        try {
-          CheckFontStyle(style);
-        } catch (const std::invalid_argument& e) {
-          return e.what();
-        }
+        input = std::to_string(RgbColor(static_cast<std::uint8_t>(value >> 16),
+                                        static_cast<std::uint8_t>(value >> 8),
+                                        static_cast<std::uint8_t>(value)));
         return {};
       },
       "");
@@ -98,40 +105,112 @@ CLI::Validator SeedNumber() {
       "");
 }
 
+// The option that sets each of the engine's settings.
+std::string OptionFor(Setting setting) {
+  static constexpr std::pair<Setting, std::string_view> kOptions[] = {
+      {Setting::Mode, "--mode"},     {Setting::Scheme, "--scheme"}, {Setting::Stops, "--stops"},
+      {Setting::Limits, "--limits"}, {Setting::Size, "--size"},     {Setting::Face, "--face"}};
+  for (const auto& [each, option] : kOptions) {
+    if (each == setting) return std::string(option);
+  }
+  return "an option";
+}
+
 std::string CountOf(std::size_t count, const char* what) {
   return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
 }
 
-enum class LineOutcome { Done, Refused, BadSettings };
+void AddModeOptions(CLI::App& app, ToolOptions& options) {
+  // Only the names are modes: CheckedTransformer alone would also take the numbers they stand for.
+  app.add_option("--mode", options.mode,
+                 "Colouring mode: the spectrum or a gradient through 2, 3 or 4 colour stops")
+      ->transform(CLI::CheckedTransformer(ModesByName(), CLI::ignore_case).description(""))
+      ->transform(CLI::IsMember(ModeNames(), CLI::ignore_case))
+      ->type_name("MODE")
+      ->default_str(std::string(ModeName(options.mode)));
+  app.add_option("--scheme", options.scheme,
+                 "Scheme of the spectrum mode: 0 random, 1 dark, 2 normal, 3 light, 4 pale "
+                 "(default " +
+                     std::to_string(MarkupRequest{}.scheme) + ")");
+  app.add_option("--stops", options.stops,
+                 "Colour stops, \"#\" optional, one per colour of the mode (default " +
+                     EachGradientMode(DefaultStopList, "; ", "; ") + ")")
+      ->type_name("RRGGBB,RRGGBB[,...]")
+      ->transform(ColorCode())
+      ->delimiter(',')
+      ->allow_extra_args(false);
+  app.add_option("--limits", options.limits,
+                 "Most colours of each transition: " + EachGradientMode(LimitRange, ", ", " or ") +
+                     " (default " + EachGradientMode(DefaultLimitList, "; ", "; ") + ")")
+      ->type_name("M1[,M2[,M3]]")
+      ->delimiter(',')
+      ->allow_extra_args(false);
+}
 
-// Writes the markup for request.text and a line end. A text the engine refuses gets an empty
-// line instead, so that output lines stay beside their input lines, and a message on `err`.
-LineOutcome TransformText(const MarkupRequest& request, const std::string& where,
-                          RandomSource& random, std::ostream& out, std::ostream& err) {
-  if (request.text.empty()) {
+void AddStyleOptions(CLI::App& app, ToolOptions& options) {
+  app.add_option(
+         "--size", options.style.size,
+         "Font size " + std::to_string(kSmallestFontSize) + ".." + std::to_string(kLargestFontSize))
+      ->capture_default_str();
+  app.add_option("--face", options.style.face, "Font face")
+      ->type_name("NAME")
+      ->capture_default_str();
+  app.add_flag("--italic,!--no-italic", options.style.italic, "Italic (default off)");
+  app.add_flag("--bold,!--no-bold", options.style.bold, "Bold (default on)");
+}
+
+// Writes the markup of `text` and a line end. A text the engine refuses gets an empty line
+// instead, so that output lines stay beside their input lines, and a message on `err`. Returns
+// whether the text was refused. `markup` is a buffer reused from line to line.
+bool TransformText(std::string_view text, const CheckedSettings& settings, const std::string& where,
+                   RandomSource& random, std::string& markup, std::ostream& out,
+                   std::ostream& err) {
+  markup.clear();
+  if (text.empty()) {
     out << '\n';
-    return LineOutcome::Done;
+    return false;
   }
   try {
-    out << MakeMarkup(request, random) << '\n';
-    return LineOutcome::Done;
+    AppendFontMarkup(markup, MakeColoredRuns(text, settings, random), settings.style());
+    out.write(markup.data(), static_cast<std::streamsize>(markup.size())) << '\n';
+    return false;
   } catch (const TextTooShort& e) {
     err << kProgramName << ": " << where << "text has "
-        << CountOf(CountCharacters(request.text), "character") << ", mode "
-        << ModeName(request.mode) << " needs at least " << e.minimum() << '\n';
+        << CountOf(CountCharacters(text), "character") << ", mode " << ModeName(settings.mode())
+        << " needs at least " << e.minimum() << '\n';
   } catch (const InvalidText& e) {
     err << kProgramName << ": " << where << "text is not valid UTF-8 at byte offset "
         << e.byteOffset() << '\n';
   } catch (const std::bad_alloc&) {
     // The markup of a huge line may not fit beside the line itself; the lines after it may.
+    markup = std::string();
     err << kProgramName << ": " << where << "text is too long to colour in the memory left\n";
-  } catch (const std::invalid_argument& e) {
-    // BuildRequest checks every setting, so this is a setting it let through.
-    err << kProgramName << ": " << e.what() << '\n';
-    return LineOutcome::BadSettings;
   }
   out << '\n';
-  return LineOutcome::Refused;
+  return true;
+}
+
+// Transforms each line of `in`; returns whether any line was refused, or nothing when `in`
+// could not be read.
+std::optional<bool> TransformLines(const CheckedSettings& settings, RandomSource& random,
+                                   std::istream& in, std::ostream& out, std::ostream& err) {
+  bool refused = false;
+  std::string line;
+  std::string markup;
+  std::size_t lineNumber = 0;
+  // getline reuses the line's buffer and reads each line in one pass.
+  while (std::getline(in, line)) {
+    ++lineNumber;
+    // The CR of a CR LF line end; a final line without a line end keeps a trailing CR.
+    if (!in.eof() && !line.empty() && line.back() == '\r') line.pop_back();
+    const std::string where = "line " + std::to_string(lineNumber) + ": ";
+    refused = TransformText(line, settings, where, random, markup, out, err) || refused;
+  }
+  if (in.bad()) {
+    err << kProgramName << ": cannot read standard input\n";
+    return std::nullopt;
+  }
+  return refused;
 }
 
 }  // namespace
@@ -145,39 +224,8 @@ void SetupOptions(CLI::App& app, ToolOptions& options) {
   app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
     return std::string(kProgramName) + ": " + CLI::FailureMessage::simple(failed, e);
   });
-
-  app.add_option_function<std::string>(
-         "--mode", [&options](const std::string& name) { options.mode = ModesByName().at(name); },
-         "Colouring mode: the spectrum or a gradient through 2, 3 or 4 colour stops")
-      ->transform(CLI::IsMember({"spectrum", "2", "3", "4"}, CLI::ignore_case))
-      ->default_str(ModeName(options.mode));
-  app.add_option(
-         "--scheme", options.scheme,
-         "Scheme of the spectrum mode: 0 random, 1 dark, 2 normal, 3 light, 4 pale (default 2)")
-      ->check(CLI::Range(0, kLastScheme));
-  app.add_option("--stops", options.stops,
-                 "Colour stops, \"#\" optional, one per colour of the mode (default FF0000,0000FF; "
-                 "FF0000,00FF00,0000FF; FF0000,00FF00,FFFF00,0000FF)")
-      ->type_name("RRGGBB,RRGGBB[,...]")
-      ->transform(ColorCode())
-      ->delimiter(',')
-      ->allow_extra_args(false);
-  app.add_option("--limits", options.limits,
-                 "Most colours of each transition: 1..20, 1..10 or 1..6 "
-                 "(default 20; 10,10; 6,6,6)")
-      ->type_name("M1[,M2[,M3]]")
-      ->check(CLI::Range(1, MaxLimit(Mode::TwoColor)).description(""))
-      ->delimiter(',')
-      ->allow_extra_args(false);
-  app.add_option("--size", options.style.size, "Font size 1..7")
-      ->check(CLI::Range(1, 7))
-      ->capture_default_str();
-  app.add_option("--face", options.style.face, "Font face")
-      ->type_name("NAME")
-      ->check(FaceName())
-      ->capture_default_str();
-  app.add_flag("--italic,!--no-italic", options.style.italic, "Italic (default off)");
-  app.add_flag("--bold,!--no-bold", options.style.bold, "Bold (default on)");
+  AddModeOptions(app, options);
+  AddStyleOptions(app, options);
   app.add_option("--seed", options.seed,
                  "Seed of the random generator, so that random results repeat "
                  "(default from the clock)")
@@ -201,92 +249,50 @@ std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* ar
 MarkupRequest BuildRequest(const ToolOptions& options) {
   MarkupRequest request;
   request.mode = options.mode;
-  const std::string mode = ModeName(options.mode);
-  if (options.mode == Mode::Spectrum) {
-    if (!options.stops.empty()) {
-      throw std::invalid_argument("--stops: mode spectrum takes no colour stops");
+  if (options.scheme) {
+    if (options.mode != Mode::Spectrum) {
+      throw std::invalid_argument("--scheme: mode " + std::string(ModeName(options.mode)) +
+                                  " has no schemes, only mode spectrum");
     }
-    if (!options.limits.empty()) {
-      throw std::invalid_argument("--limits: mode spectrum takes no limits");
-    }
-    request.scheme = options.scheme.value_or(kDefaultScheme);
-    if (request.scheme < 0 || request.scheme > kLastScheme) {
-      throw std::invalid_argument("--scheme: " + std::to_string(request.scheme) +
-                                  " is not a scheme 0.." + std::to_string(kLastScheme));
-    }
-  } else {
-    if (options.scheme) {
-      throw std::invalid_argument("--scheme: mode " + mode + " has no schemes, only mode spectrum");
-    }
-    request.stops = options.stops.empty() ? DefaultStops(options.mode) : options.stops;
-    const auto stopCount = static_cast<std::size_t>(StopCount(options.mode));
-    if (request.stops.size() != stopCount) {
-      throw std::invalid_argument("--stops: mode " + mode + " takes " +
-                                  CountOf(stopCount, "colour") + ", got " +
-                                  std::to_string(request.stops.size()));
-    }
-    request.limits = options.limits.empty() ? DefaultLimits(options.mode) : options.limits;
-    const auto limitCount = static_cast<std::size_t>(LimitCount(options.mode));
-    if (request.limits.size() != limitCount) {
-      throw std::invalid_argument("--limits: mode " + mode + " takes " +
-                                  CountOf(limitCount, "limit") + ", got " +
-                                  std::to_string(request.limits.size()));
-    }
-    const int maxLimit = MaxLimit(options.mode);
-    for (const int limit : request.limits) {
-      if (limit < 1 || limit > maxLimit) {
-        throw std::invalid_argument("--limits: " + std::to_string(limit) + " is out of range 1.." +
-                                    std::to_string(maxLimit) + " for mode " + mode);
-      }
-    }
+    request.scheme = *options.scheme;
   }
-  CheckFontStyle(options.style);
+  request.stops = options.stops.empty() ? DefaultStops(options.mode) : options.stops;
+  request.limits = options.limits.empty() ? DefaultLimits(options.mode) : options.limits;
   request.style = options.style;
   return request;
 }
 
-int RunTool(const ToolOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
-  MarkupRequest request;
+CheckedSettings CheckOptions(const ToolOptions& options) {
   try {
-    request = BuildRequest(options);
+    return CheckSettings(BuildRequest(options));
+  } catch (const InvalidSetting& e) {
+    throw std::invalid_argument(OptionFor(e.setting()) + ": " + e.reason());
+  }
+}
+
+int RunTool(const ToolOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+  std::optional<CheckedSettings> settings;
+  try {
+    settings = CheckOptions(options);
   } catch (const std::invalid_argument& e) {
     err << kProgramName << ": " << e.what() << '\n';
     return kExitBadUsage;
   }
   // One generator for the whole run, so that a seed repeats every line's draws.
   SeededRandom random(options.seed ? *options.seed : SeededRandom::ClockSeed());
-
-  bool refused = false;
+  std::optional<bool> refused;
   if (options.text) {
-    request.text = *options.text;
-    const LineOutcome outcome = TransformText(request, "", random, out, err);
-    if (outcome == LineOutcome::BadSettings) return kExitBadUsage;
-    refused = outcome == LineOutcome::Refused;
+    std::string markup;
+    refused = TransformText(*options.text, *settings, "", random, markup, out, err);
   } else {
-    std::size_t lineNumber = 0;
-    // getline reuses the request's buffer and reads each line in one pass.
-    while (std::getline(in, request.text)) {
-      ++lineNumber;
-      // The CR of a CR LF line end; a final line without a line end keeps a trailing CR.
-      if (!in.eof() && !request.text.empty() && request.text.back() == '\r') {
-        request.text.pop_back();
-      }
-      const LineOutcome outcome =
-          TransformText(request, "line " + std::to_string(lineNumber) + ": ", random, out, err);
-      if (outcome == LineOutcome::BadSettings) return kExitBadUsage;
-      refused = refused || outcome == LineOutcome::Refused;
-    }
-    if (in.bad()) {
-      err << kProgramName << ": cannot read standard input\n";
-      return kExitLineFailed;
-    }
+    refused = TransformLines(*settings, random, in, out, err);
   }
   out.flush();
   if (!out) {
     err << kProgramName << ": cannot write standard output\n";
     return kExitLineFailed;
   }
-  return refused ? kExitLineFailed : kExitSuccess;
+  return refused.has_value() && !*refused ? kExitSuccess : kExitLineFailed;
 }
 
 }  // namespace tamrela::cli

@@ -40,9 +40,14 @@ void SetupOptions(CLI::App& app, ToolOptions& options);
 std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* argv,
                                   std::ostream& out, std::ostream& err);
 
-// The engine request for `options` with their text left empty. Throws std::invalid_argument
-// naming the option that does not fit the mode or is out of range.
+// The engine request for `options` with its text left empty, the mode's default stops and limits
+// standing in for those not given. Throws std::invalid_argument when --scheme is given for a mode
+// that has no schemes.
 MarkupRequest BuildRequest(const ToolOptions& options);
+
+// The settings of `options` as the engine checked them. Throws std::invalid_argument whose message
+// names the option at fault, as in "--limits: 7 is out of range 1..6 for mode 4".
+CheckedSettings CheckOptions(const ToolOptions& options);
 
 // Transforms the text, or each line of `in` when the options hold none, writing one line of
 // markup per line to `out` and problems to `err`. Returns the exit status.

@@ -3,6 +3,7 @@
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 #include <unicode/utext.h>
+#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,12 +13,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "markup/markup.h"
+#include "markup/errors.h"
 
 namespace tamrela {
 namespace {
-
-constexpr char32_t kInvalid = 0xFFFFFFFF;
 
 bool IsAscii(char byte) {
   return static_cast<unsigned char>(byte) < 0x80;
@@ -40,34 +39,15 @@ std::size_t FindNonAscii(std::string_view text, std::size_t from) {
   return FindNonAscii(text, from, text.size());
 }
 
-// Decodes the code point at `at`, advancing `at`; kInvalid for a malformed sequence, an overlong
-// form, a surrogate or a value past U+10FFFF.
-char32_t DecodeAt(std::string_view text, std::size_t& at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  if (lead < 0x80) {
-    ++at;
-    return lead;
-  }
-  int trail = 0;
-  char32_t cp = 0;
-  char32_t minimum = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    trail = 1, cp = lead & 0x1F, minimum = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    trail = 2, cp = lead & 0x0F, minimum = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    trail = 3, cp = lead & 0x07, minimum = 0x10000;
-  } else {
-    return kInvalid;
-  }
-  if (text.size() - at <= static_cast<std::size_t>(trail)) return kInvalid;
-  for (int k = 1; k <= trail; ++k) {
-    const auto byte = static_cast<unsigned char>(text[at + static_cast<std::size_t>(k)]);
-    if ((byte & 0xC0) != 0x80) return kInvalid;
-    cp = (cp << 6) | (byte & 0x3F);
-  }
-  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kInvalid;
-  at += static_cast<std::size_t>(trail) + 1;
+// The code point at `at`, advancing `at` past it; negative for a malformed sequence, an overlong
+// form, a surrogate or a value past U+10FFFF, with `at` then left past the malformed bytes.
+UChar32 NextCodePoint(std::string_view text, std::size_t& at) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto length = static_cast<std::int64_t>(text.size());
+  auto next = static_cast<std::int64_t>(at);
+  UChar32 cp = 0;
+  U8_NEXT(bytes, next, length, cp);
+  at = static_cast<std::size_t>(next);
   return cp;
 }
 
@@ -77,12 +57,12 @@ void ValidateUtf8(std::string_view text, std::size_t from) {
     at = FindNonAscii(text, at);
     if (at == text.size()) return;
     const std::size_t start = at;
-    if (DecodeAt(text, at) == kInvalid) throw InvalidText(start);
+    if (NextCodePoint(text, at) < 0) throw InvalidText(start);
   }
 }
 
-int BreakProperty(char32_t cp) {
-  return u_getIntPropertyValue(static_cast<UChar32>(cp), UCHAR_GRAPHEME_CLUSTER_BREAK);
+int BreakProperty(UChar32 cp) {
+  return u_getIntPropertyValue(cp, UCHAR_GRAPHEME_CLUSTER_BREAK);
 }
 
 int AsciiBreakProperty(char byte) {
@@ -106,22 +86,16 @@ struct Run {
 class ClusterFinder {
  public:
   explicit ClusterFinder(std::string_view text) : text_(text) {}
-  ~ClusterFinder() {
-    if (iterator_ != nullptr) ubrk_close(iterator_);
-    if (window_ != nullptr) utext_close(window_);
-  }
-  ClusterFinder(const ClusterFinder&) = delete;
-  ClusterFinder& operator=(const ClusterFinder&) = delete;
 
   // The end of the character that starts at the boundary `at`.
   std::size_t EndOfCharacterAt(std::size_t at) {
     std::size_t reach = kMargin;
     while (true) {
-      if (iterator_ == nullptr || at < begin_ || at >= end_ ||
+      if (iterator_.isNull() || at < begin_ || at >= end_ ||
           (end_ < text_.size() && end_ - at < reach)) {
         Open(at, reach);
       }
-      const int32_t next = ubrk_following(iterator_, static_cast<int32_t>(at - begin_));
+      const int32_t next = ubrk_following(iterator_.getAlias(), static_cast<int32_t>(at - begin_));
       const std::size_t end = next == UBRK_DONE ? end_ : begin_ + static_cast<std::size_t>(next);
       if (end < end_ || end_ == text_.size()) return end;
       reach = 2 * (end_ - at);  // the character may go on past the window: widen it
@@ -139,10 +113,13 @@ class ClusterFinder {
     // End the window on a code point, or ICU would see a malformed sequence at its edge.
     while (end_ < text_.size() && (static_cast<unsigned char>(text_[end_]) & 0xC0) == 0x80) --end_;
     UErrorCode status = U_ZERO_ERROR;
-    window_ = utext_openUTF8(window_, text_.data() + begin_, static_cast<int64_t>(end_ - begin_),
-                             &status);
-    if (iterator_ == nullptr) iterator_ = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
-    ubrk_setUText(iterator_, window_, &status);
+    // Reopening a UText reuses it; the first opening hands over a new one.
+    UText* window = utext_openUTF8(window_.getAlias(), text_.data() + begin_,
+                                   static_cast<int64_t>(end_ - begin_), &status);
+    if (window_.isNull()) window_.adoptInstead(window);
+    if (iterator_.isNull())
+      iterator_.adoptInstead(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status));
+    ubrk_setUText(iterator_.getAlias(), window_.getAlias(), &status);
     if (U_FAILURE(status)) {
       throw std::runtime_error(std::string("cannot split text into characters: ") +
                                u_errorName(status));
@@ -150,8 +127,8 @@ class ClusterFinder {
   }
 
   std::string_view text_;
-  UText* window_ = nullptr;
-  UBreakIterator* iterator_ = nullptr;
+  icu::LocalUTextPointer window_;
+  icu::LocalUBreakIteratorPointer iterator_;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
 };
@@ -181,7 +158,7 @@ class CharacterWalker {
       return Take(run, clusters_.EndOfCharacterAt(at_), 1);
     }
     std::size_t next = at_;
-    const char32_t cp = DecodeAt(text_, next);
+    const UChar32 cp = NextCodePoint(text_, next);
     const int property = cachedAt_ == at_ ? cachedProperty_ : BreakProperty(cp);
     if (next == text_.size() || AlwaysBreaksBetween(property, PeekAt(next))) {
       return Take(run, next, 1);
@@ -193,10 +170,10 @@ class CharacterWalker {
 
  private:
   // The code point at `at`; a non-ASCII one's break property is kept for the next step.
-  char32_t PeekAt(std::size_t at) {
+  UChar32 PeekAt(std::size_t at) {
     if (at == text_.size()) return 0;
     std::size_t end = at;
-    const char32_t cp = DecodeAt(text_, end);
+    const UChar32 cp = NextCodePoint(text_, end);
     if (cp >= 0x80) {
       cachedAt_ = at;
       cachedProperty_ = BreakProperty(cp);
@@ -204,7 +181,7 @@ class CharacterWalker {
     return cp;
   }
 
-  bool AlwaysBreaksBetween(int before, char32_t after) const {
+  bool AlwaysBreaksBetween(int before, UChar32 after) const {
     if (before == U_GCB_CONTROL || before == U_GCB_CR || before == U_GCB_LF) return true;
     if (before != U_GCB_OTHER) return false;
     const int next = after < 0x80 ? U_GCB_OTHER : cachedProperty_;

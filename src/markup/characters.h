@@ -34,4 +34,7 @@ class TextCharacters {
   std::vector<Checkpoint> checkpoints_;
 };
 
+// The number of characters in a UTF-8 text. Throws InvalidText.
+std::size_t CountCharacters(std::string_view text);
+
 }  // namespace tamrela

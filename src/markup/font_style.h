@@ -1,26 +1,22 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace tamrela {
 
-// The wrapper every transform puts around its coloured elements.
+// How the whole markup is shown: the same for every run, whatever the colours.
 struct FontStyle {
-  int size = 4;                          // HTML font size, 1..7
+  int size = 4;                          // HTML font size, kSmallestFontSize..kLargestFontSize
   std::string face = "Times New Roman";  // may be empty; never holds '"', '<', '>' or a control
   bool italic = false;
   bool bold = true;
 };
 
-// Throws std::invalid_argument naming what is wrong: a size outside 1..7, or a face holding a
-// character that would break out of its attribute.
+inline constexpr int kSmallestFontSize = 1;
+inline constexpr int kLargestFontSize = 7;
+
+// Throws InvalidSetting for a size outside 1..7 (Setting::Size) or a face holding a character
+// that would break out of its attribute (Setting::Face).
 void CheckFontStyle(const FontStyle& style);
-
-// "<font color=" + code + ">" + content + "</font>"; the attribute is left unquoted.
-std::string FontElement(std::string_view colorCode, std::string_view content);
-
-// Wraps markup in the size-and-face element, then <I> when italic, then <B> when bold.
-std::string ApplyFontStyle(std::string_view markup, const FontStyle& style);
 
 }  // namespace tamrela

@@ -1,40 +1,36 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <string>
-#include <string_view>
+#include <span>
 #include <vector>
 
 #include "markup/color_code.h"
-#include "markup/font_style.h"
+#include "markup/colored_runs.h"
 #include "markup/random_source.h"
-#include "markup/styled_output.h"
 
 namespace tamrela {
 
-// The text coloured from `start` to `end` with at most `limit` (1..20) colours, styled.
-std::string MakeTwoColorMarkup(std::string_view text, ColorValue start, ColorValue end, int limit,
-                               const FontStyle& style, const SystemColorResolver& resolve = {});
+// A colour stop of a gradient: the colour it stands for, and the value it was given as. Two
+// neighbouring stops count as equal when they were given as the same value, so a system colour
+// never equals a plain colour, whatever it resolves to.
+struct GradientStop {
+  Rgb rgb;
+  ColorValue given = 0;
+};
 
-// The text cut in two halves (the odd character to the first), coloured from stop 1 to stop 2
-// and from stop 2 to stop 3, each half with its own limit (1..10). Needs 6 characters.
-std::string MakeThreeColorMarkup(std::string_view text, const std::array<ColorValue, 3>& stops,
-                                 const std::array<int, 2>& limits, const FontStyle& style,
-                                 const SystemColorResolver& resolve = {});
+// The spans of one gradient piece: `length` characters from position `begin`, from `start` to
+// `end` in at most `limit` (at least 1) colours; one character more than the limit still gets a
+// colour per character. Equal stops give one span. A piece of one character takes the start
+// colour; of two, the start and then the end colour, equal or not.
+std::vector<ColoredSpan> GradientSegment(std::size_t begin, std::size_t length,
+                                         const GradientStop& start, const GradientStop& end,
+                                         int limit);
 
-// The text cut in three pieces of a third each, the one or two leftover characters going to piece
-// 1 or 2 by a random draw each, coloured between neighbouring stops with limits 1..6. Needs 9
-// characters.
-std::string MakeFourColorMarkup(std::string_view text, const std::array<ColorValue, 4>& stops,
-                                const std::array<int, 3>& limits, const FontStyle& style,
-                                RandomSource& random, const SystemColorResolver& resolve = {});
-
-// The coloured spans of one gradient piece: `length` (at least 3) characters from position
-// `begin`, from `start` to `end` in at most `limit` colours; one character more than the limit
-// still gets a colour per character. Equal stops, compared as stored, give one span.
-std::vector<ColoredSpan> GradientSegment(std::size_t begin, std::size_t length, ColorValue start,
-                                         ColorValue end, int limit,
-                                         const SystemColorResolver& resolve = {});
+// The spans of a gradient through two, three or four stops over `length` characters, with one
+// limit per transition. Two stops colour the whole text as one piece; three cut it in two halves
+// (the odd character to the first); four cut it in thirds, the one or two leftover characters
+// going to piece 1 or 2 by a draw each. Every piece needs at least one character.
+std::vector<ColoredSpan> GradientSpans(std::size_t length, std::span<const GradientStop> stops,
+                                       std::span<const int> limits, RandomSource& random);
 
 }  // namespace tamrela

@@ -1,136 +1,107 @@
 #include "markup/markup.h"
 
-#include <algorithm>
 #include <string>
 
-#include "markup/gradient.h"
-#include "markup/palette_markup.h"
+#include "markup/font_markup.h"
+#include "markup/spectrum.h"
 
 namespace tamrela {
 namespace {
 
-constexpr ColorValue kRed = RgbColor(0xFF, 0, 0);
-constexpr ColorValue kLime = RgbColor(0, 0xFF, 0);
-constexpr ColorValue kYellow = RgbColor(0xFF, 0xFF, 0);
-constexpr ColorValue kBlue = RgbColor(0, 0, 0xFF);
+std::string CountOf(std::size_t count, const std::string& what) {
+  return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
+}
 
-template <std::size_t N>
-std::array<ColorValue, N> StopsOf(const MarkupRequest& request) {
-  std::array<ColorValue, N> stops{};
-  std::copy_n(request.stops.begin(), N, stops.begin());
+// Refuses `given` settings where the mode takes `wanted`.
+void CheckCount(Setting setting, const ModeTraits& traits, std::size_t given, int wanted,
+                const std::string& what) {
+  const auto count = static_cast<std::size_t>(wanted);
+  if (given == count) return;
+  const std::string mode = "mode " + std::string(traits.name);
+  if (count == 0) throw InvalidSetting(setting, mode + " takes no " + what + "s");
+  throw InvalidSetting(setting,
+                       mode + " takes " + CountOf(count, what) + ", got " + std::to_string(given));
+}
+
+const ModeTraits& CheckedTraits(Mode mode) {
+  try {
+    return TraitsOf(mode);
+  } catch (const std::invalid_argument& e) {
+    throw InvalidSetting(Setting::Mode, e.what());
+  }
+}
+
+void CheckScheme(int scheme) {
+  if (scheme < kRandomScheme || scheme > kSpectrumSchemes) {
+    throw InvalidSetting(Setting::Scheme, std::to_string(scheme) + " is not a scheme " +
+                                              std::to_string(kRandomScheme) + ".." +
+                                              std::to_string(kSpectrumSchemes));
+  }
+}
+
+void CheckLimits(const std::vector<int>& limits, const ModeTraits& traits) {
+  CheckCount(Setting::Limits, traits, limits.size(), traits.limitCount, "limit");
+  for (const int limit : limits) {
+    if (limit < 1 || limit > traits.maxLimit) {
+      throw InvalidSetting(Setting::Limits, std::to_string(limit) + " is out of range 1.." +
+                                                std::to_string(traits.maxLimit) + " for mode " +
+                                                std::string(traits.name));
+    }
+  }
+}
+
+std::vector<GradientStop> ResolvedStops(const MarkupRequest& request, const ModeTraits& traits) {
+  CheckCount(Setting::Stops, traits, request.stops.size(), traits.stopCount, "colour");
+  std::vector<GradientStop> stops;
+  stops.reserve(request.stops.size());
+  for (const ColorValue stop : request.stops) {
+    try {
+      stops.push_back({ResolveColor(stop, request.resolveSystemColor), stop});
+    } catch (const std::invalid_argument& e) {
+      throw InvalidSetting(Setting::Stops, e.what());
+    }
+  }
   return stops;
-}
-
-template <std::size_t N>
-std::array<int, N> LimitsOf(const MarkupRequest& request) {
-  std::array<int, N> limits{};
-  std::copy_n(request.limits.begin(), N, limits.begin());
-  return limits;
-}
-
-void CheckCounts(const MarkupRequest& request) {
-  const auto stops = static_cast<std::size_t>(StopCount(request.mode));
-  const auto limits = static_cast<std::size_t>(LimitCount(request.mode));
-  if (request.stops.size() != stops) {
-    throw std::invalid_argument("this mode takes " + std::to_string(stops) + " colour stops, not " +
-                                std::to_string(request.stops.size()));
-  }
-  if (request.limits.size() != limits) {
-    throw std::invalid_argument("this mode takes " + std::to_string(limits) + " limits, not " +
-                                std::to_string(request.limits.size()));
-  }
 }
 
 }  // namespace
 
-TextTooShort::TextTooShort(int minimum)
-    : std::length_error("text needs at least " + std::to_string(minimum) + " characters"),
-      minimum_(minimum) {}
-
-InvalidText::InvalidText(std::size_t byteOffset)
-    : std::invalid_argument("text is not valid UTF-8 at byte " + std::to_string(byteOffset)),
-      byteOffset_(byteOffset) {}
-
-int StopCount(Mode mode) {
-  switch (mode) {
-    case Mode::Spectrum:
-      return 0;
-    case Mode::TwoColor:
-      return 2;
-    case Mode::ThreeColor:
-      return 3;
-    case Mode::FourColor:
-      return 4;
+CheckedSettings CheckSettings(const MarkupRequest& request) {
+  const ModeTraits& traits = CheckedTraits(request.mode);
+  CheckedSettings settings;
+  settings.mode_ = request.mode;
+  if (request.mode == Mode::Spectrum) {
+    CheckScheme(request.scheme);
+    settings.scheme_ = request.scheme;
   }
-  throw std::invalid_argument("unknown mode");
+  settings.stops_ = ResolvedStops(request, traits);
+  CheckLimits(request.limits, traits);
+  settings.limits_ = request.limits;
+  CheckFontStyle(request.style);
+  settings.style_ = request.style;
+  return settings;
 }
 
-int LimitCount(Mode mode) {
-  return std::max(0, StopCount(mode) - 1);
-}
-
-int MaxLimit(Mode mode) {
-  switch (mode) {
-    case Mode::Spectrum:
-      return 0;
-    case Mode::TwoColor:
-      return 20;
-    case Mode::ThreeColor:
-      return 10;
-    case Mode::FourColor:
-      return 6;
+std::vector<ColoredRun> MakeColoredRuns(std::string_view text, const CheckedSettings& settings,
+                                        RandomSource& random) {
+  const TextCharacters characters(text);
+  const int minimum = MinimumLength(settings.mode());
+  if (characters.size() < static_cast<std::size_t>(minimum)) throw TextTooShort(minimum);
+  if (settings.mode() == Mode::Spectrum) {
+    return SpectrumRuns(characters, settings.scheme(), random);
   }
-  throw std::invalid_argument("unknown mode");
+  const std::vector<ColoredSpan> spans =
+      GradientSpans(characters.size(), settings.stops(), settings.limits(), random);
+  return CutIntoRuns(characters, spans);
 }
 
-int MinimumLength(Mode mode) {
-  switch (mode) {
-    case Mode::Spectrum:
-    case Mode::TwoColor:
-      return 1;
-    case Mode::ThreeColor:
-      return 6;
-    case Mode::FourColor:
-      return 9;
-  }
-  throw std::invalid_argument("unknown mode");
-}
-
-std::vector<ColorValue> DefaultStops(Mode mode) {
-  switch (mode) {
-    case Mode::Spectrum:
-      return {};
-    case Mode::TwoColor:
-      return {kRed, kBlue};
-    case Mode::ThreeColor:
-      return {kRed, kLime, kBlue};
-    case Mode::FourColor:
-      return {kRed, kLime, kYellow, kBlue};
-  }
-  throw std::invalid_argument("unknown mode");
-}
-
-std::vector<int> DefaultLimits(Mode mode) {
-  return std::vector<int>(static_cast<std::size_t>(LimitCount(mode)), MaxLimit(mode));
+std::vector<ColoredRun> MakeColoredRuns(const MarkupRequest& request, RandomSource& random) {
+  return MakeColoredRuns(request.text, CheckSettings(request), random);
 }
 
 std::string MakeMarkup(const MarkupRequest& request, RandomSource& random) {
-  CheckCounts(request);
-  const SystemColorResolver& resolve = request.resolveSystemColor;
-  switch (request.mode) {
-    case Mode::Spectrum:
-      return MakeSpectrumMarkup(request.text, request.scheme, request.style, random);
-    case Mode::TwoColor:
-      return MakeTwoColorMarkup(request.text, request.stops[0], request.stops[1], request.limits[0],
-                                request.style, resolve);
-    case Mode::ThreeColor:
-      return MakeThreeColorMarkup(request.text, StopsOf<3>(request), LimitsOf<2>(request),
-                                  request.style, resolve);
-    case Mode::FourColor:
-      return MakeFourColorMarkup(request.text, StopsOf<4>(request), LimitsOf<3>(request),
-                                 request.style, random, resolve);
-  }
-  throw std::invalid_argument("unknown mode");
+  const CheckedSettings settings = CheckSettings(request);
+  return WriteFontMarkup(MakeColoredRuns(request.text, settings, random), settings.style());
 }
 
 }  // namespace tamrela

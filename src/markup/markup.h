@@ -1,31 +1,22 @@
 #pragma once
 
-// The colour markup engine's front door: one request in, the finished markup out.
+// The colour markup engine's front door: a request's settings are checked here once, its text is
+// coloured into runs, and the runs are written as HTML font markup.
 
-#include <cstddef>
-#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "markup/characters.h"
 #include "markup/color_code.h"
+#include "markup/colored_runs.h"
+#include "markup/errors.h"
 #include "markup/font_style.h"
+#include "markup/gradient.h"
+#include "markup/modes.h"
 #include "markup/random_source.h"
 
 namespace tamrela {
-
-// The colouring modes, numbered as the window's mode tabs.
-enum class Mode { Spectrum = 0, TwoColor = 1, ThreeColor = 2, FourColor = 3 };
-
-// How many colour stops and limits a mode takes (none for the spectrum mode).
-int StopCount(Mode mode);
-int LimitCount(Mode mode);
-// The largest limit of one transition: 20, 10 and 6 for two, three and four colours.
-int MaxLimit(Mode mode);
-// The fewest characters a mode can colour: 1, 1, 6 and 9.
-int MinimumLength(Mode mode);
-// The stops and limits a fresh window starts with.
-std::vector<ColorValue> DefaultStops(Mode mode);
-std::vector<int> DefaultLimits(Mode mode);
 
 struct MarkupRequest {
   std::string text;  // UTF-8
@@ -37,32 +28,43 @@ struct MarkupRequest {
   SystemColorResolver resolveSystemColor;  // needed only when a stop is a system colour
 };
 
-// The text has fewer characters than its mode needs.
-class TextTooShort : public std::length_error {
+// A request's settings that passed CheckSettings, with every stop resolved to RGB.
+class CheckedSettings {
  public:
-  explicit TextTooShort(int minimum);
-  int minimum() const { return minimum_; }
+  Mode mode() const { return mode_; }
+  int scheme() const { return scheme_; }
+  const std::vector<GradientStop>& stops() const { return stops_; }
+  const std::vector<int>& limits() const { return limits_; }
+  const FontStyle& style() const { return style_; }
 
  private:
-  int minimum_;
+  friend CheckedSettings CheckSettings(const MarkupRequest& request);
+  CheckedSettings() = default;
+
+  Mode mode_ = Mode::FourColor;
+  int scheme_ = 0;
+  std::vector<GradientStop> stops_;
+  std::vector<int> limits_;
+  FontStyle style_;
 };
 
-// The text is not valid UTF-8.
-class InvalidText : public std::invalid_argument {
- public:
-  explicit InvalidText(std::size_t byteOffset);
-  std::size_t byteOffset() const { return byteOffset_; }
+// The request's settings, its text aside, checked: the mode, the scheme of the spectrum, the
+// number of stops and limits and each limit's range, the font style; system colours among the
+// stops are resolved through the request's resolver. Throws InvalidSetting naming the setting.
+CheckedSettings CheckSettings(const MarkupRequest& request);
 
- private:
-  std::size_t byteOffset_;
-};
+// The coloured runs of `text`, which they point into. Throws TextTooShort or InvalidText.
+std::vector<ColoredRun> MakeColoredRuns(std::string_view text, const CheckedSettings& settings,
+                                        RandomSource& random);
 
-// The markup for a request. Throws TextTooShort, InvalidText, or std::invalid_argument for a
-// setting out of range (scheme, stop or limit count, limit, font style).
+// The coloured runs of the request's text, which they point into. Throws InvalidSetting,
+// TextTooShort or InvalidText.
+std::vector<ColoredRun> MakeColoredRuns(const MarkupRequest& request, RandomSource& random);
+
+// The runs would point into a request that is gone by the time they are read.
+std::vector<ColoredRun> MakeColoredRuns(MarkupRequest&& request, RandomSource& random) = delete;
+
+// The font markup for a request. Throws InvalidSetting, TextTooShort or InvalidText.
 std::string MakeMarkup(const MarkupRequest& request, RandomSource& random);
-
-// The number of characters (user-perceived characters; CR and LF always count alone) in a UTF-8
-// text. Throws InvalidText.
-std::size_t CountCharacters(std::string_view text);
 
 }  // namespace tamrela

@@ -22,52 +22,32 @@
 
 #include "cli/markup_tool.h"
 #include "run_command.h"
+#include "test_support.h"
 
 namespace tamrela::cli {
 namespace {
 
 using namespace std::string_literals;
 
+using tamrela::testing::AddressSpaceInUse;
+using tamrela::testing::AddressSpaceLimit;
+using tamrela::testing::kAddressSanitizer;
+using tamrela::testing::Lines;
+using tamrela::testing::ReadFile;
+using tamrela::testing::ShellQuote;
+using tamrela::testing::TenMegabyteLine;
+using tamrela::testing::TextOf;
 using testing::RunCommand;
 using testing::RunResult;
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
+// "--mode NAME" for every mode.
+std::vector<std::vector<std::string>> EveryMode() {
+  std::vector<std::vector<std::string>> modes;
+  for (const ModeTraits& traits : kModeTable) modes.push_back({"--mode", std::string(traits.name)});
+  return modes;
 }
 
-// The text of one line of markup in the default style: the contents of its elements and its
-// bare spaces, in order. The text must not hold "</font>", which would make it ambiguous.
-std::string TextOf(std::string_view markup) {
-  constexpr std::string_view kWrapperOpen = "<B><font size=4 face=\"Times New Roman\">";
-  constexpr std::string_view kWrapperClose = "</font></B>";
-  constexpr std::string_view kOpen = "<font color=";
-  constexpr std::string_view kClose = "</font>";
-  if (!markup.starts_with(kWrapperOpen) || !markup.ends_with(kWrapperClose)) {
-    throw std::runtime_error("markup lacks the default style wrapper");
-  }
-  markup.remove_prefix(kWrapperOpen.size());
-  markup.remove_suffix(kWrapperClose.size());
-  std::string text;
-  while (!markup.empty()) {
-    if (!markup.starts_with(kOpen)) {
-      text += markup.front();
-      markup.remove_prefix(1);
-      continue;
-    }
-    markup.remove_prefix(kOpen.size() + 7);  // the colour code and '>'
-    const std::size_t close = markup.find(kClose);
-    if (close == std::string_view::npos) throw std::runtime_error("unclosed font element");
-    text += markup.substr(0, close);
-    markup.remove_prefix(close + kClose.size());
-  }
-  return text;
-}
-
-const std::vector<std::vector<std::string>> kModes = {
-    {"--mode", "spectrum"}, {"--mode", "2"}, {"--mode", "3"}, {"--mode", "4"}};
+const std::vector<std::vector<std::string>> kModes = EveryMode();
 
 // Checks that each line of `input` came out as markup holding that line.
 void ExpectLinesKept(const std::string& input, const RunResult& result) {
@@ -79,23 +59,6 @@ void ExpectLinesKept(const std::string& input, const RunResult& result) {
     if (line.ends_with('\r')) line.pop_back();  // the CR of a CR LF line end
     EXPECT_TRUE(TextOf(out[k]) == line) << "line " << k + 1 << " not kept";
   }
-}
-
-// A 10 MB line of mixed text with no line end in it.
-std::string TenMegabyteLine() {
-  const std::string pieces[] = {std::string(5'000, 'a'),
-                                "Привет, мир! ",
-                                "e\u0301",
-                                "\r",
-                                "\U0001F468\u200D\U0001F469\u200D\U0001F467",
-                                "\0"s,
-                                "שלום ",
-                                "\U0001F1F7\U0001F1FA",
-                                "<&>"};
-  std::string text;
-  text.reserve(10'500'000);
-  for (std::size_t k = 0; text.size() < 10'000'000; ++k) text += pieces[(k * 7 + k / 9) % 9];
-  return text + "z";
 }
 
 TEST(MarkupToolBadInputTest, TenMegabyteLineOnStandardInputInEveryMode) {
@@ -188,46 +151,6 @@ TEST(MarkupToolBadInputTest, MalformedTextArgument) {
   EXPECT_EQ(result.err, "tamrela-markup: text is not valid UTF-8 at byte offset 3\n");
 }
 
-// AddressSanitizer reserves far more address space than a test's limit on it would leave.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
-// The address space this process holds now, in bytes.
-rlim_t AddressSpaceInUse() {
-  std::ifstream statm("/proc/self/statm");
-  rlim_t pages = 0;
-  statm >> pages;
-  return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
-}
-
-// Limits this process's address space while it lives.
-class AddressSpaceLimit {
- public:
-  explicit AddressSpaceLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_AS, &saved_);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_AS, &limit);
-  }
-  ~AddressSpaceLimit() { Lift(); }
-  AddressSpaceLimit(const AddressSpaceLimit&) = delete;
-  AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
-
-  void Lift() const { setrlimit(RLIMIT_AS, &saved_); }
-
- private:
-  rlimit saved_{};
-};
-
 TEST(MarkupToolBadInputTest, LineTooLongForTheMemoryIsRefused) {
   if (kAddressSanitizer) GTEST_SKIP() << "needs a limit on the address space";
   constexpr std::size_t kLong = std::size_t{64} << 20;
@@ -289,17 +212,6 @@ TEST(MarkupToolBadInputTest, WriteErrorIsReported) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "tamrela-markup: cannot write standard output\n");
   }
-}
-
-std::string ShellQuote(const std::string& arg) {
-  std::string quoted = "'";
-  for (const char c : arg) quoted.append(c == '\'' ? "'\\''" : std::string(1, c));
-  return quoted + "'";
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 // The real program with its standard streams redirected by the shell.

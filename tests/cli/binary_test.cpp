@@ -15,30 +15,18 @@
 #include <string>
 #include <vector>
 
+#include "test_support.h"
+
 namespace {
+
+using tamrela::testing::ReadFile;
+using tamrela::testing::ShellQuote;
 
 struct ProcessResult {
   int status = -1;
   std::string out;
   std::string err;
 };
-
-std::string ShellQuote(const std::string& arg) {
-  std::string quoted = "'";
-  for (const char c : arg) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 class BinaryTest : public testing::Test {
  protected:

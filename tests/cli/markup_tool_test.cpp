@@ -1,220 +1,162 @@
 #include "cli/markup_tool.h"
 
-#include "run_command.h"
-
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <CLI/CLI.hpp>
 
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "run_command.h"
+#include "test_support.h"
+
 namespace tamrela::cli {
 namespace {
 
+using tamrela::testing::Lines;
+using ::testing::HasSubstr;
 using testing::RunCommand;
 using testing::RunResult;
-
-using Elements = std::vector<std::pair<std::string, std::string>>;  // colour code, characters
-
-std::string Join(const Elements& elements) {
-  std::string markup;
-  for (const auto& [code, text] : elements)
-    markup += "<font color=" + code + ">" + text + "</font>";
-  return markup;
-}
+using ::testing::ThrowsMessage;
 
 // The wrapper of the default style: size 4, "Times New Roman", bold.
 std::string Styled(const std::string& markup) {
   return "<B><font size=4 face=\"Times New Roman\">" + markup + "</font></B>";
 }
 
-std::vector<std::string> Lines(const std::string& out) {
-  std::vector<std::string> lines;
-  std::istringstream stream(out);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
+std::string Element(const std::string& code, const std::string& text) {
+  return "<font color=" + code + ">" + text + "</font>";
 }
 
-const Elements kFourColorNine = {{"FF0000", "A"}, {"807F00", "B"}, {"01FE00", "C"},
-                                 {"00FF00", "D"}, {"7FFF00", "E"}, {"FEFF00", "F"},
-                                 {"FFFF00", "G"}, {"80807F", "H"}, {"0101FE", "I"}};
-
-const Elements kTwoColorHelloWorld = {{"FF0000", "H"}, {"E60019", "e"}, {"CD0032", "l"},
-                                      {"B4004B", "l"}, {"9B0064", "o"}, {"82007D", " "},
-                                      {"690096", "w"}, {"5000AF", "o"}, {"3700C8", "r"},
-                                      {"1E00E1", "l"}, {"0500FA", "d"}};
-
-// "Hello world" in the normal spectrum scheme: the space stands alone in its slot and stays bare.
-const std::string kSpectrumHelloWorld =
-    Join({{"FF0099", "H"}, {"FF00CC", "e"}, {"CC00FF", "l"}, {"3300FF", "l"}, {"00CCFF", "o"}}) +
-    " " +
-    Join({{"00FF99", "w"}, {"99FF00", "o"}, {"FFFF00", "r"}, {"FFCC00", "l"}, {"FF0000", "d"}});
-
-TEST(MarkupToolTest, DefaultsAreTheWindowsInitialSettings) {
-  const RunResult result = RunCommand({"ABCDEFGHI"});
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, Styled(Join(kFourColorNine)) + "\n");
-  EXPECT_EQ(result.err, "");
+// The engine's markup for `request`, drawing from a generator seeded with `seed`, line by line.
+std::string EngineMarkup(MarkupRequest request, const std::vector<std::string>& lines,
+                         std::uint64_t seed) {
+  SeededRandom random(seed);
+  std::string out;
+  for (const std::string& line : lines) {
+    request.text = line;
+    out += (line.empty() ? "" : MakeMarkup(request, random)) + "\n";
+  }
+  return out;
 }
 
-TEST(MarkupToolTest, TransformsInEveryMode) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    std::string markup;  // inside the default style
+struct OptionCase {
+  const char* name;
+  std::vector<std::string> args;  // before --seed and the text
+  Mode mode;
+  std::function<void(MarkupRequest&)> change;  // from the mode's defaults
+  std::vector<std::string> lines = {"Hello world, 123"};
+};
+
+// Each option reaches the engine's request: the tool's output is the engine's markup for the
+// request the options describe, read independently here. The engine's own tests pin the markup.
+TEST(MarkupToolTest, OptionsReachTheRequest) {
+  const auto same = [](MarkupRequest&) {};
+  const std::vector<OptionCase> cases = {
+      {"defaults", {}, Mode::FourColor, same},
+      {"spectrum", {"--mode", "spectrum"}, Mode::Spectrum, same},
+      {"spectrum in upper case", {"--mode", "SPECTRUM"}, Mode::Spectrum, same},
+      {"two colours", {"--mode", "2"}, Mode::TwoColor, same},
+      {"three colours", {"--mode", "3"}, Mode::ThreeColor, same},
+      {"four colours named", {"--mode", "4"}, Mode::FourColor, same},
+      {"scheme 0",
+       {"--mode", "spectrum", "--scheme", "0"},
+       Mode::Spectrum,
+       [](auto& r) { r.scheme = 0; }},
+      {"scheme 1",
+       {"--mode", "spectrum", "--scheme", "1"},
+       Mode::Spectrum,
+       [](auto& r) { r.scheme = 1; }},
+      {"scheme 3",
+       {"--mode", "spectrum", "--scheme", "3"},
+       Mode::Spectrum,
+       [](auto& r) { r.scheme = 3; }},
+      {"scheme 4",
+       {"--mode", "spectrum", "--scheme", "4"},
+       Mode::Spectrum,
+       [](auto& r) { r.scheme = 4; }},
+      {"stops with hash and any case",
+       {"--mode", "2", "--stops", "#12ab9f,0A0b0C"},
+       Mode::TwoColor,
+       [](auto& r) {
+         r.stops = {RgbColor(0x12, 0xAB, 0x9F), RgbColor(10, 11, 12)};
+       }},
+      {"three stops",
+       {"--mode", "3", "--stops", "0000FF,FF0000,00FF00"},
+       Mode::ThreeColor,
+       [](auto& r) {
+         r.stops = {0xFF0000, 0x0000FF, 0x00FF00};
+       }},
+      {"four stops",
+       {"--stops", "FF0000,00FF00,00FF00,123456"},
+       Mode::FourColor,
+       [](auto& r) {
+         r.stops = {0x0000FF, 0x00FF00, 0x00FF00, 0x563412};
+       }},
+      {"limit of two colours",
+       {"--mode", "2", "--limits", "4"},
+       Mode::TwoColor,
+       [](auto& r) { r.limits = {4}; }},
+      {"limits of three colours",
+       {"--mode", "3", "--limits", "1,2"},
+       Mode::ThreeColor,
+       [](auto& r) {
+         r.limits = {1, 2};
+       }},
+      {"limits of four colours",
+       {"--limits", "3,6,1"},
+       Mode::FourColor,
+       [](auto& r) {
+         r.limits = {3, 6, 1};
+       }},
+      {"size", {"--size", "7"}, Mode::FourColor, [](auto& r) { r.style.size = 7; }},
+      {"face", {"--face", "Arial"}, Mode::FourColor, [](auto& r) { r.style.face = "Arial"; }},
+      {"empty face", {"--face", ""}, Mode::FourColor, [](auto& r) { r.style.face = ""; }},
+      {"face with markup characters",
+       {"--face", "Курсив & Co"},
+       Mode::FourColor,
+       [](auto& r) { r.style.face = "Курсив & Co"; }},
+      {"not bold", {"--no-bold"}, Mode::FourColor, [](auto& r) { r.style.bold = false; }},
+      {"italic", {"--italic"}, Mode::FourColor, [](auto& r) { r.style.italic = true; }},
+      {"every style option",
+       {"--italic", "--no-bold", "--size", "1", "--face", "Verdana"},
+       Mode::FourColor,
+       [](auto& r) {
+         r.style = {1, "Verdana", true, false};
+       }},
+      {"the last of two flags wins",
+       {"--italic", "--no-italic", "--no-bold", "--bold"},
+       Mode::FourColor,
+       same},
+      {"text passed through", {"--mode", "2"}, Mode::TwoColor, same, {"a<b>&\"c"}},
   };
-  const std::vector<Case> cases = {
-      {"two colours", {"--mode", "2", "Hello world"}, Join(kTwoColorHelloWorld)},
-      {"three colours",
-       {"--mode", "3", "abcdefg"},
-       Join({{"FF0000", "a"},
-             {"AA5500", "b"},
-             {"55AA00", "c"},
-             {"00FF00", "d"},
-             {"00FF00", "e"},
-             {"00807F", "f"},
-             {"0001FE", "g"}})},
-      {"spectrum, default scheme", {"--mode", "spectrum", "Hello world"}, kSpectrumHelloWorld},
-      {"spectrum in upper case", {"--mode", "SPECTRUM", "Hello world"}, kSpectrumHelloWorld},
-      {"four colours named", {"--mode", "4", "ABCDEFGHI"}, Join(kFourColorNine)},
-  };
-  for (const auto& c : cases) {
+  for (const OptionCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const RunResult result = RunCommand(c.args);
+    MarkupRequest request = tamrela::testing::Request(c.mode, "");
+    c.change(request);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--seed", "99"});
+    const std::string expected = EngineMarkup(request, c.lines, 99);
+    // As TEXT, and as standard input.
+    std::vector<std::string> withText = args;
+    withText.push_back(c.lines.front());
+    RunResult result = RunCommand(withText, "ignored\n");
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, Styled(c.markup) + "\n");
-  }
-}
-
-TEST(MarkupToolTest, SchemeChoosesThePaletteRow) {
-  // A single character lands in the last slot, whose colour is the scheme's first one.
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"1", "CC0000"}, {"2", "FF0000"}, {"3", "FF6666"}, {"4", "FFCCCC"}};
-  for (const auto& [scheme, code] : cases) {
-    SCOPED_TRACE("scheme " + scheme);
-    const RunResult result = RunCommand({"--mode", "spectrum", "--scheme", scheme, "x"});
+    EXPECT_EQ(result.out, expected);
+    result = RunCommand(args, c.lines.front() + "\r\n");
     EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, Styled(Join({{code, "x"}})) + "\n");
+    EXPECT_EQ(result.out, expected);
   }
-}
-
-TEST(MarkupToolTest, StopsAcceptHashAndAnyCase) {
-  // Equal stops give one element in the first stop's colour, so the code shows how each
-  // spelling was read, channel order included.
-  const std::vector<std::string> spellings = {"12AB9F,12AB9F", "#12ab9f,#12AB9F", "12aB9f,#12Ab9F"};
-  for (const auto& stops : spellings) {
-    SCOPED_TRACE(stops);
-    const RunResult result = RunCommand({"--mode", "2", "--stops", stops, "abc"});
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, Styled(Join({{"12AB9F", "abc"}})) + "\n");
-  }
-}
-
-TEST(MarkupToolTest, StopsSetTheGradient) {
-  const RunResult reversed =
-      RunCommand({"--mode", "2", "--stops", "0000FF,FF0000", "--limits", "1", "abcdefg"});
-  EXPECT_EQ(reversed.status, 0) << reversed.err;
-  EXPECT_EQ(reversed.out, Styled(Join({{"0000FF", "abcde"}, {"FF0000", "fg"}})) + "\n");
-
-  // Stops 2 and 3 equal: the second half is one element in the shared colour.
-  const RunResult three = RunCommand({"--mode", "3", "--stops", "FF0000,00FF00,00FF00", "abcdefg"});
-  EXPECT_EQ(three.status, 0) << three.err;
-  EXPECT_EQ(three.out, Styled(Join({{"FF0000", "a"},
-                                    {"AA5500", "b"},
-                                    {"55AA00", "c"},
-                                    {"00FF00", "d"},
-                                    {"00FF00", "efg"}})) +
-                           "\n");
-
-  const RunResult four = RunCommand({"--stops", "FF0000,00FF00,00FF00,0000FF", "ABCDEFGHI"});
-  EXPECT_EQ(four.status, 0) << four.err;
-  EXPECT_EQ(four.out, Styled(Join({{"FF0000", "A"},
-                                   {"807F00", "B"},
-                                   {"01FE00", "C"},
-                                   {"00FF00", "DEF"},
-                                   {"00FF00", "G"},
-                                   {"00807F", "H"},
-                                   {"0001FE", "I"}})) +
-                          "\n");
-}
-
-TEST(MarkupToolTest, LimitsApplyToEachTransition) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    Elements elements;
-  };
-  const std::vector<Case> cases = {
-      {"two colours, limit 4",
-       {"--mode", "2", "--limits", "4", "abcdefghij"},
-       {{"FF0000", "abc"}, {"AA0055", "def"}, {"5500AA", "gh"}, {"0000FF", "ij"}}},
-      {"three colours, limits 1 and 2",
-       {"--mode", "3", "--limits", "1,2", "abcdefghijklmnopqrst"},
-       {{"FF0000", "abcdefg"}, {"00FF00", "hij"}, {"00FF00", "klmnopq"}, {"0000FF", "rst"}}},
-      {"four colours, limits 3, 6 and 1",
-       {"--limits", "3,6,1", "ABCDEFGHIJKLMNOPQR"},
-       {{"FF0000", "AB"},
-        {"807F00", "CDE"},
-        {"01FE00", "F"},
-        {"00FF00", "G"},
-        {"33FF00", "H"},
-        {"66FF00", "I"},
-        {"99FF00", "J"},
-        {"CCFF00", "K"},
-        {"FFFF00", "L"},
-        {"FFFF00", "MNOP"},
-        {"0000FF", "QR"}}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const RunResult result = RunCommand(c.args);
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, Styled(Join(c.elements)) + "\n");
-  }
-}
-
-TEST(MarkupToolTest, StyleOptionsShapeTheWrapper) {
-  const std::string inner = Join({{"12AB9F", "abc"}});
-  struct Case {
-    std::vector<std::string> style;
-    std::string markup;
-  };
-  const std::vector<Case> cases = {
-      {{"--size", "7"}, "<B><font size=7 face=\"Times New Roman\">" + inner + "</font></B>"},
-      {{"--face", "Arial"}, "<B><font size=4 face=\"Arial\">" + inner + "</font></B>"},
-      {{"--face", ""}, "<B><font size=4 face=\"\">" + inner + "</font></B>"},
-      {{"--face", "Курсив & Co"}, "<B><font size=4 face=\"Курсив & Co\">" + inner + "</font></B>"},
-      {{"--no-bold"}, "<font size=4 face=\"Times New Roman\">" + inner + "</font>"},
-      {{"--italic"}, "<B><I><font size=4 face=\"Times New Roman\">" + inner + "</font></I></B>"},
-      {{"--italic", "--no-bold", "--size", "1", "--face", "Verdana"},
-       "<I><font size=1 face=\"Verdana\">" + inner + "</font></I>"},
-      {{"--italic", "--no-italic"}, Styled(inner)},
-      {{"--no-bold", "--bold"}, Styled(inner)},
-  };
-  for (const auto& c : cases) {
-    std::vector<std::string> args = {"--mode", "2", "--stops", "12AB9F,12AB9F"};
-    args.insert(args.end(), c.style.begin(), c.style.end());
-    args.push_back("abc");
-    SCOPED_TRACE(::testing::PrintToString(args));
-    const RunResult result = RunCommand(args);
-    EXPECT_EQ(result.status, 0) << result.err;
-    EXPECT_EQ(result.out, c.markup + "\n");
-  }
-}
-
-TEST(MarkupToolTest, TextIsPassedThroughUnescaped) {
-  const RunResult result = RunCommand({"--mode", "2", "--stops", "000000,000000", "a<b>&\"c"});
-  EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, Styled(Join({{"000000", "a<b>&\"c"}})) + "\n");
 }
 
 TEST(MarkupToolTest, StandardInputLineByLine) {
   // With equal stops each line becomes one element, so the lines are easy to follow.
-  const auto one = [](const std::string& text) { return Styled(Join({{"12AB9F", text}})) + "\n"; };
+  const auto one = [](const std::string& text) { return Styled(Element("12AB9F", text)) + "\n"; };
   struct Case {
     const char* name;
     std::string input;
@@ -241,25 +183,13 @@ TEST(MarkupToolTest, StandardInputLineByLine) {
   }
 }
 
-TEST(MarkupToolTest, TextArgumentIgnoresStandardInput) {
-  const RunResult result = RunCommand({"--mode", "2", "Hello world"}, "ignored\n");
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, Styled(Join(kTwoColorHelloWorld)) + "\n");
-}
-
 TEST(MarkupToolTest, EmptyTextGivesAnEmptyLine) {
-  for (const char* mode : {"spectrum", "2", "3", "4"}) {
-    SCOPED_TRACE(mode);
-    const RunResult result = RunCommand({"--mode", mode, ""});
+  for (const ModeTraits& traits : kModeTable) {
+    SCOPED_TRACE(traits.name);
+    const RunResult result = RunCommand({"--mode", std::string(traits.name), ""});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, "\n");
   }
-}
-
-TEST(MarkupToolTest, StandardInputUsesTheDefaults) {
-  const RunResult result = RunCommand({}, "ABCDEFGHI\r\n");
-  EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, Styled(Join(kFourColorNine)) + "\n");
 }
 
 TEST(MarkupToolTest, VeryLongLine) {
@@ -268,113 +198,108 @@ TEST(MarkupToolTest, VeryLongLine) {
       RunCommand({"--mode", "2", "--stops", "12AB9F,12AB9F"}, line + "\nabc\n");
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out,
-            Styled(Join({{"12AB9F", line}})) + "\n" + Styled(Join({{"12AB9F", "abc"}})) + "\n");
+            Styled(Element("12AB9F", line)) + "\n" + Styled(Element("12AB9F", "abc")) + "\n");
 }
 
-TEST(MarkupToolTest, SameSeedRepeatsRandomResults) {
-  const std::string text = "ABCDEFGHIJKLMNOPQRS";
+const std::string kTwoSpectrumLines = "ABCDEFGHIJKLMNOPQRS\nABCDEFGHIJKLMNOPQRS\n";
+
+// The seed reaches the engine's generator, started once for the whole run: every line draws
+// from it in turn, as the engine's markup of the same lines with a generator of that seed shows.
+TEST(MarkupToolTest, SeedStartsTheEnginesGeneratorOnce) {
   struct Case {
     const char* name;
     std::vector<std::string> args;
+    Mode mode;
+    int scheme;
+    std::vector<std::string> lines;
+  };
+  const std::string text = "ABCDEFGHIJKLMNOPQRS";
+  const std::vector<Case> cases = {
+      {"random scheme",
+       {"--mode", "spectrum", "--scheme", "0"},
+       Mode::Spectrum,
+       0,
+       {text, text + "X", text + "XY"}},
+      {"four-colour split", {"--mode", "4"}, Mode::FourColor, 2, {text, text + "X", text + "XY"}},
+      {"four-colour split of ten characters",
+       {},
+       Mode::FourColor,
+       2,
+       {"ABCDEFGHIJ", "ABCDEFGHIJ", "ABCDEFGHIJ", "ABCDEFGHIJ"}},
+  };
+  for (const Case& c : cases) {
+    for (const std::uint64_t seed : {0ULL, 1ULL, 12345ULL, 18446744073709551615ULL}) {
+      SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
+      MarkupRequest request = tamrela::testing::Request(c.mode, "");
+      request.scheme = c.scheme;
+      std::vector<std::string> args = c.args;
+      args.insert(args.end(), {"--seed", std::to_string(seed)});
+      std::string input;
+      for (const std::string& line : c.lines) input += line + "\n";
+      const RunResult result = RunCommand(args, input);
+      EXPECT_EQ(result.status, 0) << result.err;
+      EXPECT_EQ(result.out, EngineMarkup(request, c.lines, seed));
+    }
+  }
+}
+
+// Runs that must give the same output, or must not.
+TEST(MarkupToolTest, SeedsRepeatOrDiffer) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> first;
+    std::vector<std::string> second;
+    bool same;
+  };
+  const std::vector<std::string> random = {"--mode", "spectrum", "--scheme", "0"};
+  const auto with = [&random](std::vector<std::string> more) {
+    std::vector<std::string> args = random;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
   };
   const std::vector<Case> cases = {
-      {"random scheme", {"--mode", "spectrum", "--scheme", "0"}},
-      {"four-colour split", {"--mode", "4"}},
+      {"same seed", with({"--seed", "12345"}), with({"--seed", "12345"}), true},
+      {"decimal, not octal", with({"--seed", "010"}), with({"--seed", "10"}), true},
+      {"not read as octal", with({"--seed", "010"}), with({"--seed", "8"}), false},
+      {"first line of a run is the same text alone", with({"--seed", "7"}),
+       with({"--seed", "7", "ABCDEFGHIJKLMNOPQRS"}), true},
   };
-  for (const auto& c : cases) {
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<std::string> args = c.args;
-    args.insert(args.end(), {"--seed", "12345"});
-    const std::string input = text + "\n" + text + "X\n" + text + "XY\n";
-    const RunResult first = RunCommand(args, input);
-    const RunResult second = RunCommand(args, input);
-    EXPECT_EQ(first.status, 0) << first.err;
-    EXPECT_EQ(first.out, second.out);
-    EXPECT_EQ(Lines(first.out).size(), 3u);
+    const RunResult first = RunCommand(c.first, kTwoSpectrumLines);
+    const RunResult second = RunCommand(c.second, kTwoSpectrumLines);
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_EQ(second.status, 0) << second.err;
+    // Compared on the first line, which every case has.
+    EXPECT_EQ(Lines(first.out).front() == Lines(second.out).front(), c.same);
   }
+  // The second line of a run draws on, so the same text comes out differently.
+  const std::vector<std::string> lines =
+      Lines(RunCommand(with({"--seed", "7"}), kTwoSpectrumLines).out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0], lines[1]);
 }
 
-TEST(MarkupToolTest, SeedStartsTheGeneratorOnce) {
-  // All lines draw from one generator: the random scheme colours the same line differently
-  // the second time, and the first line of a run matches a single-text run with that seed.
-  const std::string text = "ABCDEFGHIJKLMNOPQRS";
-  const std::vector<std::string> args = {"--mode", "spectrum", "--scheme", "0", "--seed", "7"};
-  const RunResult lines = RunCommand(args, text + "\n" + text + "\n");
-  ASSERT_EQ(lines.status, 0) << lines.err;
-  const auto out = Lines(lines.out);
-  ASSERT_EQ(out.size(), 2u);
-  EXPECT_NE(out[0], out[1]);
-
-  std::vector<std::string> single = args;
-  single.push_back(text);
-  EXPECT_EQ(RunCommand(single).out, out[0] + "\n");
-}
-
-TEST(MarkupToolTest, DifferentSeedsGiveDifferentRandomColours) {
-  const std::string text = "ABCDEFGHIJKLMNOPQRS";
-  std::set<std::string> outputs;
-  for (const char* seed : {"0", "1", "2", "3", "18446744073709551615"}) {
-    const RunResult result =
-        RunCommand({"--mode", "spectrum", "--scheme", "0", "--seed", seed, text});
-    ASSERT_EQ(result.status, 0) << result.err;
-    outputs.insert(result.out);
+// Nineteen slots, each one of 54 colours: two equal runs are out of reach by chance.
+TEST(MarkupToolTest, DifferentSeedsAndClockSeedsGiveDifferentColours) {
+  const std::vector<std::vector<std::string>> runs = {{"--seed", "0"},
+                                                      {"--seed", "1"},
+                                                      {"--seed", "2"},
+                                                      {"--seed", "3"},
+                                                      {"--seed", "18446744073709551615"}};
+  for (const bool clock : {false, true}) {
+    SCOPED_TRACE(clock ? "seeded from the clock" : "different seeds");
+    std::set<std::string> outputs;
+    for (const auto& seed : runs) {
+      std::vector<std::string> args = {"--mode", "spectrum", "--scheme", "0"};
+      if (!clock) args.insert(args.end(), seed.begin(), seed.end());
+      args.push_back("ABCDEFGHIJKLMNOPQRS");
+      const RunResult result = RunCommand(args);
+      ASSERT_EQ(result.status, 0) << result.err;
+      outputs.insert(result.out);
+    }
+    EXPECT_EQ(outputs.size(), runs.size());
   }
-  EXPECT_EQ(outputs.size(), 5u);
-}
-
-TEST(MarkupToolTest, SeedIsDecimal) {
-  const auto colours = [](const char* seed) {
-    return RunCommand(
-               {"--mode", "spectrum", "--scheme", "0", "--seed", seed, "ABCDEFGHIJKLMNOPQRS"})
-        .out;
-  };
-  EXPECT_EQ(colours("010"), colours("10"));
-  EXPECT_NE(colours("010"), colours("8"));
-}
-
-TEST(MarkupToolTest, ClockSeededRunsDiffer) {
-  // Nineteen slots, each one of 54 colours: two equal runs are out of reach by chance.
-  const std::string text = "ABCDEFGHIJKLMNOPQRS";
-  std::set<std::string> outputs;
-  for (int run = 0; run < 5; ++run) {
-    const RunResult result = RunCommand({"--mode", "spectrum", "--scheme", "0", text});
-    ASSERT_EQ(result.status, 0) << result.err;
-    outputs.insert(result.out);
-  }
-  EXPECT_EQ(outputs.size(), 5u);
-}
-
-TEST(MarkupToolTest, FourColorSplitIsOneOfTheTwoOutcomes) {
-  const std::string drawZero = Styled(Join({{"FF0000", "A"},
-                                            {"AA5500", "B"},
-                                            {"55AA00", "C"},
-                                            {"00FF00", "D"},
-                                            {"00FF00", "E"},
-                                            {"7FFF00", "F"},
-                                            {"FEFF00", "G"},
-                                            {"FFFF00", "H"},
-                                            {"80807F", "I"},
-                                            {"0101FE", "J"}})) +
-                               "\n";
-  const std::string drawOne = Styled(Join({{"FF0000", "A"},
-                                           {"807F00", "B"},
-                                           {"01FE00", "C"},
-                                           {"00FF00", "D"},
-                                           {"55FF00", "E"},
-                                           {"AAFF00", "F"},
-                                           {"FFFF00", "G"},
-                                           {"FFFF00", "H"},
-                                           {"80807F", "I"},
-                                           {"0101FE", "J"}})) +
-                              "\n";
-  std::set<std::string> seen;
-  for (int seed = 0; seed < 64; ++seed) {
-    const RunResult result = RunCommand({"--seed", std::to_string(seed), "ABCDEFGHIJ"});
-    ASSERT_EQ(result.status, 0) << result.err;
-    ASSERT_TRUE(result.out == drawZero || result.out == drawOne) << result.out;
-    seen.insert(result.out);
-  }
-  EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST(MarkupToolTest, BadOptionsExitWithStatus2) {
@@ -411,10 +336,15 @@ TEST(MarkupToolTest, BadOptionsExitWithStatus2) {
        "--stops: mode 2 takes 2 colours, got 3"},
       {{"--mode", "3", "--stops", "FF0000,0000FF"}, "--stops: mode 3 takes 3 colours, got 2"},
       {{"--stops", "FF0000,00FF00,0000FF"}, "--stops: mode 4 takes 4 colours, got 3"},
-      {{"--mode", "spectrum", "--stops", "FF0000,0000FF"}, "--stops"},
-      {{"--mode", "spectrum", "--limits", "5"}, "--limits"},
-      {{"--mode", "2", "--limits", "21"}, "--limits"},
-      {{"--mode", "2", "--limits", "0"}, "--limits"},
+      {{"--mode", "spectrum", "--stops", "FF0000,0000FF"},
+       "--stops: mode spectrum takes no colours"},
+      {{"--mode", "spectrum", "--limits", "5"}, "--limits: mode spectrum takes no limits"},
+      {{"--mode", "spectrum", "--scheme", "5"}, "--scheme: 5 is not a scheme 0..4"},
+      {{"--mode", "2", "--scheme", "1"}, "--scheme: mode 2 has no schemes, only mode spectrum"},
+      {{"--size", "0"}, "--size: 0 is not a font size 1..7"},
+      {{"--face", "a<b"}, "--face: a font face may not hold"},
+      {{"--mode", "2", "--limits", "21"}, "--limits: 21 is out of range 1..20 for mode 2"},
+      {{"--mode", "2", "--limits", "0"}, "--limits: 0 is out of range 1..20 for mode 2"},
       {{"--mode", "2", "--limits", "5,5"}, "--limits: mode 2 takes 1 limit, got 2"},
       {{"--mode", "3", "--limits", "11,10"}, "--limits: 11 is out of range 1..10 for mode 3"},
       {{"--mode", "3", "--limits", "10"}, "--limits: mode 3 takes 2 limits, got 1"},
@@ -521,14 +451,15 @@ TEST(BuildRequestTest, DefaultsPerMode) {
     std::vector<ColorValue> stops;
     std::vector<int> limits;
   };
-  const ColorValue red = RgbColor(255, 0, 0);
-  const ColorValue lime = RgbColor(0, 255, 0);
-  const ColorValue yellow = RgbColor(255, 255, 0);
-  const ColorValue blue = RgbColor(0, 0, 255);
+  using tamrela::testing::kBlue;
+  using tamrela::testing::kLime;
+  using tamrela::testing::kRed;
+  using tamrela::testing::kYellow;
   const std::vector<Case> cases = {
-      {Mode::TwoColor, {red, blue}, {20}},
-      {Mode::ThreeColor, {red, lime, blue}, {10, 10}},
-      {Mode::FourColor, {red, lime, yellow, blue}, {6, 6, 6}},
+      {Mode::Spectrum, {}, {}},
+      {Mode::TwoColor, {kRed, kBlue}, {20}},
+      {Mode::ThreeColor, {kRed, kLime, kBlue}, {10, 10}},
+      {Mode::FourColor, {kRed, kLime, kYellow, kBlue}, {6, 6, 6}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.mode));
@@ -536,36 +467,44 @@ TEST(BuildRequestTest, DefaultsPerMode) {
     options.mode = c.mode;
     const MarkupRequest request = BuildRequest(options);
     EXPECT_EQ(request.mode, c.mode);
+    EXPECT_EQ(request.scheme, 2);
     EXPECT_EQ(request.stops, c.stops);
     EXPECT_EQ(request.limits, c.limits);
   }
-
-  ToolOptions spectrum;
-  spectrum.mode = Mode::Spectrum;
-  EXPECT_EQ(BuildRequest(spectrum).scheme, 2);
 }
 
-TEST(BuildRequestTest, RefusesSettingsOutOfRange) {
-  // Options filled in by code rather than by the parser get the same checks.
-  ToolOptions scheme;
-  scheme.mode = Mode::Spectrum;
-  scheme.scheme = 5;
-  EXPECT_THROW(BuildRequest(scheme), std::invalid_argument);
-
-  ToolOptions size;
-  size.style.size = 0;
-  EXPECT_THROW(BuildRequest(size), std::invalid_argument);
-
-  ToolOptions face;
-  face.style.face = "a\"b";
-  EXPECT_THROW(BuildRequest(face), std::invalid_argument);
-
-  std::istringstream in("ABCDEFGHI\n");
-  std::ostringstream out;
-  std::ostringstream err;
-  EXPECT_EQ(RunTool(size, in, out, err), 2);
-  EXPECT_EQ(out.str(), "");
-  EXPECT_NE(err.str().find("tamrela-markup: "), std::string::npos);
+// Options filled in by code rather than by the parser get the same checks, named by option.
+TEST(CheckOptionsTest, NamesTheOptionAtFault) {
+  struct Case {
+    const char* name;
+    std::function<void(ToolOptions&)> change;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"scheme", [](auto& o) { o.mode = Mode::Spectrum, o.scheme = 5; }, "--scheme: "},
+      {"scheme for a gradient", [](auto& o) { o.scheme = 1; }, "--scheme: "},
+      {"stops", [](auto& o) { o.stops = {0}; }, "--stops: "},
+      {"limits",
+       [](auto& o) {
+         o.limits = {6, 6, 7};
+       },
+       "--limits: "},
+      {"size", [](auto& o) { o.style.size = 0; }, "--size: "},
+      {"face", [](auto& o) { o.style.face = "a\"b"; }, "--face: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ToolOptions options;
+    c.change(options);
+    EXPECT_THAT([&] { CheckOptions(options); },
+                ThrowsMessage<std::invalid_argument>(HasSubstr(c.message)));
+    std::istringstream in("ABCDEFGHI\n");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunTool(options, in, out, err), kExitBadUsage);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str().rfind(std::string("tamrela-markup: ") + c.message, 0), 0u) << err.str();
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // sequences, markup, malformed UTF-8 and very long lines. Every mode must give markup that holds
 // the text whole, or refuse it with the right exception.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "markup/characters.h"
 #include "markup/markup.h"
+#include "markup/spectrum.h"
 #include "test_support.h"
 
 namespace tamrela {
@@ -18,26 +20,19 @@ namespace {
 using namespace std::string_literals;
 using testing::Element;
 using testing::Elements;
+using testing::kModes;
+using ::testing::Property;
 using testing::Request;
 using testing::ScriptedRandom;
+using testing::TenMegabyteLine;
+using ::testing::Throws;
 using testing::Unwrapped;
 
-constexpr Mode kModes[] = {Mode::Spectrum, Mode::TwoColor, Mode::ThreeColor, Mode::FourColor};
-
-// The most elements a mode writes with its default limits: 19 slots; a piece of limit m gets at
-// most m + 1 colours.
+// The most elements a mode writes with its default limits: the spectrum's 19 slots; each
+// transition at most one colour more than its limit.
 std::size_t MostElements(Mode mode) {
-  switch (mode) {
-    case Mode::Spectrum:
-      return 19;
-    case Mode::TwoColor:
-      return 21;
-    case Mode::ThreeColor:
-      return 22;
-    case Mode::FourColor:
-      return 21;
-  }
-  return 0;
+  if (mode == Mode::Spectrum) return kSpectrumSlots;
+  return static_cast<std::size_t>(LimitCount(mode) * (MaxLimit(mode) + 1));
 }
 
 bool IsColorCode(std::string_view code) {
@@ -195,31 +190,11 @@ TEST(MakeMarkupBadInputTest, MalformedUtf8IsRefusedInEveryMode) {
   for (const auto& [text, offset] : cases) {
     for (const Mode mode : kModes) {
       ScriptedRandom random;
-      try {
-        MakeMarkup(Request(mode, text), random);
-        ADD_FAILURE() << "accepted " << ::testing::PrintToString(text);
-      } catch (const InvalidText& error) {
-        EXPECT_EQ(error.byteOffset(), offset) << ::testing::PrintToString(text);
-      }
+      EXPECT_THAT([&] { MakeMarkup(Request(mode, text), random); },
+                  Throws<InvalidText>(Property(&InvalidText::byteOffset, offset)))
+          << ::testing::PrintToString(text);
     }
   }
-}
-
-// A 10 MB line of mixed text: long ASCII stretches, Cyrillic, emoji, accents, controls.
-std::string TenMegabyteLine() {
-  const std::string pieces[] = {std::string(5'000, 'a'),
-                                "Привет, мир! ",
-                                "e\u0301",
-                                "\r\n",
-                                "\U0001F468\u200D\U0001F469\u200D\U0001F467",
-                                std::string(1, '\0'),
-                                "שלום ",
-                                "\U0001F1F7\U0001F1FA",
-                                "<&>"};
-  std::string text;
-  text.reserve(10'500'000);
-  for (std::size_t k = 0; text.size() < 10'000'000; ++k) text += pieces[(k * 7 + k / 9) % 9];
-  return text;
 }
 
 TEST(MakeMarkupBadInputTest, TenMegabyteLineInEveryMode) {
@@ -236,12 +211,8 @@ TEST(MakeMarkupBadInputTest, MalformedByteAtTheEndOfATenMegabyteLine) {
   const std::string text = TenMegabyteLine() + "\xFF";
   for (const Mode mode : kModes) {
     ScriptedRandom random;
-    try {
-      MakeMarkup(Request(mode, text), random);
-      ADD_FAILURE() << "accepted";
-    } catch (const InvalidText& error) {
-      EXPECT_EQ(error.byteOffset(), text.size() - 1);
-    }
+    EXPECT_THAT([&] { MakeMarkup(Request(mode, text), random); },
+                Throws<InvalidText>(Property(&InvalidText::byteOffset, text.size() - 1)));
   }
 }
 

@@ -1,5 +1,6 @@
 #include "markup/characters.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unicode/ubrk.h>
 #include <unicode/utext.h>
@@ -9,10 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "markup/markup.h"
+#include "markup/errors.h"
 
 namespace tamrela {
 namespace {
+
+using ::testing::Property;
+using ::testing::Throws;
 
 // Every character boundary of a text, from 0 to its length in bytes.
 std::vector<std::size_t> Boundaries(std::string_view text) {
@@ -25,12 +29,13 @@ std::vector<std::size_t> Boundaries(std::string_view text) {
 // The boundaries as ICU gives them over the whole text, with CR LF split in two.
 std::vector<std::size_t> ReferenceBoundaries(const std::string& text) {
   UErrorCode status = U_ZERO_ERROR;
-  UText* ut = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
-  UBreakIterator* it = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
-  ubrk_setUText(it, ut, &status);
+  icu::LocalUTextPointer ut(
+      utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status));
+  icu::LocalUBreakIteratorPointer it(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status));
+  ubrk_setUText(it.getAlias(), ut.getAlias(), &status);
   EXPECT_TRUE(U_SUCCESS(status));
   std::vector<std::size_t> boundaries;
-  for (int32_t b = ubrk_first(it); b != UBRK_DONE; b = ubrk_next(it)) {
+  for (int32_t b = ubrk_first(it.getAlias()); b != UBRK_DONE; b = ubrk_next(it.getAlias())) {
     const auto at = static_cast<std::size_t>(b);
     if (!boundaries.empty() && at - boundaries.back() == 2 && text[at - 2] == '\r' &&
         text[at - 1] == '\n') {
@@ -38,8 +43,6 @@ std::vector<std::size_t> ReferenceBoundaries(const std::string& text) {
     }
     boundaries.push_back(at);
   }
-  ubrk_close(it);
-  utext_close(ut);
   return boundaries;
 }
 
@@ -87,12 +90,9 @@ TEST(TextCharactersTest, RefusesInvalidUtf8AtItsOffset) {
       {"Привет\xFF", 12},
   };
   for (const auto& [text, offset] : cases) {
-    try {
-      CountCharacters(text);
-      ADD_FAILURE() << "accepted " << text;
-    } catch (const InvalidText& error) {
-      EXPECT_EQ(error.byteOffset(), offset) << text;
-    }
+    EXPECT_THAT([&] { CountCharacters(text); },
+                Throws<InvalidText>(Property(&InvalidText::byteOffset, offset)))
+        << text;
   }
 }
 

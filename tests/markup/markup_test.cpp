@@ -1,26 +1,57 @@
 #include "markup/markup.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "markup/font_markup.h"
 #include "test_support.h"
 
 namespace tamrela {
 namespace {
 
 using testing::Elements;
+using ::testing::HasSubstr;
+using testing::kModes;
+using ::testing::Property;
 using testing::Request;
 using testing::ScriptedRandom;
+using ::testing::Throws;
+using ::testing::ThrowsMessage;
 using testing::Unwrapped;
 
-TEST(MakeMarkupTest, DefaultsMatchAFreshWindow) {
-  EXPECT_EQ(DefaultStops(Mode::FourColor),
-            (std::vector<ColorValue>{0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000}));
-  EXPECT_EQ(DefaultLimits(Mode::TwoColor), (std::vector<int>{20}));
-  EXPECT_EQ(DefaultLimits(Mode::ThreeColor), (std::vector<int>{10, 10}));
-  EXPECT_EQ(DefaultLimits(Mode::FourColor), (std::vector<int>{6, 6, 6}));
-  EXPECT_TRUE(DefaultStops(Mode::Spectrum).empty());
-  EXPECT_EQ(MinimumLength(Mode::ThreeColor), 6);
-  EXPECT_EQ(MinimumLength(Mode::FourColor), 9);
+TEST(ModeTableTest, DefaultsMatchAFreshWindow) {
+  using testing::kBlue;
+  using testing::kLime;
+  using testing::kRed;
+  struct Case {
+    Mode mode;
+    const char* name;
+    std::vector<ColorValue> stops;
+    std::vector<int> limits;
+    int minimumLength;
+  };
+  const Case cases[] = {
+      {Mode::Spectrum, "spectrum", {}, {}, 1},
+      {Mode::TwoColor, "2", {kRed, kBlue}, {20}, 1},
+      {Mode::ThreeColor, "3", {kRed, kLime, kBlue}, {10, 10}, 6},
+      {Mode::FourColor, "4", {0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000}, {6, 6, 6}, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ModeName(c.mode), c.name);
+    EXPECT_EQ(DefaultStops(c.mode), c.stops);
+    EXPECT_EQ(DefaultLimits(c.mode), c.limits);
+    EXPECT_EQ(StopCount(c.mode), static_cast<int>(c.stops.size()));
+    EXPECT_EQ(LimitCount(c.mode), static_cast<int>(c.limits.size()));
+    EXPECT_EQ(MaxLimit(c.mode), c.limits.empty() ? 0 : c.limits.front());
+    EXPECT_EQ(MinimumLength(c.mode), c.minimumLength);
+  }
+  EXPECT_THROW(TraitsOf(static_cast<Mode>(4)), std::invalid_argument);
+  EXPECT_THROW(TraitsOf(static_cast<Mode>(-1)), std::invalid_argument);
 }
 
 TEST(MakeMarkupTest, DispatchesByMode) {
@@ -36,22 +67,132 @@ TEST(MakeMarkupTest, DispatchesByMode) {
   EXPECT_EQ(random.bounds, (std::vector<int>{2}));
 }
 
-TEST(MakeMarkupTest, RefusesMismatchedSettings) {
+struct BadSettingCase {
+  const char* name;
+  Mode mode;
+  std::function<void(MarkupRequest&)> change;
+  Setting setting;
+  const char* message;
+};
+
+TEST(CheckSettingsTest, NamesTheSettingAtFault) {
+  const BadSettingCase cases[] = {
+      {"unknown mode", Mode::TwoColor, [](auto& r) { r.mode = static_cast<Mode>(7); },
+       Setting::Mode, "mode: "},
+      {"scheme below 0", Mode::Spectrum, [](auto& r) { r.scheme = -1; }, Setting::Scheme,
+       "scheme: -1 is not a scheme 0..4"},
+      {"scheme past 4", Mode::Spectrum, [](auto& r) { r.scheme = 5; }, Setting::Scheme,
+       "scheme: 5 is not a scheme 0..4"},
+      {"stops for the spectrum", Mode::Spectrum, [](auto& r) { r.stops = {0}; }, Setting::Stops,
+       "stops: mode spectrum takes no colours"},
+      {"limits for the spectrum", Mode::Spectrum, [](auto& r) { r.limits = {1}; }, Setting::Limits,
+       "limits: mode spectrum takes no limits"},
+      {"a stop too few", Mode::FourColor, [](auto& r) { r.stops.pop_back(); }, Setting::Stops,
+       "stops: mode 4 takes 4 colours, got 3"},
+      {"a stop too many", Mode::TwoColor, [](auto& r) { r.stops.push_back(0); }, Setting::Stops,
+       "stops: mode 2 takes 2 colours, got 3"},
+      {"a limit too many", Mode::TwoColor, [](auto& r) { r.limits.push_back(3); }, Setting::Limits,
+       "limits: mode 2 takes 1 limit, got 2"},
+      {"a limit too few", Mode::ThreeColor, [](auto& r) { r.limits.pop_back(); }, Setting::Limits,
+       "limits: mode 3 takes 2 limits, got 1"},
+      {"limit 0", Mode::TwoColor, [](auto& r) { r.limits = {0}; }, Setting::Limits,
+       "limits: 0 is out of range 1..20 for mode 2"},
+      {"limit past the largest", Mode::FourColor,
+       [](auto& r) {
+         r.limits = {6, 7, 6};
+       },
+       Setting::Limits, "limits: 7 is out of range 1..6 for mode 4"},
+      {"system colour without a resolver", Mode::TwoColor,
+       [](auto& r) { r.stops[1] = static_cast<ColorValue>(0x8000000F); }, Setting::Stops,
+       "stops: system colour 15"},
+      {"size 0", Mode::TwoColor, [](auto& r) { r.style.size = 0; }, Setting::Size,
+       "size: 0 is not a font size 1..7"},
+      {"size 8", Mode::Spectrum, [](auto& r) { r.style.size = 8; }, Setting::Size,
+       "size: 8 is not a font size 1..7"},
+      {"quote in the face", Mode::TwoColor, [](auto& r) { r.style.face = "x\"onmouseover="; },
+       Setting::Face, "face: "},
+      {"angle bracket in the face", Mode::FourColor, [](auto& r) { r.style.face = "<script>"; },
+       Setting::Face, "face: "},
+      {"line end in the face", Mode::ThreeColor, [](auto& r) { r.style.face = "Arial\n"; },
+       Setting::Face, "face: "},
+      {"DEL in the face", Mode::ThreeColor, [](auto& r) { r.style.face = "Arial\x7F"; },
+       Setting::Face, "face: "},
+  };
+  for (const BadSettingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A text every mode accepts, so that only the setting can be at fault; and no text at all.
+    for (const char* text : {"ABCDEFGHIJ", ""}) {
+      MarkupRequest request = Request(c.mode, text);
+      c.change(request);
+      const auto setting = Property(&InvalidSetting::setting, c.setting);
+      EXPECT_THAT([&] { CheckSettings(request); }, Throws<InvalidSetting>(setting));
+      EXPECT_THAT([&] { CheckSettings(request); },
+                  ThrowsMessage<InvalidSetting>(HasSubstr(c.message)));
+      ScriptedRandom random;
+      EXPECT_THAT([&] { MakeMarkup(request, random); }, Throws<InvalidSetting>(setting));
+    }
+  }
+}
+
+TEST(CheckSettingsTest, AcceptsEveryModesDefaultsAndTheEdgesOfEachRange) {
+  for (const Mode mode : kModes) {
+    EXPECT_NO_THROW(CheckSettings(Request(mode, ""))) << ModeName(mode);
+    MarkupRequest smallest = Request(mode, "");
+    smallest.limits.assign(smallest.limits.size(), 1);
+    smallest.style = {1, "", true, false};
+    EXPECT_NO_THROW(CheckSettings(smallest)) << ModeName(mode);
+  }
+  for (const int scheme : {0, 4}) {
+    MarkupRequest request = Request(Mode::Spectrum, "");
+    request.scheme = scheme;
+    request.style = {7, "Comic Sans Ms, Курсив & Co", true, true};
+    EXPECT_NO_THROW(CheckSettings(request)) << scheme;
+  }
+}
+
+TEST(CheckSettingsTest, ResolvesSystemColoursOnce) {
+  MarkupRequest request = Request(Mode::ThreeColor, "");
+  request.stops = {static_cast<ColorValue>(0x80000005), testing::kLime,
+                   static_cast<ColorValue>(0x80000005)};
+  int asked = 0;
+  request.resolveSystemColor = [&asked](ColorValue) {
+    ++asked;
+    return Rgb{1, 2, 3};
+  };
+  const CheckedSettings settings = CheckSettings(request);
+  EXPECT_EQ(asked, 2);
+  ASSERT_EQ(settings.stops().size(), 3u);
+  EXPECT_EQ(settings.stops()[0].rgb, (Rgb{1, 2, 3}));
+  EXPECT_EQ(settings.stops()[1].rgb, (Rgb{0, 0xFF, 0}));
+  // Lines coloured with the checked settings ask for nothing more.
   ScriptedRandom random;
-  MarkupRequest tooFewStops = Request(Mode::FourColor, "ABCDEFGHI");
-  tooFewStops.stops.pop_back();
-  EXPECT_THROW(MakeMarkup(tooFewStops, random), std::invalid_argument);
-  MarkupRequest extraLimit = Request(Mode::TwoColor, "abc");
-  extraLimit.limits.push_back(3);
-  EXPECT_THROW(MakeMarkup(extraLimit, random), std::invalid_argument);
-  MarkupRequest badFace = Request(Mode::TwoColor, "abc");
-  badFace.style.face = "x\"onmouseover=";
-  EXPECT_THROW(MakeMarkup(badFace, random), std::invalid_argument);
-  MarkupRequest stopsForSpectrum = Request(Mode::Spectrum, "abc");
-  stopsForSpectrum.stops = {0};
-  EXPECT_THROW(MakeMarkup(stopsForSpectrum, random), std::invalid_argument);
-  EXPECT_THROW(MakeMarkup(Request(Mode::FourColor, "ABCDEFGH"), random), TextTooShort);
-  EXPECT_THROW(MakeMarkup(Request(Mode::TwoColor, ""), random), TextTooShort);
+  for (const char* text : {"abcdef", "ghijklmn"}) MakeColoredRuns(text, settings, random);
+  EXPECT_EQ(asked, 2);
+}
+
+TEST(MakeColoredRunsTest, RunsHoldTheTextInOrderAndMakeTheMarkup) {
+  const std::string texts[] = {"x", "Hello world", "ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+                               "Привет, мир \U0001F1F7\U0001F1FA e\u0301 <&> \U0001F44D\U0001F3FD",
+                               std::string(1000, ' ') + "end"};
+  for (const Mode mode : kModes) {
+    for (const std::string& text : texts) {
+      const MarkupRequest request = Request(mode, text);
+      if (CountCharacters(text) < static_cast<std::size_t>(MinimumLength(mode))) continue;
+      SeededRandom forRuns(5);
+      const std::vector<ColoredRun> runs = MakeColoredRuns(request, forRuns);
+      std::string joined;
+      for (const ColoredRun& run : runs) {
+        EXPECT_FALSE(run.text.empty());
+        // Every run points into the request's own text, at the place it takes.
+        EXPECT_EQ(run.text.data(), request.text.data() + joined.size());
+        joined += run.text;
+      }
+      EXPECT_EQ(joined, text) << ModeName(mode);
+      SeededRandom forMarkup(5);
+      EXPECT_EQ(MakeMarkup(request, forMarkup), WriteFontMarkup(runs, request.style))
+          << ModeName(mode);
+    }
+  }
 }
 
 TEST(MakeMarkupTest, CountsCharactersNotBytes) {
@@ -60,7 +201,8 @@ TEST(MakeMarkupTest, CountsCharactersNotBytes) {
   EXPECT_NO_THROW(MakeMarkup(Request(Mode::FourColor, "абвгдеёжз"), random));
   std::string flags;
   for (int k = 0; k < 8; ++k) flags += "\U0001F1F7\U0001F1FA";
-  EXPECT_THROW(MakeMarkup(Request(Mode::FourColor, flags), random), TextTooShort);
+  EXPECT_THAT([&] { MakeMarkup(Request(Mode::FourColor, flags), random); },
+              Throws<TextTooShort>(Property(&TextTooShort::minimum, 9)));
   flags += "\U0001F1F7\U0001F1FA";
   const std::string markup = MakeMarkup(Request(Mode::FourColor, flags), random);
   EXPECT_EQ(Elements(Unwrapped(markup)).front().content, "\U0001F1F7\U0001F1FA");
@@ -70,12 +212,8 @@ TEST(MakeMarkupTest, LongTextKeepsEveryCharacter) {
   ScriptedRandom random;
   std::string text;
   for (int k = 0; k < 100000; ++k) text += static_cast<char>('a' + k % 26);
-  for (Mode mode : {Mode::Spectrum, Mode::TwoColor, Mode::ThreeColor, Mode::FourColor}) {
-    std::string joined;
-    for (const auto& e : Elements(Unwrapped(MakeMarkup(Request(mode, text), random)))) {
-      joined += e.content;
-    }
-    EXPECT_EQ(joined, text) << static_cast<int>(mode);
+  for (const Mode mode : kModes) {
+    EXPECT_EQ(testing::TextOf(MakeMarkup(Request(mode, text), random)), text) << ModeName(mode);
   }
 }
 

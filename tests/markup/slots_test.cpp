@@ -45,12 +45,53 @@ TEST(DistributeToSlotsTest, RoundsLikeExtendedArithmetic) {
 }
 
 TEST(DistributeToSlotsTest, SlotSizes) {
-  EXPECT_EQ(SlotSizes(10, 3), (std::vector<std::size_t>{5, 3, 2}));
-  EXPECT_EQ(SlotSizes(6, 3), (std::vector<std::size_t>{2, 3, 1}));
-  EXPECT_EQ(SlotSizes(10, 4), (std::vector<std::size_t>{3, 3, 2, 2}));
-  EXPECT_EQ(SlotSizes(7, 2), (std::vector<std::size_t>{5, 2}));
-  EXPECT_EQ(SlotSizes(10, 6), (std::vector<std::size_t>{2, 2, 1, 2, 2, 1}));
-  EXPECT_EQ(SlotSizes(5, 5), (std::vector<std::size_t>{1, 1, 1, 1, 1}));
+  struct Case {
+    std::size_t length;
+    int slots;
+    std::vector<std::size_t> sizes;
+  };
+  const Case cases[] = {
+      {10, 3, {5, 3, 2}}, {6, 3, {2, 3, 1}},           {10, 4, {3, 3, 2, 2}},
+      {7, 2, {5, 2}},     {10, 6, {2, 2, 1, 2, 2, 1}}, {5, 5, {1, 1, 1, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SlotSizes(c.length, c.slots), c.sizes) << c.length << " over " << c.slots;
+  }
+}
+
+// The slots (1-based) that receive characters, in character order.
+std::vector<int> OccupiedSlots(std::size_t length, int slots) {
+  const std::vector<std::size_t> starts = DistributeToSlots(length, slots);
+  std::vector<int> occupied;
+  for (std::size_t k = 1; k < starts.size(); ++k) {
+    for (std::size_t c = starts[k - 1]; c < starts[k]; ++c) occupied.push_back(static_cast<int>(k));
+  }
+  return occupied;
+}
+
+// The nineteen slots of the spectrum mode, for texts shorter, as long as and longer than them.
+TEST(DistributeToSlotsTest, SpectrumSlotsByLength) {
+  std::vector<int> nineteen(19);
+  for (int k = 0; k < 19; ++k) nineteen[static_cast<std::size_t>(k)] = k + 1;
+  const std::pair<std::size_t, std::vector<int>> occupied[] = {
+      {1, {19}},
+      {2, {10, 19}},
+      {6, {3, 6, 9, 13, 16, 19}},
+      {11, {2, 3, 5, 7, 9, 10, 12, 14, 16, 17, 19}},
+      {18, {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
+      {19, nineteen},
+      {20, {1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
+  };
+  for (const auto& [length, slots] : occupied) {
+    EXPECT_EQ(OccupiedSlots(length, 19), slots) << length << " characters";
+  }
+  const std::pair<std::size_t, std::vector<std::size_t>> sizes[] = {
+      {38, {2, 3, 1, 3, 1, 3, 1, 3, 1, 3, 1, 3, 1, 3, 1, 3, 1, 3, 1}},
+      {76, {5, 5, 3, 5, 3, 5, 3, 5, 3, 5, 3, 5, 3, 5, 3, 5, 3, 5, 2}},
+  };
+  for (const auto& [length, perSlot] : sizes) {
+    EXPECT_EQ(SlotSizes(length, 19), perSlot) << length << " characters";
+  }
 }
 
 TEST(DistributeToSlotsTest, RatioIsStoredAsDouble) {

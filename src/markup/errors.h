@@ -1,0 +1,51 @@
+#pragma once
+
+// What the engine throws when a request cannot be coloured: the text, or one of its settings.
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tamrela {
+
+// The text has fewer characters than its mode needs.
+class TextTooShort : public std::length_error {
+ public:
+  explicit TextTooShort(int minimum);
+  int minimum() const { return minimum_; }
+
+ private:
+  int minimum_;
+};
+
+// The text is not valid UTF-8.
+class InvalidText : public std::invalid_argument {
+ public:
+  explicit InvalidText(std::size_t byteOffset);
+  std::size_t byteOffset() const { return byteOffset_; }
+
+ private:
+  std::size_t byteOffset_;
+};
+
+// The settings of a request, each of which can be refused on its own.
+enum class Setting { Mode, Scheme, Stops, Limits, Size, Face };
+
+// "mode", "scheme", "stops", "limits", "size" or "face".
+std::string_view SettingName(Setting setting);
+
+// A setting that is out of range or does not fit the mode. what() is the setting's name, a colon
+// and the reason; a front end that calls the setting something else can use reason() alone.
+class InvalidSetting : public std::invalid_argument {
+ public:
+  InvalidSetting(Setting setting, const std::string& reason);
+  Setting setting() const { return setting_; }
+  const std::string& reason() const { return reason_; }
+
+ private:
+  Setting setting_;
+  std::string reason_;
+};
+
+}  // namespace tamrela

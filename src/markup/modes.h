@@ -1,0 +1,62 @@
+#pragma once
+
+// The colouring modes and what sets each apart, in one table.
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "markup/color_code.h"
+
+namespace tamrela {
+
+// The colouring modes, numbered as the window's mode tabs.
+enum class Mode { Spectrum = 0, TwoColor = 1, ThreeColor = 2, FourColor = 3 };
+
+struct ModeTraits {
+  Mode mode;
+  std::string_view name;  // as the command line spells it
+  int stopCount;          // colour stops; a gradient runs between each neighbouring pair
+  int limitCount;         // one limit per transition between stops
+  int maxLimit;           // the most colours one transition may get
+  int minimumLength;      // the fewest characters the mode can colour
+  std::array<ColorValue, 4> defaultStops;  // a fresh window's stops; the first stopCount count
+};
+
+// Every mode, in the order of the enumeration. A fresh window's limits are the largest ones.
+inline constexpr std::array<ModeTraits, 4> kModeTable = {{
+    {Mode::Spectrum, "spectrum", 0, 0, 0, 1, {}},
+    {Mode::TwoColor, "2", 2, 1, 20, 1, {RgbColor(255, 0, 0), RgbColor(0, 0, 255)}},
+    {Mode::ThreeColor,
+     "3",
+     3,
+     2,
+     10,
+     6,
+     {RgbColor(255, 0, 0), RgbColor(0, 255, 0), RgbColor(0, 0, 255)}},
+    {Mode::FourColor,
+     "4",
+     4,
+     3,
+     6,
+     9,
+     {RgbColor(255, 0, 0), RgbColor(0, 255, 0), RgbColor(255, 255, 0), RgbColor(0, 0, 255)}},
+}};
+
+// The table's row for `mode`; throws std::invalid_argument for a value outside the enumeration.
+const ModeTraits& TraitsOf(Mode mode);
+
+// The mode's name on the command line: "spectrum", "2", "3" or "4".
+std::string_view ModeName(Mode mode);
+// How many colour stops and limits a mode takes (none for the spectrum mode).
+int StopCount(Mode mode);
+int LimitCount(Mode mode);
+// The largest limit of one transition: 20, 10 and 6 for two, three and four colours.
+int MaxLimit(Mode mode);
+// The fewest characters a mode can colour: 1, 1, 6 and 9.
+int MinimumLength(Mode mode);
+// The stops and limits a fresh window starts with.
+std::vector<ColorValue> DefaultStops(Mode mode);
+std::vector<int> DefaultLimits(Mode mode);
+
+}  // namespace tamrela

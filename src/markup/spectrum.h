@@ -1,0 +1,28 @@
+#pragma once
+
+// The spectrum mode: the text spread over 19 slots, each coloured from a palette.
+
+#include <vector>
+
+#include "markup/characters.h"
+#include "markup/color_code.h"
+#include "markup/colored_runs.h"
+#include "markup/random_source.h"
+
+namespace tamrela {
+
+inline constexpr int kSpectrumSlots = 19;
+// The palette's schemes "Тёмная", "Норма", "Светлая" and "Бледная" are 1..4; scheme 0 draws.
+inline constexpr int kSpectrumSchemes = 4;
+inline constexpr int kRandomScheme = 0;
+
+// The palette's colour at a scheme (1..4) and position (1..19); position k colours slot k.
+Rgb SpectrumPaletteColor(int scheme, int position);
+
+// The runs of the spectrum: each occupied slot coloured from the scheme, or with the random
+// scheme from a scheme 1..3 and position 1..18 drawn for every slot, occupied or not. A slot
+// holding just one space stays bare. Needs a scheme 0..4 and at least one character.
+std::vector<ColoredRun> SpectrumRuns(const TextCharacters& characters, int scheme,
+                                     RandomSource& random);
+
+}  // namespace tamrela

@@ -1,0 +1,193 @@
+#pragma once
+
+// Helpers shared by the engine's and the command-line tool's tests.
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "markup/markup.h"
+#include "markup/random_source.h"
+
+namespace tamrela::testing {
+
+inline constexpr ColorValue kRed = RgbColor(0xFF, 0, 0);
+inline constexpr ColorValue kLime = RgbColor(0, 0xFF, 0);
+inline constexpr ColorValue kYellow = RgbColor(0xFF, 0xFF, 0);
+inline constexpr ColorValue kBlue = RgbColor(0, 0, 0xFF);
+
+inline constexpr Mode kModes[] = {Mode::Spectrum, Mode::TwoColor, Mode::ThreeColor,
+                                  Mode::FourColor};
+
+// One coloured element of a markup: its colour code and content; bare text has an empty code.
+struct Element {
+  std::string code;
+  std::string content;
+  friend bool operator==(const Element&, const Element&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Element& e) {
+    return out << '{' << e.code << " \"" << e.content << "\"}";
+  }
+};
+
+// Splits markup without its style wrapper into elements. The text must not hold "</font>".
+inline std::vector<Element> Elements(std::string_view markup) {
+  static constexpr std::string_view kOpen = "<font color=";
+  static constexpr std::string_view kClose = "</font>";
+  std::vector<Element> elements;
+  while (!markup.empty()) {
+    if (markup.starts_with(kOpen)) {
+      const std::size_t codeEnd = markup.find('>');
+      const std::size_t close = markup.find(kClose, codeEnd);
+      if (codeEnd == std::string_view::npos || close == std::string_view::npos) {
+        throw std::runtime_error("unclosed font element");
+      }
+      elements.push_back({std::string(markup.substr(kOpen.size(), codeEnd - kOpen.size())),
+                          std::string(markup.substr(codeEnd + 1, close - codeEnd - 1))});
+      markup.remove_prefix(close + kClose.size());
+    } else {
+      const std::size_t next = markup.find(kOpen);
+      elements.push_back({"", std::string(markup.substr(0, next))});
+      markup.remove_prefix(next == std::string_view::npos ? markup.size() : next);
+    }
+  }
+  return elements;
+}
+
+// The markup inside the default wrapper (bold, size 4, Times New Roman).
+inline std::string_view Unwrapped(std::string_view markup) {
+  static constexpr std::string_view kOpen = "<B><font size=4 face=\"Times New Roman\">";
+  static constexpr std::string_view kClose = "</font></B>";
+  if (!markup.starts_with(kOpen) || !markup.ends_with(kClose)) {
+    throw std::runtime_error("markup lacks the default style wrapper");
+  }
+  markup.remove_prefix(kOpen.size());
+  markup.remove_suffix(kClose.size());
+  return markup;
+}
+
+// The text a markup in the default style shows: its elements' contents, in order.
+inline std::string TextOf(std::string_view markup) {
+  std::string text;
+  for (const Element& e : Elements(Unwrapped(markup))) text += e.content;
+  return text;
+}
+
+// A request for `text` in `mode` with a fresh window's stops and limits.
+inline MarkupRequest Request(Mode mode, std::string text) {
+  MarkupRequest request;
+  request.mode = mode;
+  request.text = std::move(text);
+  request.stops = DefaultStops(mode);
+  request.limits = DefaultLimits(mode);
+  return request;
+}
+
+// Hands out scripted draws (0 once they run out) and records the bounds asked for.
+class ScriptedRandom final : public RandomSource {
+ public:
+  explicit ScriptedRandom(std::deque<int> draws = {}) : draws_(std::move(draws)) {}
+  int UniformBelow(int bound) override {
+    bounds.push_back(bound);
+    if (draws_.empty()) return 0;
+    const int draw = draws_.front();
+    draws_.pop_front();
+    if (draw < 0 || draw >= bound) throw std::logic_error("scripted draw out of range");
+    return draw;
+  }
+  std::vector<int> bounds;
+
+ private:
+  std::deque<int> draws_;
+};
+
+// The lines of a text as getline reads them: a last line without a line end counts.
+inline std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+// A 10 MB line of mixed text with no line feed in it: long ASCII stretches, Cyrillic, emoji,
+// accents, a lone CR, NUL, Hebrew, flags and markup characters.
+inline std::string TenMegabyteLine() {
+  using namespace std::string_literals;
+  const std::string pieces[] = {std::string(5'000, 'a'),
+                                "Привет, мир! ",
+                                "e\u0301",
+                                "\r",
+                                "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+                                "\0"s,
+                                "שלום ",
+                                "\U0001F1F7\U0001F1FA",
+                                "<&>"};
+  std::string text;
+  text.reserve(10'500'000);
+  for (std::size_t k = 0; text.size() < 10'000'000; ++k) text += pieces[(k * 7 + k / 9) % 9];
+  return text + "z";
+}
+
+// `arg` quoted for the shell.
+inline std::string ShellQuote(const std::string& arg) {
+  std::string quoted = "'";
+  for (const char c : arg) quoted.append(c == '\'' ? "'\\''" : std::string(1, c));
+  return quoted + "'";
+}
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// AddressSanitizer reserves far more address space than a test's limit on it would leave.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+
+// The address space this process holds now, in bytes.
+inline rlim_t AddressSpaceInUse() {
+  std::ifstream statm("/proc/self/statm");
+  rlim_t pages = 0;
+  statm >> pages;
+  return pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Limits this process's address space while it lives.
+class AddressSpaceLimit {
+ public:
+  explicit AddressSpaceLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_AS, &saved_);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_AS, &limit);
+  }
+  ~AddressSpaceLimit() { Lift(); }
+  AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+  AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+  void Lift() const { setrlimit(RLIMIT_AS, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+}  // namespace tamrela::testing
