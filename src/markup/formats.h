@@ -1,0 +1,73 @@
+#pragma once
+
+// Writers that turn coloured runs and a style into the markup of one dialect: HTML font
+// elements, HTML with CSS, BBCode, terminal colour codes, MiniMessage, legacy colour codes, or a
+// pattern of the user's own.
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "markup/colored_run.h"
+#include "markup/font_style.h"
+
+namespace tamrela {
+
+enum class Format { Font, Html, BbCode, Ansi, MiniMessage, Legacy };
+
+struct FormatInfo {
+  Format format;
+  std::string_view name;     // as the command line spells it
+  std::string_view example;  // one red "Hi" in the format, for the help text
+};
+
+inline constexpr std::array<FormatInfo, 6> kFormats = {{
+    {Format::Font, "font", "<font color=FF0000>Hi</font>"},
+    {Format::Html, "html", "<span style=\"color:#FF0000\">Hi</span>"},
+    {Format::BbCode, "bbcode", "[color=#FF0000]Hi[/color]"},
+    {Format::Ansi, "ansi", "ESC[38;2;255;0;0mHi"},
+    {Format::MiniMessage, "minimessage", "<#FF0000>Hi"},
+    {Format::Legacy, "legacy", "&#FF0000Hi"},
+}};
+
+// A pattern written once per coloured run: {hex} (RRGGBB), {r}, {g}, {b} (decimal) and {text}
+// are replaced, {{ and }} stand for single braces. Bare runs are written as their text alone.
+class RunTemplate {
+ public:
+  // Throws std::invalid_argument for an unknown placeholder or an unpaired brace.
+  explicit RunTemplate(std::string_view pattern);
+
+  void Append(std::string& out, const Rgb& color, std::string_view text) const;
+
+ private:
+  enum class Field { Literal, Hex, Red, Green, Blue, Text };
+  struct Piece {
+    Field field;
+    std::string literal;
+  };
+  std::vector<Piece> pieces_;
+};
+
+// How the markup is written: a dialect, or the user's pattern, which takes precedence.
+struct OutputFormat {
+  Format format = Format::Font;
+  bool escapeText = false;  // font only: the text's &, < and > become entities
+  std::optional<RunTemplate> runTemplate;
+};
+
+// Throws std::invalid_argument when the style cannot be written in the format: a BBCode face
+// holding a square bracket would end its tag early.
+void CheckFormatStyle(const OutputFormat& format, const FontStyle& style);
+
+// Appends the runs in the format, wrapped in the parts of the style the format can show. Runs
+// with empty text are left out; a run without a colour is written as its text alone.
+void AppendMarkup(std::string& out, std::span<const ColoredRun> runs, const FontStyle& style,
+                  const OutputFormat& format);
+
+std::string WriteMarkup(std::span<const ColoredRun> runs, const FontStyle& style,
+                        const OutputFormat& format);
+
+}  // namespace tamrela
