@@ -54,22 +54,26 @@ void AppendPlainText(std::string& out, std::string_view text) {
 }
 
 // A control character would act on the terminal: C0 controls but tab, and DEL, are written as
-// their Unicode control pictures (U+2400 + code, U+2421) instead.
+// their Unicode control pictures (U+2400 + code, U+2421), and C1 controls, which have no
+// pictures, as the replacement character.
 void AppendTerminalText(std::string& out, std::string_view text) {
-  static constexpr std::array<std::array<char, 3>, 33> kPictures = [] {
-    std::array<std::array<char, 3>, 33> pictures{};
-    for (int code = 0; code <= 32; ++code) {
-      const int offset = code == 32 ? 0x21 : code;  // the last entry is DEL's
-      pictures[static_cast<std::size_t>(code)] = {'\xE2', '\x90', static_cast<char>(0x80 + offset)};
+  std::size_t plain = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const bool c1 =
+        byte == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+    if (!c1 && (byte == '\t' || (byte >= 0x20 && byte != 0x7F))) continue;
+    out.append(text, plain, at - plain);
+    if (c1) {
+      out += "\uFFFD";
+      ++at;
+    } else {
+      const int picture = byte == 0x7F ? 0x21 : byte;
+      out.append("\xE2\x90").push_back(static_cast<char>(0x80 + picture));
     }
-    return pictures;
-  }();
-  AppendReplacing(out, text, [](char c) -> std::string_view {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte == '\t' || (byte >= 0x20 && byte != 0x7F)) return {};
-    const auto& picture = kPictures[byte == 0x7F ? 32 : byte];
-    return {picture.data(), picture.size()};
-  });
+    plain = at + 1;
+  }
+  out.append(text, plain);
 }
 
 // A backslash escapes a tag's opening bracket, and itself.

@@ -93,7 +93,7 @@ TEST(WriteMarkupTest, NoRunsLeavesOnlyTheStyle) {
   EXPECT_EQ(WriteMarkup({}, kFull, FormatOf(Format::Legacy)), "");
 }
 
-TEST(WriteMarkupTest, EveryC0ControlButTabAndDelBecomeTheirPictures) {
+TEST(WriteMarkupTest, TerminalControlsBecomeVisible) {
   std::string controls;
   std::string pictures;
   for (int code = 0; code < 0x20; ++code) {
@@ -110,6 +110,10 @@ TEST(WriteMarkupTest, EveryC0ControlButTabAndDelBecomeTheirPictures) {
   const std::vector<ColoredRun> runs = {{controls, kRed}, {controls, std::nullopt}};
   EXPECT_EQ(WriteMarkup(runs, kPlain, FormatOf(Format::Ansi)),
             "\x1B[38;2;255;0;0m" + pictures + pictures + "\x1B[0m");
+  // C1 controls have no pictures; the first character past them is text.
+  const std::vector<ColoredRun> c1 = {{"\u0080a\u009B\u00A0\u00C2", kRed}};
+  EXPECT_EQ(WriteMarkup(c1, kPlain, FormatOf(Format::Ansi)),
+            "\x1B[38;2;255;0;0m\uFFFDa\uFFFD\u00A0\u00C2\x1B[0m");
 }
 
 TEST(WriteMarkupTest, HtmlSizesFollowTheFontSizes) {
