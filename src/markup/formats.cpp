@@ -1,6 +1,7 @@
 #include "markup/formats.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -10,7 +11,7 @@
 namespace tamrela {
 namespace {
 
-void AppendHex(std::string& out, const Rgb& color) {
+void AppendHex(MarkupBuffer& out, const Rgb& color) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
   for (const std::uint8_t channel : {color.red, color.green, color.blue}) {
     out += kDigits[channel >> 4];
@@ -21,15 +22,16 @@ void AppendHex(std::string& out, const Rgb& color) {
 // Appends `text`, writing each byte that `replacement` names as that replacement and every other
 // byte as it is. Stretches without such bytes are appended in one piece.
 template <typename Replacement>
-void AppendReplacing(std::string& out, std::string_view text, Replacement replacement) {
+void AppendReplacing(MarkupBuffer& out, std::string_view text, Replacement replacement) {
   std::size_t plain = 0;
   for (std::size_t at = 0; at < text.size(); ++at) {
     const std::string_view instead = replacement(text[at]);
     if (instead.empty()) continue;
-    out.append(text, plain, at - plain).append(instead);
+    out.AppendText(text.substr(plain, at - plain));
+    out += instead;
     plain = at + 1;
   }
-  out.append(text, plain);
+  out.AppendText(text.substr(plain));
 }
 
 std::string_view HtmlEntity(char c) {
@@ -45,39 +47,40 @@ std::string_view HtmlEntity(char c) {
   }
 }
 
-void AppendHtmlText(std::string& out, std::string_view text) {
+void AppendHtmlText(MarkupBuffer& out, std::string_view text) {
   AppendReplacing(out, text, HtmlEntity);
 }
 
-void AppendPlainText(std::string& out, std::string_view text) {
-  out += text;
+void AppendPlainText(MarkupBuffer& out, std::string_view text) {
+  out.AppendText(text);
 }
 
 // A control character would act on the terminal: C0 controls but tab, and DEL, are written as
 // their Unicode control pictures (U+2400 + code, U+2421), and C1 controls, which have no
 // pictures, as the replacement character.
-void AppendTerminalText(std::string& out, std::string_view text) {
+void AppendTerminalText(MarkupBuffer& out, std::string_view text) {
   std::size_t plain = 0;
   for (std::size_t at = 0; at < text.size(); ++at) {
     const auto byte = static_cast<unsigned char>(text[at]);
     const bool c1 =
         byte == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) < 0xA0;
     if (!c1 && (byte == '\t' || (byte >= 0x20 && byte != 0x7F))) continue;
-    out.append(text, plain, at - plain);
+    out.AppendText(text.substr(plain, at - plain));
     if (c1) {
       out += "\uFFFD";
       ++at;
     } else {
       const int picture = byte == 0x7F ? 0x21 : byte;
-      out.append("\xE2\x90").push_back(static_cast<char>(0x80 + picture));
+      out += "\xE2\x90";
+      out += static_cast<char>(0x80 + picture);
     }
     plain = at + 1;
   }
-  out.append(text, plain);
+  out.AppendText(text.substr(plain));
 }
 
 // A backslash escapes a tag's opening bracket, and itself.
-void AppendMiniMessageText(std::string& out, std::string_view text) {
+void AppendMiniMessageText(MarkupBuffer& out, std::string_view text) {
   AppendReplacing(out, text, [](char c) -> std::string_view {
     if (c == '<') return "\\<";
     if (c == '\\') return "\\\\";
@@ -86,7 +89,7 @@ void AppendMiniMessageText(std::string& out, std::string_view text) {
 }
 
 // The face as one CSS string inside a double-quoted attribute.
-void AppendCssString(std::string& out, std::string_view face) {
+void AppendCssString(MarkupBuffer& out, std::string_view face) {
   out += '\'';
   AppendReplacing(out, face, [](char c) -> std::string_view {
     if (c == '\\') return "\\\\";
@@ -97,30 +100,34 @@ void AppendCssString(std::string& out, std::string_view face) {
   out += '\'';
 }
 
-void AppendDecimal(std::string& out, std::uint8_t value) {
-  out += std::to_string(value);
+void AppendDecimal(MarkupBuffer& out, std::uint8_t value) {
+  char digits[3];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  out += std::string_view(digits, static_cast<std::size_t>(written.ptr - digits));
 }
 
 // One dialect: what goes before the runs, around each coloured run, and after the runs.
 struct Dialect {
-  void (*open)(std::string& out, const FontStyle& style);
-  void (*colored)(std::string& out, const Rgb& color, std::string_view text);
-  void (*text)(std::string& out, std::string_view text);
-  void (*close)(std::string& out, const FontStyle& style);
+  void (*open)(MarkupBuffer& out, const FontStyle& style);
+  void (*colored)(MarkupBuffer& out, const Rgb& color, std::string_view text);
+  void (*text)(MarkupBuffer& out, std::string_view text);
+  void (*close)(MarkupBuffer& out, const FontStyle& style);
 };
 
-void OpenFont(std::string& out, const FontStyle& style) {
+void OpenFont(MarkupBuffer& out, const FontStyle& style) {
   out += OpeningTags(style);
 }
-void CloseFont(std::string& out, const FontStyle& style) {
+void CloseFont(MarkupBuffer& out, const FontStyle& style) {
   out += ClosingTags(style);
 }
-void FontRun(std::string& out, const Rgb& color, std::string_view text) {
+void FontRun(MarkupBuffer& out, const Rgb& color, std::string_view text) {
   out += "<font color=";
   AppendHex(out, color);
-  out.append(">").append(text).append("</font>");
+  out += '>';
+  out.AppendText(text);
+  out += "</font>";
 }
-void EscapedFontRun(std::string& out, const Rgb& color, std::string_view text) {
+void EscapedFontRun(MarkupBuffer& out, const Rgb& color, std::string_view text) {
   out += "<font color=";
   AppendHex(out, color);
   out += '>';
@@ -132,23 +139,23 @@ void EscapedFontRun(std::string& out, const Rgb& color, std::string_view text) {
 constexpr std::array<std::string_view, 7> kCssSizes = {"x-small", "small",    "medium",   "large",
                                                        "x-large", "xx-large", "xxx-large"};
 
-void OpenHtml(std::string& out, const FontStyle& style) {
+void OpenHtml(MarkupBuffer& out, const FontStyle& style) {
   if (style.bold) out += "<b>";
   if (style.italic) out += "<i>";
-  out.append("<span style=\"font-size:")
-      .append(kCssSizes[static_cast<std::size_t>(style.size - 1)]);
+  out += "<span style=\"font-size:";
+  out += kCssSizes[static_cast<std::size_t>(style.size - 1)];
   if (!style.face.empty()) {
     out += ";font-family:";
     AppendCssString(out, style.face);
   }
   out += "\">";
 }
-void CloseHtml(std::string& out, const FontStyle& style) {
+void CloseHtml(MarkupBuffer& out, const FontStyle& style) {
   out += "</span>";
   if (style.italic) out += "</i>";
   if (style.bold) out += "</b>";
 }
-void HtmlRun(std::string& out, const Rgb& color, std::string_view text) {
+void HtmlRun(MarkupBuffer& out, const Rgb& color, std::string_view text) {
   out += "<span style=\"color:#";
   AppendHex(out, color);
   out += "\">";
@@ -156,32 +163,40 @@ void HtmlRun(std::string& out, const Rgb& color, std::string_view text) {
   out += "</span>";
 }
 
-void OpenBbCode(std::string& out, const FontStyle& style) {
+void OpenBbCode(MarkupBuffer& out, const FontStyle& style) {
   if (style.bold) out += "[b]";
   if (style.italic) out += "[i]";
-  if (!style.face.empty()) out.append("[font=").append(style.face).append("]");
-  out.append("[size=").append(std::to_string(style.size)).append("]");
+  if (!style.face.empty()) {
+    out += "[font=";
+    out += style.face;
+    out += ']';
+  }
+  out += "[size=";
+  out += std::to_string(style.size);
+  out += ']';
 }
-void CloseBbCode(std::string& out, const FontStyle& style) {
+void CloseBbCode(MarkupBuffer& out, const FontStyle& style) {
   out += "[/size]";
   if (!style.face.empty()) out += "[/font]";
   if (style.italic) out += "[/i]";
   if (style.bold) out += "[/b]";
 }
-void BbCodeRun(std::string& out, const Rgb& color, std::string_view text) {
+void BbCodeRun(MarkupBuffer& out, const Rgb& color, std::string_view text) {
   out += "[color=#";
   AppendHex(out, color);
-  out.append("]").append(text).append("[/color]");
+  out += ']';
+  out.AppendText(text);
+  out += "[/color]";
 }
 
-void OpenAnsi(std::string& out, const FontStyle& style) {
+void OpenAnsi(MarkupBuffer& out, const FontStyle& style) {
   if (style.bold) out += "\x1B[1m";
   if (style.italic) out += "\x1B[3m";
 }
-void CloseAnsi(std::string& out, const FontStyle&) {
+void CloseAnsi(MarkupBuffer& out, const FontStyle&) {
   out += "\x1B[0m";
 }
-void AnsiRun(std::string& out, const Rgb& color, std::string_view text) {
+void AnsiRun(MarkupBuffer& out, const Rgb& color, std::string_view text) {
   out += "\x1B[38;2;";
   AppendDecimal(out, color.red);
   out += ';';
@@ -192,18 +207,18 @@ void AnsiRun(std::string& out, const Rgb& color, std::string_view text) {
   AppendTerminalText(out, text);
 }
 
-void OpenMiniMessage(std::string& out, const FontStyle& style) {
+void OpenMiniMessage(MarkupBuffer& out, const FontStyle& style) {
   if (style.bold) out += "<b>";
   if (style.italic) out += "<i>";
 }
-void MiniMessageRun(std::string& out, const Rgb& color, std::string_view text) {
+void MiniMessageRun(MarkupBuffer& out, const Rgb& color, std::string_view text) {
   out += "<#";
   AppendHex(out, color);
   out += '>';
   AppendMiniMessageText(out, text);
 }
 
-void OpenNothing(std::string&, const FontStyle&) {}
+void OpenNothing(MarkupBuffer&, const FontStyle&) {}
 
 Dialect DialectOf(const OutputFormat& format) {
   switch (format.format) {
@@ -225,7 +240,7 @@ Dialect DialectOf(const OutputFormat& format) {
 }
 
 // A colour code resets bold and italic, so each coloured run repeats them after its colour.
-void AppendLegacy(std::string& out, std::span<const ColoredRun> runs, const FontStyle& style) {
+void AppendLegacy(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style) {
   for (const ColoredRun& run : runs) {
     if (run.text.empty()) continue;
     if (run.color) {
@@ -234,18 +249,18 @@ void AppendLegacy(std::string& out, std::span<const ColoredRun> runs, const Font
       if (style.bold) out += "&l";
       if (style.italic) out += "&o";
     }
-    out += run.text;
+    out.AppendText(run.text);
   }
 }
 
-void AppendTemplated(std::string& out, std::span<const ColoredRun> runs,
+void AppendTemplated(MarkupBuffer& out, std::span<const ColoredRun> runs,
                      const RunTemplate& pattern) {
   for (const ColoredRun& run : runs) {
     if (run.text.empty()) continue;
     if (run.color) {
       pattern.Append(out, *run.color, run.text);
     } else {
-      out += run.text;
+      out.AppendText(run.text);
     }
   }
 }
@@ -296,7 +311,7 @@ RunTemplate::RunTemplate(std::string_view pattern) {
   flush();
 }
 
-void RunTemplate::Append(std::string& out, const Rgb& color, std::string_view text) const {
+void RunTemplate::Append(MarkupBuffer& out, const Rgb& color, std::string_view text) const {
   for (const Piece& piece : pieces_) {
     switch (piece.field) {
       case Field::Literal:
@@ -315,7 +330,7 @@ void RunTemplate::Append(std::string& out, const Rgb& color, std::string_view te
         AppendDecimal(out, color.blue);
         break;
       case Field::Text:
-        out += text;
+        out.AppendText(text);
         break;
     }
   }
@@ -328,7 +343,7 @@ void CheckFormatStyle(const OutputFormat& format, const FontStyle& style) {
   }
 }
 
-void AppendMarkup(std::string& out, std::span<const ColoredRun> runs, const FontStyle& style,
+void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style,
                   const OutputFormat& format) {
   if (format.runTemplate) return AppendTemplated(out, runs, *format.runTemplate);
   if (format.format == Format::Legacy) return AppendLegacy(out, runs, style);
@@ -347,9 +362,9 @@ void AppendMarkup(std::string& out, std::span<const ColoredRun> runs, const Font
 
 std::string WriteMarkup(std::span<const ColoredRun> runs, const FontStyle& style,
                         const OutputFormat& format) {
-  std::string out;
+  MarkupBuffer out;
   AppendMarkup(out, runs, style, format);
-  return out;
+  return std::move(out.bytes());
 }
 
 }  // namespace tamrela

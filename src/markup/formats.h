@@ -33,6 +33,45 @@ inline constexpr std::array<FormatInfo, 6> kFormats = {{
     {Format::Legacy, "legacy", "&#FF0000Hi"},
 }};
 
+// Collects markup. Long pieces of the coloured text can be handed on with what is buffered
+// before them instead of being copied, so that a long line's markup need not be held whole.
+class MarkupBuffer {
+ public:
+  // Receives the buffered markup and the text piece that follows it; must empty `buffered`.
+  using Spill = void (*)(void* context, std::string& buffered, std::string_view text);
+
+  MarkupBuffer() = default;
+  // Text pieces of `threshold` bytes or more go to `spill`.
+  MarkupBuffer(Spill spill, void* context, std::size_t threshold)
+      : spill_(spill), context_(context), threshold_(threshold) {}
+
+  std::string& bytes() { return bytes_; }
+
+  // Markup of the writer's own: always buffered.
+  MarkupBuffer& operator+=(std::string_view piece) {
+    bytes_.append(piece);
+    return *this;
+  }
+  MarkupBuffer& operator+=(char c) {
+    bytes_.push_back(c);
+    return *this;
+  }
+  // A piece of the coloured text, as it is.
+  void AppendText(std::string_view text) {
+    if (spill_ != nullptr && text.size() >= threshold_) {
+      spill_(context_, bytes_, text);
+    } else {
+      bytes_.append(text);
+    }
+  }
+
+ private:
+  std::string bytes_;
+  Spill spill_ = nullptr;
+  void* context_ = nullptr;
+  std::size_t threshold_ = 0;
+};
+
 // A pattern written once per coloured run: {hex} (RRGGBB), {r}, {g}, {b} (decimal) and {text}
 // are replaced, {{ and }} stand for single braces. Bare runs are written as their text alone.
 class RunTemplate {
@@ -40,7 +79,7 @@ class RunTemplate {
   // Throws std::invalid_argument for an unknown placeholder or an unpaired brace.
   explicit RunTemplate(std::string_view pattern);
 
-  void Append(std::string& out, const Rgb& color, std::string_view text) const;
+  void Append(MarkupBuffer& out, const Rgb& color, std::string_view text) const;
 
  private:
   enum class Field { Literal, Hex, Red, Green, Blue, Text };
@@ -64,7 +103,7 @@ void CheckFormatStyle(const OutputFormat& format, const FontStyle& style);
 
 // Appends the runs in the format, wrapped in the parts of the style the format can show. Runs
 // with empty text are left out; a run without a colour is written as its text alone.
-void AppendMarkup(std::string& out, std::span<const ColoredRun> runs, const FontStyle& style,
+void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style,
                   const OutputFormat& format);
 
 std::string WriteMarkup(std::span<const ColoredRun> runs, const FontStyle& style,

@@ -19,17 +19,17 @@ std::string MakeMarkupWithin(const MarkupRequest& request, const OutputFormat& f
   MarkupRequest capped = request;
   const int largest =
       request.limits.empty() ? 1 : *std::max_element(request.limits.begin(), request.limits.end());
-  std::string markup;
+  MarkupBuffer markup;
   for (int cap = largest;; --cap) {
     for (std::size_t k = 0; k < capped.limits.size(); ++k) {
       capped.limits[k] = std::min(request.limits[k], cap);
     }
     draws.Rewind();
     const std::vector<ColoredRun> runs = MakeColoredRuns(capped, draws);
-    markup.clear();
+    markup.bytes().clear();
     AppendMarkup(markup, runs, capped.style, format);
-    if (markup.size() <= maxBytes) return markup;
-    if (cap <= 1) throw MarkupTooLong(markup.size(), maxBytes);
+    if (markup.bytes().size() <= maxBytes) return std::move(markup.bytes());
+    if (cap <= 1) throw MarkupTooLong(markup.bytes().size(), maxBytes);
   }
 }
 
