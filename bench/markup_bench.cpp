@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "markup/font_markup.h"
+#include "markup/formats.h"
 #include "markup/markup.h"
 
 namespace {
@@ -80,7 +80,7 @@ void FontWriter(benchmark::State& state, const std::string* text, Mode mode) {
   tamrela::SeededRandom random(1);
   const std::vector<tamrela::ColoredRun> runs = tamrela::MakeColoredRuns(*text, settings, random);
   for (auto _ : state) {
-    std::string markup = tamrela::WriteFontMarkup(runs, settings.style());
+    std::string markup = tamrela::WriteMarkup(runs, settings.style());
     benchmark::DoNotOptimize(markup.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text->size()));

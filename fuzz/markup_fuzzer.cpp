@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "markup/font_markup.h"
+#include "markup/formats.h"
 #include "markup/markup.h"
 #include "markup/spectrum.h"
 
@@ -251,7 +251,7 @@ void CheckMarkup(std::string_view markup, const std::vector<tamrela::ColoredRun>
                  const tamrela::FontStyle& style) {
   // The wrapper is what the writer puts around no runs at all; the face holds no '<', so the
   // wrapper's first "</font>" is where its closing tags begin.
-  const std::string wrapper = tamrela::WriteFontMarkup({}, style);
+  const std::string wrapper = tamrela::WriteMarkup({}, style);
   const std::string_view opening = std::string_view(wrapper).substr(0, wrapper.find("</font>"));
   const std::string_view closing = std::string_view(wrapper).substr(opening.size());
   Expect(markup.starts_with(opening) && markup.ends_with(closing), "markup lacks its wrapper");

@@ -6,6 +6,7 @@ packages=(
   build-essential cmake pkg-config git
   libicu-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libvterm-dev
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra fonts-noto-color-emoji
   desktop-file-utils appstream lintian

@@ -13,7 +13,8 @@
 #include <string_view>
 #include <utility>
 
-#include "markup/font_markup.h"
+#include "markup/formats.h"
+#include "markup/size_budget.h"
 #include "markup/spectrum.h"
 
 namespace tamrela::cli {
@@ -87,19 +88,20 @@ CLI::Validator ColorCode() {
       "");
 }
 
-// Reads a seed in decimal only: CLI11 alone would take "010" as octal and let "-1" or a
-// number past 64 bits wrap around.
-CLI::Validator SeedNumber() {
+// Reads a whole number written in plain decimal digits only (leading zeros allowed): CLI11 alone
+// would read "010" as octal, take "0x10" as hexadecimal and let "-1" wrap around.
+template <typename Number>
+CLI::Validator DecimalNumber() {
   return CLI::Validator(
       [](std::string& input) -> std::string {
-        std::uint64_t seed = 0;
+        Number value = 0;
         const char* end = input.data() + input.size();
-        const auto [stop, error] = std::from_chars(input.data(), end, seed);
-        if (input.empty() || error != std::errc{} || stop != end) {
+        const auto [stop, error] = std::from_chars(input.data(), end, value);
+        if (input.empty() || error != std::errc{} || stop != end || input.front() == '-') {
           return "'" + input + "' is not a whole number 0.." +
-                 std::to_string(std::numeric_limits<std::uint64_t>::max());
+                 std::to_string(std::numeric_limits<Number>::max()) + " in decimal digits";
         }
-        input = std::to_string(seed);
+        input = std::to_string(value);
         return {};
       },
       "");
@@ -131,7 +133,8 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
   app.add_option("--scheme", options.scheme,
                  "Scheme of the spectrum mode: 0 random, 1 dark, 2 normal, 3 light, 4 pale "
                  "(default " +
-                     std::to_string(MarkupRequest{}.scheme) + ")");
+                     std::to_string(MarkupRequest{}.scheme) + ")")
+      ->transform(DecimalNumber<int>());
   app.add_option("--stops", options.stops,
                  "Colour stops, \"#\" optional, one per colour of the mode (default " +
                      EachGradientMode(DefaultStopList, "; ", "; ") + ")")
@@ -143,14 +146,55 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
                  "Most colours of each transition: " + EachGradientMode(LimitRange, ", ", " or ") +
                      " (default " + EachGradientMode(DefaultLimitList, "; ", "; ") + ")")
       ->type_name("M1[,M2[,M3]]")
+      ->transform(DecimalNumber<int>())
       ->delimiter(',')
       ->allow_extra_args(false);
+}
+
+std::map<std::string, Format> FormatsByName() {
+  std::map<std::string, Format> formats;
+  for (const FormatInfo& info : kFormats) formats.emplace(info.name, info.format);
+  return formats;
+}
+
+// One line per format with a short example, for the end of the help.
+std::string FormatList() {
+  std::string list = "Formats (--format), each shown on one red \"Hi\":\n";
+  for (const FormatInfo& info : kFormats) {
+    list += "  " + std::string(info.name) + std::string(13 - info.name.size(), ' ') +
+            std::string(info.example) + (info.format == Format::Font ? "  (default)" : "") + "\n";
+  }
+  list += "  --template   '{{{hex}}}{text}' gives {FF0000}Hi";
+  return list;
+}
+
+void AddFormatOptions(CLI::App& app, ToolOptions& options) {
+  auto* format = app.add_option("--format", options.format,
+                                "Markup to write: font, html, bbcode, ansi, "
+                                "minimessage or legacy (see the list below)")
+                     ->transform(CLI::CheckedTransformer(FormatsByName()).description(""))
+                     ->type_name("FORMAT")
+                     ->default_str("font");
+  app.add_option("--template", options.runTemplate,
+                 "Write each coloured run as STR, with {hex} (RRGGBB), {r}, {g}, {b} and {text} "
+                 "replaced; {{ and }} stand for braces")
+      ->type_name("STR")
+      ->excludes(format);
+  app.add_flag("--escape", options.escape,
+               "Font format: write the text's &, < and > as &amp;, &lt; and &gt;");
+  app.add_option("--max-bytes", options.maxBytes,
+                 "Fit each line's markup in N bytes, lowering the limits of a gradient as far "
+                 "as needed; a line that cannot fit is refused")
+      ->type_name("N")
+      ->transform(DecimalNumber<std::size_t>());
+  app.footer(FormatList());
 }
 
 void AddStyleOptions(CLI::App& app, ToolOptions& options) {
   app.add_option(
          "--size", options.style.size,
          "Font size " + std::to_string(kSmallestFontSize) + ".." + std::to_string(kLargestFontSize))
+      ->transform(DecimalNumber<int>())
       ->capture_default_str();
   app.add_option("--face", options.style.face, "Font face")
       ->type_name("NAME")
@@ -159,28 +203,51 @@ void AddStyleOptions(CLI::App& app, ToolOptions& options) {
   app.add_flag("--bold,!--no-bold", options.style.bold, "Bold (default on)");
 }
 
+// What every line is coloured and written with.
+struct LineWriter {
+  const CheckedSettings& settings;
+  const OutputFormat& format;
+  std::optional<std::size_t> maxBytes;
+  RandomSource& random;
+  MarkupBuffer markup;  // reused from line to line
+};
+
+// Appends the markup of a non-empty `text` to the writer's buffer.
+void AppendLineMarkup(LineWriter& writer, std::string_view text) {
+  if (writer.maxBytes) {
+    AppendMarkupWithin(writer.markup, text, writer.settings, writer.format, *writer.maxBytes,
+                       writer.random);
+  } else {
+    AppendMarkup(writer.markup, MakeColoredRuns(text, writer.settings, writer.random),
+                 writer.settings.style(), writer.format);
+  }
+}
+
 // Writes the markup of `text` and a line end. A text the engine refuses gets an empty line
 // instead, so that output lines stay beside their input lines, and a message on `err`. Returns
-// whether the text was refused. `markup` is a buffer reused from line to line.
-bool TransformText(std::string_view text, const CheckedSettings& settings, const std::string& where,
-                   RandomSource& random, std::string& markup, std::ostream& out,
-                   std::ostream& err) {
+// whether the text was refused.
+bool TransformText(LineWriter& writer, std::string_view text, const std::string& where,
+                   std::ostream& out, std::ostream& err) {
+  std::string& markup = writer.markup.bytes();
   markup.clear();
   if (text.empty()) {
     out << '\n';
     return false;
   }
   try {
-    AppendFontMarkup(markup, MakeColoredRuns(text, settings, random), settings.style());
+    AppendLineMarkup(writer, text);
     out.write(markup.data(), static_cast<std::streamsize>(markup.size())) << '\n';
     return false;
   } catch (const TextTooShort& e) {
     err << kProgramName << ": " << where << "text has "
-        << CountOf(CountCharacters(text), "character") << ", mode " << ModeName(settings.mode())
-        << " needs at least " << e.minimum() << '\n';
+        << CountOf(CountCharacters(text), "character") << ", mode "
+        << ModeName(writer.settings.mode()) << " needs at least " << e.minimum() << '\n';
   } catch (const InvalidText& e) {
     err << kProgramName << ": " << where << "text is not valid UTF-8 at byte offset "
         << e.byteOffset() << '\n';
+  } catch (const MarkupTooLong& e) {
+    err << kProgramName << ": " << where << "markup needs at least " << e.needed()
+        << " bytes, more than --max-bytes " << *writer.maxBytes << '\n';
   } catch (const std::bad_alloc&) {
     // The markup of a huge line may not fit beside the line itself; the lines after it may.
     markup = std::string();
@@ -192,11 +259,10 @@ bool TransformText(std::string_view text, const CheckedSettings& settings, const
 
 // Transforms each line of `in`; returns whether any line was refused, or nothing when `in`
 // could not be read.
-std::optional<bool> TransformLines(const CheckedSettings& settings, RandomSource& random,
-                                   std::istream& in, std::ostream& out, std::ostream& err) {
+std::optional<bool> TransformLines(LineWriter& writer, std::istream& in, std::ostream& out,
+                                   std::ostream& err) {
   bool refused = false;
   std::string line;
-  std::string markup;
   std::size_t lineNumber = 0;
   // getline reuses the line's buffer and reads each line in one pass.
   while (std::getline(in, line)) {
@@ -204,7 +270,7 @@ std::optional<bool> TransformLines(const CheckedSettings& settings, RandomSource
     // The CR of a CR LF line end; a final line without a line end keeps a trailing CR.
     if (!in.eof() && !line.empty() && line.back() == '\r') line.pop_back();
     const std::string where = "line " + std::to_string(lineNumber) + ": ";
-    refused = TransformText(line, settings, where, random, markup, out, err) || refused;
+    refused = TransformText(writer, line, where, out, err) || refused;
   }
   if (in.bad()) {
     err << kProgramName << ": cannot read standard input\n";
@@ -226,11 +292,12 @@ void SetupOptions(CLI::App& app, ToolOptions& options) {
   });
   AddModeOptions(app, options);
   AddStyleOptions(app, options);
+  AddFormatOptions(app, options);
   app.add_option("--seed", options.seed,
                  "Seed of the random generator, so that random results repeat "
                  "(default from the clock)")
       ->type_name("N")
-      ->transform(SeedNumber());
+      ->transform(DecimalNumber<std::uint64_t>());
   app.add_option("TEXT", options.text,
                  "Text to colour; without it each line of standard input is coloured");
 }
@@ -270,22 +337,46 @@ CheckedSettings CheckOptions(const ToolOptions& options) {
   }
 }
 
+OutputFormat CheckFormatOptions(const ToolOptions& options) {
+  OutputFormat format;
+  format.format = options.format;
+  if (options.runTemplate) {
+    try {
+      format.runTemplate.emplace(*options.runTemplate);
+    } catch (const std::invalid_argument& e) {
+      throw std::invalid_argument(std::string("--template: ") + e.what());
+    }
+  }
+  if (options.escape && (format.runTemplate || format.format != Format::Font)) {
+    throw std::invalid_argument("--escape: only the font format escapes its text");
+  }
+  format.escapeText = options.escape;
+  try {
+    CheckFormatStyle(format, options.style);
+  } catch (const std::invalid_argument& e) {
+    throw std::invalid_argument(std::string("--face: ") + e.what());
+  }
+  return format;
+}
+
 int RunTool(const ToolOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
   std::optional<CheckedSettings> settings;
+  OutputFormat format;
   try {
     settings = CheckOptions(options);
+    format = CheckFormatOptions(options);
   } catch (const std::invalid_argument& e) {
     err << kProgramName << ": " << e.what() << '\n';
     return kExitBadUsage;
   }
   // One generator for the whole run, so that a seed repeats every line's draws.
   SeededRandom random(options.seed ? *options.seed : SeededRandom::ClockSeed());
+  LineWriter writer{*settings, format, options.maxBytes, random, {}};
   std::optional<bool> refused;
   if (options.text) {
-    std::string markup;
-    refused = TransformText(*options.text, *settings, "", random, markup, out, err);
+    refused = TransformText(writer, *options.text, "", out, err);
   } else {
-    refused = TransformLines(*settings, random, in, out, err);
+    refused = TransformLines(writer, in, out, err);
   }
   out.flush();
   if (!out) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "markup/formats.h"
 #include "markup/markup.h"
 
 namespace CLI {
@@ -30,6 +31,10 @@ struct ToolOptions {
   FontStyle style{};                    // size 4, "Times New Roman", bold
   std::optional<std::uint64_t> seed{};  // none: seeded from the clock
   std::optional<std::string> text{};    // none: transform standard input line by line
+  Format format{Format::Font};
+  std::optional<std::string> runTemplate{};  // a pattern of the user's own in place of a format
+  bool escape{false};                        // font format only: escape the text's &, < and >
+  std::optional<std::size_t> maxBytes{};     // the most bytes a line's markup may take
 };
 
 // Binds the tool's options and its TEXT argument to `options`.
@@ -48,6 +53,10 @@ MarkupRequest BuildRequest(const ToolOptions& options);
 // The settings of `options` as the engine checked them. Throws std::invalid_argument whose message
 // names the option at fault, as in "--limits: 7 is out of range 1..6 for mode 4".
 CheckedSettings CheckOptions(const ToolOptions& options);
+
+// How `options` ask the markup to be written. Throws std::invalid_argument whose message names
+// the option at fault, as in "--escape: only the font format escapes its text".
+OutputFormat CheckFormatOptions(const ToolOptions& options);
 
 // Transforms the text, or each line of `in` when the options hold none, writing one line of
 // markup per line to `out` and problems to `err`. Returns the exit status.

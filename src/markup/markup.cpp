@@ -1,8 +1,10 @@
 #include "markup/markup.h"
 
+#include <algorithm>
+
 #include <string>
 
-#include "markup/font_markup.h"
+#include "markup/formats.h"
 #include "markup/spectrum.h"
 
 namespace tamrela {
@@ -66,6 +68,12 @@ std::vector<GradientStop> ResolvedStops(const MarkupRequest& request, const Mode
 
 }  // namespace
 
+CheckedSettings CheckedSettings::WithLimitsCappedAt(int cap) const {
+  CheckedSettings capped = *this;
+  for (int& limit : capped.limits_) limit = std::min(limit, std::max(cap, 1));
+  return capped;
+}
+
 CheckedSettings CheckSettings(const MarkupRequest& request) {
   const ModeTraits& traits = CheckedTraits(request.mode);
   CheckedSettings settings;
@@ -101,7 +109,7 @@ std::vector<ColoredRun> MakeColoredRuns(const MarkupRequest& request, RandomSour
 
 std::string MakeMarkup(const MarkupRequest& request, RandomSource& random) {
   const CheckedSettings settings = CheckSettings(request);
-  return WriteFontMarkup(MakeColoredRuns(request.text, settings, random), settings.style());
+  return WriteMarkup(MakeColoredRuns(request.text, settings, random), settings.style());
 }
 
 }  // namespace tamrela

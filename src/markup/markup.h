@@ -37,6 +37,9 @@ class CheckedSettings {
   const std::vector<int>& limits() const { return limits_; }
   const FontStyle& style() const { return style_; }
 
+  // The same settings with every limit lowered to at most `cap` (1 or more).
+  CheckedSettings WithLimitsCappedAt(int cap) const;
+
  private:
   friend CheckedSettings CheckSettings(const MarkupRequest& request);
   CheckedSettings() = default;

@@ -22,7 +22,11 @@ if(NOT program_options)
   message(FATAL_ERROR "found no options in ${PROGRAM} --help:\n${help}")
 endif()
 
-file(STRINGS "${PAGE}" page_lines)
+# Brackets and semicolons in the page's text (terminal codes such as ESC[38;2;...m) would
+# change how CMake splits the lines into a list.
+file(READ "${PAGE}" page)
+string(REGEX REPLACE "[][;]" "," page "${page}")
+string(REPLACE "\n" ";" page_lines "${page}")
 set(page_options)
 set(in_options FALSE)
 set(after_tp FALSE)

@@ -1,4 +1,4 @@
-#include "markup/font_markup.h"
+#include "markup/formats.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ TEST(WriteFontMarkupTest, NestsSizeAndFaceThenItalicThenBold) {
       {{}, "<B><font size=4 face=\"Times New Roman\"><font color=FF0000>T</font></font></B>"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(WriteFontMarkup(runs, c.style), c.markup) << c.style.face << c.style.size;
+    EXPECT_EQ(WriteMarkup(runs, c.style), c.markup) << c.style.face << c.style.size;
   }
 }
 
@@ -51,15 +51,16 @@ TEST(WriteFontMarkupTest, RunsInOrder) {
       {"text passed through", {{"<&>\"</font>", kRed}}, "<font color=FF0000><&>\"</font></font>"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(WriteFontMarkup(c.runs, plain), open + c.body + "</font>") << c.name;
+    EXPECT_EQ(WriteMarkup(c.runs, plain), open + c.body + "</font>") << c.name;
   }
 }
 
 TEST(WriteFontMarkupTest, AppendsAfterWhatIsThere) {
   const ColoredRun runs[] = {{"x", kRed}};
-  std::string out = "before ";
-  AppendFontMarkup(out, runs, {});
-  EXPECT_EQ(out, "before " + WriteFontMarkup(runs, {}));
+  MarkupBuffer out;
+  out += "before ";
+  AppendMarkup(out, runs, {});
+  EXPECT_EQ(out.bytes(), "before " + WriteMarkup(runs, {}));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "markup/font_markup.h"
+#include "markup/formats.h"
 #include "test_support.h"
 
 namespace tamrela {
@@ -117,6 +117,12 @@ TEST(CheckSettingsTest, NamesTheSettingAtFault) {
        Setting::Face, "face: "},
       {"DEL in the face", Mode::ThreeColor, [](auto& r) { r.style.face = "Arial\x7F"; },
        Setting::Face, "face: "},
+      {"C1 control in the face", Mode::TwoColor, [](auto& r) { r.style.face = "Arial\u009B"; },
+       Setting::Face, "control character"},
+      {"invalid UTF-8 in the face", Mode::TwoColor, [](auto& r) { r.style.face = "Ari\xC3(l"; },
+       Setting::Face, "face: a font face must be valid UTF-8; byte 3 is not"},
+      {"cut UTF-8 at the face's end", Mode::Spectrum, [](auto& r) { r.style.face = "Ar\xE2\x82"; },
+       Setting::Face, "valid UTF-8"},
   };
   for (const BadSettingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,8 +195,7 @@ TEST(MakeColoredRunsTest, RunsHoldTheTextInOrderAndMakeTheMarkup) {
       }
       EXPECT_EQ(joined, text) << ModeName(mode);
       SeededRandom forMarkup(5);
-      EXPECT_EQ(MakeMarkup(request, forMarkup), WriteFontMarkup(runs, request.style))
-          << ModeName(mode);
+      EXPECT_EQ(MakeMarkup(request, forMarkup), WriteMarkup(runs, request.style)) << ModeName(mode);
     }
   }
 }

@@ -1,0 +1,388 @@
+#include "markup/formats.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace tamrela {
+namespace {
+
+void AppendHex(MarkupBuffer& out, const Rgb& color) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  for (const std::uint8_t channel : {color.red, color.green, color.blue}) {
+    out += kDigits[channel >> 4];
+    out += kDigits[channel & 0x0F];
+  }
+}
+
+// Appends `text`, writing each byte that `replacement` names as that replacement and every other
+// byte as it is. Stretches without such bytes are appended in one piece.
+template <typename Replacement>
+void AppendReplacing(MarkupBuffer& out, std::string_view text, Replacement replacement) {
+  std::size_t plain = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const std::string_view instead = replacement(text[at]);
+    if (instead.empty()) continue;
+    out.AppendText(text.substr(plain, at - plain));
+    out += instead;
+    plain = at + 1;
+  }
+  out.AppendText(text.substr(plain));
+}
+
+std::string_view HtmlEntity(char c) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    default:
+      return {};
+  }
+}
+
+void AppendHtmlText(MarkupBuffer& out, std::string_view text) {
+  AppendReplacing(out, text, HtmlEntity);
+}
+
+void AppendPlainText(MarkupBuffer& out, std::string_view text) {
+  out.AppendText(text);
+}
+
+// A control character would act on the terminal: C0 controls but tab, and DEL, are written as
+// their Unicode control pictures (U+2400 + code, U+2421), and C1 controls, which have no
+// pictures, as the replacement character.
+void AppendTerminalText(MarkupBuffer& out, std::string_view text) {
+  std::size_t plain = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const bool c1 =
+        byte == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+    if (!c1 && (byte == '\t' || (byte >= 0x20 && byte != 0x7F))) continue;
+    out.AppendText(text.substr(plain, at - plain));
+    if (c1) {
+      out += "\uFFFD";
+      ++at;
+    } else {
+      const int picture = byte == 0x7F ? 0x21 : byte;
+      out += "\xE2\x90";
+      out += static_cast<char>(0x80 + picture);
+    }
+    plain = at + 1;
+  }
+  out.AppendText(text.substr(plain));
+}
+
+// A backslash escapes a tag's opening bracket, and itself.
+void AppendMiniMessageText(MarkupBuffer& out, std::string_view text) {
+  AppendReplacing(out, text, [](char c) -> std::string_view {
+    if (c == '<') return "\\<";
+    if (c == '\\') return "\\\\";
+    return {};
+  });
+}
+
+// The face as one CSS string inside a double-quoted attribute.
+void AppendCssString(MarkupBuffer& out, std::string_view face) {
+  out += '\'';
+  AppendReplacing(out, face, [](char c) -> std::string_view {
+    if (c == '\\') return "\\\\";
+    if (c == '\'') return "\\'";
+    if (c == '&') return "&amp;";
+    return {};
+  });
+  out += '\'';
+}
+
+void AppendDecimal(MarkupBuffer& out, std::uint8_t value) {
+  char digits[3];
+  const auto written = std::to_chars(digits, digits + sizeof digits, value);
+  out += std::string_view(digits, static_cast<std::size_t>(written.ptr - digits));
+}
+
+// One dialect: what goes before the runs, around each coloured run, and after the runs.
+struct Dialect {
+  void (*open)(MarkupBuffer& out, const FontStyle& style);
+  void (*colored)(MarkupBuffer& out, const Rgb& color, std::string_view text);
+  void (*text)(MarkupBuffer& out, std::string_view text);
+  void (*close)(MarkupBuffer& out, const FontStyle& style);
+};
+
+void OpenFont(MarkupBuffer& out, const FontStyle& style) {
+  if (style.bold) out += "<B>";
+  if (style.italic) out += "<I>";
+  out += "<font size=";
+  out += std::to_string(style.size);
+  out += " face=\"";
+  out += style.face;
+  out += "\">";
+}
+void CloseFont(MarkupBuffer& out, const FontStyle& style) {
+  out += "</font>";
+  if (style.italic) out += "</I>";
+  if (style.bold) out += "</B>";
+}
+void FontRun(MarkupBuffer& out, const Rgb& color, std::string_view text) {
+  out += "<font color=";
+  AppendHex(out, color);
+  out += '>';
+  out.AppendText(text);
+  out += "</font>";
+}
+void EscapedFontRun(MarkupBuffer& out, const Rgb& color, std::string_view text) {
+  out += "<font color=";
+  AppendHex(out, color);
+  out += '>';
+  AppendHtmlText(out, text);
+  out += "</font>";
+}
+
+// Sizes 1..7 as browsers show <font size>.
+constexpr std::array<std::string_view, 7> kCssSizes = {"x-small", "small",    "medium",   "large",
+                                                       "x-large", "xx-large", "xxx-large"};
+
+void OpenHtml(MarkupBuffer& out, const FontStyle& style) {
+  if (style.bold) out += "<b>";
+  if (style.italic) out += "<i>";
+  out += "<span style=\"font-size:";
+  out += kCssSizes[static_cast<std::size_t>(style.size - 1)];
+  if (!style.face.empty()) {
+    out += ";font-family:";
+    AppendCssString(out, style.face);
+  }
+  out += "\">";
+}
+void CloseHtml(MarkupBuffer& out, const FontStyle& style) {
+  out += "</span>";
+  if (style.italic) out += "</i>";
+  if (style.bold) out += "</b>";
+}
+void HtmlRun(MarkupBuffer& out, const Rgb& color, std::string_view text) {
+  out += "<span style=\"color:#";
+  AppendHex(out, color);
+  out += "\">";
+  AppendHtmlText(out, text);
+  out += "</span>";
+}
+
+void OpenBbCode(MarkupBuffer& out, const FontStyle& style) {
+  if (style.bold) out += "[b]";
+  if (style.italic) out += "[i]";
+  if (!style.face.empty()) {
+    out += "[font=";
+    out += style.face;
+    out += ']';
+  }
+  out += "[size=";
+  out += std::to_string(style.size);
+  out += ']';
+}
+void CloseBbCode(MarkupBuffer& out, const FontStyle& style) {
+  out += "[/size]";
+  if (!style.face.empty()) out += "[/font]";
+  if (style.italic) out += "[/i]";
+  if (style.bold) out += "[/b]";
+}
+void BbCodeRun(MarkupBuffer& out, const Rgb& color, std::string_view text) {
+  out += "[color=#";
+  AppendHex(out, color);
+  out += ']';
+  out.AppendText(text);
+  out += "[/color]";
+}
+
+void OpenAnsi(MarkupBuffer& out, const FontStyle& style) {
+  if (style.bold) out += "\x1B[1m";
+  if (style.italic) out += "\x1B[3m";
+}
+void CloseAnsi(MarkupBuffer& out, const FontStyle&) {
+  out += "\x1B[0m";
+}
+void AnsiRun(MarkupBuffer& out, const Rgb& color, std::string_view text) {
+  out += "\x1B[38;2;";
+  AppendDecimal(out, color.red);
+  out += ';';
+  AppendDecimal(out, color.green);
+  out += ';';
+  AppendDecimal(out, color.blue);
+  out += 'm';
+  AppendTerminalText(out, text);
+}
+
+void OpenMiniMessage(MarkupBuffer& out, const FontStyle& style) {
+  if (style.bold) out += "<b>";
+  if (style.italic) out += "<i>";
+}
+void MiniMessageRun(MarkupBuffer& out, const Rgb& color, std::string_view text) {
+  out += "<#";
+  AppendHex(out, color);
+  out += '>';
+  AppendMiniMessageText(out, text);
+}
+
+void OpenNothing(MarkupBuffer&, const FontStyle&) {}
+
+Dialect DialectOf(const OutputFormat& format) {
+  switch (format.format) {
+    case Format::Font:
+      return {OpenFont, format.escapeText ? EscapedFontRun : FontRun,
+              format.escapeText ? AppendHtmlText : AppendPlainText, CloseFont};
+    case Format::Html:
+      return {OpenHtml, HtmlRun, AppendHtmlText, CloseHtml};
+    case Format::BbCode:
+      return {OpenBbCode, BbCodeRun, AppendPlainText, CloseBbCode};
+    case Format::Ansi:
+      return {OpenAnsi, AnsiRun, AppendTerminalText, CloseAnsi};
+    case Format::MiniMessage:
+      return {OpenMiniMessage, MiniMessageRun, AppendMiniMessageText, OpenNothing};
+    case Format::Legacy:
+      break;
+  }
+  throw std::invalid_argument("unknown format");
+}
+
+// A colour code resets bold and italic, so each coloured run repeats them after its colour.
+void AppendLegacy(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style) {
+  for (const ColoredRun& run : runs) {
+    if (run.text.empty()) continue;
+    if (run.color) {
+      out += "&#";
+      AppendHex(out, *run.color);
+      if (style.bold) out += "&l";
+      if (style.italic) out += "&o";
+    }
+    out.AppendText(run.text);
+  }
+}
+
+void AppendTemplated(MarkupBuffer& out, std::span<const ColoredRun> runs,
+                     const RunTemplate& pattern) {
+  for (const ColoredRun& run : runs) {
+    if (run.text.empty()) continue;
+    if (run.color) {
+      pattern.Append(out, *run.color, run.text);
+    } else {
+      out.AppendText(run.text);
+    }
+  }
+}
+
+// Room for the whole markup at once, unless long text is handed on rather than buffered.
+void ReserveFor(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style) {
+  constexpr std::size_t kTagsPerRun = 48;  // the longest run tags, rounded up
+  std::size_t textSize = 0;
+  for (const ColoredRun& run : runs) textSize += run.text.size();
+  if (!out.HandsOnText(textSize)) {
+    out.bytes().reserve(out.bytes().size() + textSize + runs.size() * kTagsPerRun +
+                        style.face.size() + 96);
+  }
+}
+
+}  // namespace
+
+RunTemplate::RunTemplate(std::string_view pattern) {
+  static constexpr std::array<std::pair<std::string_view, Field>, 5> kFields = {{
+      {"{hex}", Field::Hex},
+      {"{r}", Field::Red},
+      {"{g}", Field::Green},
+      {"{b}", Field::Blue},
+      {"{text}", Field::Text},
+  }};
+  std::string literal;
+  const auto flush = [&] {
+    if (!literal.empty()) pieces_.push_back({Field::Literal, std::move(literal)});
+    literal.clear();
+  };
+  while (!pattern.empty()) {
+    if (pattern.starts_with("{{") || pattern.starts_with("}}")) {
+      literal += pattern.front();
+      pattern.remove_prefix(2);
+      continue;
+    }
+    if (pattern.front() == '}') throw std::invalid_argument("template has a '}' with no '{'");
+    if (pattern.front() != '{') {
+      literal += pattern.front();
+      pattern.remove_prefix(1);
+      continue;
+    }
+    const auto known = std::find_if(kFields.begin(), kFields.end(), [&](const auto& field) {
+      return pattern.starts_with(field.first);
+    });
+    if (known == kFields.end()) {
+      const std::size_t close = pattern.find('}');
+      if (close == std::string_view::npos) {
+        throw std::invalid_argument("template has a '{' with no '}'");
+      }
+      const std::string_view name = pattern.substr(0, close + 1);
+      throw std::invalid_argument("template has an unknown placeholder '" + std::string(name) +
+                                  "'; it knows {hex}, {r}, {g}, {b} and {text}");
+    }
+    flush();
+    pieces_.push_back({known->second, {}});
+    pattern.remove_prefix(known->first.size());
+  }
+  flush();
+}
+
+void RunTemplate::Append(MarkupBuffer& out, const Rgb& color, std::string_view text) const {
+  for (const Piece& piece : pieces_) {
+    switch (piece.field) {
+      case Field::Literal:
+        out += piece.literal;
+        break;
+      case Field::Hex:
+        AppendHex(out, color);
+        break;
+      case Field::Red:
+        AppendDecimal(out, color.red);
+        break;
+      case Field::Green:
+        AppendDecimal(out, color.green);
+        break;
+      case Field::Blue:
+        AppendDecimal(out, color.blue);
+        break;
+      case Field::Text:
+        out.AppendText(text);
+        break;
+    }
+  }
+}
+
+void CheckFormatStyle(const OutputFormat& format, const FontStyle& style) {
+  if (!format.runTemplate && format.format == Format::BbCode &&
+      style.face.find_first_of("[]") != std::string::npos) {
+    throw std::invalid_argument("a BBCode font face may not hold a square bracket");
+  }
+}
+
+void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style,
+                  const OutputFormat& format) {
+  if (format.runTemplate) return AppendTemplated(out, runs, *format.runTemplate);
+  if (format.format == Format::Legacy) return AppendLegacy(out, runs, style);
+  const Dialect dialect = DialectOf(format);
+  ReserveFor(out, runs, style);
+  dialect.open(out, style);
+  for (const ColoredRun& run : runs) {
+    if (run.text.empty()) continue;
+    if (run.color) {
+      dialect.colored(out, *run.color, run.text);
+    } else {
+      dialect.text(out, run.text);
+    }
+  }
+  dialect.close(out, style);
+}
+
+std::string WriteMarkup(std::span<const ColoredRun> runs, const FontStyle& style,
+                        const OutputFormat& format) {
+  MarkupBuffer out;
+  AppendMarkup(out, runs, style, format);
+  return std::move(out.bytes());
+}
+
+}  // namespace tamrela

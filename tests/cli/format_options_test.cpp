@@ -1,0 +1,160 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "cli/markup_tool.h"
+#include "markup/size_budget.h"
+#include "run_command.h"
+
+namespace tamrela::cli {
+namespace {
+
+using ::testing::HasSubstr;
+using testing::RunCommand;
+using testing::RunResult;
+
+constexpr std::uint64_t kSeed = 4242;
+const std::vector<std::string> kLines = {"Hello <world> & {you}", "", "\x1B[2J still text",
+                                         "Привет, мир! \U0001F44D\U0001F3FD"};
+
+std::string Input() {
+  std::string input;
+  for (const std::string& line : kLines) input += line + "\n";
+  return input;
+}
+
+MarkupRequest FourColors() {
+  MarkupRequest request;
+  request.mode = Mode::FourColor;
+  request.stops = DefaultStops(Mode::FourColor);
+  request.limits = DefaultLimits(Mode::FourColor);
+  return request;
+}
+
+// The engine's runs of every line in `format`, one generator for all lines.
+std::string Expected(const OutputFormat& format, const FontStyle& style = {}) {
+  MarkupRequest request = FourColors();
+  request.style = style;
+  const CheckedSettings settings = CheckSettings(request);
+  SeededRandom random(kSeed);
+  std::string out;
+  for (const std::string& line : kLines) {
+    if (!line.empty()) out += WriteMarkup(MakeColoredRuns(line, settings, random), style, format);
+    out += "\n";
+  }
+  return out;
+}
+
+OutputFormat Named(Format format) {
+  OutputFormat output;
+  output.format = format;
+  return output;
+}
+
+TEST(FormatOptionsTest, EachFormatWritesTheEnginesRuns) {
+  struct Case {
+    std::vector<std::string> args;
+    OutputFormat format;
+  };
+  OutputFormat escaped;
+  escaped.escapeText = true;
+  OutputFormat pattern;
+  pattern.runTemplate.emplace("{{{r} {g} {b}}}{text}#{hex}");
+  std::vector<Case> cases = {
+      {{}, {}}, {{"--escape"}, escaped}, {{"--template", "{{{r} {g} {b}}}{text}#{hex}"}, pattern}};
+  for (const FormatInfo& info : kFormats) {
+    cases.push_back({{"--format", std::string(info.name)}, Named(info.format)});
+  }
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--seed", std::to_string(kSeed)});
+    const RunResult result = RunCommand(args, Input());
+    EXPECT_EQ(result.status, kExitSuccess) << ::testing::PrintToString(c.args) << result.err;
+    EXPECT_EQ(result.out, Expected(c.format)) << ::testing::PrintToString(c.args);
+  }
+}
+
+TEST(FormatOptionsTest, RefusesOptionsThatDoNotGoTogether) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {{"--format", "html", "--template", "{text}"}, "excludes"},
+      {{"--format", "xml"}, "--format"},
+      {{"--format", "html", "--escape"}, "--escape: only the font format escapes its text"},
+      {{"--template", "{text}", "--escape"}, "--escape"},
+      {{"--template", "{colour}{text}"}, "--template: template has an unknown placeholder"},
+      {{"--template", "{text"}, "--template: template has a '{' with no '}'"},
+      {{"--format", "bbcode", "--face", "A]B"}, "--face: a BBCode font face"},
+  };
+  for (const Case& c : cases) {
+    const RunResult result = RunCommand(c.args, Input());
+    EXPECT_EQ(result.status, kExitBadUsage) << ::testing::PrintToString(c.args);
+    EXPECT_THAT(result.err, HasSubstr(c.message)) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+TEST(FormatOptionsTest, MaxBytesFitsOrRefusesEachLine) {
+  const OutputFormat bbcode = Named(Format::BbCode);
+  const CheckedSettings settings = CheckSettings(FourColors());
+  // A budget the first line fits in only with lower limits; the third line is too long for it.
+  SeededRandom random(kSeed);
+  const std::size_t budget =
+      MakeMarkupWithin(kLines[0], settings.WithLimitsCappedAt(3), bbcode, 100000, random).size();
+  const std::string tooLong(budget, 'x');
+  const RunResult result = RunCommand({"--format", "bbcode", "--max-bytes", std::to_string(budget),
+                                       "--seed", std::to_string(kSeed)},
+                                      kLines[0] + "\n\n" + tooLong + "\n" + kLines[0] + "\n");
+  EXPECT_EQ(result.status, kExitLineFailed);
+  SeededRandom expected(kSeed);
+  const std::string first = MakeMarkupWithin(kLines[0], settings, bbcode, budget, expected);
+  EXPECT_LE(first.size(), budget);
+  EXPECT_THAT(result.out, ::testing::StartsWith(first + "\n\n\n"));  // the refused line's is empty
+  EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 4);
+  EXPECT_THAT(result.err, HasSubstr("line 3: markup needs at least "));
+  EXPECT_THAT(result.err, HasSubstr("more than --max-bytes " + std::to_string(budget)));
+}
+
+// Numbers are plain decimal digits: what is typed is what is used.
+TEST(FormatOptionsTest, NumbersAreDecimalOnly) {
+  struct Option {
+    std::vector<std::string> before;  // other options the number needs
+    const char* name;
+    const char* ten;  // a value the option takes, written as "10" or what stands for it
+  };
+  const std::vector<Option> options = {
+      {{"--mode", "spectrum"}, "--scheme", "4"},
+      {{"--mode", "2"}, "--limits", "10"},
+      {{}, "--size", "7"},
+      {{}, "--seed", "10"},
+      {{}, "--max-bytes", "1000"},
+  };
+  for (const Option& option : options) {
+    const auto run = [&](const std::string& value) {
+      std::vector<std::string> args = option.before;
+      args.insert(args.end(), {option.name, value, "--seed", "1", "Hello world"});
+      if (std::string(option.name) == "--seed") args.erase(args.end() - 3, args.end() - 1);
+      return RunCommand(args);
+    };
+    const RunResult plain = run(option.ten);
+    ASSERT_EQ(plain.status, kExitSuccess) << option.name << plain.err;
+    const RunResult zeros = run(std::string("00") + option.ten);
+    EXPECT_EQ(zeros.status, kExitSuccess) << option.name;
+    EXPECT_EQ(zeros.out, plain.out) << option.name << ": leading zeros change nothing";
+    for (const std::string bad : {"0x10", "0X1", "0b1", "0o7", "+1", "-1", " 1", "1 ", "1x", "",
+                                  "1e1", "1.0", "99999999999999999999999"}) {
+      const RunResult refused = run(bad);
+      EXPECT_EQ(refused.status, kExitBadUsage) << option.name << " '" << bad << "'";
+      EXPECT_THAT(refused.err, HasSubstr(option.name)) << option.name << " '" << bad << "'";
+      EXPECT_EQ(refused.out, "") << option.name << " '" << bad << "'";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tamrela::cli

@@ -1,0 +1,278 @@
+// Every format carries the same coloured runs: each output, read back by a small reader of its
+// own, gives the runs of the font markup of the same request and seed, and the runs' text is the
+// input.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "markup/formats.h"
+#include "markup/markup.h"
+
+namespace tamrela {
+namespace {
+
+// A run as read back from markup: its colour code (empty for bare text) and its text.
+struct ReadRun {
+  std::string code;
+  std::string text;
+  friend bool operator==(const ReadRun&, const ReadRun&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const ReadRun& run) {
+    return out << '{' << run.code << " \"" << run.text << "\"}";
+  }
+};
+
+std::string_view Strip(std::string_view markup, std::string_view head, std::string_view tail) {
+  if (!markup.starts_with(head) || !markup.ends_with(tail)) {
+    throw std::runtime_error("markup lacks its style wrapper");
+  }
+  markup.remove_prefix(head.size());
+  markup.remove_suffix(tail.size());
+  return markup;
+}
+
+// Reads markup made of coloured elements `open CODE openEnd TEXT close` and bare text between
+// them; `decode` turns written text back into the text.
+template <typename Decode>
+std::vector<ReadRun> ReadElements(std::string_view markup, std::string_view open,
+                                  std::string_view openEnd, std::string_view close, Decode decode) {
+  std::vector<ReadRun> runs;
+  while (!markup.empty()) {
+    if (markup.starts_with(open)) {
+      const std::size_t codeEnd = markup.find(openEnd, open.size());
+      const std::size_t textEnd =
+          close.empty() ? markup.find(open, codeEnd) : markup.find(close, codeEnd);
+      const std::string_view code = markup.substr(open.size(), codeEnd - open.size());
+      const std::string_view text =
+          markup.substr(codeEnd + openEnd.size(), textEnd - codeEnd - openEnd.size());
+      runs.push_back({std::string(code), decode(text)});
+      markup.remove_prefix(textEnd == std::string_view::npos ? markup.size()
+                                                             : textEnd + close.size());
+    } else {
+      const std::size_t next = markup.find(open);
+      runs.push_back({"", decode(markup.substr(0, next))});
+      markup.remove_prefix(next == std::string_view::npos ? markup.size() : next);
+    }
+  }
+  return runs;
+}
+
+std::string AsIs(std::string_view text) {
+  return std::string(text);
+}
+
+std::string FromHtml(std::string_view text) {
+  std::string plain;
+  while (!text.empty()) {
+    bool entity = false;
+    for (const auto& [written, character] :
+         {std::pair{"&amp;", '&'}, std::pair{"&lt;", '<'}, std::pair{"&gt;", '>'}}) {
+      if (text.starts_with(written)) {
+        plain += character;
+        text.remove_prefix(std::string_view(written).size());
+        entity = true;
+        break;
+      }
+    }
+    if (!entity) {
+      plain += text.front();
+      text.remove_prefix(1);
+    }
+  }
+  return plain;
+}
+
+std::string FromMiniMessage(std::string_view text) {
+  std::string plain;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\\' && at + 1 < text.size() && (text[at + 1] == '\\' || text[at + 1] == '<')) {
+      ++at;
+    }
+    plain += text[at];
+  }
+  return plain;
+}
+
+// Control pictures back to the controls they stand for.
+std::string FromTerminal(std::string_view text) {
+  std::string plain;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text.substr(at, 2) == "\xE2\x90" && at + 2 < text.size()) {
+      const auto last = static_cast<unsigned char>(text[at + 2]);
+      if (last >= 0x80 && last <= 0xA1 && last != 0xA0) {
+        plain += last == 0xA1 ? '\x7F' : static_cast<char>(last - 0x80);
+        at += 2;
+        continue;
+      }
+    }
+    plain += text[at];
+  }
+  return plain;
+}
+
+std::string Decimal(std::string_view channels) {
+  unsigned red = 0, green = 0, blue = 0;
+  if (std::sscanf(std::string(channels).c_str(), "%u;%u;%u", &red, &green, &blue) != 3) {
+    throw std::runtime_error("bad terminal colour");
+  }
+  char code[7];
+  std::snprintf(code, sizeof code, "%02X%02X%02X", red, green, blue);
+  return code;
+}
+
+const FontStyle kStyle{5, "Arial", true, true};
+constexpr std::string_view kPattern = "\uE000{hex}\uE001{r};{g};{b}\uE002{text}\uE003";
+
+std::vector<ReadRun> ReadBack(Format format, bool templated, std::string_view markup) {
+  if (templated) {
+    return ReadElements(markup, "\uE000", "\uE001", "\uE003", [](std::string_view text) {
+      // A coloured run's "r;g;b\uE002text"; bare text has no channels.
+      const std::size_t channels = text.find("\uE002");
+      return std::string(channels == std::string_view::npos ? text : text.substr(channels + 3));
+    });
+  }
+  switch (format) {
+    case Format::Font:
+      return ReadElements(Strip(markup, "<B><I><font size=5 face=\"Arial\">", "</font></I></B>"),
+                          "<font color=", ">", "</font>", AsIs);
+    case Format::Html:
+      return ReadElements(
+          Strip(markup, "<b><i><span style=\"font-size:x-large;font-family:'Arial'\">",
+                "</span></i></b>"),
+          "<span style=\"color:#", "\">", "</span>", FromHtml);
+    case Format::BbCode:
+      return ReadElements(Strip(markup, "[b][i][font=Arial][size=5]", "[/size][/font][/i][/b]"),
+                          "[color=#", "]", "[/color]", AsIs);
+    case Format::Ansi: {
+      std::vector<ReadRun> runs = ReadElements(Strip(markup, "\x1B[1m\x1B[3m", "\x1B[0m"),
+                                               "\x1B[38;2;", "m", "", FromTerminal);
+      for (ReadRun& run : runs) {
+        if (!run.code.empty()) run.code = Decimal(run.code);
+      }
+      return runs;
+    }
+    case Format::MiniMessage:
+      return ReadElements(Strip(markup, "<b><i>", ""), "<#", ">", "", FromMiniMessage);
+    case Format::Legacy:
+      return ReadElements(markup, "&#", "&l&o", "", AsIs);
+  }
+  throw std::logic_error("unknown format");
+}
+
+// Bare text after a coloured run reads back as part of it in formats whose colours have no end
+// tag; such formats are compared with bare runs joined to the run before them.
+std::vector<ReadRun> JoinBareRuns(const std::vector<ReadRun>& runs) {
+  std::vector<ReadRun> joined;
+  for (const ReadRun& run : runs) {
+    if (run.code.empty() && !joined.empty()) {
+      joined.back().text += run.text;
+    } else {
+      joined.push_back(run);
+    }
+  }
+  return joined;
+}
+
+// Text with markup characters, braces, a backslash, controls, Cyrillic, combining marks and
+// emoji sequences; never the private-use characters the template test uses as delimiters.
+std::string RandomText(std::mt19937& random) {
+  static const std::vector<std::string> kPieces = {"a",
+                                                   "b",
+                                                   "Z",
+                                                   " ",
+                                                   "<",
+                                                   ">",
+                                                   "&",
+                                                   "\\",
+                                                   "[",
+                                                   "]",
+                                                   "{",
+                                                   "}",
+                                                   "\"",
+                                                   "'",
+                                                   "\t",
+                                                   "\x1B",
+                                                   "\r",
+                                                   "\n",
+                                                   "\x7F",
+                                                   "\x01",
+                                                   "ж",
+                                                   "Ё",
+                                                   "e\u0301",
+                                                   "\U0001F44D\U0001F3FD",
+                                                   "\U0001F1F7\U0001F1FA",
+                                                   "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+                                                   "\u6F22"};
+  std::uniform_int_distribution<std::size_t> length(1, 60);
+  std::uniform_int_distribution<std::size_t> piece(0, kPieces.size() - 1);
+  std::string text;
+  for (std::size_t n = length(random); n > 0; --n) text += kPieces[piece(random)];
+  return text;
+}
+
+MarkupRequest RandomRequest(std::mt19937& random) {
+  MarkupRequest request;
+  request.mode = static_cast<Mode>(std::uniform_int_distribution<int>(0, 3)(random));
+  request.text = RandomText(random);
+  request.scheme = std::uniform_int_distribution<int>(0, 4)(random);
+  std::uniform_int_distribution<int> channel(0, 255);
+  for (int k = 0; k < StopCount(request.mode); ++k) {
+    request.stops.push_back(RgbColor(static_cast<std::uint8_t>(channel(random)),
+                                     static_cast<std::uint8_t>(channel(random)),
+                                     static_cast<std::uint8_t>(channel(random))));
+  }
+  std::uniform_int_distribution<int> limit(1, std::max(1, MaxLimit(request.mode)));
+  for (int k = 0; k < LimitCount(request.mode); ++k) request.limits.push_back(limit(random));
+  request.style = kStyle;
+  return request;
+}
+
+TEST(FormatRoundTripTest, EveryFormatCarriesTheFontMarkupsRuns) {
+  std::mt19937 random(20261215);
+  int checked = 0;
+  for (int round = 0; round < 400; ++round) {
+    const MarkupRequest request = RandomRequest(random);
+    const std::uint64_t seed = random();
+    std::vector<ColoredRun> runs;
+    try {
+      SeededRandom draws(seed);
+      runs = MakeColoredRuns(request, draws);
+    } catch (const TextTooShort&) {
+      continue;
+    }
+    SeededRandom draws(seed);
+    const std::string font = MakeMarkup(request, draws);
+    const std::vector<ReadRun> expected = ReadBack(Format::Font, false, font);
+    std::string joinedText;
+    for (const ReadRun& run : expected) joinedText += run.text;
+    ASSERT_EQ(joinedText, request.text);
+
+    for (const FormatInfo& info : kFormats) {
+      OutputFormat format;
+      format.format = info.format;
+      const std::string markup = WriteMarkup(runs, kStyle, format);
+      if (info.format == Format::Font) {
+        ASSERT_EQ(markup, font);
+      }
+      const std::vector<ReadRun> read = ReadBack(info.format, false, markup);
+      const bool endless = info.format == Format::Ansi || info.format == Format::MiniMessage ||
+                           info.format == Format::Legacy;
+      ASSERT_EQ(read, endless ? JoinBareRuns(expected) : expected)
+          << info.name << " of " << request.text;
+    }
+    OutputFormat pattern;
+    pattern.runTemplate.emplace(kPattern);
+    ASSERT_EQ(ReadBack(Format::Font, true, WriteMarkup(runs, kStyle, pattern)), expected);
+    ++checked;
+  }
+  EXPECT_GT(checked, 200);
+}
+
+}  // namespace
+}  // namespace tamrela

@@ -1,0 +1,150 @@
+#include "markup/formats.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tamrela {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Property;
+using ::testing::Throws;
+
+constexpr Rgb kRed{0xFF, 0, 0};
+constexpr Rgb kTeal{0x00, 0x80, 0x7F};
+
+// Markup characters, a bare space, braces, a backslash, controls (ESC, DEL, CR, tab) and an
+// emoji sequence with its skin tone.
+const std::vector<ColoredRun> kRuns = {
+    {"a<b>&", kRed},
+    {" ", std::nullopt},
+    {"", kRed},
+    {"{x}\\<\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD", kTeal},
+};
+
+const FontStyle kPlain{3, "", false, false};
+const FontStyle kFull{5, "Tom's \\ & Co", true, true};
+
+OutputFormat FormatOf(Format format) {
+  OutputFormat output;
+  output.format = format;
+  return output;
+}
+
+struct WriterCase {
+  const char* name;
+  OutputFormat format;
+  FontStyle style;
+  std::string expected;
+};
+
+std::vector<WriterCase> WriterCases() {
+  OutputFormat escapedFont = FormatOf(Format::Font);
+  escapedFont.escapeText = true;
+  OutputFormat pattern;
+  pattern.runTemplate.emplace("{{{hex}}}:{r},{g},{b}:{text}|");
+  const std::string teal = "{x}\\<\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD";
+  return {
+      {"font", FormatOf(Format::Font), kFull,
+       "<B><I><font size=5 face=\"Tom's \\ & Co\"><font color=FF0000>a<b>&</font> "
+       "<font color=00807F>" +
+           teal + "</font></font></I></B>"},
+      {"font_escaped", escapedFont, kPlain,
+       "<font size=3 face=\"\"><font color=FF0000>a&lt;b&gt;&amp;</font> <font color=00807F>"
+       "{x}\\&lt;\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD</font></font>"},
+      {"html", FormatOf(Format::Html), kFull,
+       "<b><i><span style=\"font-size:x-large;font-family:'Tom\\'s \\\\ &amp; Co'\">"
+       "<span style=\"color:#FF0000\">a&lt;b&gt;&amp;</span> <span style=\"color:#00807F\">"
+       "{x}\\&lt;\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD</span></span></i></b>"},
+      {"html_plain", FormatOf(Format::Html), kPlain,
+       "<span style=\"font-size:medium\"><span style=\"color:#FF0000\">a&lt;b&gt;&amp;</span> "
+       "<span style=\"color:#00807F\">{x}\\&lt;\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD</span></span>"},
+      {"bbcode", FormatOf(Format::BbCode), kFull,
+       "[b][i][font=Tom's \\ & Co][size=5][color=#FF0000]a<b>&[/color] [color=#00807F]" + teal +
+           "[/color][/size][/font][/i][/b]"},
+      {"bbcode_plain", FormatOf(Format::BbCode), kPlain,
+       "[size=3][color=#FF0000]a<b>&[/color] [color=#00807F]" + teal + "[/color][/size]"},
+      {"ansi", FormatOf(Format::Ansi), kFull,
+       "\x1B[1m\x1B[3m\x1B[38;2;255;0;0ma<b>& \x1B[38;2;0;128;127m{x}\\<\u241B[2J\u2421\u240D\t"
+       "\U0001F44D\U0001F3FD\x1B[0m"},
+      {"ansi_plain", FormatOf(Format::Ansi), kPlain,
+       "\x1B[38;2;255;0;0ma<b>& \x1B[38;2;0;128;127m{x}\\<\u241B[2J\u2421\u240D\t"
+       "\U0001F44D\U0001F3FD\x1B[0m"},
+      {"minimessage", FormatOf(Format::MiniMessage), kFull,
+       "<b><i><#FF0000>a\\<b>& <#00807F>{x}\\\\\\<\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD"},
+      {"legacy", FormatOf(Format::Legacy), kFull, "&#FF0000&l&oa<b>& &#00807F&l&o" + teal},
+      {"legacy_plain", FormatOf(Format::Legacy), kPlain, "&#FF0000a<b>& &#00807F" + teal},
+      {"template", pattern, kFull, "{FF0000}:255,0,0:a<b>&| {00807F}:0,128,127:" + teal + "|"},
+  };
+}
+
+TEST(WriteMarkupTest, EachFormatOnAwkwardRuns) {
+  for (const WriterCase& c : WriterCases()) {
+    EXPECT_EQ(WriteMarkup(kRuns, c.style, c.format), c.expected) << c.name;
+  }
+}
+
+TEST(WriteMarkupTest, NoRunsLeavesOnlyTheStyle) {
+  EXPECT_EQ(WriteMarkup({}, kFull, FormatOf(Format::Ansi)), "\x1B[1m\x1B[3m\x1B[0m");
+  EXPECT_EQ(WriteMarkup({}, kFull, FormatOf(Format::Legacy)), "");
+}
+
+TEST(WriteMarkupTest, TerminalControlsBecomeVisible) {
+  std::string controls;
+  std::string pictures;
+  for (int code = 0; code < 0x20; ++code) {
+    controls += static_cast<char>(code);
+    if (code == '\t') {
+      pictures += '\t';
+    } else {
+      pictures += "\xE2\x90";
+      pictures += static_cast<char>(0x80 + code);
+    }
+  }
+  controls += '\x7F';
+  pictures += "\u2421";
+  const std::vector<ColoredRun> runs = {{controls, kRed}, {controls, std::nullopt}};
+  EXPECT_EQ(WriteMarkup(runs, kPlain, FormatOf(Format::Ansi)),
+            "\x1B[38;2;255;0;0m" + pictures + pictures + "\x1B[0m");
+  // C1 controls have no pictures; the first character past them is text.
+  const std::vector<ColoredRun> c1 = {{"\u0080a\u009B\u00A0\u00C2", kRed}};
+  EXPECT_EQ(WriteMarkup(c1, kPlain, FormatOf(Format::Ansi)),
+            "\x1B[38;2;255;0;0m\uFFFDa\uFFFD\u00A0\u00C2\x1B[0m");
+}
+
+TEST(WriteMarkupTest, HtmlSizesFollowTheFontSizes) {
+  const char* const names[] = {"x-small", "small",    "medium",   "large",
+                               "x-large", "xx-large", "xxx-large"};
+  for (int size = 1; size <= 7; ++size) {
+    const FontStyle style{size, "Arial", false, false};
+    EXPECT_EQ(WriteMarkup({}, style, FormatOf(Format::Html)),
+              std::string("<span style=\"font-size:") + names[size - 1] +
+                  ";font-family:'Arial'\"></span>");
+  }
+}
+
+TEST(RunTemplateTest, RefusesUnknownPlaceholdersAndLoneBraces) {
+  const auto refused = [](const char* pattern, const char* reason) {
+    EXPECT_THAT([&] { RunTemplate{pattern}; },
+                Throws<std::invalid_argument>(Property(&std::exception::what, HasSubstr(reason))))
+        << pattern;
+  };
+  refused("{color}{text}", "unknown placeholder '{color}'");
+  refused("{text", "'{' with no '}'");
+  refused("{", "'{' with no '}'");
+  refused("text}", "'}' with no '{'");
+  EXPECT_NO_THROW(RunTemplate("{{}}{{text}}"));
+}
+
+TEST(CheckFormatStyleTest, BbCodeFaceMayNotCloseItsTag) {
+  const FontStyle bracketed{4, "Evil]Face", false, false};
+  EXPECT_THROW(CheckFormatStyle(FormatOf(Format::BbCode), bracketed), std::invalid_argument);
+  EXPECT_NO_THROW(CheckFormatStyle(FormatOf(Format::Html), bracketed));
+}
+
+}  // namespace
+}  // namespace tamrela

@@ -1,0 +1,91 @@
+#include "markup/size_budget.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace tamrela {
+namespace {
+
+using ::testing::Property;
+using ::testing::Throws;
+
+constexpr std::uint64_t kSeed = 77;
+
+MarkupRequest FourColors(std::string text, std::vector<int> limits) {
+  MarkupRequest request;
+  request.mode = Mode::FourColor;
+  request.text = std::move(text);
+  request.stops = DefaultStops(Mode::FourColor);
+  request.limits = std::move(limits);
+  return request;
+}
+
+// The markup with every limit capped at `cap`, made from a fresh generator with the seed.
+std::string CappedMarkup(MarkupRequest request, int cap, const OutputFormat& format) {
+  for (int& limit : request.limits) limit = std::min(limit, cap);
+  SeededRandom random(kSeed);
+  return WriteMarkup(MakeColoredRuns(request, random), request.style, format);
+}
+
+std::string Within(const MarkupRequest& request, std::size_t maxBytes, const OutputFormat& format) {
+  SeededRandom random(kSeed);
+  return MakeMarkupWithin(request.text, CheckSettings(request), format, maxBytes, random);
+}
+
+TEST(SizeBudgetTest, JustBelowOneCapGivesTheNextCapDown) {
+  // 3 * 7 + 2 characters: the leftover two go where the draws say, the same on every pass.
+  const MarkupRequest request = FourColors("Twenty-three characters", {6, 4, 6});
+  for (const FormatInfo& info : kFormats) {
+    OutputFormat format;
+    format.format = info.format;
+    for (int k = 6; k >= 2; --k) {
+      const std::string atK = CappedMarkup(request, k, format);
+      const std::string below = CappedMarkup(request, k - 1, format);
+      if (below.size() >= atK.size()) continue;  // the cap does not shorten this one
+      EXPECT_EQ(Within(request, atK.size(), format), atK) << info.name << " k=" << k;
+      EXPECT_EQ(Within(request, atK.size() - 1, format), Within(request, below.size(), format))
+          << info.name << " k=" << k;
+      EXPECT_LE(Within(request, atK.size() - 1, format).size(), atK.size() - 1);
+    }
+  }
+}
+
+TEST(SizeBudgetTest, RefusedLineSaysHowManyBytesItNeeds) {
+  OutputFormat bbcode;
+  bbcode.format = Format::BbCode;
+  const MarkupRequest request = FourColors("Nine char", {6, 6, 6});
+  const std::size_t smallest = CappedMarkup(request, 1, bbcode).size();
+  EXPECT_EQ(Within(request, smallest, bbcode), CappedMarkup(request, 1, bbcode));
+  EXPECT_THAT([&] { Within(request, smallest - 1, bbcode); },
+              Throws<MarkupTooLong>(Property(&MarkupTooLong::needed, smallest)));
+
+  MarkupRequest spectrum;
+  spectrum.mode = Mode::Spectrum;
+  spectrum.text = "Hello";
+  OutputFormat font;
+  EXPECT_THAT([&] { Within(spectrum, 10, font); },
+              Throws<MarkupTooLong>(
+                  Property(&MarkupTooLong::needed, CappedMarkup(spectrum, 1, font).size())));
+}
+
+TEST(SizeBudgetTest, NeverExceedsTheBudgetAndRepeatsWithTheSeed) {
+  OutputFormat html;
+  html.format = Format::Html;
+  const MarkupRequest request = FourColors("Съешь же ещё этих мягких булок \U0001F44D", {6, 5, 4});
+  for (std::size_t budget = 0; budget < 4000; budget += 37) {
+    try {
+      const std::string markup = Within(request, budget, html);
+      EXPECT_LE(markup.size(), budget);
+      EXPECT_EQ(markup, Within(request, budget, html));
+    } catch (const MarkupTooLong& e) {
+      EXPECT_GT(e.needed(), budget);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tamrela
