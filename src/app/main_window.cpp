@@ -28,6 +28,7 @@
 #include "app/button_tab_widget.h"
 #include "app/caption_group_box.h"
 #include "app/color_panel.h"
+#include "app/copy_as_menu.h"
 #include "app/color_value.h"
 #include "app/error_box.h"
 #include "app/glyphs.h"
@@ -294,6 +295,7 @@ void MainWindow::createTransformGroup(QWidget* client) {
   makeLabel(u"HTML код..."_s, u"markupLabel"_s, transformGroup, {128, 43, 62, 15});
   textLine = makeLine(u"textLine"_s, transformGroup, {80, 16, 249, 23});
   markupLine = makeLine(u"markupLine"_s, transformGroup, {192, 40, 137, 23});
+  useMarkupLineMenu(markupLine, lastTransform_);
 
   clearButton =
       makePushButton(eraseGlyph(), u"Новый"_s, u"clearButton"_s, transformGroup, {8, 16, 65, 20});
@@ -443,7 +445,7 @@ void MainWindow::transform() {
   runReportingErrors([this] {
     const tamrela::MarkupRequest request = readRequest();
     try {
-      showMarkup(tamrela::MakeMarkup(request, *random_));
+      showMarkup(lastTransform_.make(request, *random_));
       if (request.mode == Mode::ThreeColor || request.mode == Mode::FourColor) {
         markupLine->copy();
         setStatusText(u"трансформация произведена успешно"_s);

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "app/color_dialog.h"
+#include "app/last_transform.h"
 #include "app/preview_page.h"
 #include "markup/markup.h"
 #include "markup/random_source.h"
@@ -108,6 +109,7 @@ class MainWindow : public QMainWindow {
 
  private:
   std::unique_ptr<tamrela::RandomSource> random_;
+  LastTransform lastTransform_;
   std::array<QList<ColorPanel*>, 4> stopPanels_;
   std::array<QList<ArrowSpinBox*>, 4> limitBoxes_;
   QLabel* statusLabel_ = nullptr;

@@ -1,0 +1,192 @@
+// The output line's "Копировать как" entries copy the last transform in another format, with the
+// same colours; and the web engine shows the font and the HTML formats in the same colours.
+
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+
+#include "app/radio_group.h"
+#include "markup/formats.h"
+#include "window_test_support.h"
+
+using namespace Qt::StringLiterals;
+using namespace window_test;
+using tamrela::Format;
+using tamrela::Mode;
+
+namespace {
+
+// Opens the output line's context menu as a right click does and runs `use` on it while it is
+// shown; the menu is closed afterwards.
+void withMarkupLineMenu(MainWindow& form, const std::function<void(QMenu*)>& use) {
+  bool used = false;
+  QTimer::singleShot(0, &form, [&] {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu != nullptr) {
+      use(menu);
+      used = true;
+      menu->close();
+    }
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, {5, 5},
+                          form.markupLine->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(form.markupLine, &event);
+  QVERIFY2(used, "the context menu did not open");
+}
+
+QMenu* copyAsMenu(QMenu* menu) {
+  return menu->findChild<QMenu*>(u"copyAsMenu"_s);
+}
+
+// Copies the last transform in the entry named `label` and returns the clipboard's text.
+QString copyAs(MainWindow& form, const QString& label) {
+  QApplication::clipboard()->clear();
+  withMarkupLineMenu(form, [&](QMenu* menu) {
+    for (QAction* action : copyAsMenu(menu)->actions()) {
+      if (action->text() == label) action->trigger();
+    }
+  });
+  return clipboardText();
+}
+
+// The engine's markup of the window's first transform of `request`, in `format`.
+QString engineMarkup(const tamrela::MarkupRequest& request, Format format, int transforms = 1) {
+  tamrela::SeededRandom random(kSeed);
+  std::vector<tamrela::ColoredRun> runs;
+  for (int k = 0; k < transforms; ++k) runs = tamrela::MakeColoredRuns(request, random);
+  tamrela::OutputFormat output;
+  output.format = format;
+  return QString::fromStdString(tamrela::WriteMarkup(runs, request.style, output));
+}
+
+// Each text node's text and the colour the page computes for it, in order, neighbours of one
+// colour joined: what a reader sees.
+QString seenColours(QWebEnginePage& page, const QString& markup) {
+  QSignalSpy loaded(&page, &QWebEnginePage::loadFinished);
+  page.setHtml(u"<body>"_s + markup + u"</body>"_s);
+  if (!loaded.wait(20000)) return u"<not loaded>"_s;
+  std::optional<QString> seen;
+  page.runJavaScript(
+      uR"(
+      (() => {
+        const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+        const runs = [];
+        for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+          const colour = getComputedStyle(node.parentElement).color;
+          if (runs.length && runs[runs.length - 1][0] === colour) {
+            runs[runs.length - 1][1] += node.data;
+          } else {
+            runs.push([colour, node.data]);
+          }
+        }
+        return JSON.stringify(runs);
+      })())"_s,
+      [&seen](const QVariant& result) { seen = result.toString(); });
+  if (!QTest::qWaitFor([&seen] { return seen.has_value(); }, 10000)) return u"<no answer>"_s;
+  return seen.value_or(u"<no answer>"_s);
+}
+
+}  // namespace
+
+class CopyAsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { home_ = std::make_unique<ScopedHome>(); }
+  void cleanup() { home_.reset(); }
+
+  void eachEntryCopiesTheLastTransformInItsFormat_data();
+  void eachEntryCopiesTheLastTransformInItsFormat();
+  void randomColoursAreNotDrawnAgain();
+  void entriesWaitForATransform();
+  void webEngineShowsFontAndHtmlInTheSameColours();
+
+ private:
+  std::unique_ptr<ScopedHome> home_;
+};
+
+void CopyAsTest::eachEntryCopiesTheLastTransformInItsFormat_data() {
+  QTest::addColumn<QString>("label");
+  QTest::addColumn<Format>("format");
+  QTest::newRow("html") << u"HTML с CSS"_s << Format::Html;
+  QTest::newRow("bbcode") << u"BBCode"_s << Format::BbCode;
+  QTest::newRow("ansi") << u"ANSI"_s << Format::Ansi;
+  QTest::newRow("minimessage") << u"MiniMessage"_s << Format::MiniMessage;
+  QTest::newRow("legacy") << u"&&#RRGGBB"_s << Format::Legacy;
+}
+
+void CopyAsTest::eachEntryCopiesTheLastTransformInItsFormat() {
+  QFETCH(QString, label);
+  QFETCH(Format, format);
+  auto form = openWindow();
+  const QString text = u"Hello <colourful> world \U0001F44D\U0001F3FD"_s;
+  transform(*form, Mode::FourColor, text);
+  const tamrela::MarkupRequest request = defaultRequest(Mode::FourColor, text);
+  QCOMPARE(form->markupLine->text(), engineMarkup(request, Format::Font));
+
+  QCOMPARE(copyAs(*form, label), engineMarkup(request, format));
+  // The output line and the preview keep the font markup.
+  QCOMPARE(form->markupLine->text(), engineMarkup(request, Format::Font));
+}
+
+void CopyAsTest::randomColoursAreNotDrawnAgain() {
+  auto form = openWindow();
+  chooseMode(*form, Mode::Spectrum);
+  form->schemeGroup->setItemIndex(0);  // random colours for every slot
+  retypeText(form->textLine, u"Chaos in nineteen slots and more"_s);
+  QTest::mouseClick(form->transformButton, Qt::LeftButton);
+  tamrela::MarkupRequest request = defaultRequest(Mode::Spectrum, form->textLine->text());
+  request.scheme = 0;
+
+  const QString first = copyAs(*form, u"BBCode"_s);
+  QCOMPARE(first, engineMarkup(request, Format::BbCode));
+  QCOMPARE(copyAs(*form, u"BBCode"_s), first);
+  // Copying drew nothing: the next transform makes the generator's second set of draws.
+  QTest::mouseClick(form->transformButton, Qt::LeftButton);
+  QCOMPARE(form->markupLine->text(), engineMarkup(request, Format::Font, 2));
+  QVERIFY(copyAs(*form, u"BBCode"_s) != first);
+}
+
+void CopyAsTest::entriesWaitForATransform() {
+  auto form = openWindow();
+  withMarkupLineMenu(*form, [](QMenu* menu) {
+    QVERIFY(copyAsMenu(menu) != nullptr);
+    QVERIFY(!copyAsMenu(menu)->isEnabled());
+    QCOMPARE(copyAsMenu(menu)->actions().size(), 5);
+  });
+  transform(*form, Mode::TwoColor, u"Hi"_s);
+  withMarkupLineMenu(*form, [](QMenu* menu) { QVERIFY(copyAsMenu(menu)->isEnabled()); });
+  QTest::mouseClick(form->clearButton, Qt::LeftButton);
+  withMarkupLineMenu(*form, [](QMenu* menu) { QVERIFY(!copyAsMenu(menu)->isEnabled()); });
+}
+
+// Script runs here only to read the colours back; the window's preview runs none.
+void CopyAsTest::webEngineShowsFontAndHtmlInTheSameColours() {
+  QWebEnginePage page;
+  page.settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+  tamrela::SeededRandom random(kSeed);
+  int compared = 0;
+  for (const Mode mode : {Mode::Spectrum, Mode::TwoColor, Mode::ThreeColor, Mode::FourColor}) {
+    tamrela::MarkupRequest request =
+        defaultRequest(mode, u"Colours & <tags> for every character, Ёжик \U0001F1F7\U0001F1FA"_s);
+    request.scheme = 0;
+    const std::vector<tamrela::ColoredRun> runs = tamrela::MakeColoredRuns(request, random);
+    tamrela::OutputFormat font;
+    font.escapeText = true;  // the page must show the text's own angle brackets as text
+    tamrela::OutputFormat html;
+    html.format = Format::Html;
+    const QString fromFont =
+        seenColours(page, QString::fromStdString(tamrela::WriteMarkup(runs, request.style, font)));
+    const QString fromHtml =
+        seenColours(page, QString::fromStdString(tamrela::WriteMarkup(runs, request.style, html)));
+    QVERIFY2(fromFont.startsWith(u"[["_s), qPrintable(fromFont));
+    QCOMPARE(fromHtml, fromFont);
+    ++compared;
+  }
+  QCOMPARE(compared, 4);
+}
+
+WINDOW_TEST_MAIN(CopyAsTest)
+#include "copy_as_test.moc"
