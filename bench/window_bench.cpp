@@ -45,6 +45,44 @@ BENCHMARK(BM_TransformClick)
     ->ArgsProduct({{0, 1, 2, 3}, {1000, 100000}})
     ->Unit(benchmark::kMillisecond);
 
+// The same click on a shown window, until the output line has been painted; and one key typed
+// into a long input line, until it has been painted. Run under a real display (X or a virtual
+// one) for figures that include the painting: the offscreen platform paints into memory only.
+void BM_ClickToPainted(benchmark::State& state) {
+  MainWindow form(std::make_unique<tamrela::SeededRandom>(1));
+  form.show();
+  form.modeTabs->setCurrentIndex(static_cast<int>(tamrela::Mode::FourColor));
+  form.textLine->setText(russianText(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    form.transformButton->click();
+    form.markupLine->repaint();
+    state.PauseTiming();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ClickToPainted)
+    ->ArgName("characters")
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_TypeKey(benchmark::State& state) {
+  MainWindow form(std::make_unique<tamrela::SeededRandom>(1));
+  form.show();
+  form.textLine->setText(russianText(static_cast<int>(state.range(0))));
+  form.textLine->setFocus();
+  for (auto _ : state) {
+    form.textLine->insert(QStringLiteral("ж"));
+    form.textLine->repaint();
+    state.PauseTiming();
+    form.textLine->backspace();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TypeKey)->ArgName("characters")->Arg(100000)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char* argv[]) {

@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QWebEngineView>
@@ -28,8 +29,8 @@
 #include "app/button_tab_widget.h"
 #include "app/caption_group_box.h"
 #include "app/color_panel.h"
-#include "app/copy_as_menu.h"
 #include "app/color_value.h"
+#include "app/copy_as_menu.h"
 #include "app/error_box.h"
 #include "app/glyphs.h"
 #include "app/preview_view.h"
@@ -43,6 +44,7 @@ namespace {
 
 constexpr int kClientWidth = 348;
 constexpr int kClientHeight = 376;
+constexpr QRect kPreviewPlace(38, 272, 307, 81);
 constexpr int kStatusBarHeight = 19;
 
 constexpr std::array kModes = {Mode::Spectrum, Mode::TwoColor, Mode::ThreeColor, Mode::FourColor};
@@ -324,23 +326,41 @@ void MainWindow::createPreviewStrip(QWidget* client) {
       makeToolButton("showBackgroundButton", pagePreviewGlyph(), client, {8, 296, 23, 22});
   connect(showBackgroundButton, &QToolButton::clicked, this, &MainWindow::showBackground);
 
-  const QRect previewPlace(38, 272, 307, 81);
   if (const QString problem = webEngineStartProblem(); !problem.isEmpty()) {
     // Without the engine the window still transforms, copies and saves the page; only the view
     // is missing, and the note says so where it would be.
     qWarning("tamrela: no preview: %s", qPrintable(problem));
     auto* note = placed(new QLabel(u"Просмотр недоступен: веб-движок не запускается"_s, client),
-                        u"previewUnavailable"_s, previewPlace);
+                        u"previewUnavailable"_s, kPreviewPlace);
     note->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     note->setAlignment(Qt::AlignCenter);
     note->setWordWrap(true);
     note->setToolTip(problem);
     return;
   }
-  previewView = placed(new PreviewView(previewFile, client), u"previewView"_s, previewPlace);
+  // Making the view starts the web engine, which takes longer than all the rest of the window:
+  // it is made once the window has been painted, so the window shows and answers at once.
+  client->installEventFilter(this);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == centralWidget() && event->type() == QEvent::Paint) {
+    watched->removeEventFilter(this);
+    QTimer::singleShot(0, this, &MainWindow::createPreviewView);
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::createPreviewView() {
+  previewView =
+      placed(new PreviewView(previewFile, centralWidget()), u"previewView"_s, kPreviewPlace);
   // The widget inside that takes the focus comes with the first page; until then the view itself
   // holds the preview's place in the tab order.
   previewView->setFocusPolicy(Qt::StrongFocus);
+  setTabOrders();
+  previewView->show();
+  emit previewViewCreated(previewView);
+  if (pageSaved_) previewView->load(QUrl::fromLocalFile(previewFile));
 }
 
 // One permanent label: a temporary message would vanish and take the status with it.
@@ -428,6 +448,7 @@ void MainWindow::showMarkup(const std::string& markup) {
 
 void MainWindow::saveAndShowPage() {
   previewPage.saveToFile(previewFile);
+  pageSaved_ = true;
   if (previewView != nullptr) previewView->load(QUrl::fromLocalFile(previewFile));
 }
 

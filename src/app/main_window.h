@@ -45,6 +45,13 @@ class MainWindow : public QMainWindow {
   const QList<ColorPanel*>& stopPanels(tamrela::Mode mode) const;
   const QList<ArrowSpinBox*>& limitBoxes(tamrela::Mode mode) const;
 
+ signals:
+  // The preview's web view is made after the window's first paint; it then loads the page.
+  void previewViewCreated(QWebEngineView* view);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private slots:
   void transform();
   void clearLines();
@@ -59,6 +66,7 @@ class MainWindow : public QMainWindow {
   QWidget* createGradientPage(tamrela::Mode mode);
   void createTransformGroup(QWidget* client);
   void createPreviewStrip(QWidget* client);
+  void createPreviewView();
   void createStatusBar();
   void setTabOrders();
   void showStartPage();
@@ -110,6 +118,7 @@ class MainWindow : public QMainWindow {
  private:
   std::unique_ptr<tamrela::RandomSource> random_;
   LastTransform lastTransform_;
+  bool pageSaved_ = false;  // the preview file holds a page the view can show
   std::array<QList<ColorPanel*>, 4> stopPanels_;
   std::array<QList<ArrowSpinBox*>, 4> limitBoxes_;
   QLabel* statusLabel_ = nullptr;

@@ -29,6 +29,8 @@ int main(int argc, char* argv[]) {
   MainWindow form;
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
+  // The preview's view comes just after the first paint.
+  (void)QTest::qWaitFor([&form] { return form.previewView != nullptr; }, 10000);
 
   bool loaded = false;
   // A dark blue page background, chosen through the colour dialog as a user would.

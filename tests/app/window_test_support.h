@@ -101,12 +101,27 @@ inline QPointer<QTimer> expectErrorBox(ShownBox& shown) {
   });
 }
 
-// Makes the window under test with the test seed, shows it and waits until it is active.
+// The window makes its web view after its first paint: waits for it. Null when the window shows
+// a note in the preview's place instead.
+inline QWebEngineView* waitForPreviewView(MainWindow& form) {
+  const bool ready = QTest::qWaitFor(
+      [&form] {
+        return form.previewView != nullptr ||
+               form.findChild<QLabel*>(QStringLiteral("previewUnavailable")) != nullptr;
+      },
+      20000);
+  if (!ready) qWarning("the window made no preview view");
+  return form.previewView;
+}
+
+// Makes the window under test with the test seed, shows it and waits until it is active and has
+// its preview.
 inline std::unique_ptr<MainWindow> openWindow() {
   auto form = std::make_unique<MainWindow>(std::make_unique<tamrela::SeededRandom>(kSeed));
   form->show();
   QApplication::setActiveWindow(form.get());
   if (!QTest::qWaitForWindowActive(form.get())) qWarning("the window did not become active");
+  waitForPreviewView(*form);
   return form;
 }
 
@@ -155,12 +170,16 @@ inline QByteArray markupPage(const QByteArray& background, const QString& markup
 // Opens the window and waits for its start-up page; false when the web engine loads no page here.
 inline bool openAndWaitForStartPage(std::unique_ptr<MainWindow>& form) {
   form = std::make_unique<MainWindow>(std::make_unique<tamrela::SeededRandom>(kSeed));
-  std::optional<QSignalSpy> loads;
-  if (form->previewView != nullptr) loads.emplace(form->previewView, &QWebEngineView::loadFinished);
+  auto loads = std::make_shared<std::optional<QSignalSpy>>();
+  QObject::connect(
+      form.get(), &MainWindow::previewViewCreated, form.get(),
+      [loads](QWebEngineView* view) { loads->emplace(view, &QWebEngineView::loadFinished); });
   form->show();
   QApplication::setActiveWindow(form.get());
   if (!QTest::qWaitForWindowActive(form.get())) qWarning("the window did not become active");
-  return loads && (!loads->isEmpty() || loads->wait(30000)) && loads->first().first().toBool();
+  if (waitForPreviewView(*form) == nullptr || !*loads) return false;
+  QSignalSpy& finished = **loads;
+  return (!finished.isEmpty() || finished.wait(30000)) && finished.first().first().toBool();
 }
 
 // What the view's page holds, as text or as HTML, once the page has answered.
