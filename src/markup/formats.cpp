@@ -104,40 +104,37 @@ void AppendDecimal(MarkupBuffer& out, std::uint8_t value) {
   out += std::string_view(digits, static_cast<std::size_t>(written.ptr - digits));
 }
 
-// One dialect: what goes before the runs, around each coloured run, and after the runs.
-struct Dialect {
-  void (*open)(MarkupBuffer& out, const FontStyle& style);
-  void (*colored)(MarkupBuffer& out, const Rgb& color, std::string_view text);
-  void (*text)(MarkupBuffer& out, std::string_view text);
-  void (*close)(MarkupBuffer& out, const FontStyle& style);
+// A pair of tags: one opens, one closes (empty where the format closes nothing).
+struct Tags {
+  std::string_view open;
+  std::string_view close;
 };
 
-void OpenFont(MarkupBuffer& out, const FontStyle& style) {
-  if (style.bold) out += "<B>";
-  if (style.italic) out += "<I>";
+// One dialect, as data: the bold and italic tags, the size-and-face part, how a coloured run is
+// written (its colour code between `runOpen` and `runMiddle`), how text is written, and what
+// ends the markup.
+struct Dialect {
+  Tags bold;
+  Tags italic;
+  void (*openSizeAndFace)(MarkupBuffer& out, const FontStyle& style);
+  void (*closeSizeAndFace)(MarkupBuffer& out, const FontStyle& style);
+  std::string_view runOpen;
+  std::string_view runMiddle;
+  std::string_view runClose;
+  void (*text)(MarkupBuffer& out, std::string_view text);
+  std::string_view end;
+};
+
+void NoSizeOrFace(MarkupBuffer&, const FontStyle&) {}
+
+void OpenFontSizeAndFace(MarkupBuffer& out, const FontStyle& style) {
   out += "<font size=";
   out += std::to_string(style.size);
   out += " face=\"";
   out += style.face;
   out += "\">";
 }
-void CloseFont(MarkupBuffer& out, const FontStyle& style) {
-  out += "</font>";
-  if (style.italic) out += "</I>";
-  if (style.bold) out += "</B>";
-}
-void FontRun(MarkupBuffer& out, const Rgb& color, std::string_view text) {
-  out += "<font color=";
-  AppendHex(out, color);
-  out += '>';
-  out.AppendText(text);
-  out += "</font>";
-}
-void EscapedFontRun(MarkupBuffer& out, const Rgb& color, std::string_view text) {
-  out += "<font color=";
-  AppendHex(out, color);
-  out += '>';
-  AppendHtmlText(out, text);
+void CloseFontSizeAndFace(MarkupBuffer& out, const FontStyle&) {
   out += "</font>";
 }
 
@@ -145,9 +142,7 @@ void EscapedFontRun(MarkupBuffer& out, const Rgb& color, std::string_view text) 
 constexpr std::array<std::string_view, 7> kCssSizes = {"x-small", "small",    "medium",   "large",
                                                        "x-large", "xx-large", "xxx-large"};
 
-void OpenHtml(MarkupBuffer& out, const FontStyle& style) {
-  if (style.bold) out += "<b>";
-  if (style.italic) out += "<i>";
+void OpenCssSizeAndFace(MarkupBuffer& out, const FontStyle& style) {
   out += "<span style=\"font-size:";
   out += kCssSizes[static_cast<std::size_t>(style.size - 1)];
   if (!style.face.empty()) {
@@ -156,22 +151,11 @@ void OpenHtml(MarkupBuffer& out, const FontStyle& style) {
   }
   out += "\">";
 }
-void CloseHtml(MarkupBuffer& out, const FontStyle& style) {
-  out += "</span>";
-  if (style.italic) out += "</i>";
-  if (style.bold) out += "</b>";
-}
-void HtmlRun(MarkupBuffer& out, const Rgb& color, std::string_view text) {
-  out += "<span style=\"color:#";
-  AppendHex(out, color);
-  out += "\">";
-  AppendHtmlText(out, text);
+void CloseCssSizeAndFace(MarkupBuffer& out, const FontStyle&) {
   out += "</span>";
 }
 
-void OpenBbCode(MarkupBuffer& out, const FontStyle& style) {
-  if (style.bold) out += "[b]";
-  if (style.italic) out += "[i]";
+void OpenBbCodeSizeAndFace(MarkupBuffer& out, const FontStyle& style) {
   if (!style.face.empty()) {
     out += "[font=";
     out += style.face;
@@ -181,28 +165,13 @@ void OpenBbCode(MarkupBuffer& out, const FontStyle& style) {
   out += std::to_string(style.size);
   out += ']';
 }
-void CloseBbCode(MarkupBuffer& out, const FontStyle& style) {
+void CloseBbCodeSizeAndFace(MarkupBuffer& out, const FontStyle& style) {
   out += "[/size]";
   if (!style.face.empty()) out += "[/font]";
-  if (style.italic) out += "[/i]";
-  if (style.bold) out += "[/b]";
-}
-void BbCodeRun(MarkupBuffer& out, const Rgb& color, std::string_view text) {
-  out += "[color=#";
-  AppendHex(out, color);
-  out += ']';
-  out.AppendText(text);
-  out += "[/color]";
 }
 
-void OpenAnsi(MarkupBuffer& out, const FontStyle& style) {
-  if (style.bold) out += "\x1B[1m";
-  if (style.italic) out += "\x1B[3m";
-}
-void CloseAnsi(MarkupBuffer& out, const FontStyle&) {
-  out += "\x1B[0m";
-}
-void AnsiRun(MarkupBuffer& out, const Rgb& color, std::string_view text) {
+// Terminals take the colour as three decimal channels, not as a code.
+void AppendTerminalColor(MarkupBuffer& out, const Rgb& color) {
   out += "\x1B[38;2;";
   AppendDecimal(out, color.red);
   out += ';';
@@ -210,39 +179,57 @@ void AnsiRun(MarkupBuffer& out, const Rgb& color, std::string_view text) {
   out += ';';
   AppendDecimal(out, color.blue);
   out += 'm';
-  AppendTerminalText(out, text);
 }
-
-void OpenMiniMessage(MarkupBuffer& out, const FontStyle& style) {
-  if (style.bold) out += "<b>";
-  if (style.italic) out += "<i>";
-}
-void MiniMessageRun(MarkupBuffer& out, const Rgb& color, std::string_view text) {
-  out += "<#";
-  AppendHex(out, color);
-  out += '>';
-  AppendMiniMessageText(out, text);
-}
-
-void OpenNothing(MarkupBuffer&, const FontStyle&) {}
 
 Dialect DialectOf(const OutputFormat& format) {
   switch (format.format) {
     case Format::Font:
-      return {OpenFont, format.escapeText ? EscapedFontRun : FontRun,
-              format.escapeText ? AppendHtmlText : AppendPlainText, CloseFont};
+      return {{"<B>", "</B>"},
+              {"<I>", "</I>"},
+              OpenFontSizeAndFace,
+              CloseFontSizeAndFace,
+              "<font color=",
+              ">",
+              "</font>",
+              format.escapeText ? AppendHtmlText : AppendPlainText,
+              ""};
     case Format::Html:
-      return {OpenHtml, HtmlRun, AppendHtmlText, CloseHtml};
+      return {{"<b>", "</b>"},     {"<i>", "</i>"},         OpenCssSizeAndFace,
+              CloseCssSizeAndFace, "<span style=\"color:#", "\">",
+              "</span>",           AppendHtmlText,          ""};
     case Format::BbCode:
-      return {OpenBbCode, BbCodeRun, AppendPlainText, CloseBbCode};
+      return {{"[b]", "[/b]"},
+              {"[i]", "[/i]"},
+              OpenBbCodeSizeAndFace,
+              CloseBbCodeSizeAndFace,
+              "[color=#",
+              "]",
+              "[/color]",
+              AppendPlainText,
+              ""};
     case Format::Ansi:
-      return {OpenAnsi, AnsiRun, AppendTerminalText, CloseAnsi};
+      return {{"\x1B[1m", ""},    {"\x1B[3m", ""}, NoSizeOrFace, NoSizeOrFace, "", "", "",
+              AppendTerminalText, "\x1B[0m"};
     case Format::MiniMessage:
-      return {OpenMiniMessage, MiniMessageRun, AppendMiniMessageText, OpenNothing};
+      return {{"<b>", ""},           {"<i>", ""}, NoSizeOrFace, NoSizeOrFace, "<#", ">", "",
+              AppendMiniMessageText, ""};
     case Format::Legacy:
       break;
   }
   throw std::invalid_argument("unknown format");
+}
+
+void AppendColoredRun(MarkupBuffer& out, const Dialect& dialect, bool terminal, const Rgb& color,
+                      std::string_view text) {
+  if (terminal) {
+    AppendTerminalColor(out, color);
+  } else {
+    out += dialect.runOpen;
+    AppendHex(out, color);
+    out += dialect.runMiddle;
+  }
+  dialect.text(out, text);
+  out += dialect.runClose;
 }
 
 // A colour code resets bold and italic, so each coloured run repeats them after its colour.
@@ -365,17 +352,23 @@ void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const Fon
   if (format.runTemplate) return AppendTemplated(out, runs, *format.runTemplate);
   if (format.format == Format::Legacy) return AppendLegacy(out, runs, style);
   const Dialect dialect = DialectOf(format);
+  const bool terminal = format.format == Format::Ansi;
   ReserveFor(out, runs, style);
-  dialect.open(out, style);
+  if (style.bold) out += dialect.bold.open;
+  if (style.italic) out += dialect.italic.open;
+  dialect.openSizeAndFace(out, style);
   for (const ColoredRun& run : runs) {
     if (run.text.empty()) continue;
     if (run.color) {
-      dialect.colored(out, *run.color, run.text);
+      AppendColoredRun(out, dialect, terminal, *run.color, run.text);
     } else {
       dialect.text(out, run.text);
     }
   }
-  dialect.close(out, style);
+  dialect.closeSizeAndFace(out, style);
+  if (style.italic) out += dialect.italic.close;
+  if (style.bold) out += dialect.bold.close;
+  out += dialect.end;
 }
 
 std::string WriteMarkup(std::span<const ColoredRun> runs, const FontStyle& style,
