@@ -271,7 +271,8 @@ void ReserveFor(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontS
 
 }  // namespace
 
-RunTemplate::RunTemplate(std::string_view pattern) {
+// The placeholder at the start of `pattern`, which starts with '{', and its length in the pattern.
+std::pair<RunTemplate::Field, std::size_t> RunTemplate::Placeholder(std::string_view pattern) {
   static constexpr std::array<std::pair<std::string_view, Field>, 5> kFields = {{
       {"{hex}", Field::Hex},
       {"{r}", Field::Red},
@@ -279,6 +280,18 @@ RunTemplate::RunTemplate(std::string_view pattern) {
       {"{b}", Field::Blue},
       {"{text}", Field::Text},
   }};
+  for (const auto& [name, field] : kFields) {
+    if (pattern.starts_with(name)) return {field, name.size()};
+  }
+  const std::size_t close = pattern.find('}');
+  if (close == std::string_view::npos)
+    throw std::invalid_argument("template has a '{' with no '}'");
+  throw std::invalid_argument("template has an unknown placeholder '" +
+                              std::string(pattern.substr(0, close + 1)) +
+                              "'; it knows {hex}, {r}, {g}, {b} and {text}");
+}
+
+RunTemplate::RunTemplate(std::string_view pattern) {
   std::string literal;
   const auto flush = [&] {
     if (!literal.empty()) pieces_.push_back({Field::Literal, std::move(literal)});
@@ -288,29 +301,17 @@ RunTemplate::RunTemplate(std::string_view pattern) {
     if (pattern.starts_with("{{") || pattern.starts_with("}}")) {
       literal += pattern.front();
       pattern.remove_prefix(2);
-      continue;
-    }
-    if (pattern.front() == '}') throw std::invalid_argument("template has a '}' with no '{'");
-    if (pattern.front() != '{') {
+    } else if (pattern.front() == '}') {
+      throw std::invalid_argument("template has a '}' with no '{'");
+    } else if (pattern.front() != '{') {
       literal += pattern.front();
       pattern.remove_prefix(1);
-      continue;
+    } else {
+      const auto [field, length] = Placeholder(pattern);
+      flush();
+      pieces_.push_back({field, {}});
+      pattern.remove_prefix(length);
     }
-    const auto known = std::find_if(kFields.begin(), kFields.end(), [&](const auto& field) {
-      return pattern.starts_with(field.first);
-    });
-    if (known == kFields.end()) {
-      const std::size_t close = pattern.find('}');
-      if (close == std::string_view::npos) {
-        throw std::invalid_argument("template has a '{' with no '}'");
-      }
-      const std::string_view name = pattern.substr(0, close + 1);
-      throw std::invalid_argument("template has an unknown placeholder '" + std::string(name) +
-                                  "'; it knows {hex}, {r}, {g}, {b} and {text}");
-    }
-    flush();
-    pieces_.push_back({known->second, {}});
-    pattern.remove_prefix(known->first.size());
   }
   flush();
 }

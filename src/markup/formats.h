@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "markup/colored_runs.h"
@@ -89,6 +90,7 @@ class RunTemplate {
     Field field;
     std::string literal;
   };
+  static std::pair<Field, std::size_t> Placeholder(std::string_view pattern);
   std::vector<Piece> pieces_;
 };
 
