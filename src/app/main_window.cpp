@@ -33,6 +33,7 @@
 #include "app/glyphs.h"
 #include "app/preview_view.h"
 #include "app/radio_group.h"
+#include "app/steady_caret.h"
 #include "app/web_engine_check.h"
 
 using namespace Qt::StringLiterals;
@@ -177,6 +178,7 @@ MainWindow::MainWindow(std::unique_ptr<tamrela::RandomSource> random, QWidget* p
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setFont(layoutFont(u"Comic Sans MS"_s, 11));
+  SteadyCaretForLongLines::install();
 
   auto* client = new QWidget(this);
   client->setObjectName(u"clientArea"_s);
