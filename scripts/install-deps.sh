@@ -7,6 +7,7 @@ packages=(
   libicu-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   xvfb xauth fonts-dejavu-core fonts-dejavu-extra fonts-noto-color-emoji
   desktop-file-utils appstream lintian
   clang libclang-rt-14-dev

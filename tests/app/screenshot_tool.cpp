@@ -15,6 +15,7 @@
 #include <QWebEngineView>
 
 #include "app/button_tab_widget.h"
+#include "app/language.h"
 #include "app/main_window.h"
 
 int main(int argc, char* argv[]) {
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
   }
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
+  installTranslations(application);
   const QString output = QString::fromLocal8Bit(argv[1]);
 
   MainWindow form;
