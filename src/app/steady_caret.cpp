@@ -1,6 +1,7 @@
 #include "app/steady_caret.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QStyleHints>
 
@@ -21,10 +22,15 @@ SteadyCaretForLongLines::~SteadyCaretForLongLines() {
   if (steady_) QGuiApplication::styleHints()->setCursorFlashTime(userFlashTime_);
 }
 
-// The text can grow past the limit (a paste) or shrink below it while the line has the focus.
+// The text can grow past the limit (a paste) or shrink below it while the line has the focus. An
+// editable combo box holds the focus itself and draws its text with its line edit.
 void SteadyCaretForLongLines::follow(QWidget* focused) {
   disconnect(textWatch_);
-  line_ = qobject_cast<QLineEdit*>(focused);
+  if (auto* combo = qobject_cast<QComboBox*>(focused)) {
+    line_ = combo->lineEdit();
+  } else {
+    line_ = qobject_cast<QLineEdit*>(focused);
+  }
   if (line_ != nullptr)
     textWatch_ = connect(line_, &QLineEdit::textChanged, this, &SteadyCaretForLongLines::apply);
   apply();

@@ -2,9 +2,12 @@
 // edit measures and draws its whole text on every paint. With a long line the window must still
 // use no CPU while nobody touches it, and the long line must still edit, select and copy.
 
+#include <array>
 #include <ctime>
+#include <utility>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QStyleHints>
@@ -58,9 +61,10 @@ QString longText(qsizetype length) {
   return text;
 }
 
-// How many paints the line gets in a while of idling with the focus, after the focus came to it.
-int paintsWhileIdle(QLineEdit* line, int milliseconds) {
-  line->setFocus(Qt::OtherFocusReason);
+// How many paints the line gets in a while of idling with the focus in `control` (the line, or the
+// combo box it edits), after the focus came there.
+int paintsWhileIdle(QLineEdit* line, int milliseconds, QWidget* control = nullptr) {
+  (control != nullptr ? control : line)->setFocus(Qt::OtherFocusReason);
   QTest::qWait(100);
   PaintCounter paints(line);
   QTest::qWait(milliseconds);
@@ -151,16 +155,21 @@ void IdleTest::cursorBlinksOnlyInShortLines_data() {
   QTest::newRow("a hundred thousand") << qsizetype{100'000} << false;
 }
 
-// Both lines of the window: the cursor blinks in a short line and stands still in a long one, and
-// the focus anywhere else gives the user's flash time back.
+// Both lines of the window and the face box: the cursor blinks in a short line and stands still
+// in a long one, and the focus anywhere else gives the user's flash time back.
 void IdleTest::cursorBlinksOnlyInShortLines() {
   QFETCH(qsizetype, length);
   QFETCH(bool, blinks);
-  for (QLineEdit* line : {form_->textLine, form_->markupLine}) {
+  const std::array<std::pair<QLineEdit*, QWidget*>, 3> lines = {{
+      {form_->textLine, form_->textLine},
+      {form_->markupLine, form_->markupLine},
+      {form_->faceBox->lineEdit(), form_->faceBox},
+  }};
+  for (const auto& [line, control] : lines) {
     line->setText(longText(length));
-    const int paints = paintsWhileIdle(line, 1300);
+    const int paints = paintsWhileIdle(line, 1300, control);
     QVERIFY2(blinks ? paints >= 2 : paints == 0,
-             qPrintable(line->objectName() + u": %1 paints"_s.arg(paints)));
+             qPrintable(control->objectName() + u": %1 paints"_s.arg(paints)));
     form_->sizeBox->setFocus(Qt::OtherFocusReason);
     QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), userFlashTime_);
   }
