@@ -8,10 +8,11 @@ class QLineEdit;
 class QWidget;
 
 // A line edit measures and draws its whole text on every paint, and each blink of its text cursor
-// is a paint: with a line of a million characters the blinking alone kept a third of a core busy.
-// While the focused line edit holds more than kLongLine characters, the application's cursor
-// flash time is 0, so that its cursor stands still (and stays visible); with any other focus the
-// user's flash time is back. Only the focused widget blinks, so no other widget is affected.
+// is a paint: with a line of a million characters the blinking alone kept half a core busy.
+// While the focused line edit (or the line edit of a focused editable combo box) holds more than
+// kLongLine characters, the application's cursor flash time is 0, so that its cursor stands still
+// and stays visible; with any other focus the user's flash time is back. Only the focused widget
+// blinks, so no other widget is affected.
 class SteadyCaretForLongLines : public QObject {
   Q_OBJECT
 
