@@ -61,6 +61,10 @@ QString longText(qsizetype length) {
   return text;
 }
 
+// Long enough for three blinks at Qt's usual flash time (a second, half of it shown), so that even
+// a slow machine sees two of them.
+constexpr int kBlinkWatch = 1600;
+
 // How many paints the line gets in a while of idling with the focus in `control` (the line, or the
 // combo box it edits), after the focus came there.
 int paintsWhileIdle(QLineEdit* line, int milliseconds, QWidget* control = nullptr) {
@@ -167,7 +171,7 @@ void IdleTest::cursorBlinksOnlyInShortLines() {
   }};
   for (const auto& [line, control] : lines) {
     line->setText(longText(length));
-    const int paints = paintsWhileIdle(line, 1300, control);
+    const int paints = paintsWhileIdle(line, kBlinkWatch, control);
     QVERIFY2(blinks ? paints >= 2 : paints == 0,
              qPrintable(control->objectName() + u": %1 paints"_s.arg(paints)));
     form_->sizeBox->setFocus(Qt::OtherFocusReason);
@@ -180,13 +184,13 @@ void IdleTest::cursorBlinksOnlyInShortLines() {
 void IdleTest::cursorBlinksAgainWhenTheLineShrinks() {
   QLineEdit* line = form_->textLine;
   line->setText(longText(SteadyCaretForLongLines::kLongLine * 2));
-  QCOMPARE(paintsWhileIdle(line, 1300), 0);
+  QCOMPARE(paintsWhileIdle(line, kBlinkWatch), 0);
   retypeText(line, u"коротко"_s);
-  QVERIFY(paintsWhileIdle(line, 1300) >= 2);
+  QVERIFY(paintsWhileIdle(line, kBlinkWatch) >= 2);
   QApplication::clipboard()->setText(longText(SteadyCaretForLongLines::kLongLine));
   QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
   QCOMPARE(line->text().size(), SteadyCaretForLongLines::kLongLine + 7);
-  QCOMPARE(paintsWhileIdle(line, 1300), 0);
+  QCOMPARE(paintsWhileIdle(line, kBlinkWatch), 0);
 }
 
 // The still cursor is shown, keys move it and edit the long line, and select-all and copy take
