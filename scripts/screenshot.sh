@@ -1,14 +1,33 @@
 #!/usr/bin/env bash
-# Starts the real window on a virtual display, types an example into it, transforms it and saves
-# a picture of the window with its preview to docs/screenshot.png (or the file given).
+# Starts the real window on a virtual display in the language asked for, types an example into it,
+# transforms it and saves a picture of the window with its preview.
+#
+#   scripts/screenshot.sh              both languages: docs/screenshot-en.png, docs/screenshot-ru.png
+#   scripts/screenshot.sh en|ru [FILE] one language, to docs/screenshot-LANGUAGE.png or FILE
 set -euo pipefail
 cd "$(dirname "$0")/.."
-output=${1:-docs/screenshot.png}
+case "${1:-all}" in
+  all) languages=(en ru) ;;
+  en | ru) languages=("$1") ;;
+  *)
+    echo "usage: scripts/screenshot.sh [en|ru [FILE]]" >&2
+    exit 2
+    ;;
+esac
+if [ $# -ge 2 ] && [ ${#languages[@]} -ne 1 ]; then
+  echo "scripts/screenshot.sh: a file name needs a single language" >&2
+  exit 2
+fi
 scripts/install-deps.sh
 scripts/build.sh build
-mkdir -p "$(dirname "$output")"
 # The web engine's sandbox cannot run as root.
 if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
-unset QT_QPA_PLATFORM
-xvfb-run -a -s "-screen 0 1024x768x24" build/tests/app/tamrela-screenshot "$output"
-echo "Saved $output"
+unset QT_QPA_PLATFORM LANGUAGE LC_ALL LC_MESSAGES
+declare -A locales=([en]=en_US.UTF-8 [ru]=ru_RU.UTF-8)
+for language in "${languages[@]}"; do
+  output=${2:-docs/screenshot-$language.png}
+  mkdir -p "$(dirname "$output")"
+  LANG=${locales[$language]} xvfb-run -a -s "-screen 0 1024x768x24" \
+    build/tests/app/tamrela-screenshot "$output"
+  echo "Saved $output"
+done

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/language.h"
 #include "app/main_window.h"
 
 namespace {
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
   QApplication::setApplicationVersion(QStringLiteral(TAMRELA_VERSION));
+  installTranslations(application);
   // Lets the desktop match the window to its menu entry and icon (the Wayland app id).
   QGuiApplication::setDesktopFileName(QStringLiteral("tamrela"));
   MainWindow window;

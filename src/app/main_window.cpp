@@ -35,6 +35,7 @@
 #include "app/glyphs.h"
 #include "app/preview_view.h"
 #include "app/radio_group.h"
+#include "app/steady_caret.h"
 #include "app/web_engine_check.h"
 
 using namespace Qt::StringLiterals;
@@ -88,12 +89,14 @@ QString controlName(Mode mode, const char* part, int number = 0) {
 
 // The captions of the mode tabs, which the gradient pages' group boxes repeat.
 QString modeCaption(Mode mode) {
-  return mode == Mode::Spectrum ? u"Тамрела"_s : u"%1 цвета"_s.arg(tamrela::StopCount(mode));
+  return mode == Mode::Spectrum ? MainWindow::tr("Тамрела")
+                                : MainWindow::tr("%1 цвета").arg(tamrela::StopCount(mode));
 }
 
 // The two stops of the two-colour gradient are its two ends; more stops are numbered.
 QString stopCaption(Mode mode, int index) {
-  if (mode == Mode::TwoColor) return index == 0 ? u"Начало"_s : u"Конец"_s;
+  if (mode == Mode::TwoColor)
+    return index == 0 ? MainWindow::tr("Начало") : MainWindow::tr("Конец");
   return QString::number(index + 1);
 }
 
@@ -174,12 +177,13 @@ MainWindow::MainWindow(QWidget* parent) : MainWindow(nullptr, parent) {}
 MainWindow::MainWindow(std::unique_ptr<tamrela::RandomSource> random, QWidget* parent)
     : QMainWindow(parent), previewFile(previewFilePath()), random_(std::move(random)) {
   setObjectName(u"mainWindow"_s);
-  setWindowTitle(u"Тамрела "_s + QStringLiteral(TAMRELA_VERSION));
+  setWindowTitle(tr("Тамрела %1").arg(QStringLiteral(TAMRELA_VERSION)));
   setWindowIcon(applicationIcon());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
   setFont(layoutFont(u"Comic Sans MS"_s, 11));
+  SteadyCaretForLongLines::install();
 
   auto* client = new QWidget(this);
   client->setObjectName(u"clientArea"_s);
@@ -210,17 +214,17 @@ const QList<ArrowSpinBox*>& MainWindow::limitBoxes(Mode mode) const {
 
 void MainWindow::createStyleGroup(QWidget* client) {
   styleGroup =
-      placed(new CaptionGroupBox(u"Вид тамрелы"_s, client), u"styleGroup"_s, {4, 3, 339, 174});
-  makeLabel(u"Размер"_s, u"sizeLabel"_s, styleGroup, {222, 117, 37, 15});
+      placed(new CaptionGroupBox(tr("Вид тамрелы"), client), u"styleGroup"_s, {4, 3, 339, 174});
+  makeLabel(tr("Размер"), u"sizeLabel"_s, styleGroup, {222, 117, 37, 15});
 
   appendSnippetButton =
       makeToolButton("appendSnippetButton", snippetGlyph(), styleGroup, {293, 93, 33, 22});
-  appendSnippetButton->setToolTip(u"Занести выделенный в окошке текст в строку ниже"_s);
+  appendSnippetButton->setToolTip(tr("Занести выделенный в окошке текст в строку ниже"));
   connect(appendSnippetButton, &QToolButton::clicked, this, &MainWindow::appendSnippet);
 
   sizeBox = placed(new ArrowSpinBox(1, 7, 4, styleGroup), u"sizeBox"_s, {230, 132, 34, 24});
-  italicBox = makeCheckBox(u"Курсив"_s, u"italicBox"_s, styleGroup, {270, 120, 61, 17});
-  boldBox = makeCheckBox(u"Жирный"_s, u"boldBox"_s, styleGroup, {270, 136, 63, 17});
+  italicBox = makeCheckBox(tr("Курсив"), u"italicBox"_s, styleGroup, {270, 120, 61, 17});
+  boldBox = makeCheckBox(tr("Жирный"), u"boldBox"_s, styleGroup, {270, 136, 63, 17});
   boldBox->setChecked(true);
 
   faceBox = placed(new QComboBox(styleGroup), u"faceBox"_s, {168, 93, 121, 23});
@@ -233,8 +237,8 @@ void MainWindow::createStyleGroup(QWidget* client) {
   snippetsBox->setFont(layoutFont(u"Comic Sans MS"_s, 9));
   snippetsBox->setTabChangesFocus(true);
   snippetsBox->setToolTip(
-      u"Здесь можно оставить \"заготовки\" для быстрого заноса на трансформацию"_s);
-  snippetsBox->setPlainText(u"Привет всем!\nС днём рождения!\nТамрела радует глаз"_s);
+      tr("Здесь можно оставить \"заготовки\" для быстрого заноса на трансформацию"));
+  snippetsBox->setPlainText(tr("Привет всем!\nС днём рождения!\nТамрела радует глаз"));
 
   modeTabs = placed(new ButtonTabWidget(styleGroup), u"modeTabs"_s, {8, 16, 161, 153});
   createModePages();
@@ -244,10 +248,11 @@ void MainWindow::createStyleGroup(QWidget* client) {
 void MainWindow::createModePages() {
   spectrumPage = new QWidget;
   spectrumPage->setObjectName(u"spectrumPage"_s);
-  schemeGroup = placed(
-      new RadioGroup(u"Тамрела"_s, {u"Хаос"_s, u"Тёмная"_s, u"Норма"_s, u"Светлая"_s, u"Бледная"_s},
-                     2, spectrumPage),
-      u"schemeGroup"_s, {5, 0, 143, 65});
+  schemeGroup =
+      placed(new RadioGroup(tr("Тамрела"),
+                            {tr("Хаос"), tr("Тёмная"), tr("Норма"), tr("Светлая"), tr("Бледная")},
+                            2, spectrumPage),
+             u"schemeGroup"_s, {5, 0, 143, 65});
   schemeGroup->setItemIndex(2);
 
   twoColorPage = createGradientPage(Mode::TwoColor);
@@ -265,10 +270,10 @@ QWidget* MainWindow::createGradientPage(Mode mode) {
   auto* page = new QWidget;
   page->setObjectName(controlName(mode, "Page"));
   if (const int shortest = tamrela::MinimumLength(mode); shortest > 1)
-    page->setToolTip(u"текст должен быть от %1 символов"_s.arg(shortest));
+    page->setToolTip(tr("текст должен быть от %1 символов").arg(shortest));
   auto* group = placed(new CaptionGroupBox(modeCaption(mode), page), controlName(mode, "Group"),
                        kGradientGroupPlace);
-  makeLabel(u"Ограничение"_s, controlName(mode, "LimitLabel"), group, kLimitLabelPlace,
+  makeLabel(tr("Ограничение"), controlName(mode, "LimitLabel"), group, kLimitLabelPlace,
             layoutFont(u"MS Sans Serif"_s, 11));
 
   const std::vector<tamrela::ColorValue> stops = tamrela::DefaultStops(mode);
@@ -285,38 +290,38 @@ QWidget* MainWindow::createGradientPage(Mode mode) {
     auto* box = placed(new ArrowSpinBox(1, tamrela::MaxLimit(mode), limits.at(index), group),
                        controlName(mode, "Limit", index + 1),
                        {{places.firstLimit + index * places.limitStep, kLimitTop}, kLimitBoxSize});
-    box->setToolTip(u"Максимальное количество промежуточных цветов при переливе"_s);
+    box->setToolTip(tr("Максимальное количество промежуточных цветов при переливе"));
     limitBoxes_.at(modeIndex(mode)).append(box);
   }
   return page;
 }
 
 void MainWindow::createTransformGroup(QWidget* client) {
-  transformGroup = placed(new CaptionGroupBox(u"Трансформация"_s, client), u"transformGroup"_s,
+  transformGroup = placed(new CaptionGroupBox(tr("Трансформация"), client), u"transformGroup"_s,
                           {6, 200, 338, 70});
-  makeLabel(u"HTML код..."_s, u"markupLabel"_s, transformGroup, {128, 43, 62, 15});
+  makeLabel(tr("HTML код..."), u"markupLabel"_s, transformGroup, {128, 43, 62, 15});
   textLine = makeLine(u"textLine"_s, transformGroup, {80, 16, 249, 23});
   markupLine = makeLine(u"markupLine"_s, transformGroup, {192, 40, 137, 23});
   useMarkupLineMenu(markupLine, lastTransform_);
 
   clearButton =
-      makePushButton(eraseGlyph(), u"Новый"_s, u"clearButton"_s, transformGroup, {8, 16, 65, 20});
-  clearButton->setToolTip(u"Стереть"_s);
+      makePushButton(eraseGlyph(), tr("Новый"), u"clearButton"_s, transformGroup, {8, 16, 65, 20});
+  clearButton->setToolTip(tr("Стереть"));
   clearButton->setIconSize({14, 14});
   connect(clearButton, &QPushButton::clicked, this, &MainWindow::clearLines);
 
-  transformButton = makePushButton(transformGlyph(), u"Перевести"_s, u"transformButton"_s,
+  transformButton = makePushButton(transformGlyph(), tr("Перевести"), u"transformButton"_s,
                                    transformGroup, {8, 40, 115, 25});
   transformButton->setFont(layoutFont(u"Comic Sans MS"_s, 13));
-  transformButton->setToolTip(u"Трансформированный текст заносится сразу в буфер обмена"_s);
+  transformButton->setToolTip(tr("Трансформированный текст заносится сразу в буфер обмена"));
   connect(transformButton, &QPushButton::clicked, this, &MainWindow::transform);
 }
 
 // The exit button above the transform group, and the strip below it: the two background
 // buttons and the preview.
 void MainWindow::createPreviewStrip(QWidget* client) {
-  exitButton = makePushButton({}, u"Выход"_s, u"exitButton"_s, client, {14, 181, 322, 17});
-  exitButton->setToolTip(u"Закрыть..."_s);
+  exitButton = makePushButton({}, tr("Выход"), u"exitButton"_s, client, {14, 181, 322, 17});
+  exitButton->setToolTip(tr("Закрыть..."));
   connect(exitButton, &QPushButton::clicked, this, &MainWindow::close);
 
   pickBackgroundButton =
@@ -330,7 +335,7 @@ void MainWindow::createPreviewStrip(QWidget* client) {
     // Without the engine the window still transforms, copies and saves the page; only the view
     // is missing, and the note says so where it would be.
     qWarning("tamrela: no preview: %s", qPrintable(problem));
-    auto* note = placed(new QLabel(u"Просмотр недоступен: веб-движок не запускается"_s, client),
+    auto* note = placed(new QLabel(tr("Просмотр недоступен: веб-движок не запускается"), client),
                         u"previewUnavailable"_s, kPreviewPlace);
     note->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     note->setAlignment(Qt::AlignCenter);
@@ -369,7 +374,7 @@ void MainWindow::createStatusBar() {
   bar->setObjectName(u"statusBar"_s);
   bar->setSizeGripEnabled(false);
   bar->setFixedHeight(kStatusBarHeight);
-  statusLabel_ = new QLabel(u"Вас приветствует создатель Тамрелы"_s, bar);
+  statusLabel_ = new QLabel(tr("Вас приветствует создатель Тамрелы"), bar);
   statusLabel_->setObjectName(u"statusLabel"_s);
   bar->addPermanentWidget(statusLabel_, 1);
 }
@@ -469,11 +474,11 @@ void MainWindow::transform() {
       showMarkup(lastTransform_.make(request, *random_));
       if (request.mode == Mode::ThreeColor || request.mode == Mode::FourColor) {
         markupLine->copy();
-        setStatusText(u"трансформация произведена успешно"_s);
+        setStatusText(tr("трансформация произведена успешно"));
       }
     } catch (const tamrela::TextTooShort& tooShort) {
       // The output line, and so the clipboard, keep what they had.
-      setStatusText(u"пожайлуста введите больше символов (>=%1)"_s.arg(tooShort.minimum()));
+      setStatusText(tr("пожайлуста введите больше символов (>=%1)").arg(tooShort.minimum()));
       textLine->setFocus(Qt::OtherFocusReason);
       textLine->selectAll();  // the edit selects its whole text when the focus comes back to it
     }

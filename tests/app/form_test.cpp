@@ -18,11 +18,13 @@
 #include <QTextCursor>
 #include <QToolButton>
 #include <QToolTip>
+#include <QTranslator>
 #include <QWebEngineView>
 
 #include "app/arrow_spin_box.h"
 #include "app/color_panel.h"
 #include "app/error_box.h"
+#include "app/language.h"
 #include "app/radio_group.h"
 #include "window_test_support.h"
 
@@ -121,6 +123,30 @@ bool drawsBeyondItsWidth(QWidget* widget) {
   return false;
 }
 
+// The window's texts in a language for as long as it lives.
+class ScopedWindowLanguage {
+ public:
+  explicit ScopedWindowLanguage(WindowLanguage language)
+      : loaded_(loadWindowTranslation(translator_, language)) {
+    if (loaded_) QCoreApplication::installTranslator(&translator_);
+  }
+  ~ScopedWindowLanguage() { QCoreApplication::removeTranslator(&translator_); }
+  ScopedWindowLanguage(const ScopedWindowLanguage&) = delete;
+  ScopedWindowLanguage& operator=(const ScopedWindowLanguage&) = delete;
+
+  bool loaded() const { return loaded_; }
+
+ private:
+  QTranslator translator_;
+  bool loaded_;
+};
+
+void addLanguageRows() {
+  QTest::addColumn<bool>("english");
+  QTest::newRow("Russian") << false;
+  QTest::newRow("English") << true;
+}
+
 QString code(tamrela::ColorValue color) {
   return QString::fromStdString(tamrela::ColorToHtmlCode(color));
 }
@@ -141,7 +167,9 @@ class FormTest : public QObject {
   void limitBoxesHoldTheirRanges();
   void hintsAreShown_data();
   void hintsAreShown();
+  void controlsLieInsideTheirParents_data();
   void controlsLieInsideTheirParents();
+  void captionsAreNotClipped_data();
   void captionsAreNotClipped();
   void tabWalksTheWindowInOrder();
   void modeButtonsSwitchTheMode();
@@ -175,7 +203,11 @@ class FormTest : public QObject {
   void errorMessagesEndInAFullStop();
 
  private:
+  // Opens the window anew with its texts in English when `english`.
+  void reopenInLanguage(bool english);
+
   std::unique_ptr<ScopedHome> home_;
+  std::unique_ptr<ScopedWindowLanguage> language_;
   std::unique_ptr<MainWindow> form_;
 };
 
@@ -187,7 +219,17 @@ void FormTest::init() {
 
 void FormTest::cleanup() {
   form_.reset();
+  language_.reset();
   home_.reset();
+}
+
+void FormTest::reopenInLanguage(bool english) {
+  if (!english) return;
+  form_.reset();
+  language_ = std::make_unique<ScopedWindowLanguage>(WindowLanguage::English);
+  QVERIFY(language_->loaded());
+  form_ = openWindow();
+  QCOMPARE(form_->transformButton->text(), u"Transform"_s);
 }
 
 void FormTest::startsWithItsDefaults() {
@@ -308,8 +350,14 @@ void FormTest::hintsAreShown() {
 }
 
 // Every control, on every mode page, is whole inside its parent: nothing is cut off by the page
-// area the button tabs leave, nor by a label that grew to fit its text.
+// area the button tabs leave, nor by a label that grew to fit its text, in either language.
+void FormTest::controlsLieInsideTheirParents_data() {
+  addLanguageRows();
+}
+
 void FormTest::controlsLieInsideTheirParents() {
+  QFETCH(bool, english);
+  reopenInLanguage(english);
   for (int page = 0; page < form_->modeTabs->count(); ++page) {
     form_->modeTabs->setCurrentIndex(page);
     QApplication::processEvents();
@@ -324,8 +372,14 @@ void FormTest::controlsLieInsideTheirParents() {
 }
 
 // With whatever face stands in for the one the window was laid out for, every caption fits the
-// room its control gives it.
+// room its control gives it, in either language.
+void FormTest::captionsAreNotClipped_data() {
+  addLanguageRows();
+}
+
 void FormTest::captionsAreNotClipped() {
+  QFETCH(bool, english);
+  reopenInLanguage(english);
   MainWindow& form = *form_;
   const auto fits = [](QWidget* control, int needed, int room) {
     if (needed > room)

@@ -1,5 +1,6 @@
-// Opens the real window, types an example into it, transforms it and saves a picture of the
-// window once the preview has loaded. Run it on a display (scripts/screenshot.sh uses Xvfb).
+// Opens the real window in the user's language, types an example in that language into it,
+// transforms it and saves a picture of the window once the preview has loaded. Run it on a display
+// (scripts/screenshot.sh uses Xvfb and sets the language).
 
 #include <cstdio>
 
@@ -15,6 +16,7 @@
 #include <QWebEngineView>
 
 #include "app/button_tab_widget.h"
+#include "app/language.h"
 #include "app/main_window.h"
 
 int main(int argc, char* argv[]) {
@@ -24,6 +26,7 @@ int main(int argc, char* argv[]) {
   }
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
+  installTranslations(application);
   const QString output = QString::fromLocal8Bit(argv[1]);
 
   MainWindow form;
@@ -46,7 +49,11 @@ int main(int argc, char* argv[]) {
     QObject::connect(form.previewView, &QWebEngineView::loadFinished,
                      [&loaded](bool ok) { loaded = ok; });
   // Typed key by key; QTest::keyClicks knows only Latin-1 keys.
-  for (const QChar character : QStringLiteral("Привет! Это Тамрела в четыре цвета"))
+  const QString example =
+      requestedLanguage(QProcessEnvironment::systemEnvironment()) == WindowLanguage::English
+          ? QStringLiteral("Hello! This is Tamrela in four colours")
+          : QStringLiteral("Привет! Это Тамрела в четыре цвета");
+  for (const QChar character : example)
     QTest::sendKeyEvent(QTest::Click, form.textLine, Qt::Key_unknown, QString(character),
                         Qt::NoModifier);
   QTest::mouseClick(form.transformButton, Qt::LeftButton);

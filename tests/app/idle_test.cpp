@@ -1,0 +1,226 @@
+// The window at rest: a focused line edit repaints itself on each blink of its cursor, and a line
+// edit measures and draws its whole text on every paint. With a long line the window must still
+// use no CPU while nobody touches it, and the long line must still edit, select and copy.
+
+#include <array>
+#include <ctime>
+#include <utility>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QStyleHints>
+
+#include "app/arrow_spin_box.h"
+#include "app/steady_caret.h"
+#include "window_test_support.h"
+
+using namespace window_test;
+using namespace Qt::StringLiterals;
+using tamrela::Mode;
+
+namespace {
+
+// The CPU time the whole process (every thread) has used so far, in seconds.
+double processCpuSeconds() {
+  timespec used{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+  return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
+}
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) : widget_(widget) { widget->installEventFilter(this); }
+  ~PaintCounter() override { widget_->removeEventFilter(this); }
+  PaintCounter(const PaintCounter&) = delete;
+  PaintCounter& operator=(const PaintCounter&) = delete;
+
+  int count() const { return count_; }
+  void reset() { count_ = 0; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget_ && event->type() == QEvent::Paint) ++count_;
+    return false;
+  }
+
+ private:
+  QWidget* widget_;
+  int count_ = 0;
+};
+
+// A text of `length` characters mixing Cyrillic, Latin, digits and spaces.
+QString longText(qsizetype length) {
+  const QString pattern = u"Тамрела радует глаз, rainbow 2024! "_s;
+  QString text;
+  text.reserve(length);
+  while (text.size() < length) text += pattern;
+  text.truncate(length);
+  return text;
+}
+
+// Long enough for three blinks at Qt's usual flash time (a second, half of it shown), so that even
+// a slow machine sees two of them.
+constexpr int kBlinkWatch = 1600;
+
+// How many paints the line gets in a while of idling with the focus in `control` (the line, or the
+// combo box it edits), after the focus came there.
+int paintsWhileIdle(QLineEdit* line, int milliseconds, QWidget* control = nullptr) {
+  (control != nullptr ? control : line)->setFocus(Qt::OtherFocusReason);
+  QTest::qWait(100);
+  PaintCounter paints(line);
+  QTest::qWait(milliseconds);
+  return paints.count();
+}
+
+// Whether the line shows a cursor at its left end: the text starts with spaces, so the only pixels
+// of the text's colour in the first few pixels of the text area are the cursor's.
+bool showsCursorAtTheLeftEnd(QLineEdit* line) {
+  const QImage image = line->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const qreal scale = image.devicePixelRatio();
+  const QRgb ink = line->palette().color(QPalette::Text).rgb();
+  const int margin = static_cast<int>(3 * scale);
+  const int to = static_cast<int>(10 * scale);
+  for (int y = margin; y < image.height() - margin; ++y)
+    for (int x = margin; x < to; ++x)
+      if (image.pixel(x, y) == ink) return true;
+  return false;
+}
+
+}  // namespace
+
+class IdleTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void idleAfterAMillionCharacterTransform();
+  void cursorBlinksOnlyInShortLines_data();
+  void cursorBlinksOnlyInShortLines();
+  void cursorBlinksAgainWhenTheLineShrinks();
+  void longLineStillEditsSelectsAndCopies();
+
+ private:
+  std::unique_ptr<ScopedHome> home_;
+  std::unique_ptr<MainWindow> form_;
+  int userFlashTime_ = 0;
+};
+
+void IdleTest::init() {
+  home_ = std::make_unique<ScopedHome>();
+  userFlashTime_ = QGuiApplication::styleHints()->cursorFlashTime();
+  QVERIFY2(userFlashTime_ >= 2, "the platform's cursor does not blink: nothing to test");
+  form_ = openWindow();
+}
+
+void IdleTest::cleanup() {
+  form_.reset();
+  home_.reset();
+}
+
+// The transform leaves the focus in the output line with a million characters; from then on the
+// line is not repainted, and the process uses next to no CPU. Blinking, it used about half a core
+// here (each blink laid the line out anew); the bound is a tenth of a core.
+void IdleTest::idleAfterAMillionCharacterTransform() {
+  MainWindow& form = *form_;
+  std::optional<QSignalSpy> loads;
+  if (form.previewView != nullptr) loads.emplace(form.previewView, &QWebEngineView::loadFinished);
+  chooseMode(form, Mode::FourColor);
+  form.textLine->setText(longText(1'000'000));
+  QTest::mouseClick(form.transformButton, Qt::LeftButton);
+  QVERIFY(form.markupLine->hasFocus());
+  QVERIFY(form.markupLine->text().size() > 1'000'000);
+  // The preview's load of the long page is work, not idling.
+  if (loads) QVERIFY(!loads->isEmpty() || loads->wait(60000));
+  QTest::qWait(1000);
+
+  PaintCounter paints(form.markupLine);
+  const double before = processCpuSeconds();
+  constexpr double kIdleSeconds = 3.0;
+  QTest::qWait(static_cast<int>(kIdleSeconds * 1000));
+  const double used = processCpuSeconds() - before;
+  qInfo("idle for %.1f s after the transform: %.3f s of CPU, %d paints of the output line",
+        kIdleSeconds, used, paints.count());
+  QCOMPARE(paints.count(), 0);
+  QVERIFY2(used < 0.1 * kIdleSeconds, qPrintable(u"%1 s of CPU"_s.arg(used)));
+}
+
+void IdleTest::cursorBlinksOnlyInShortLines_data() {
+  QTest::addColumn<qsizetype>("length");
+  QTest::addColumn<bool>("blinks");
+  QTest::newRow("empty") << qsizetype{0} << true;
+  QTest::newRow("a sentence") << qsizetype{40} << true;
+  QTest::newRow("at the limit") << SteadyCaretForLongLines::kLongLine << true;
+  QTest::newRow("one past the limit") << SteadyCaretForLongLines::kLongLine + 1 << false;
+  QTest::newRow("a hundred thousand") << qsizetype{100'000} << false;
+}
+
+// Both lines of the window and the face box: the cursor blinks in a short line and stands still
+// in a long one, and the focus anywhere else gives the user's flash time back.
+void IdleTest::cursorBlinksOnlyInShortLines() {
+  QFETCH(qsizetype, length);
+  QFETCH(bool, blinks);
+  const std::array<std::pair<QLineEdit*, QWidget*>, 3> lines = {{
+      {form_->textLine, form_->textLine},
+      {form_->markupLine, form_->markupLine},
+      {form_->faceBox->lineEdit(), form_->faceBox},
+  }};
+  for (const auto& [line, control] : lines) {
+    line->setText(longText(length));
+    const int paints = paintsWhileIdle(line, kBlinkWatch, control);
+    QVERIFY2(blinks ? paints >= 2 : paints == 0,
+             qPrintable(control->objectName() + u": %1 paints"_s.arg(paints)));
+    form_->sizeBox->setFocus(Qt::OtherFocusReason);
+    QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), userFlashTime_);
+  }
+}
+
+// A long line that gets short while it has the focus blinks again, and one that grows long (a
+// paste) stops.
+void IdleTest::cursorBlinksAgainWhenTheLineShrinks() {
+  QLineEdit* line = form_->textLine;
+  line->setText(longText(SteadyCaretForLongLines::kLongLine * 2));
+  QCOMPARE(paintsWhileIdle(line, kBlinkWatch), 0);
+  retypeText(line, u"коротко"_s);
+  QVERIFY(paintsWhileIdle(line, kBlinkWatch) >= 2);
+  QApplication::clipboard()->setText(longText(SteadyCaretForLongLines::kLongLine));
+  QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(line->text().size(), SteadyCaretForLongLines::kLongLine + 7);
+  QCOMPARE(paintsWhileIdle(line, kBlinkWatch), 0);
+}
+
+// The still cursor is shown, keys move it and edit the long line, and select-all and copy take
+// the whole text.
+void IdleTest::longLineStillEditsSelectsAndCopies() {
+  QLineEdit* line = form_->textLine;
+  const QString text = u"      "_s + longText(SteadyCaretForLongLines::kLongLine * 4);
+  line->setText(text);
+  line->setFocus(Qt::OtherFocusReason);
+  QTest::keyClick(line, Qt::Key_Home);
+  QTest::qWait(100);
+  QVERIFY(showsCursorAtTheLeftEnd(line));
+  QTest::qWait(700);  // longer than half the flash time: a blinking cursor would be hidden now
+  QVERIFY(showsCursorAtTheLeftEnd(line));
+
+  QTest::keyClick(line, Qt::Key_End);
+  QTest::keyClick(line, Qt::Key_Backspace);
+  typeText(line, u"ё"_s);
+  QTest::keyClick(line, Qt::Key_Home);
+  QTest::keyClick(line, Qt::Key_Delete);
+  const QString edited = text.mid(1, text.size() - 2) + u"ё"_s;
+  QCOMPARE(line->text(), edited);
+  QCOMPARE(line->cursorPosition(), 0);
+
+  QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+  QCOMPARE(line->selectedText(), edited);
+  QTest::keyClick(line, Qt::Key_C, Qt::ControlModifier);
+  QCOMPARE(clipboardText(), edited);
+}
+
+WINDOW_TEST_MAIN(IdleTest)
+
+#include "idle_test.moc"
