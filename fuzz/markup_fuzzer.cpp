@@ -446,9 +446,14 @@ tamrela::FontStyle StyleFrom(FuzzedDataProvider& data) {
   style.bold = data.ConsumeBool();
   const std::string face = data.ConsumeRandomLengthString(24);
   style.face.clear();
+  // A face must be UTF-8 without controls: every byte past ASCII stands for one Cyrillic letter.
   for (const char c : face) {
     const auto byte = static_cast<unsigned char>(c);
-    if (c != '"' && c != '<' && c != '>' && byte >= 0x20 && byte != 0x7F) style.face += c;
+    if (byte >= 0x80) {
+      style.face += "\u0436";
+    } else if (c != '"' && c != '<' && c != '>' && byte >= 0x20 && byte != 0x7F) {
+      style.face += c;
+    }
   }
   return style;
 }
