@@ -156,13 +156,13 @@ TEST(MarkupToolBadInputTest, LineTooLongForTheMemoryIsRefused) {
   constexpr std::size_t kLong = std::size_t{64} << 20;
   std::istringstream in("ABCDEFGHIJ\n" + std::string(kLong, 'x') + "\nABCDEFGHIJ\n");
   std::ostringstream out;
-  // Room to read the long line, but not to hold its markup as well.
-  const AddressSpaceLimit limit(AddressSpaceInUse() + kLong + kLong / 2);
+  // No room to hold the long line whole, which its markup needs.
+  const AddressSpaceLimit limit(AddressSpaceInUse() + kLong / 2);
   const RunResult result = RunCommand({"--mode", "2", "--seed", "1"}, in, out);
   limit.Lift();
 
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "tamrela-markup: line 2: text is too long to colour in the memory left\n");
+  EXPECT_EQ(result.err, "tamrela-markup: line 2: text is too long to hold in the memory left\n");
   const std::vector<std::string> lines = Lines(out.str());
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(TextOf(lines[0]), "ABCDEFGHIJ");
@@ -224,10 +224,11 @@ TEST(MarkupToolBadInputTest, BrokenStandardStreamsOfTheProgram) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"output to a full disk", "<<< ABCDEFGHIJ >/dev/full", "cannot write standard output"},
-      {"output closed", "<<< ABCDEFGHIJ >&-", "cannot write standard output"},
-      {"input is a folder", "</ >/dev/null", "cannot read standard input"},
-      {"input closed", "<&- >/dev/null", "cannot read standard input"},
+      {"output to a full disk", "<<< ABCDEFGHIJ >/dev/full",
+       "cannot write standard output: No space left on device"},
+      {"output closed", "<<< ABCDEFGHIJ >&-", "cannot write standard output: Bad file descriptor"},
+      {"input is a folder", "</ >/dev/null", "cannot read standard input: Is a directory"},
+      {"input closed", "<&- >/dev/null", "cannot read standard input: Bad file descriptor"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,83 @@
+#pragma once
+
+// Where the tool's bytes come from and go to: standard input and output as descriptors, read in
+// large blocks and written as gather lists, or C++ streams for running the tool in-process.
+
+#include <sys/uio.h>
+
+#include <cstddef>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace tamrela::cli {
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads at most `room` bytes (at least 1) into `into`: the number read, 0 at the end of the
+  // input, nothing when reading failed.
+  virtual std::optional<std::size_t> Read(char* into, std::size_t room) = 0;
+  // Why the last read failed, such as "Is a directory"; empty when there is nothing to add.
+  virtual std::string FailureReason() const = 0;
+};
+
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  // Writes the pieces whole, in order; returns whether every byte was written.
+  virtual bool Write(std::span<const iovec> pieces) = 0;
+  // Why the last write failed, such as "No space left on device"; empty when there is nothing
+  // to add.
+  virtual std::string FailureReason() const = 0;
+};
+
+// A descriptor read with read(2). It is not closed here.
+class DescriptorSource final : public ByteSource {
+ public:
+  explicit DescriptorSource(int descriptor) : descriptor_(descriptor) {}
+  std::optional<std::size_t> Read(char* into, std::size_t room) override;
+  std::string FailureReason() const override;
+
+ private:
+  int descriptor_;
+  int error_ = 0;
+};
+
+// A descriptor written with writev(2), however short its writes. It is not closed here.
+class DescriptorSink final : public ByteSink {
+ public:
+  explicit DescriptorSink(int descriptor) : descriptor_(descriptor) {}
+  bool Write(std::span<const iovec> pieces) override;
+  std::string FailureReason() const override;
+
+ private:
+  int descriptor_;
+  int error_ = 0;
+};
+
+// A C++ input stream. Bytes read before a failure are handed out first; the failure comes with
+// the next read.
+class StreamSource final : public ByteSource {
+ public:
+  explicit StreamSource(std::istream& in) : in_(in) {}
+  std::optional<std::size_t> Read(char* into, std::size_t room) override;
+  std::string FailureReason() const override { return {}; }
+
+ private:
+  std::istream& in_;
+};
+
+// A C++ output stream, flushed after each write so that a failure shows at once.
+class StreamSink final : public ByteSink {
+ public:
+  explicit StreamSink(std::ostream& out) : out_(out) {}
+  bool Write(std::span<const iovec> pieces) override;
+  std::string FailureReason() const override { return {}; }
+
+ private:
+  std::ostream& out_;
+};
+
+}  // namespace tamrela::cli
