@@ -3,11 +3,14 @@
 // and lines longer than the limit skipped without being stored.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <sstream>
 #include <streambuf>
@@ -119,6 +122,49 @@ int RunParsed(const std::vector<std::string>& args, ByteSource& in, ByteSink& ou
 Outcome RunChopped(const std::vector<std::string>& args, const std::string& input,
                    const Buffering& buffering, std::size_t largestRead = 1 << 20) {
   ChoppedSource source(input, largestRead, 7);
+  RecordingSink sink;
+  Outcome outcome;
+  outcome.status = RunParsed(args, source, sink, outcome.err, buffering);
+  outcome.out = sink.bytes;
+  return outcome;
+}
+
+// A temporary file holding `bytes`, open for reading at its start.
+class InputFile {
+ public:
+  explicit InputFile(const std::string& bytes) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tamrela-markup-input-XXXXXX").string();
+    descriptor_ = ::mkstemp(pattern.data());
+    path_ = pattern;
+    for (std::size_t at = 0; at < bytes.size();) {
+      const ssize_t written = ::write(descriptor_, bytes.data() + at, bytes.size() - at);
+      if (written <= 0) throw std::runtime_error("cannot write " + path_.string());
+      at += static_cast<std::size_t>(written);
+    }
+    ::lseek(descriptor_, 0, SEEK_SET);
+  }
+  ~InputFile() {
+    ::close(descriptor_);
+    std::filesystem::remove(path_);
+  }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  int descriptor() const { return descriptor_; }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  int descriptor_ = -1;
+  std::filesystem::path path_;
+};
+
+// The same with `input` in a file that is mapped, from byte `from` on.
+Outcome RunMapped(const std::vector<std::string>& args, const std::string& input,
+                  const Buffering& buffering, std::size_t from = 0) {
+  const InputFile file(input);
+  ::lseek(file.descriptor(), static_cast<off_t>(from), SEEK_SET);
+  DescriptorSource source(file.descriptor(), 1);
   RecordingSink sink;
   Outcome outcome;
   outcome.status = RunParsed(args, source, sink, outcome.err, buffering);
@@ -245,17 +291,22 @@ TEST(CliStreamingTest, OutputIsTheEnginesMarkupByteForByte) {
       SCOPED_TRACE(::testing::PrintToString(args) + " block " +
                    std::to_string(buffering.blockBytes));
 
-      const Outcome outcome = RunChopped(args, input, buffering, 1 + seed * 997 % 70'000);
       // Without format options, the markup is the engine's whole font markup.
       const std::string expected = EngineOutput(args, lines, format.empty());
-      const auto [got, wanted] =
-          std::mismatch(outcome.out.begin(), outcome.out.end(), expected.begin(), expected.end());
-      if (got != outcome.out.end() || wanted != expected.end()) {
-        const auto at = static_cast<std::size_t>(got - outcome.out.begin());
-        const std::size_t from = at < 40 ? 0 : at - 40;
-        ADD_FAILURE() << "output differs from byte " << at << ": "
-                      << ::testing::PrintToString(outcome.out.substr(from, 80)) << " instead of "
-                      << ::testing::PrintToString(expected.substr(from, 80));
+      for (const bool mapped : {false, true}) {
+        SCOPED_TRACE(mapped ? "a mapped file" : "reads");
+        const Outcome outcome = mapped
+                                    ? RunMapped(args, input, buffering)
+                                    : RunChopped(args, input, buffering, 1 + seed * 997 % 70'000);
+        const auto [got, wanted] =
+            std::mismatch(outcome.out.begin(), outcome.out.end(), expected.begin(), expected.end());
+        if (got != outcome.out.end() || wanted != expected.end()) {
+          const auto at = static_cast<std::size_t>(got - outcome.out.begin());
+          const std::size_t from = at < 40 ? 0 : at - 40;
+          ADD_FAILURE() << "output differs from byte " << at << ": "
+                        << ::testing::PrintToString(outcome.out.substr(from, 80)) << " instead of "
+                        << ::testing::PrintToString(expected.substr(from, 80));
+        }
       }
     }
   }
@@ -289,12 +340,15 @@ TEST(CliStreamingTest, LinesAroundTheLimitInEveryBuffering) {
        {1, 2, 4}},
   };
   for (const Buffering& buffering : kBufferings) {
-    for (const std::size_t largestRead : {1, 3, 1 << 20}) {
+    // Reads of at most 1, 3 or 1 MiB bytes, or 0: the input mapped.
+    for (const std::size_t largestRead : {1, 3, 1 << 20, 0}) {
       for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(buffering.blockBytes) +
                      ", reads of at most " + std::to_string(largestRead));
-        const Outcome outcome =
-            RunChopped({"--mode", "2", "--max-line-bytes", "10"}, c.input, buffering, largestRead);
+        const std::vector<std::string> args = {"--mode", "2", "--max-line-bytes", "10"};
+        const Outcome outcome = largestRead == 0
+                                    ? RunMapped(args, c.input, buffering)
+                                    : RunChopped(args, c.input, buffering, largestRead);
         EXPECT_EQ(outcome.status, c.refused.empty() ? 0 : 1);
         std::string messages;
         for (const int line : c.refused) {
@@ -310,6 +364,57 @@ TEST(CliStreamingTest, LinesAroundTheLimitInEveryBuffering) {
       }
     }
   }
+}
+
+// A mapped file is read from where its descriptor stands, as after a shell's `read` took the
+// first line; without mapping, the same.
+TEST(CliStreamingTest, InputFileIsReadFromItsOffset) {
+  const std::vector<std::string> lines = RandomLines(99, 300);
+  std::string input;
+  for (const std::string& line : lines) input += line + "\n";
+  const std::vector<std::string> rest(lines.begin() + 1, lines.end());
+  const std::vector<std::string> args = {"--mode", "4", "--seed", "8"};
+  const Outcome mapped = RunMapped(args, input, {}, lines[0].size() + 1);
+  EXPECT_TRUE(mapped.out == EngineOutput(args, rest, true));
+
+  const InputFile file(input);
+  ::lseek(file.descriptor(), static_cast<off_t>(lines[0].size() + 1), SEEK_SET);
+  DescriptorSource source(file.descriptor(), input.size());  // too small to be mapped
+  RecordingSink sink;
+  std::string err;
+  RunParsed(args, source, sink, err);
+  EXPECT_TRUE(sink.bytes == EngineOutput(args, rest, true));
+}
+
+// Cuts its input file short at its first write.
+class CuttingSink final : public ByteSink {
+ public:
+  explicit CuttingSink(std::filesystem::path input) : input_(std::move(input)) {}
+  bool Write(std::span<const iovec>) override {
+    std::filesystem::resize_file(input_, 0);
+    return true;
+  }
+  std::string FailureReason() const override { return {}; }
+
+ private:
+  std::filesystem::path input_;
+};
+
+TEST(CliStreamingDeathTest, MappedFileCutShortEndsTheRunWithAMessage) {
+  std::string input;
+  while (input.size() < (8 << 20)) input += "ABCDEFGHIJKLMNOP\n";
+  const InputFile file(input);
+  EXPECT_EXIT(
+      {
+        DescriptorSource source(file.descriptor(), 1);
+        CuttingSink sink(file.path());
+        std::string err;
+        RunParsed({"--mode", "2"}, source, sink, err);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1),
+      "^tamrela-markup: cannot read standard input: the file was cut short or could not be "
+      "read\n$");
 }
 
 TEST(CliStreamingTest, TextArgumentOverTheLimitIsRefused) {
