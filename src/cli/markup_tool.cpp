@@ -252,8 +252,9 @@ bool TransformText(const LineColorer& colorer, GatherWriter& writer, std::string
     problem = "text is too long to colour in the memory left";
   }
   if (!problem.empty()) {
-    // The engine refuses a text before any of its markup is written, so there is nothing to
-    // take back but what is gathered; the writer keeps whatever it wrote in any case.
+    // The engine refuses a text before it writes any markup for it; only running out of
+    // memory can stop it part way. What is gathered of the line is dropped; should some of a
+    // huge line's markup have gone out already, the line ends where it stopped.
     writer.TakeBack(mark);
     err << kProgramName << ": " << Where(lineNumber) << problem << '\n';
   }

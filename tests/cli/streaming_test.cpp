@@ -556,26 +556,32 @@ TEST(CliLineReaderTest, LongLineGrowsTheBufferWhichShrinksAfterIt) {
 
 TEST(CliLineReaderTest, LineOverTheLimitIsNeverHeld) {
   constexpr std::size_t kBlock = 64 * 1024;
-  for (const std::size_t limit : {std::size_t{0}, std::size_t{1000}, 4 * kBlock}) {
-    SCOPED_TRACE(limit);
-    ChoppedSource source(std::string(40 << 20, 'z') + "\nend\n", 1 << 20, 9);
-    LineReader reader(source, limit, kBlock);
-    std::vector<LineReader::Event> events;
-    std::size_t largest = reader.capacity();
-    for (LineReader::Event event = reader.Next(); event != LineReader::Event::End;
-         event = reader.Next()) {
-      if (event == LineReader::Event::NeedInput) {
-        ASSERT_TRUE(reader.Fill());
-      } else {
-        events.push_back(event);
+  const std::string input = std::string(40 << 20, 'z') + "\nend\n";
+  const InputFile file(input);
+  for (const bool mapped : {false, true}) {
+    for (const std::size_t limit : {std::size_t{0}, std::size_t{1000}, 4 * kBlock}) {
+      SCOPED_TRACE(std::to_string(limit) + (mapped ? ", mapped" : ", read"));
+      ChoppedSource chopped(input, 1 << 20, 9);
+      ::lseek(file.descriptor(), 0, SEEK_SET);
+      DescriptorSource mapping(file.descriptor(), 1);
+      LineReader reader(mapped ? static_cast<ByteSource&>(mapping) : chopped, limit, kBlock);
+      std::vector<LineReader::Event> events;
+      std::size_t largest = reader.capacity();
+      for (LineReader::Event event = reader.Next(); event != LineReader::Event::End;
+           event = reader.Next()) {
+        if (event == LineReader::Event::NeedInput) {
+          ASSERT_TRUE(reader.Fill());
+        } else {
+          events.push_back(event);
+        }
+        largest = std::max(largest, reader.capacity());
       }
-      largest = std::max(largest, reader.capacity());
+      const std::vector<LineReader::Event> expected = {
+          LineReader::Event::TooLong,
+          limit >= 3 ? LineReader::Event::Line : LineReader::Event::TooLong};
+      EXPECT_EQ(events, expected);
+      EXPECT_LE(largest, std::max(limit + 2 + kBlock, 2 * kBlock) * 2);
     }
-    const std::vector<LineReader::Event> expected = {
-        LineReader::Event::TooLong,
-        limit >= 3 ? LineReader::Event::Line : LineReader::Event::TooLong};
-    EXPECT_EQ(events, expected);
-    EXPECT_LE(largest, std::max(limit + 2 + kBlock, 2 * kBlock) * 2);
   }
 }
 
