@@ -3,6 +3,7 @@
 // and lines longer than the limit skipped without being stored.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -364,6 +365,36 @@ TEST(CliStreamingTest, LinesAroundTheLimitInEveryBuffering) {
       }
     }
   }
+}
+
+// The program itself, its input a file (mapped) and a pipe (read in blocks).
+TEST(CliStreamingTest, ProgramWritesTheEnginesMarkupFromAFileAndAPipe) {
+  std::vector<std::string> lines;
+  std::string input;
+  for (std::uint32_t seed = 300; input.size() < (3 << 20); ++seed) {
+    for (std::string& line : RandomLines(seed, 100)) {
+      input += line + "\n";
+      lines.push_back(std::move(line));
+    }
+  }
+  const InputFile file(input);
+  const std::filesystem::path out = file.path().string() + ".out";
+  const std::vector<std::string> args = {"--mode", "3", "--seed", "11"};
+  const std::string expected = EngineOutput(args, lines, true);
+  const std::string tool =
+      tamrela::testing::ShellQuote(TAMRELA_MARKUP_BINARY) + " --mode 3 --seed 11";
+  const std::string in = tamrela::testing::ShellQuote(file.path().string());
+  for (const std::string& command : {tool + " <" + in, "cat " + in + " | " + tool}) {
+    SCOPED_TRACE(command);
+    const int raw =
+        std::system(("bash -c " + tamrela::testing::ShellQuote(
+                                      command + " >" + tamrela::testing::ShellQuote(out.string()) +
+                                      " 2>/dev/null"))
+                        .c_str());
+    EXPECT_TRUE(WIFEXITED(raw));
+    EXPECT_TRUE(tamrela::testing::ReadFile(out) == expected);
+  }
+  std::filesystem::remove(out);
 }
 
 // A mapped file is read from where its descriptor stands, as after a shell's `read` took the
