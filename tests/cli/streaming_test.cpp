@@ -397,6 +397,26 @@ TEST(CliStreamingTest, ProgramWritesTheEnginesMarkupFromAFileAndAPipe) {
   std::filesystem::remove(out);
 }
 
+// More pieces than one writev takes, some of them empty, arrive whole and in order.
+TEST(CliStreamingTest, DescriptorSinkWritesEveryPieceInOrder) {
+  std::vector<std::string> texts;
+  std::mt19937 draws(17);
+  for (int k = 0; k < 3000; ++k) {
+    texts.push_back(
+        std::string(draws() % 5 == 0 ? 0 : draws() % 3000, static_cast<char>('a' + k % 26)));
+  }
+  std::vector<iovec> pieces;
+  std::string expected;
+  for (std::string& text : texts) {
+    pieces.push_back({text.data(), text.size()});
+    expected += text;
+  }
+  const InputFile file("");
+  DescriptorSink sink(file.descriptor());
+  ASSERT_TRUE(sink.Write(pieces));
+  EXPECT_TRUE(tamrela::testing::ReadFile(file.path()) == expected);
+}
+
 // A mapped file is read from where its descriptor stands, as after a shell's `read` took the
 // first line; without mapping, the same.
 TEST(CliStreamingTest, InputFileIsReadFromItsOffset) {
