@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times tamrela-markup on long lines and on many lines beside cat of the same bytes, and prints
 # each ratio. CPU time (user + system) is the median of several runs; memory is the peak resident
-# size of tamrela-markup. Usage: bench/cli_speed.sh [path/to/tamrela-markup] [runs]
+# size of tamrela-markup. cat passes the same bytes through a pipe: the input for the long lines,
+# the tool's output for the batches. Usage: bench/cli_speed.sh [path/to/tamrela-markup] [runs]
 # Build a release binary first, e.g.
 #   scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DTAMRELA_BUILD_APP=OFF \
 #     -DTAMRELA_BUILD_TESTS=OFF
@@ -47,6 +48,7 @@ measure() {
   printf '%s %s\n' "$(printf '%s\n' "${cpu[@]}" | sort -n | sed -n "$(((runs + 1) / 2))p")" "$peak"
 }
 
+echo "$(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(date -u +%Y-%m-%d)"
 printf '%-34s %10s %10s %8s %10s\n' workload tool_cpu_s cat_cpu_s ratio peak_MiB
 row() {  # name, input file, tool arguments, what cat reads: input or output
   local name=$1 input=$2 args=$3 against=$4
@@ -55,13 +57,24 @@ row() {  # name, input file, tool arguments, what cat reads: input or output
     reference="$work/$name.out"
     "$tool" $args --seed 1 <"$input" >"$reference"
   fi
-  read -r toolCpu toolPeak < <(measure "'$tool' $args --seed 1 <'$input'")
-  # cat is too quick for the clock's 10 ms steps: it reads the bytes ten times, a tenth is counted.
-  read -r catTen _ < <(measure "cat$(printf " '%s'" "$reference"{,,,,,,,,,}) | cat")
+  # A quick run is repeated too, so that the clock's steps stay small beside its time.
+  local once repeats toolAll toolCpu toolPeak
+  read -r once _ < <(runs=1 measure "'$tool' $args --seed 1 <'$input' >/dev/null")
+  repeats=$(awk -v t="$once" 'BEGIN { r = int(0.5 / (t > 0.01 ? t : 0.01)) + 1; print (r > 20 ? 20 : r) }')
+  read -r toolAll toolPeak < <(measure "for i in \$(seq $repeats); do '$tool' $args --seed 1 <'$input'; done")
+  toolCpu=$(awk -v t="$toolAll" -v n="$repeats" 'BEGIN { printf "%.3f", t / n }')
+  # cat is too quick for the clock's 10 ms steps: it reads the bytes again and again, 1 GiB in
+  # all and at least ten times, and its time is divided by the count.
+  local size copies files=""
+  size=$(stat -c %s "$reference")
+  copies=$(((1 << 30) / size))
+  [ "$copies" -lt 10 ] && copies=10
+  for _ in $(seq "$copies"); do files+=" '$reference'"; done
+  read -r catAll _ < <(measure "cat$files | cat")
   local catCpu
-  catCpu=$(awk -v t="$catTen" 'BEGIN { printf "%.3f", t / 10 }')
+  catCpu=$(awk -v t="$catAll" -v n="$copies" 'BEGIN { printf "%.4f", t / n }')
   printf '%-34s %10s %10s %8s %10s\n' "$name" "$toolCpu" "$catCpu" \
-    "$(awk -v t="$toolCpu" -v c="$catCpu" 'BEGIN { printf "%.1f", t / (c > 0.001 ? c : 0.001) }')" \
+    "$(awk -v t="$toolCpu" -v c="$catCpu" 'BEGIN { printf "%.1f", t / (c > 0.0001 ? c : 0.0001) }')" \
     "$((toolPeak / 1024))"
 }
 row "64 MiB ASCII line, mode 2" "$work/ascii-64MiB" "--mode 2" input

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -5,9 +7,9 @@
 #include "cli/markup_tool.h"
 
 int main(int argc, char** argv) {
-  // Standard input may hold very long lines; unsynchronised streams read them in large blocks.
+  // The help and the messages go through the C++ streams; the lines and their markup go
+  // straight through the descriptors, in large blocks.
   std::ios::sync_with_stdio(false);
-  std::cin.tie(nullptr);
 
   CLI::App app;
   tamrela::cli::ToolOptions options;
@@ -15,5 +17,5 @@ int main(int argc, char** argv) {
   if (const auto status = tamrela::cli::ParseArguments(app, argc, argv, std::cout, std::cerr)) {
     return *status;
   }
-  return tamrela::cli::RunTool(options, std::cin, std::cout, std::cerr);
+  return tamrela::cli::RunToolOnDescriptors(options, STDIN_FILENO, STDOUT_FILENO, std::cerr);
 }

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <charconv>
-#include <istream>
 #include <limits>
 #include <map>
 #include <new>
@@ -13,6 +12,9 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/byte_streams.h"
+#include "cli/gather_writer.h"
+#include "cli/line_reader.h"
 #include "markup/formats.h"
 #include "markup/size_budget.h"
 #include "markup/spectrum.h"
@@ -203,80 +205,98 @@ void AddStyleOptions(CLI::App& app, ToolOptions& options) {
   app.add_flag("--bold,!--no-bold", options.style.bold, "Bold (default on)");
 }
 
-// What every line is coloured and written with.
-struct LineWriter {
+// What every line is coloured with.
+struct LineColorer {
   const CheckedSettings& settings;
   const OutputFormat& format;
   std::optional<std::size_t> maxBytes;
   RandomSource& random;
-  MarkupBuffer markup;  // reused from line to line
 };
 
-// Appends the markup of a non-empty `text` to the writer's buffer.
-void AppendLineMarkup(LineWriter& writer, std::string_view text) {
-  if (writer.maxBytes) {
-    AppendMarkupWithin(writer.markup, text, writer.settings, writer.format, *writer.maxBytes,
-                       writer.random);
+// Appends the markup of a non-empty `text`.
+void AppendLineMarkup(const LineColorer& colorer, MarkupBuffer& markup, std::string_view text) {
+  if (colorer.maxBytes) {
+    AppendMarkupWithin(markup, text, colorer.settings, colorer.format, *colorer.maxBytes,
+                       colorer.random);
   } else {
-    AppendMarkup(writer.markup, MakeColoredRuns(text, writer.settings, writer.random),
-                 writer.settings.style(), writer.format);
+    AppendMarkup(markup, MakeColoredRuns(text, colorer.settings, colorer.random),
+                 colorer.settings.style(), colorer.format);
   }
 }
 
-// Writes the markup of `text` and a line end. A text the engine refuses gets an empty line
+// "line 12: " for a line of standard input, nothing for the text argument (line 0).
+std::string Where(std::size_t lineNumber) {
+  return lineNumber == 0 ? std::string() : "line " + std::to_string(lineNumber) + ": ";
+}
+
+// Gathers the markup of `text` and a line end. A text the engine refuses gets an empty line
 // instead, so that output lines stay beside their input lines, and a message on `err`. Returns
 // whether the text was refused.
-bool TransformText(LineWriter& writer, std::string_view text, const std::string& where,
-                   std::ostream& out, std::ostream& err) {
-  std::string& markup = writer.markup.bytes();
-  markup.clear();
-  if (text.empty()) {
-    out << '\n';
-    return false;
-  }
+bool TransformText(const LineColorer& colorer, GatherWriter& writer, std::string_view text,
+                   std::size_t lineNumber, std::ostream& err) {
+  const GatherWriter::Mark mark = writer.mark();
+  std::string problem;
   try {
-    AppendLineMarkup(writer, text);
-    out.write(markup.data(), static_cast<std::streamsize>(markup.size())) << '\n';
-    return false;
+    if (!text.empty()) AppendLineMarkup(colorer, writer.markup(), text);
   } catch (const TextTooShort& e) {
-    err << kProgramName << ": " << where << "text has "
-        << CountOf(CountCharacters(text), "character") << ", mode "
-        << ModeName(writer.settings.mode()) << " needs at least " << e.minimum() << '\n';
+    problem = "text has " + CountOf(CountCharacters(text), "character") + ", mode " +
+              std::string(ModeName(colorer.settings.mode())) + " needs at least " +
+              std::to_string(e.minimum());
   } catch (const InvalidText& e) {
-    err << kProgramName << ": " << where << "text is not valid UTF-8 at byte offset "
-        << e.byteOffset() << '\n';
+    problem = "text is not valid UTF-8 at byte offset " + std::to_string(e.byteOffset());
   } catch (const MarkupTooLong& e) {
-    err << kProgramName << ": " << where << "markup needs at least " << e.needed()
-        << " bytes, more than --max-bytes " << *writer.maxBytes << '\n';
+    problem = "markup needs at least " + std::to_string(e.needed()) +
+              " bytes, more than --max-bytes " + std::to_string(*colorer.maxBytes);
   } catch (const std::bad_alloc&) {
-    // The markup of a huge line may not fit beside the line itself; the lines after it may.
-    markup = std::string();
-    err << kProgramName << ": " << where << "text is too long to colour in the memory left\n";
+    // The runs of a huge line may not fit beside the line itself; the lines after it may.
+    problem = "text is too long to colour in the memory left";
   }
-  out << '\n';
-  return true;
+  if (!problem.empty()) {
+    // The engine refuses a text before it writes any markup for it; only running out of
+    // memory can stop it part way. What is gathered of the line is dropped; should some of a
+    // huge line's markup have gone out already, the line ends where it stopped.
+    writer.TakeBack(mark);
+    err << kProgramName << ": " << Where(lineNumber) << problem << '\n';
+  }
+  writer.EndLine();
+  return !problem.empty();
 }
 
-// Transforms each line of `in`; returns whether any line was refused, or nothing when `in`
-// could not be read.
-std::optional<bool> TransformLines(LineWriter& writer, std::istream& in, std::ostream& out,
-                                   std::ostream& err) {
+// How a run over the input ended.
+enum class Outcome { AllDone, SomeRefused, ReadFailed, WriteFailed };
+
+Outcome TransformLines(const LineColorer& colorer, LineReader& reader, GatherWriter& writer,
+                       std::size_t maxLineBytes, std::ostream& err) {
   bool refused = false;
-  std::string line;
-  std::size_t lineNumber = 0;
-  // getline reuses the line's buffer and reads each line in one pass.
-  while (std::getline(in, line)) {
-    ++lineNumber;
-    // The CR of a CR LF line end; a final line without a line end keeps a trailing CR.
-    if (!in.eof() && !line.empty() && line.back() == '\r') line.pop_back();
-    const std::string where = "line " + std::to_string(lineNumber) + ": ";
-    refused = TransformText(writer, line, where, out, err) || refused;
+  for (;;) {
+    switch (reader.Next()) {
+      case LineReader::Event::Line:
+        refused =
+            TransformText(colorer, writer, reader.line(), reader.lineNumber(), err) || refused;
+        break;
+      case LineReader::Event::TooLong:
+        err << kProgramName << ": " << Where(reader.lineNumber())
+            << "text is longer than --max-line-bytes " << maxLineBytes << " bytes\n";
+        writer.EndLine();
+        refused = true;
+        break;
+      case LineReader::Event::OutOfMemory:
+        err << kProgramName << ": " << Where(reader.lineNumber())
+            << "text is too long to hold in the memory left\n";
+        writer.EndLine();
+        refused = true;
+        break;
+      case LineReader::Event::NeedInput:
+        // The markup gathered points into the input's buffer, which reading may move. Writing
+        // it out first also gives a line typed at a terminal its markup at once.
+        if (!writer.Flush()) return Outcome::WriteFailed;
+        if (!reader.Fill()) return Outcome::ReadFailed;
+        break;
+      case LineReader::Event::End:
+        return refused ? Outcome::SomeRefused : Outcome::AllDone;
+    }
+    if (writer.failed()) return Outcome::WriteFailed;
   }
-  if (in.bad()) {
-    err << kProgramName << ": cannot read standard input\n";
-    return std::nullopt;
-  }
-  return refused;
 }
 
 }  // namespace
@@ -298,6 +318,12 @@ void SetupOptions(CLI::App& app, ToolOptions& options) {
                  "(default from the clock)")
       ->type_name("N")
       ->transform(DecimalNumber<std::uint64_t>());
+  app.add_option("--max-line-bytes", options.maxLineBytes,
+                 "Refuse a line of more than N bytes, line end aside, and skip the rest of it "
+                 "without storing it (default " +
+                     std::to_string(kDefaultMaxLineBytes) + ", 1 GiB)")
+      ->type_name("N")
+      ->transform(DecimalNumber<std::size_t>());
   app.add_option("TEXT", options.text,
                  "Text to colour; without it each line of standard input is coloured");
 }
@@ -308,6 +334,12 @@ std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* ar
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     const int status = app.exit(e, out, err);
+    // The help or the version must reach its reader; a script would take a cut one for whole.
+    out.flush();
+    if (!out) {
+      err << kProgramName << ": cannot write standard output\n";
+      return kExitLineFailed;
+    }
     return status == static_cast<int>(CLI::ExitCodes::Success) ? kExitSuccess : kExitBadUsage;
   }
   return std::nullopt;
@@ -359,7 +391,8 @@ OutputFormat CheckFormatOptions(const ToolOptions& options) {
   return format;
 }
 
-int RunTool(const ToolOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostream& err,
+            const Buffering& buffering) {
   std::optional<CheckedSettings> settings;
   OutputFormat format;
   try {
@@ -371,19 +404,54 @@ int RunTool(const ToolOptions& options, std::istream& in, std::ostream& out, std
   }
   // One generator for the whole run, so that a seed repeats every line's draws.
   SeededRandom random(options.seed ? *options.seed : SeededRandom::ClockSeed());
-  LineWriter writer{*settings, format, options.maxBytes, random, {}};
-  std::optional<bool> refused;
+  const LineColorer colorer{*settings, format, options.maxBytes, random};
+  // A markup that must fit in --max-bytes is measured whole before it is written.
+  GatherWriter writer(out, !options.maxBytes, {buffering.handOnBytes, buffering.flushBytes});
+  Outcome outcome = Outcome::AllDone;
   if (options.text) {
-    refused = TransformText(writer, *options.text, "", out, err);
+    if (options.text->size() > options.maxLineBytes) {
+      err << kProgramName << ": text is longer than --max-line-bytes " << options.maxLineBytes
+          << " bytes\n";
+      writer.EndLine();
+      outcome = Outcome::SomeRefused;
+    } else if (TransformText(colorer, writer, *options.text, 0, err)) {
+      outcome = Outcome::SomeRefused;
+    }
   } else {
-    refused = TransformLines(writer, in, out, err);
+    try {
+      LineReader reader(in, options.maxLineBytes, buffering.blockBytes);
+      outcome = TransformLines(colorer, reader, writer, options.maxLineBytes, err);
+    } catch (const std::bad_alloc&) {
+      err << kProgramName << ": not enough memory to read standard input\n";
+      return kExitLineFailed;
+    }
   }
-  out.flush();
-  if (!out) {
-    err << kProgramName << ": cannot write standard output\n";
+  // What was done before a read error is written before it is reported.
+  if (outcome == Outcome::WriteFailed || !writer.Flush()) {
+    const std::string reason = out.FailureReason();
+    err << kProgramName << ": cannot write standard output" << (reason.empty() ? "" : ": ")
+        << reason << '\n';
     return kExitLineFailed;
   }
-  return refused.has_value() && !*refused ? kExitSuccess : kExitLineFailed;
+  if (outcome == Outcome::ReadFailed) {
+    const std::string reason = in.FailureReason();
+    err << kProgramName << ": cannot read standard input" << (reason.empty() ? "" : ": ") << reason
+        << '\n';
+    return kExitLineFailed;
+  }
+  return outcome == Outcome::AllDone ? kExitSuccess : kExitLineFailed;
+}
+
+int RunTool(const ToolOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
+  StreamSource source(in);
+  StreamSink sink(out);
+  return RunTool(options, source, sink, err);
+}
+
+int RunToolOnDescriptors(const ToolOptions& options, int in, int out, std::ostream& err) {
+  DescriptorSource source(in);
+  DescriptorSink sink(out);
+  return RunTool(options, source, sink, err);
 }
 
 }  // namespace tamrela::cli

@@ -17,10 +17,16 @@ class App;
 
 namespace tamrela::cli {
 
+class ByteSink;
+class ByteSource;
+
 // Exit statuses of the tool.
 inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitLineFailed = 1;  // some input line could not be transformed
+inline constexpr int kExitLineFailed = 1;  // a line could not be transformed, or a stream failed
 inline constexpr int kExitBadUsage = 2;    // a bad option or option value
+
+// The longest line the tool takes unless told otherwise: 1 GiB.
+inline constexpr std::size_t kDefaultMaxLineBytes = std::size_t{1} << 30;
 
 // What the command line asks for. The defaults are the window's initial settings.
 struct ToolOptions {
@@ -35,6 +41,14 @@ struct ToolOptions {
   std::optional<std::string> runTemplate{};  // a pattern of the user's own in place of a format
   bool escape{false};                        // font format only: escape the text's &, < and >
   std::optional<std::size_t> maxBytes{};     // the most bytes a line's markup may take
+  std::size_t maxLineBytes{kDefaultMaxLineBytes};  // longer input lines are refused unread
+};
+
+// How the input is read and the markup gathered; small sizes let tests reach every boundary.
+struct Buffering {
+  std::size_t blockBytes = std::size_t{1} << 20;  // read at once, and the buffer's first size
+  std::size_t handOnBytes = 4096;                 // text stretches written from the input
+  std::size_t flushBytes = 256 * 1024;            // gathered markup written out at once
 };
 
 // Binds the tool's options and its TEXT argument to `options`.
@@ -59,7 +73,15 @@ CheckedSettings CheckOptions(const ToolOptions& options);
 OutputFormat CheckFormatOptions(const ToolOptions& options);
 
 // Transforms the text, or each line of `in` when the options hold none, writing one line of
-// markup per line to `out` and problems to `err`. Returns the exit status.
+// markup per line to `out` and problems to `err`. Returns the exit status. A failed write ends
+// the run at once.
+int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostream& err,
+            const Buffering& buffering = {});
+
+// The same on C++ streams, `out` flushed after each batch of lines.
 int RunTool(const ToolOptions& options, std::istream& in, std::ostream& out, std::ostream& err);
+
+// The same on descriptors, such as standard input and output, which are left open.
+int RunToolOnDescriptors(const ToolOptions& options, int in, int out, std::ostream& err);
 
 }  // namespace tamrela::cli

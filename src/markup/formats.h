@@ -38,15 +38,21 @@ inline constexpr std::array<FormatInfo, 6> kFormats = {{
 // before them instead of being copied, so that a long line's markup need not be held whole.
 class MarkupBuffer {
  public:
-  // Receives the buffered markup and the text piece that follows it; must empty `buffered`.
+  // Receives the buffered markup and the text piece that follows it, and takes care of both: it
+  // may write them out and empty `buffered`, or keep them for later (holding on to `text` or
+  // appending it to `buffered`). Later markup is appended to whatever `buffered` then holds.
   using Spill = void (*)(void* context, std::string& buffered, std::string_view text);
 
   MarkupBuffer() = default;
-  // Text pieces of `threshold` bytes or more go to `spill`.
-  MarkupBuffer(Spill spill, void* context, std::size_t threshold)
-      : spill_(spill), context_(context), threshold_(threshold) {}
+  // Text pieces of `threshold` bytes or more go to `spill`; so does every text piece once
+  // `bufferLimit` bytes or more are buffered, however short it is, so that the spill can write
+  // out markup made of many short pieces before it grows large.
+  MarkupBuffer(Spill spill, void* context, std::size_t threshold,
+               std::size_t bufferLimit = static_cast<std::size_t>(-1))
+      : spill_(spill), context_(context), threshold_(threshold), bufferLimit_(bufferLimit) {}
 
   std::string& bytes() { return bytes_; }
+  const std::string& bytes() const { return bytes_; }
   // Whether text of `size` bytes could be handed on rather than buffered.
   bool HandsOnText(std::size_t size) const { return spill_ != nullptr && size >= threshold_; }
 
@@ -61,7 +67,7 @@ class MarkupBuffer {
   }
   // A piece of the coloured text, as it is.
   void AppendText(std::string_view text) {
-    if (spill_ != nullptr && text.size() >= threshold_) {
+    if (spill_ != nullptr && (text.size() >= threshold_ || bytes_.size() >= bufferLimit_)) {
       spill_(context_, bytes_, text);
     } else {
       bytes_.append(text);
@@ -73,6 +79,7 @@ class MarkupBuffer {
   Spill spill_ = nullptr;
   void* context_ = nullptr;
   std::size_t threshold_ = 0;
+  std::size_t bufferLimit_ = static_cast<std::size_t>(-1);
 };
 
 // A pattern written once per coloured run: {hex} (RRGGBB), {r}, {g}, {b} (decimal) and {text}

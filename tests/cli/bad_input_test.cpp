@@ -156,13 +156,13 @@ TEST(MarkupToolBadInputTest, LineTooLongForTheMemoryIsRefused) {
   constexpr std::size_t kLong = std::size_t{64} << 20;
   std::istringstream in("ABCDEFGHIJ\n" + std::string(kLong, 'x') + "\nABCDEFGHIJ\n");
   std::ostringstream out;
-  // Room to read the long line, but not to hold its markup as well.
-  const AddressSpaceLimit limit(AddressSpaceInUse() + kLong + kLong / 2);
+  // No room to hold the long line whole, which its markup needs.
+  const AddressSpaceLimit limit(AddressSpaceInUse() + kLong / 2);
   const RunResult result = RunCommand({"--mode", "2", "--seed", "1"}, in, out);
   limit.Lift();
 
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "tamrela-markup: line 2: text is too long to colour in the memory left\n");
+  EXPECT_EQ(result.err, "tamrela-markup: line 2: text is too long to hold in the memory left\n");
   const std::vector<std::string> lines = Lines(out.str());
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(TextOf(lines[0]), "ABCDEFGHIJ");
@@ -224,10 +224,11 @@ TEST(MarkupToolBadInputTest, BrokenStandardStreamsOfTheProgram) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"output to a full disk", "<<< ABCDEFGHIJ >/dev/full", "cannot write standard output"},
-      {"output closed", "<<< ABCDEFGHIJ >&-", "cannot write standard output"},
-      {"input is a folder", "</ >/dev/null", "cannot read standard input"},
-      {"input closed", "<&- >/dev/null", "cannot read standard input"},
+      {"output to a full disk", "<<< ABCDEFGHIJ >/dev/full",
+       "cannot write standard output: No space left on device"},
+      {"output closed", "<<< ABCDEFGHIJ >&-", "cannot write standard output: Bad file descriptor"},
+      {"input is a folder", "</ >/dev/null", "cannot read standard input: Is a directory"},
+      {"input closed", "<&- >/dev/null", "cannot read standard input: Bad file descriptor"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -240,6 +241,145 @@ TEST(MarkupToolBadInputTest, BrokenStandardStreamsOfTheProgram) {
     EXPECT_EQ(ReadFile(err), "tamrela-markup: " + c.message + "\n");
   }
   std::filesystem::remove(err);
+}
+
+// Runs `command` in bash, its standard output on a pipe whose reading end is already closed and
+// its standard error in `err`. Returns the exit status, or -1.
+int RunIntoClosedPipe(const std::string& command, const std::filesystem::path& err) {
+  int ends[2];
+  if (::pipe(ends) != 0) return -1;
+  ::close(ends[0]);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(ends[1], STDOUT_FILENO);
+    ::close(ends[1]);
+    const std::string withErr = "exec 2>" + ShellQuote(err.string()) + "; " + command;
+    ::execl("/bin/bash", "bash", "-c", withErr.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::close(ends[1]);
+  int raw = 0;
+  if (child < 0 || ::waitpid(child, &raw, 0) != child || !WIFEXITED(raw)) return -1;
+  return WEXITSTATUS(raw);
+}
+
+// The first failed write ends the program: with input that never ends, it still stops, and the
+// help and the version report a failed write too. SIGPIPE is ignored for the closed pipe, as a
+// shell script may do, so that the write fails rather than killing the program. `timeout` only
+// keeps a program that would read for ever from hanging the tests.
+TEST(MarkupToolBadInputTest, FailedWriteEndsTheProgram) {
+  const std::filesystem::path err = std::filesystem::temp_directory_path() /
+                                    ("tamrela-markup-write-" + std::to_string(::getpid()));
+  const std::string tool = "timeout 120 " + ShellQuote(TAMRELA_MARKUP_BINARY);
+  struct Case {
+    const char* name;
+    std::string command;
+    bool closedPipe;
+    std::string message;
+  };
+  const std::string full = "cannot write standard output: No space left on device";
+  const std::string broken = "cannot write standard output: Broken pipe";
+  const std::vector<Case> cases = {
+      {"endless lines to a full disk", "yes ABCDEFGHIJ | " + tool + " >/dev/full", false, full},
+      {"an endless line to a full disk",
+       "tr -d '\\n' </dev/zero | " + tool + " --max-line-bytes 10 >/dev/full", false,
+       "line 1: text is longer than --max-line-bytes 10 bytes\ntamrela-markup: " + full},
+      {"endless lines to a closed pipe", "trap '' PIPE; yes ABCDEFGHIJ 2>/dev/null | " + tool, true,
+       broken},
+      {"--help to a full disk", tool + " --help >/dev/full", false, "cannot write standard output"},
+      {"--version to a full disk", tool + " --version >/dev/full", false,
+       "cannot write standard output"},
+      {"--help to a closed pipe", "trap '' PIPE; " + tool + " --help", true,
+       "cannot write standard output"},
+      {"--version to a closed pipe", "trap '' PIPE; " + tool + " --version", true,
+       "cannot write standard output"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int status = -1;
+    if (c.closedPipe) {
+      status = RunIntoClosedPipe(c.command, err);
+    } else {
+      const int raw = std::system(
+          ("bash -c " + ShellQuote(c.command + " 2>" + ShellQuote(err.string()))).c_str());
+      if (WIFEXITED(raw)) status = WEXITSTATUS(raw);
+    }
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(ReadFile(err), "tamrela-markup: " + c.message + "\n");
+  }
+  std::filesystem::remove(err);
+}
+
+// A write cut short by the file size limit: what went out is exactly the start of the markup.
+TEST(MarkupToolBadInputTest, WriteCutShortLeavesTheStartOfTheMarkup) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("tamrela-markup-cut-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream input(dir / "in", std::ios::binary);
+    for (int k = 0; k < 20'000; ++k) {
+      input << "line " << k << ' ' << std::string(static_cast<std::size_t>(k % 300), 'x') << "\n";
+    }
+  }
+  const std::string run = ShellQuote(TAMRELA_MARKUP_BINARY) + " --mode 2 --seed 5 <" +
+                          ShellQuote((dir / "in").string());
+  ASSERT_EQ(
+      std::system(
+          ("bash -c " + ShellQuote(run + " >" + ShellQuote((dir / "whole").string()))).c_str()),
+      0);
+  // ulimit -f counts blocks of 1024 bytes; SIGXFSZ would end the program before it could tell.
+  const int raw = std::system(("bash -c " + ShellQuote("trap '' XFSZ; ulimit -f 300; " + run +
+                                                       " >" + ShellQuote((dir / "cut").string()) +
+                                                       " 2>" + ShellQuote((dir / "err").string())))
+                                  .c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  EXPECT_EQ(ReadFile(dir / "err"),
+            "tamrela-markup: cannot write standard output: File too large\n");
+  const std::string whole = ReadFile(dir / "whole");
+  const std::string cut = ReadFile(dir / "cut");
+  ASSERT_GT(whole.size(), 300u * 1024);
+  EXPECT_EQ(cut.size(), 300u * 1024);
+  EXPECT_TRUE(whole.starts_with(cut));
+  std::filesystem::remove_all(dir);
+}
+
+// Input without a line end, as from /dev/zero, stays within a small memory limit: the line is
+// refused once it passes --max-line-bytes, or once it no longer fits, and its rest is skipped
+// unstored; the line after it is still coloured.
+TEST(MarkupToolBadInputTest, EndlessLineStaysWithinAMemoryLimit) {
+  if (kAddressSanitizer) GTEST_SKIP() << "needs a limit on the address space";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("tamrela-markup-zero-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  struct Case {
+    const char* name;
+    std::string options;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"over --max-line-bytes", "--max-line-bytes 1000000",
+       "line 1: text is longer than --max-line-bytes 1000000 bytes"},
+      {"over the memory, under the default limit", "",
+       "line 1: text is too long to hold in the memory left"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // 256 MiB of address space; the zeros are 768 MiB.
+    const std::string command =
+        "ulimit -v 262144; { head -c 768M /dev/zero; printf '\\nABCDEFGHIJ\\n'; } | " +
+        ShellQuote(TAMRELA_MARKUP_BINARY) + " --mode 2 " + c.options + " >" +
+        ShellQuote((dir / "out").string()) + " 2>" + ShellQuote((dir / "err").string());
+    const int raw = std::system(("bash -c " + ShellQuote(command)).c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    EXPECT_EQ(ReadFile(dir / "err"), "tamrela-markup: " + c.message + "\n");
+    const std::vector<std::string> lines = Lines(ReadFile(dir / "out"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(TextOf(lines[1]), "ABCDEFGHIJ");
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

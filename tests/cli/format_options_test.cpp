@@ -133,6 +133,7 @@ TEST(FormatOptionsTest, NumbersAreDecimalOnly) {
       {{}, "--size", "7"},
       {{}, "--seed", "10"},
       {{}, "--max-bytes", "1000"},
+      {{}, "--max-line-bytes", "1000"},
   };
   for (const Option& option : options) {
     const auto run = [&](const std::string& value) {

@@ -1,0 +1,156 @@
+#include "cli/byte_streams.h"
+
+#include <limits.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <istream>
+#include <ostream>
+#include <vector>
+
+namespace tamrela::cli {
+namespace {
+
+// The most bytes one read(2) or write(2) moves on Linux.
+constexpr std::size_t kLargestTransfer = 0x7FFFF000;
+
+std::string ErrorText(int error) {
+  return error == 0 ? std::string() : std::string(std::strerror(error));
+}
+
+// The pages of a mapped file cut short are gone: reading them raises SIGBUS.
+void OnInputShrunk(int) {
+  static constexpr char kMessage[] =
+      "tamrela-markup: cannot read standard input: the file was cut short or could not be read\n";
+  const ssize_t ignored = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+  static_cast<void>(ignored);
+  ::_exit(1);
+}
+
+std::size_t PageSize() {
+  static const auto size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  return size;
+}
+
+}  // namespace
+
+std::optional<std::size_t> DescriptorSource::Read(char* into, std::size_t room) {
+  for (;;) {
+    const ssize_t count = ::read(descriptor_, into, std::min(room, kLargestTransfer));
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (errno == EINTR) continue;
+    error_ = errno;
+    return std::nullopt;
+  }
+}
+
+std::string DescriptorSource::FailureReason() const {
+  return ErrorText(error_);
+}
+
+std::string_view DescriptorSource::MapRest() {
+  struct stat info {};
+  if (mapping_ != nullptr || ::fstat(descriptor_, &info) != 0 || !S_ISREG(info.st_mode)) return {};
+  const off_t at = ::lseek(descriptor_, 0, SEEK_CUR);
+  if (at < 0 || info.st_size - at < static_cast<off_t>(std::max<std::size_t>(smallestMapped_, 1))) {
+    return {};
+  }
+  const auto size = static_cast<std::size_t>(info.st_size);
+  void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor_, 0);
+  if (mapping == MAP_FAILED) return {};  // read as any other input
+  if (::lseek(descriptor_, info.st_size, SEEK_SET) < 0) {
+    ::munmap(mapping, size);
+    return {};
+  }
+  ::madvise(mapping, size, MADV_SEQUENTIAL);
+  struct sigaction action {};
+  action.sa_handler = OnInputShrunk;
+  ::sigaction(SIGBUS, &action, nullptr);
+  mapping_ = static_cast<char*>(mapping);
+  mappedBytes_ = size;
+  released_ = 0;
+  const auto skipped = static_cast<std::size_t>(at);
+  return {mapping_ + skipped, size - skipped};
+}
+
+void DescriptorSource::ReleaseMapped(const char* upTo) {
+  if (mapping_ == nullptr) return;
+  const std::size_t pages = static_cast<std::size_t>(upTo - mapping_) / PageSize() * PageSize();
+  if (pages <= released_) return;
+  ::munmap(mapping_ + released_, pages - released_);
+  released_ = pages;
+}
+
+void DescriptorSource::Unmap() {
+  if (mapping_ == nullptr) return;
+  if (mappedBytes_ > released_) ::munmap(mapping_ + released_, mappedBytes_ - released_);
+  mapping_ = nullptr;
+  mappedBytes_ = released_ = 0;
+}
+
+bool DescriptorSink::Write(std::span<const iovec> pieces) {
+  // writev takes at most IOV_MAX pieces and may write fewer bytes than asked for; the rest of a
+  // piece it cut short goes out with write(2).
+  std::size_t next = 0;    // the first piece not written whole
+  std::size_t offset = 0;  // how much of it is written
+  while (next < pieces.size()) {
+    const iovec& piece = pieces[next];
+    const ssize_t written =
+        offset > 0
+            ? ::write(descriptor_, static_cast<const char*>(piece.iov_base) + offset,
+                      std::min(piece.iov_len - offset, kLargestTransfer))
+            : ::writev(descriptor_, &piece,
+                       static_cast<int>(std::min<std::size_t>(pieces.size() - next, IOV_MAX)));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      error_ = errno;
+      return false;
+    }
+    const std::size_t before = next;
+    std::size_t done = offset + static_cast<std::size_t>(written);
+    while (next < pieces.size() && pieces[next].iov_len <= done) done -= pieces[next++].iov_len;
+    if (next == before && done == offset) {
+      error_ = EIO;  // no progress and no error: trying again would loop for ever
+      return false;
+    }
+    offset = done;
+  }
+  return true;
+}
+
+std::string DescriptorSink::FailureReason() const {
+  return ErrorText(error_);
+}
+
+std::optional<std::size_t> StreamSource::Read(char* into, std::size_t room) {
+  if (in_.bad()) return std::nullopt;
+  const auto wanted = static_cast<std::streamsize>(std::min(room, kLargestTransfer));
+  // What the stream holds already is taken as it is. Otherwise one byte is read the blocking
+  // way: a stream whose source fails part way through a larger read drops what it had read.
+  std::streamsize count = in_.readsome(into, wanted);
+  if (count == 0 && !in_.eof()) {
+    in_.read(into, 1);
+    count = in_.gcount();
+    if (count == 1 && wanted > 1)
+      count += std::max<std::streamsize>(in_.readsome(into + 1, wanted - 1), 0);
+  }
+  if (count > 0) return static_cast<std::size_t>(count);
+  if (in_.bad()) return std::nullopt;
+  return 0;
+}
+
+bool StreamSink::Write(std::span<const iovec> pieces) {
+  for (const iovec& piece : pieces) {
+    out_.write(static_cast<const char*>(piece.iov_base),
+               static_cast<std::streamsize>(piece.iov_len));
+  }
+  out_.flush();
+  return static_cast<bool>(out_);
+}
+
+}  // namespace tamrela::cli

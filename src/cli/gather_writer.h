@@ -1,0 +1,74 @@
+#pragma once
+
+// Gathers the markup of lines and writes it in few system calls. The writers' own markup (tags,
+// entities, short stretches of text) is copied into one buffer; long stretches of the coloured
+// text are written from where they already are, the input's buffer, without being copied.
+
+#include <sys/uio.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/byte_streams.h"
+#include "markup/formats.h"
+
+namespace tamrela::cli {
+
+class GatherWriter {
+ public:
+  struct Sizes {
+    std::size_t handOnBytes = 4096;       // text stretches this long or longer are not copied
+    std::size_t flushBytes = 256 * 1024;  // gathered markup this large is written out
+  };
+
+  // With `handOnText` false, all markup is copied and a line is written only once it is whole,
+  // so that it can be measured or taken back until then.
+  GatherWriter(ByteSink& sink, bool handOnText, Sizes sizes);
+  GatherWriter(ByteSink& sink, bool handOnText) : GatherWriter(sink, handOnText, Sizes{}) {}
+  GatherWriter(const GatherWriter&) = delete;
+  GatherWriter& operator=(const GatherWriter&) = delete;
+
+  // Where the markup of a line goes. The text it points at must stay in place until Flush().
+  MarkupBuffer& markup() { return markup_; }
+
+  // How much has been gathered, to take back a line that fails part way.
+  struct Mark {
+    std::size_t bytes = 0;
+    std::size_t handedOn = 0;
+    std::size_t flushes = 0;
+  };
+  Mark mark() const { return {markup_.bytes().size(), handedOn_.size(), flushes_}; }
+  // Drops what was gathered since `mark`; false when some of it has been written already.
+  bool TakeBack(const Mark& mark);
+
+  // Ends a line, writing out what is gathered once there is enough of it. Returns false when a
+  // write failed.
+  bool EndLine();
+  // Writes out everything gathered. Returns false when this or an earlier write failed; nothing
+  // is written after a failure.
+  bool Flush();
+  bool failed() const { return failed_; }
+
+ private:
+  static constexpr std::size_t kMostHandedOn = 512;
+
+  static void Spill(void* context, std::string& buffered, std::string_view text);
+  bool Full() const;
+
+  ByteSink& sink_;
+  Sizes sizes_;
+  MarkupBuffer markup_;
+  // A text stretch written after the first `after` bytes of the markup buffer.
+  struct HandedOn {
+    std::size_t after;
+    std::string_view text;
+  };
+  std::vector<HandedOn> handedOn_;
+  std::vector<iovec> gather_;
+  std::size_t flushes_ = 0;
+  bool failed_ = false;
+};
+
+}  // namespace tamrela::cli

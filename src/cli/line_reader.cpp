@@ -1,0 +1,200 @@
+#include "cli/line_reader.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace tamrela::cli {
+
+LineReader::LineReader(ByteSource& source, std::size_t maxLineBytes, std::size_t blockBytes)
+    : source_(source),
+      // A limit near the largest size_t is no limit; kept below it, the sums here cannot wrap.
+      maxLineBytes_(std::min(maxLineBytes, std::numeric_limits<std::size_t>::max() / 2)),
+      blockBytes_(std::max<std::size_t>(blockBytes, 2)) {
+  if (const std::string_view mapped = source_.MapRest(); !mapped.empty()) {
+    mapping_ = mapped.data();
+    mapped_ = true;
+    end_ = mapped.size();
+  } else if (!MakeRoom()) {
+    throw std::bad_alloc();
+  }
+}
+
+LineReader::Event LineReader::Next() {
+  if (outOfMemory_) {
+    outOfMemory_ = false;
+    return Event::OutOfMemory;
+  }
+  if (mapped_) return NextMapped();
+  if (skipping_) {
+    if (const Event skipped = SkipLine(); skipped != Event::Line) return skipped;
+  }
+  const char* const bytes = buffer_.get();
+  if (const void* found = end_ > scan_ ? std::memchr(bytes + scan_, '\n', end_ - scan_) : nullptr) {
+    const std::size_t lineEnd = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
+    std::size_t size = lineEnd - begin_;
+    if (size > 0 && bytes[lineEnd - 1] == '\r') --size;  // the CR of a CR LF line end
+    line_ = std::string_view(bytes + begin_, size);
+    begin_ = scan_ = lineEnd + 1;
+    ++lineNumber_;
+    return size > maxLineBytes_ ? Event::TooLong : Event::Line;
+  }
+  scan_ = end_;
+  const std::size_t pending = end_ - begin_;
+  if (ended_) {
+    if (pending == 0) return Event::End;
+    // A last line without a line end is taken as it is, a trailing CR included.
+    line_ = std::string_view(bytes + begin_, pending);
+    begin_ = scan_ = end_;
+    ++lineNumber_;
+    return pending > maxLineBytes_ ? Event::TooLong : Event::Line;
+  }
+  // The line may still end in a CR that its LF will take away, so one byte more may be held.
+  if (pending > maxLineBytes_ + 1 || (pending > maxLineBytes_ && bytes[end_ - 1] != '\r')) {
+    ++lineNumber_;
+    skipping_ = true;
+    begin_ = scan_ = end_ = 0;
+    return Event::TooLong;
+  }
+  return Event::NeedInput;
+}
+
+bool LineReader::Fill() {
+  if (mapped_) {
+    source_.ReleaseMapped(mapping_ + begin_);
+    mapping_ += begin_;
+    end_ -= begin_;
+    scan_ -= begin_;
+    begin_ = 0;
+    return true;
+  }
+  if (unmapWhenFilling_) {
+    source_.Unmap();
+    unmapWhenFilling_ = false;
+  }
+  if (!MakeRoom()) {
+    // The line read so far is dropped, and Next() reports it.
+    ++lineNumber_;
+    skipping_ = true;
+    outOfMemory_ = true;
+    begin_ = scan_ = end_ = 0;
+    return true;
+  }
+  const std::optional<std::size_t> count = source_.Read(buffer_.get() + end_, capacity_ - end_);
+  if (!count) {
+    begin_ = scan_ = end_ = 0;
+    skipping_ = false;
+    return false;
+  }
+  if (*count == 0) ended_ = true;
+  end_ += *count;
+  return true;
+}
+
+// Next() in a mapped file. The search for a line's end stops past the longest line, and a line
+// being skipped is searched a block at a time, so that the pages read can be given back.
+LineReader::Event LineReader::NextMapped() {
+  // A block's worth read: the pages can go once the markup of their lines is written.
+  if (begin_ >= blockBytes_) return Event::NeedInput;
+  const std::size_t window = skipping_ ? blockBytes_ : maxLineBytes_ + 2;
+  const std::size_t searched = std::min(end_, begin_ + window);
+  const void* found = std::memchr(mapping_ + begin_, '\n', searched - begin_);
+  if (skipping_) {
+    if (found == nullptr) {
+      begin_ = scan_ = searched;
+      return searched < end_ ? Event::NeedInput : LeaveMapping();
+    }
+    begin_ = scan_ = static_cast<std::size_t>(static_cast<const char*>(found) - mapping_) + 1;
+    skipping_ = false;
+    return NextMapped();
+  }
+  if (found != nullptr) {
+    const auto lineEnd = static_cast<std::size_t>(static_cast<const char*>(found) - mapping_);
+    std::size_t size = lineEnd - begin_;
+    if (size > 0 && mapping_[lineEnd - 1] == '\r') --size;  // the CR of a CR LF line end
+    line_ = std::string_view(mapping_ + begin_, size);
+    begin_ = scan_ = lineEnd + 1;
+    ++lineNumber_;
+    return size > maxLineBytes_ ? Event::TooLong : Event::Line;
+  }
+  if (searched == end_) return LeaveMapping();
+  // No line end within the longest line and a byte more: too long, whatever it ends with.
+  ++lineNumber_;
+  skipping_ = true;
+  begin_ = scan_ = searched;
+  return Event::TooLong;
+}
+
+// Goes on from the end of the mapping with reads: the start of the line that goes on past it is
+// copied into the buffer, or skipped when already too long.
+LineReader::Event LineReader::LeaveMapping() {
+  const std::size_t pending = end_ - begin_;
+  const char* const start = mapping_ + begin_;
+  mapped_ = false;
+  unmapWhenFilling_ = true;
+  begin_ = scan_ = end_ = 0;
+  if (skipping_) return Event::NeedInput;
+  if (pending > maxLineBytes_ + 1 || (pending > maxLineBytes_ && start[pending - 1] != '\r')) {
+    ++lineNumber_;
+    skipping_ = true;
+    return Event::TooLong;
+  }
+  end_ = pending;  // so that MakeRoom makes room for it and a block
+  if (!MakeRoom()) {
+    ++lineNumber_;
+    skipping_ = true;
+    begin_ = scan_ = end_ = 0;
+    return Event::OutOfMemory;
+  }
+  if (pending > 0) std::memcpy(buffer_.get(), start, pending);
+  scan_ = pending;
+  return Event::NeedInput;
+}
+
+// Drops what is read up to the end of the line being skipped. Returns Line once it has ended.
+LineReader::Event LineReader::SkipLine() {
+  const void* found =
+      end_ > begin_ ? std::memchr(buffer_.get() + begin_, '\n', end_ - begin_) : nullptr;
+  if (found == nullptr) {
+    begin_ = scan_ = end_ = 0;
+    if (ended_) {
+      skipping_ = false;
+      return Event::End;
+    }
+    return Event::NeedInput;
+  }
+  begin_ = scan_ = static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.get()) + 1;
+  skipping_ = false;
+  return Event::Line;
+}
+
+// Makes room for a block's read after what is held of the line being read: moves that to the
+// front, grows the buffer in place when it is more than half full, and gives back what a long
+// line took once the lines are short again. Returns false when the memory is not there.
+bool LineReader::MakeRoom() {
+  const std::size_t pending = end_ - begin_;
+  if (begin_ > 0) {
+    std::memmove(buffer_.get(), buffer_.get() + begin_, pending);
+    begin_ = 0;
+    scan_ = end_ = pending;
+  }
+  std::size_t wanted = capacity_;
+  if (capacity_ < pending + blockBytes_ / 2) {
+    // Room for the line read so far and a block, doubling so that a long line is copied
+    // a few times at most; never more than the longest line needs.
+    wanted = std::max(pending + blockBytes_, std::min(capacity_ * 2, maxLineBytes_ + 2));
+    wanted = std::max(wanted, pending + 2);
+  } else if (capacity_ > 4 * blockBytes_ && pending < blockBytes_) {
+    wanted = 2 * blockBytes_;
+  }
+  if (wanted == capacity_) return true;
+  void* grown = std::realloc(buffer_.get(), wanted);
+  if (grown == nullptr) return false;
+  buffer_.release();
+  buffer_.reset(static_cast<char*>(grown));
+  capacity_ = wanted;
+  return true;
+}
+
+}  // namespace tamrela::cli

@@ -1,0 +1,640 @@
+// The tool's reading and writing: lines split at every block boundary, long text written from
+// the input's buffer, markup byte for byte the engine's, a failed write ending the run at once,
+// and lines longer than the limit skipped without being stored.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/byte_streams.h"
+#include "cli/line_reader.h"
+#include "cli/markup_tool.h"
+#include "markup/size_budget.h"
+#include "test_support.h"
+
+namespace tamrela::cli {
+namespace {
+
+using tamrela::testing::Lines;
+using tamrela::testing::TextOf;
+
+// Hands out its bytes in pieces of 1 to `largest` bytes, of sizes drawn at random.
+class ChoppedSource final : public ByteSource {
+ public:
+  ChoppedSource(std::string bytes, std::size_t largest, std::uint32_t seed)
+      : bytes_(std::move(bytes)), largest_(largest), draws_(seed) {}
+  std::optional<std::size_t> Read(char* into, std::size_t room) override {
+    std::uniform_int_distribution<std::size_t> size(1, std::max<std::size_t>(largest_, 1));
+    const std::size_t count = std::min({room, size(draws_), bytes_.size() - at_});
+    bytes_.copy(into, count, at_);
+    at_ += count;
+    return count;
+  }
+  std::string FailureReason() const override { return {}; }
+
+ private:
+  std::string bytes_;
+  std::size_t largest_;
+  std::mt19937 draws_;
+  std::size_t at_ = 0;
+};
+
+// Hands out the same line for ever, counting the bytes it handed out.
+class EndlessSource final : public ByteSource {
+ public:
+  explicit EndlessSource(std::string line) : line_(std::move(line)) {}
+  std::optional<std::size_t> Read(char* into, std::size_t room) override {
+    for (std::size_t k = 0; k < room; ++k) into[k] = line_[(handedOut + k) % line_.size()];
+    handedOut += room;
+    return room;
+  }
+  std::string FailureReason() const override { return {}; }
+  std::size_t handedOut = 0;
+
+ private:
+  std::string line_;
+};
+
+// Keeps what is written, up to `room` bytes; a write that does not fit fails after filling it.
+class RecordingSink final : public ByteSink {
+ public:
+  explicit RecordingSink(std::size_t room = std::string::npos) : room_(room) {}
+  bool Write(std::span<const iovec> pieces) override {
+    if (failed) ++writesAfterFailure;
+    ++writes;
+    for (const iovec& piece : pieces) {
+      const std::size_t fits = std::min(piece.iov_len, room_ - bytes.size());
+      bytes.append(static_cast<const char*>(piece.iov_base), fits);
+      if (fits < piece.iov_len) failed = true;
+    }
+    return !failed;
+  }
+  std::string FailureReason() const override { return "No space left on device"; }
+
+  std::string bytes;
+  int writes = 0;
+  bool failed = false;
+  int writesAfterFailure = 0;
+
+ private:
+  std::size_t room_;
+};
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// Parses `args` and runs the tool from `in` to `out` with the given buffer sizes.
+int RunParsed(const std::vector<std::string>& args, ByteSource& in, ByteSink& out, std::string& err,
+              const Buffering& buffering = {}) {
+  CLI::App app;
+  ToolOptions options;
+  SetupOptions(app, options);
+  std::vector<const char*> argv{"tamrela-markup"};
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  std::ostringstream parseOut;
+  std::ostringstream messages;
+  int status = 0;
+  if (const auto stop =
+          ParseArguments(app, static_cast<int>(argv.size()), argv.data(), parseOut, messages)) {
+    status = *stop;
+  } else {
+    status = RunTool(options, in, out, messages, buffering);
+  }
+  err = messages.str();
+  return status;
+}
+
+Outcome RunChopped(const std::vector<std::string>& args, const std::string& input,
+                   const Buffering& buffering, std::size_t largestRead = 1 << 20) {
+  ChoppedSource source(input, largestRead, 7);
+  RecordingSink sink;
+  Outcome outcome;
+  outcome.status = RunParsed(args, source, sink, outcome.err, buffering);
+  outcome.out = sink.bytes;
+  return outcome;
+}
+
+// A temporary file holding `bytes`, open for reading at its start.
+class InputFile {
+ public:
+  explicit InputFile(const std::string& bytes) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "tamrela-markup-input-XXXXXX").string();
+    descriptor_ = ::mkstemp(pattern.data());
+    path_ = pattern;
+    for (std::size_t at = 0; at < bytes.size();) {
+      const ssize_t written = ::write(descriptor_, bytes.data() + at, bytes.size() - at);
+      if (written <= 0) throw std::runtime_error("cannot write " + path_.string());
+      at += static_cast<std::size_t>(written);
+    }
+    ::lseek(descriptor_, 0, SEEK_SET);
+  }
+  ~InputFile() {
+    ::close(descriptor_);
+    std::filesystem::remove(path_);
+  }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  int descriptor() const { return descriptor_; }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  int descriptor_ = -1;
+  std::filesystem::path path_;
+};
+
+// The same with `input` in a file that is mapped, from byte `from` on.
+Outcome RunMapped(const std::vector<std::string>& args, const std::string& input,
+                  const Buffering& buffering, std::size_t from = 0) {
+  const InputFile file(input);
+  ::lseek(file.descriptor(), static_cast<off_t>(from), SEEK_SET);
+  DescriptorSource source(file.descriptor(), 1);
+  RecordingSink sink;
+  Outcome outcome;
+  outcome.status = RunParsed(args, source, sink, outcome.err, buffering);
+  outcome.out = sink.bytes;
+  return outcome;
+}
+
+// Buffer sizes from the real ones down to a byte, so that lines, text stretches and batches
+// fall across every kind of boundary.
+const std::vector<Buffering> kBufferings = {
+    {},
+    {.blockBytes = 64, .handOnBytes = 8, .flushBytes = 100},
+    {.blockBytes = 1, .handOnBytes = 1, .flushBytes = 1},
+    {.blockBytes = 4096, .handOnBytes = 300, .flushBytes = 1 << 16},
+};
+
+// Random lines: ASCII, Russian, emoji with skin tones, families and flags, combining accents,
+// markup and control characters, now and then a byte that is not UTF-8; mostly short, some of
+// thousands of characters and a few of hundreds of thousands.
+std::vector<std::string> RandomLines(std::uint32_t seed, std::size_t count) {
+  static const std::vector<std::string> kPieces = {
+      "Hello",
+      " ",
+      "world, ",
+      "Съешь ",
+      "ещё ",
+      "\U0001F44D\U0001F3FD",
+      "\U0001F1F7\U0001F1FA",
+      "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+      "e\u0301",
+      "<&>",
+      "\\",
+      "\t",
+      "\x1B[2J",
+      "\xC2\x85",
+      "{}",
+      "\U0001F600",
+      "a",
+      "\xC3",  // a lead byte with no continuation: the line is refused
+  };
+  std::mt19937 draws(seed);
+  std::uniform_int_distribution<std::size_t> piece(0, kPieces.size() - 1);
+  std::uniform_int_distribution<int> kind(0, 99);
+  std::vector<std::string> lines;
+  for (std::size_t k = 0; k < count; ++k) {
+    const int which = kind(draws);
+    const std::size_t pieces = which < 85 ? which % 24 : which < 98 ? 500 + which * 10 : 60'000;
+    std::string line;
+    for (std::size_t p = 0; p < pieces; ++p) {
+      std::size_t index = piece(draws);
+      if (kPieces[index] == "\xC3" && kind(draws) < 95) index = 0;  // keep most lines valid
+      line += kPieces[index];
+    }
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The engine's markup of each line in turn, one generator for all of them, a refused line
+// giving an empty line: what the tool must write.
+std::string EngineOutput(const std::vector<std::string>& args,
+                         const std::vector<std::string>& lines, bool fontOnly) {
+  CLI::App app;
+  ToolOptions options;
+  SetupOptions(app, options);
+  std::vector<const char*> argv{"tamrela-markup"};
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  app.parse(static_cast<int>(argv.size()), argv.data());
+  const CheckedSettings settings = CheckOptions(options);
+  const OutputFormat format = CheckFormatOptions(options);
+  SeededRandom random(*options.seed);
+  MarkupRequest request = BuildRequest(options);
+  std::string out;
+  for (const std::string& line : lines) {
+    try {
+      if (line.empty()) {
+      } else if (options.maxBytes) {
+        out += MakeMarkupWithin(line, settings, format, *options.maxBytes, random);
+      } else if (fontOnly) {
+        request.text = line;
+        out += MakeMarkup(request, random);
+      } else {
+        out += WriteMarkup(MakeColoredRuns(line, settings, random), settings.style(), format);
+      }
+    } catch (const std::exception&) {
+      // TextTooShort, InvalidText or MarkupTooLong: the tool writes an empty line.
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+TEST(CliStreamingTest, OutputIsTheEnginesMarkupByteForByte) {
+  const std::vector<std::vector<std::string>> formats = {
+      {},
+      {"--format", "html"},
+      {"--format", "bbcode"},
+      {"--format", "ansi"},
+      {"--format", "minimessage"},
+      {"--format", "legacy"},
+      {"--escape", "--italic", "--no-bold", "--size", "7", "--face", "Noto Sans"},
+      {"--template", "{{{hex}|{r},{g},{b}}}{text}"},
+      {"--format", "bbcode", "--max-bytes", "2000"},
+  };
+  const std::vector<std::vector<std::string>> modes = {
+      {"--mode", "spectrum"}, {"--mode", "spectrum", "--scheme", "0"},
+      {"--mode", "2"},        {"--mode", "3"},
+      {"--mode", "4"},
+  };
+  std::uint32_t seed = 1;
+  for (const auto& format : formats) {
+    for (const auto& mode : modes) {
+      ++seed;
+      std::vector<std::string> args = mode;
+      args.insert(args.end(), {"--seed", std::to_string(seed)});
+      args.insert(args.end(), format.begin(), format.end());
+      const std::vector<std::string> lines = RandomLines(seed, 40);
+      // CR LF line ends on some runs; a last line without a line end on others.
+      const std::string end = seed % 3 == 0 ? "\r\n" : "\n";
+      std::string input;
+      for (const std::string& line : lines) input += line + end;
+      if (seed % 2 == 0 && !lines.back().empty()) input.resize(input.size() - end.size());
+      const Buffering& buffering = kBufferings[seed % kBufferings.size()];
+      SCOPED_TRACE(::testing::PrintToString(args) + " block " +
+                   std::to_string(buffering.blockBytes));
+
+      // Without format options, the markup is the engine's whole font markup.
+      const std::string expected = EngineOutput(args, lines, format.empty());
+      for (const bool mapped : {false, true}) {
+        SCOPED_TRACE(mapped ? "a mapped file" : "reads");
+        const Outcome outcome = mapped
+                                    ? RunMapped(args, input, buffering)
+                                    : RunChopped(args, input, buffering, 1 + seed * 997 % 70'000);
+        const auto [got, wanted] =
+            std::mismatch(outcome.out.begin(), outcome.out.end(), expected.begin(), expected.end());
+        if (got != outcome.out.end() || wanted != expected.end()) {
+          const auto at = static_cast<std::size_t>(got - outcome.out.begin());
+          const std::size_t from = at < 40 ? 0 : at - 40;
+          ADD_FAILURE() << "output differs from byte " << at << ": "
+                        << ::testing::PrintToString(outcome.out.substr(from, 80)) << " instead of "
+                        << ::testing::PrintToString(expected.substr(from, 80));
+        }
+      }
+    }
+  }
+}
+
+TEST(CliStreamingTest, LinesAroundTheLimitInEveryBuffering) {
+  const std::string ten = "abcdefghij";
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<std::string> texts;  // each output line's text; "" for a refused line
+    std::vector<int> refused;        // the numbers of the lines refused
+  };
+  const std::string tooLong = "line 1: text is longer than --max-line-bytes 10 bytes\n";
+  const std::vector<Case> cases = {
+      {"at the limit", ten + "\n", {ten}, {}},
+      {"one byte over", ten + "k\n", {""}, {1}},
+      {"at the limit with CR LF", ten + "\r\n", {ten}, {}},
+      {"one byte over with CR LF", ten + "k\r\n", {""}, {1}},
+      {"last line at the limit", ten, {ten}, {}},
+      {"last line one byte over", ten + "k", {""}, {1}},
+      {"a CR ending the input counts", ten + "\r", {""}, {1}},
+      {"a long line among short ones",
+       "ABCDEFGH\n" + std::string(100'000, 'x') + "\nIJKLMNOP\n",
+       {"ABCDEFGH", "", "IJKLMNOP"},
+       {2}},
+      {"long lines in a row, the last one unended",
+       std::string(5'000, 'y') + "\n" + std::string(30, 'z') + "\nQRSTUVWX\n" +
+           std::string(70'000, 'w'),
+       {"", "", "QRSTUVWX", ""},
+       {1, 2, 4}},
+  };
+  for (const Buffering& buffering : kBufferings) {
+    // Reads of at most 1, 3 or 1 MiB bytes, or 0: the input mapped.
+    for (const std::size_t largestRead : {1, 3, 1 << 20, 0}) {
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(buffering.blockBytes) +
+                     ", reads of at most " + std::to_string(largestRead));
+        const std::vector<std::string> args = {"--mode", "2", "--max-line-bytes", "10"};
+        const Outcome outcome = largestRead == 0
+                                    ? RunMapped(args, c.input, buffering)
+                                    : RunChopped(args, c.input, buffering, largestRead);
+        EXPECT_EQ(outcome.status, c.refused.empty() ? 0 : 1);
+        std::string messages;
+        for (const int line : c.refused) {
+          messages += "tamrela-markup: line " + std::to_string(line) +
+                      ": text is longer than --max-line-bytes 10 bytes\n";
+        }
+        EXPECT_EQ(outcome.err, messages);
+        const std::vector<std::string> lines = Lines(outcome.out);
+        ASSERT_EQ(lines.size(), c.texts.size());
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+          EXPECT_EQ(lines[k].empty() ? "" : TextOf(lines[k]), c.texts[k]) << "line " << k + 1;
+        }
+      }
+    }
+  }
+}
+
+// The program itself, its input a file (mapped) and a pipe (read in blocks).
+TEST(CliStreamingTest, ProgramWritesTheEnginesMarkupFromAFileAndAPipe) {
+  std::vector<std::string> lines;
+  std::string input;
+  for (std::uint32_t seed = 300; input.size() < (3 << 20); ++seed) {
+    for (std::string& line : RandomLines(seed, 100)) {
+      input += line + "\n";
+      lines.push_back(std::move(line));
+    }
+  }
+  const InputFile file(input);
+  const std::filesystem::path out = file.path().string() + ".out";
+  const std::vector<std::string> args = {"--mode", "3", "--seed", "11"};
+  const std::string expected = EngineOutput(args, lines, true);
+  const std::string tool =
+      tamrela::testing::ShellQuote(TAMRELA_MARKUP_BINARY) + " --mode 3 --seed 11";
+  const std::string in = tamrela::testing::ShellQuote(file.path().string());
+  for (const std::string& command : {tool + " <" + in, "cat " + in + " | " + tool}) {
+    SCOPED_TRACE(command);
+    const int raw =
+        std::system(("bash -c " + tamrela::testing::ShellQuote(
+                                      command + " >" + tamrela::testing::ShellQuote(out.string()) +
+                                      " 2>/dev/null"))
+                        .c_str());
+    EXPECT_TRUE(WIFEXITED(raw));
+    EXPECT_TRUE(tamrela::testing::ReadFile(out) == expected);
+  }
+  std::filesystem::remove(out);
+}
+
+// More pieces than one writev takes, some of them empty, arrive whole and in order.
+TEST(CliStreamingTest, DescriptorSinkWritesEveryPieceInOrder) {
+  std::vector<std::string> texts;
+  std::mt19937 draws(17);
+  for (int k = 0; k < 3000; ++k) {
+    texts.push_back(
+        std::string(draws() % 5 == 0 ? 0 : draws() % 3000, static_cast<char>('a' + k % 26)));
+  }
+  std::vector<iovec> pieces;
+  std::string expected;
+  for (std::string& text : texts) {
+    pieces.push_back({text.data(), text.size()});
+    expected += text;
+  }
+  const InputFile file("");
+  DescriptorSink sink(file.descriptor());
+  ASSERT_TRUE(sink.Write(pieces));
+  EXPECT_TRUE(tamrela::testing::ReadFile(file.path()) == expected);
+}
+
+// A mapped file is read from where its descriptor stands, as after a shell's `read` took the
+// first line; without mapping, the same.
+TEST(CliStreamingTest, InputFileIsReadFromItsOffset) {
+  const std::vector<std::string> lines = RandomLines(99, 300);
+  std::string input;
+  for (const std::string& line : lines) input += line + "\n";
+  const std::vector<std::string> rest(lines.begin() + 1, lines.end());
+  const std::vector<std::string> args = {"--mode", "4", "--seed", "8"};
+  const Outcome mapped = RunMapped(args, input, {}, lines[0].size() + 1);
+  EXPECT_TRUE(mapped.out == EngineOutput(args, rest, true));
+
+  const InputFile file(input);
+  ::lseek(file.descriptor(), static_cast<off_t>(lines[0].size() + 1), SEEK_SET);
+  DescriptorSource source(file.descriptor(), input.size());  // too small to be mapped
+  RecordingSink sink;
+  std::string err;
+  RunParsed(args, source, sink, err);
+  EXPECT_TRUE(sink.bytes == EngineOutput(args, rest, true));
+}
+
+// Cuts its input file short at its first write.
+class CuttingSink final : public ByteSink {
+ public:
+  explicit CuttingSink(std::filesystem::path input) : input_(std::move(input)) {}
+  bool Write(std::span<const iovec>) override {
+    std::filesystem::resize_file(input_, 0);
+    return true;
+  }
+  std::string FailureReason() const override { return {}; }
+
+ private:
+  std::filesystem::path input_;
+};
+
+TEST(CliStreamingDeathTest, MappedFileCutShortEndsTheRunWithAMessage) {
+  std::string input;
+  while (input.size() < (8 << 20)) input += "ABCDEFGHIJKLMNOP\n";
+  const InputFile file(input);
+  EXPECT_EXIT(
+      {
+        DescriptorSource source(file.descriptor(), 1);
+        CuttingSink sink(file.path());
+        std::string err;
+        RunParsed({"--mode", "2"}, source, sink, err);
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1),
+      "^tamrela-markup: cannot read standard input: the file was cut short or could not be "
+      "read\n$");
+}
+
+TEST(CliStreamingTest, TextArgumentOverTheLimitIsRefused) {
+  EndlessSource unused("never read\n");
+  for (const auto& [text, status] :
+       std::vector<std::pair<std::string, int>>{{"abcdefghij", 0}, {"abcdefghijk", 1}}) {
+    RecordingSink sink;
+    std::string err;
+    EXPECT_EQ(RunParsed({"--max-line-bytes", "10", "--mode", "2", text}, unused, sink, err),
+              status);
+    EXPECT_EQ(err,
+              status == 0 ? "" : "tamrela-markup: text is longer than --max-line-bytes 10 bytes\n");
+    const std::string line = Lines(sink.bytes).at(0);
+    EXPECT_EQ(line.empty() ? "" : TextOf(line), status == 0 ? text : "");
+    EXPECT_EQ(unused.handedOut, 0u);
+  }
+}
+
+// However much input is still to come, the run stops at the first failed write: it reads at
+// most about a block beyond what it had written and writes nothing more.
+TEST(CliStreamingTest, FailedWriteEndsTheRunAtOnce) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::size_t room;  // bytes the output takes before it fails
+    std::string line = "ABCDEFGHIJ\n";
+  };
+  const std::vector<Case> cases = {
+      {"nothing fits", {"--mode", "2"}, 0},
+      {"a few lines fit", {"--mode", "2"}, 1000},
+      {"megabytes fit", {"--mode", "4"}, 5 << 20},
+      {"lines measured for --max-bytes", {"--mode", "3", "--max-bytes", "500"}, 100'000},
+      {"long lines written from the input",
+       {"--mode", "2"},
+       1 << 20,
+       std::string(20'000, 'L') + "\n"},
+  };
+  for (const Case& c : cases) {
+    for (const Buffering& buffering : kBufferings) {
+      SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(buffering.blockBytes));
+      if (buffering.blockBytes == 1 && c.room > 1000) continue;  // a byte at a time is slow
+      EndlessSource source(c.line);
+      RecordingSink sink(c.room);
+      std::string err;
+      EXPECT_EQ(RunParsed(c.args, source, sink, err, buffering), 1);
+      EXPECT_EQ(err, "tamrela-markup: cannot write standard output: No space left on device\n");
+      EXPECT_EQ(sink.writesAfterFailure, 0);
+      EXPECT_EQ(sink.bytes.size(), c.room);
+      // Markup is longer than its text, so the text written is less than `room`.
+      EXPECT_LE(source.handedOut,
+                c.room + 2 * (buffering.blockBytes + buffering.flushBytes) + 2 * c.line.size());
+    }
+  }
+}
+
+// An input stream that never ends, and an output stream that takes nothing.
+class EndlessInput final : public std::streambuf {
+ protected:
+  int_type underflow() override {
+    setg(line_, line_, line_ + sizeof line_ - 1);
+    return traits_type::to_int_type(line_[0]);
+  }
+
+ private:
+  char line_[12] = "ABCDEFGHIJ\n";
+};
+
+class FullOutput final : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char_type*, std::streamsize) override { return 0; }
+};
+
+TEST(CliStreamingTest, FailedStreamWriteEndsTheRunAtOnce) {
+  EndlessInput endless;
+  std::istream in(&endless);
+  FullOutput full;
+  std::ostream out(&full);
+  std::ostringstream err;
+  CLI::App app;
+  ToolOptions options;
+  SetupOptions(app, options);
+  EXPECT_EQ(RunTool(options, in, out, err), 1);
+  EXPECT_EQ(err.str(), "tamrela-markup: cannot write standard output\n");
+}
+
+TEST(CliStreamingTest, HelpAndVersionToAFullOutputFail) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    FullOutput full;
+    std::ostream out(&full);
+    std::ostringstream err;
+    CLI::App app;
+    ToolOptions options;
+    SetupOptions(app, options);
+    const char* argv[] = {"tamrela-markup", option};
+    EXPECT_EQ(ParseArguments(app, 2, argv, out, err), std::optional<int>(1));
+    EXPECT_EQ(err.str(), "tamrela-markup: cannot write standard output\n");
+  }
+}
+
+// Reads every line of `input` with `reader`, returning the largest capacity it had.
+std::size_t ReadAll(LineReader& reader, std::size_t* lines = nullptr) {
+  std::size_t largest = reader.capacity();
+  for (;;) {
+    const LineReader::Event event = reader.Next();
+    largest = std::max(largest, reader.capacity());
+    if (event == LineReader::Event::End) return largest;
+    if (event == LineReader::Event::NeedInput) {
+      EXPECT_TRUE(reader.Fill());
+    } else if (lines != nullptr) {
+      ++*lines;
+    }
+  }
+}
+
+TEST(CliLineReaderTest, ManyShortLinesNeverGrowTheBuffer) {
+  std::string input;
+  for (int k = 0; k < 200'000; ++k) input += "line number " + std::to_string(k) + "\n";
+  ChoppedSource source(input, 100'000, 3);
+  LineReader reader(source, kDefaultMaxLineBytes, 64 * 1024);
+  std::size_t lines = 0;
+  EXPECT_EQ(ReadAll(reader, &lines), 64u * 1024);
+  EXPECT_EQ(lines, 200'000u);
+}
+
+TEST(CliLineReaderTest, LongLineGrowsTheBufferWhichShrinksAfterIt) {
+  constexpr std::size_t kBlock = 64 * 1024;
+  constexpr std::size_t kLong = 3 << 20;
+  std::string input = std::string(kLong, 'x') + "\n";
+  for (int k = 0; k < 50'000; ++k) input += "short\n";
+  ChoppedSource source(input, 1 << 20, 5);
+  LineReader reader(source, kDefaultMaxLineBytes, kBlock);
+  const std::size_t largest = ReadAll(reader);
+  EXPECT_GE(largest, kLong + 1);
+  EXPECT_LE(largest, 2 * kLong + kBlock);  // doubled at most once beyond the line
+  EXPECT_LE(reader.capacity(), 2 * kBlock);
+}
+
+TEST(CliLineReaderTest, LineOverTheLimitIsNeverHeld) {
+  constexpr std::size_t kBlock = 64 * 1024;
+  const std::string input = std::string(40 << 20, 'z') + "\nend\n";
+  const InputFile file(input);
+  for (const bool mapped : {false, true}) {
+    for (const std::size_t limit : {std::size_t{0}, std::size_t{1000}, 4 * kBlock}) {
+      SCOPED_TRACE(std::to_string(limit) + (mapped ? ", mapped" : ", read"));
+      ChoppedSource chopped(input, 1 << 20, 9);
+      ::lseek(file.descriptor(), 0, SEEK_SET);
+      DescriptorSource mapping(file.descriptor(), 1);
+      LineReader reader(mapped ? static_cast<ByteSource&>(mapping) : chopped, limit, kBlock);
+      std::vector<LineReader::Event> events;
+      std::size_t largest = reader.capacity();
+      for (LineReader::Event event = reader.Next(); event != LineReader::Event::End;
+           event = reader.Next()) {
+        if (event == LineReader::Event::NeedInput) {
+          ASSERT_TRUE(reader.Fill());
+        } else {
+          events.push_back(event);
+        }
+        largest = std::max(largest, reader.capacity());
+      }
+      const std::vector<LineReader::Event> expected = {
+          LineReader::Event::TooLong,
+          limit >= 3 ? LineReader::Event::Line : LineReader::Event::TooLong};
+      EXPECT_EQ(events, expected);
+      EXPECT_LE(largest, std::max(limit + 2 + kBlock, 2 * kBlock) * 2);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tamrela::cli
