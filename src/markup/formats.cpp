@@ -9,12 +9,16 @@
 namespace tamrela {
 namespace {
 
+// RRGGBB in upper-case digits, appended in one piece.
 void AppendHex(MarkupBuffer& out, const Rgb& color) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  for (const std::uint8_t channel : {color.red, color.green, color.blue}) {
-    out += kDigits[channel >> 4];
-    out += kDigits[channel & 0x0F];
+  char code[6];
+  const std::uint8_t channels[] = {color.red, color.green, color.blue};
+  for (std::size_t k = 0; k < 3; ++k) {
+    code[2 * k] = kDigits[channels[k] >> 4];
+    code[2 * k + 1] = kDigits[channels[k] & 0x0F];
   }
+  out += std::string_view(code, sizeof code);
 }
 
 // Appends `text`, writing each byte that `replacement` names as that replacement and every other
