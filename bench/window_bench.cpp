@@ -11,9 +11,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "app/button_tab_widget.h"
 #include "app/main_window.h"
+#include "app/memory_use.h"
 #include "markup/random_source.h"
 
 namespace {
@@ -67,21 +69,27 @@ BENCHMARK(BM_ClickToPainted)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond);
 
+// One key typed into a long input line as the keyboard sends it (press and release through the
+// application), until the line has been painted; the character is taken out again untimed.
 void BM_TypeKey(benchmark::State& state) {
   MainWindow form(std::make_unique<tamrela::SeededRandom>(1));
   form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("the window was not shown");
   form.textLine->setText(russianText(static_cast<int>(state.range(0))));
   form.textLine->setFocus();
+  QCoreApplication::processEvents();
   for (auto _ : state) {
-    form.textLine->insert(QStringLiteral("ж"));
+    QTest::keyClick(form.textLine, Qt::Key_A);
     form.textLine->repaint();
     state.PauseTiming();
-    form.textLine->backspace();
+    QTest::keyClick(form.textLine, Qt::Key_Backspace);
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
+  if (form.textLine->text().size() != state.range(0))
+    state.SkipWithError("the keys went elsewhere");
 }
-BENCHMARK(BM_TypeKey)->ArgName("characters")->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeKey)->ArgName("characters")->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -89,6 +97,7 @@ int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir home;
   qputenv("XDG_CACHE_HOME", home.path().toLocal8Bit());
+  returnLargeBuffersWhenFreed();  // as the program does
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);

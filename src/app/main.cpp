@@ -4,6 +4,7 @@
 
 #include "app/language.h"
 #include "app/main_window.h"
+#include "app/memory_use.h"
 
 namespace {
 
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
         stderr);
     return 1;
   }
+  returnLargeBuffersWhenFreed();
   // The preview's web engine shares its OpenGL context with the widgets.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);

@@ -33,6 +33,7 @@
 #include "app/copy_as_menu.h"
 #include "app/error_box.h"
 #include "app/glyphs.h"
+#include "app/long_line_shaping.h"
 #include "app/preview_view.h"
 #include "app/radio_group.h"
 #include "app/steady_caret.h"
@@ -163,10 +164,12 @@ QPushButton* makePushButton(const QIcon& glyph, const QString& caption, const QS
 }
 
 // A line edit with no length cap: markup is far longer than the text it colours, and Qt's
-// default cap would cut it off.
+// default cap would cut it off. A long plain text is laid out without shaping, so typing and
+// showing it stay quick.
 QLineEdit* makeLine(const QString& name, QWidget* parent, const QRect& place) {
   auto* line = placed(new QLineEdit(parent), name, place);
   line->setMaxLength(std::numeric_limits<int>::max());
+  skipShapingOfLongPlainText(line);
   return line;
 }
 

@@ -1,29 +1,22 @@
-// The window under faults of its surroundings: a preview file or folder it may not replace, a full
-// file system, a clipboard that does not keep what it is given, and a web engine that cannot
-// start. Whatever fails, the window says so once, leaves the old page as it was and goes on
-// working.
+// The window under faults of its surroundings: a preview file it may not replace, a clipboard that
+// does not keep what it is given, and a web engine that cannot start. Whatever fails, the window
+// says so once, leaves the old page on show and goes on working. Which faults stop a save, and
+// that a stopped save changes nothing on disk, is preview_file_test's table.
 //
-// Some faults need a process of their own: the web engine reads its settings once per process,
-// and a small file system is mounted in a mount namespace that only one process sees. The test
-// program then runs itself again with --child and checks the window from inside that process.
+// The web engine reads its settings once per process, so its faults need a process of their own:
+// the test program runs itself again with --child and checks the window from inside that process.
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sched.h>
-#include <sys/ioctl.h>
-#include <sys/mount.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
-#include <QDirIterator>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include "window_test_support.h"
 
@@ -35,133 +28,31 @@ namespace {
 
 const QString kDone = u"трансформация произведена успешно"_s;
 
-// The exit status of a child that could not set up its fault, so the parent skips instead of
-// failing.
-constexpr int kCannotSetUp = 77;
-
 QString cannotCreate(const QString& path) {
   return u"Cannot create file "_s + path + u"."_s;
 }
 
-// Every file and folder under `folder`, each file with its bytes: two listings differ whenever
-// anything in the folder was changed, added or left behind.
-QMap<QString, QByteArray> folderContents(const QString& folder) {
-  QMap<QString, QByteArray> contents;
-  QDirIterator entries(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                       QDirIterator::Subdirectories);
-  while (entries.hasNext()) {
-    const QString path = entries.next();
-    contents.insert(QDir(folder).relativeFilePath(path),
-                    entries.fileInfo().isDir() ? QByteArray("<folder>") : fileBytes(path));
-  }
-  return contents;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Sets or clears the immutable attribute, which stops every change to a file or folder, root's
-// included. False where the file system or the process's privileges do not allow it.
-bool setImmutable(const QString& path, bool immutable) {
-  const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
-  if (descriptor < 0) return false;
-  int flags = 0;
-  bool done = ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
-  if (done) {
-    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    done = ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  ::close(descriptor);
-  return done;
-}
-
-enum class Fault {
-  FolderInPlaceOfTheFile,
-  FileWithoutWriteBits,
-  ImmutableFile,
-  FolderWithoutWriteBits,
-  ImmutableFolder,
-};
-
-// A fault on the preview file or its folder, taken off again at the latest when this goes.
-class PreviewFault {
+// Puts a folder in the place of the preview file, which no save can replace; the folder goes
+// again when this does.
+class FolderInThePagesPlace {
  public:
-  PreviewFault(Fault fault, QString folder, QString file)
-      : fault_(fault), folder_(std::move(folder)), file_(std::move(file)) {}
-  ~PreviewFault() { takeOff(); }
-  PreviewFault(const PreviewFault&) = delete;
-  PreviewFault& operator=(const PreviewFault&) = delete;
-
-  // Puts the fault in place; returns why it cannot be made here, or an empty string.
-  QString putOn() {
-    const bool root = geteuid() == 0;
-    switch (fault_) {
-      case Fault::FolderInPlaceOfTheFile:
-        QFile::remove(file_);
-        if (!QDir().mkpath(file_) || !writeFile(file_ + u"/kept.txt"_s, "kept\n"))
-          return u"cannot make the folder"_s;
-        break;
-      case Fault::FileWithoutWriteBits:
-        if (root) return u"root writes past permission bits"_s;
-        QFile::setPermissions(file_, QFile::ReadOwner | QFile::ReadUser);
-        break;
-      case Fault::ImmutableFile:
-        if (!setImmutable(file_, true)) return u"this file system or user cannot set immutable"_s;
-        break;
-      case Fault::FolderWithoutWriteBits:
-        if (root) return u"root writes past permission bits"_s;
-        QFile::setPermissions(
-            folder_, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser);
-        break;
-      case Fault::ImmutableFolder:
-        if (!setImmutable(folder_, true)) return u"this file system or user cannot set immutable"_s;
-        break;
-    }
-    on_ = true;
-    return {};
+  explicit FolderInThePagesPlace(QString page) : page_(std::move(page)) {
+    QFile::remove(page_);
+    made_ = QDir().mkpath(page_) && writeFile(page_ + u"/kept.txt"_s, "kept\n");
   }
+  ~FolderInThePagesPlace() { takeOff(); }
+  FolderInThePagesPlace(const FolderInThePagesPlace&) = delete;
+  FolderInThePagesPlace& operator=(const FolderInThePagesPlace&) = delete;
 
+  bool made() const { return made_; }
   void takeOff() {
-    if (!on_) return;
-    on_ = false;
-    const QFile::Permissions writable =
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
-    switch (fault_) {
-      case Fault::FolderInPlaceOfTheFile:
-        QDir(file_).removeRecursively();
-        break;
-      case Fault::FileWithoutWriteBits:
-        QFile::setPermissions(file_, writable);
-        break;
-      case Fault::ImmutableFile:
-        setImmutable(file_, false);
-        break;
-      case Fault::FolderWithoutWriteBits:
-        QFile::setPermissions(folder_, writable | QFile::ExeOwner | QFile::ExeUser);
-        break;
-      case Fault::ImmutableFolder:
-        setImmutable(folder_, false);
-        break;
-    }
+    if (std::exchange(made_, false)) QDir(page_).removeRecursively();
   }
 
  private:
-  Fault fault_;
-  QString folder_;
-  QString file_;
-  bool on_ = false;
+  QString page_;
+  bool made_ = false;
 };
-
-void addFaultRows() {
-  QTest::addColumn<int>("fault");
-  QTest::newRow("a folder in the file's place") << static_cast<int>(Fault::FolderInPlaceOfTheFile);
-  QTest::newRow("file without write bits") << static_cast<int>(Fault::FileWithoutWriteBits);
-  QTest::newRow("immutable file") << static_cast<int>(Fault::ImmutableFile);
-  QTest::newRow("folder without write bits") << static_cast<int>(Fault::FolderWithoutWriteBits);
-  QTest::newRow("immutable folder") << static_cast<int>(Fault::ImmutableFolder);
-}
 
 // What a run of this program with --child printed and how it ended.
 struct ChildRun {
@@ -227,11 +118,8 @@ class FaultsTest : public QObject {
   void init();
   void cleanup();
 
-  void failedSaveChangesNothingOnDisk_data();
-  void failedSaveChangesNothingOnDisk();
-  void faultAtStartUp_data();
+  void failedSaveShowsTheErrorBox();
   void faultAtStartUp();
-  void fullFileSystem();
   void clipboardThatLosesTheMarkup_data();
   void clipboardThatLosesTheMarkup();
   void windowWorksWhenTheWebEngineCannotStart_data();
@@ -249,15 +137,10 @@ void FaultsTest::cleanup() {
   home_.reset();
 }
 
-void FaultsTest::failedSaveChangesNothingOnDisk_data() {
-  addFaultRows();
-}
-
-// A save the fault stops shows the error box and leaves the folder exactly as it was, the view on
-// its old page; the transform before the save stays done, and once the fault is gone the next
-// save works.
-void FaultsTest::failedSaveChangesNothingOnDisk() {
-  QFETCH(int, fault);
+// A save the fault stops shows the error box once, after the transform before it is done; the
+// view keeps its old page and loads nothing, the background preview is stopped and reported the
+// same way, and once the fault is gone the next save and load work.
+void FaultsTest::failedSaveShowsTheErrorBox() {
   std::unique_ptr<MainWindow> form;
   const bool viewLoads = openAndWaitForStartPage(form);
   transform(*form, Mode::FourColor, u"Hello wonderful world"_s);
@@ -265,9 +148,8 @@ void FaultsTest::failedSaveChangesNothingOnDisk() {
     QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView, false), u"Hello wonderful world"_s,
                               20000);
 
-  PreviewFault injected(static_cast<Fault>(fault), home_->cacheFolder(), home_->previewFile());
-  if (const QString reason = injected.putOn(); !reason.isEmpty()) QSKIP(qPrintable(reason));
-  const QMap<QString, QByteArray> before = folderContents(home_->cacheFolder());
+  FolderInThePagesPlace fault(home_->previewFile());
+  QVERIFY(fault.made());
   std::optional<QSignalSpy> loads;
   if (viewLoads) loads.emplace(form->previewView, &QWebEngineView::loadStarted);
 
@@ -279,42 +161,34 @@ void FaultsTest::failedSaveChangesNothingOnDisk() {
   QTest::mouseClick(form->showBackgroundButton, Qt::LeftButton);
   QCOMPARE(backgroundShown.count, 1);
   QCOMPARE(backgroundShown.text, cannotCreate(home_->previewFile()));
-
-  QCOMPARE(folderContents(home_->cacheFolder()), before);
+  QCOMPARE(fileBytes(home_->previewFile() + u"/kept.txt"_s), QByteArray("kept\n"));
   if (viewLoads) {
     QCOMPARE(pageContent(form->previewView, false), u"Hello wonderful world"_s);
     QCOMPARE(loads->count(), 0);
   }
 
-  injected.takeOff();
+  fault.takeOff();
   transform(*form, Mode::ThreeColor, u"Back to normal"_s);
   QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", form->markupLine->text()));
   if (viewLoads)
     QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView, false), u"Back to normal"_s, 20000);
 }
 
-void FaultsTest::faultAtStartUp_data() {
-  addFaultRows();
-}
-
-// A page left from an earlier run that cannot be replaced: the error box comes before the window,
-// the old page stays, the window opens and works, spectrum colours included.
+// A preview file that cannot be written at start-up: the error box, with the program's title,
+// comes before the window; the window then opens and works, spectrum colours included, reports
+// each later save that fails, and saves again once the fault is gone.
 void FaultsTest::faultAtStartUp() {
-  QFETCH(int, fault);
-  QVERIFY(QDir().mkpath(home_->cacheFolder()));
-  QVERIFY(
-      writeFile(home_->previewFile(), "<body bgcolor=navy>\r\nfrom the last run\r\n</body>\r\n"));
-  PreviewFault injected(static_cast<Fault>(fault), home_->cacheFolder(), home_->previewFile());
-  if (const QString reason = injected.putOn(); !reason.isEmpty()) QSKIP(qPrintable(reason));
-  const QMap<QString, QByteArray> before = folderContents(home_->cacheFolder());
+  FolderInThePagesPlace fault(home_->previewFile());
+  QVERIFY(fault.made());
 
   ShownBox atStart;
   expectErrorBox(atStart);
   auto form = std::make_unique<MainWindow>(std::make_unique<tamrela::SeededRandom>(kSeed));
   QCOMPARE(atStart.count, 1);
   QCOMPARE(atStart.text, cannotCreate(home_->previewFile()));
+  QCOMPARE(atStart.title, u"app_faults_tests"_s);
+  QCOMPARE(atStart.icon, QMessageBox::Critical);
   QVERIFY(!atStart.windowVisible);
-  QCOMPARE(folderContents(home_->cacheFolder()), before);
 
   form->show();
   QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -322,26 +196,16 @@ void FaultsTest::faultAtStartUp() {
   expectErrorBox(later);
   transform(*form, Mode::Spectrum, u"Hello world"_s);
   QCOMPARE(later.count, 1);
+  QCOMPARE(later.text, cannotCreate(home_->previewFile()));
   const QString markup = firstMarkup(defaultRequest(Mode::Spectrum, u"Hello world"_s));
   QCOMPARE(form->markupLine->text(), markup);
-  QVERIFY(markup.contains(u"<font color="_s));
-  QCOMPARE(folderContents(home_->cacheFolder()), before);
+  const QRegularExpression colored(u"<font color=[0-9A-F]{6}>"_s);
+  QCOMPARE(markup.count(colored), markup.count(u"<font color="_s));
+  QVERIFY(markup.count(colored) > 0);
 
-  injected.takeOff();
+  fault.takeOff();
   QTest::mouseClick(form->showBackgroundButton, Qt::LeftButton);
   QCOMPARE(fileBytes(home_->previewFile()), kStartPage);
-}
-
-// A real full file system: a small one mounted in a child process's own mount namespace, filled
-// up once with data and once with files until no inode is left.
-void FaultsTest::fullFileSystem() {
-  const QString mountPoint = home_->cacheFolder();
-  QVERIFY(QDir().mkpath(mountPoint));
-  const ChildRun run = runChild({u"small-filesystem"_s, mountPoint}, {});
-  if (run.exitCode == kCannotSetUp && !run.crashed)
-    QSKIP(qPrintable(u"cannot mount a small file system here: "_s + run.output.trimmed()));
-  QVERIFY2(!run.crashed && run.exitCode == 0, qPrintable(run.output));
-  QVERIFY(folderContents(mountPoint).isEmpty());  // the mount was the child's alone
 }
 
 void FaultsTest::clipboardThatLosesTheMarkup_data() {
@@ -471,106 +335,11 @@ void WebEngineFaultChild::windowWorks() {
   QVERIFY(!form->isVisible());
 }
 
-// Run in a child process whose cache folder is a small file system of its own.
-class SmallFileSystemChild : public QObject {
-  Q_OBJECT
-
- private slots:
-  void fullFileSystemKeepsTheOldPage_data();
-  void fullFileSystemKeepsTheOldPage();
-};
-
-void SmallFileSystemChild::fullFileSystemKeepsTheOldPage_data() {
-  QTest::addColumn<bool>("useUpInodes");
-  QTest::newRow("no space left") << false;
-  QTest::newRow("no inode left") << true;
-}
-
-void SmallFileSystemChild::fullFileSystemKeepsTheOldPage() {
-  QFETCH(bool, useUpInodes);
-  const QString folder = qEnvironmentVariable("XDG_CACHE_HOME");
-  const QString page = folder + u"/tamrela-test.htm"_s;
-  std::unique_ptr<MainWindow> form;
-  ShownBox unexpected;
-  const QPointer<QTimer> watch = expectErrorBox(unexpected);
-  const bool viewLoads = openAndWaitForStartPage(form);
-  delete watch;
-  QVERIFY2(unexpected.count == 0, qPrintable(unexpected.text));
-  transform(*form, Mode::FourColor, u"Hello wonderful world"_s);
-  const QByteArray oldPage = fileBytes(page);
-  QCOMPARE(oldPage, markupPage("black", form->markupLine->text()));
-  if (viewLoads)
-    QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView, false), u"Hello wonderful world"_s,
-                              20000);
-
-  // Fill the file system until it refuses: one file as long as it will grow, or empty files
-  // until there is no inode left for another.
-  // The file system holds 64 KiB in at most 32 inodes; the bounds only stop a file system that
-  // ignores those limits from filling the disk.
-  QStringList fillers;
-  bool refused = false;
-  if (useUpInodes) {
-    for (int number = 0; number < 1000 && !refused; ++number) {
-      const QString filler = folder + u"/filler-"_s + QString::number(number);
-      QFile file(filler);
-      refused = !file.open(QIODevice::WriteOnly);
-      if (!refused) fillers << filler;
-    }
-  } else {
-    const QString filler = folder + u"/filler"_s;
-    QFile file(filler);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    fillers << filler;
-    for (int blocks = 0; blocks < 1000 && !refused; ++blocks)
-      refused = file.write(QByteArray(4096, 'x')) != 4096;
-  }
-  QVERIFY(refused);
-  const QMap<QString, QByteArray> before = folderContents(folder);
-  std::optional<QSignalSpy> loads;
-  if (viewLoads) loads.emplace(form->previewView, &QWebEngineView::loadStarted);
-
-  // No inode: the new page cannot be created; no space: it is created and its writing fails.
-  const QString markup =
-      transformIntoFailedSave(*form, useUpInodes ? cannotCreate(page) : u"Stream write error."_s);
-  if (QTest::currentTestFailed()) return;
-  QCOMPARE(folderContents(folder), before);
-  QCOMPARE(fileBytes(page), oldPage);
-  if (viewLoads) {
-    QCOMPARE(pageContent(form->previewView, false), u"Hello wonderful world"_s);
-    QCOMPARE(loads->count(), 0);
-  }
-
-  for (const QString& filler : fillers) QVERIFY(QFile::remove(filler));
-  QTest::mouseClick(form->transformButton, Qt::LeftButton);
-  QCOMPARE(fileBytes(page), markupPage("black", markup));
-}
-
-namespace {
-
-// Gives this process a mount namespace of its own, with a small file system over `folder` that no
-// other process sees; it goes when the process ends. Done before any thread starts.
-bool mountSmallFileSystem(const char* folder) {
-  if (unshare(CLONE_NEWNS) != 0 ||
-      mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-      mount("tamrela-test", folder, "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
-            "size=64k,nr_inodes=32,mode=0700") != 0) {
-    std::fprintf(stderr, "%s\n", std::strerror(errno));
-    return false;
-  }
-  return true;
-}
-
-}  // namespace
-
 int main(int argc, char* argv[]) {
-  // --child ROLE [ARGUMENT] comes first; Qt Test gets the rest.
+  // --child ROLE comes first; Qt Test gets the rest.
   const bool child = argc >= 3 && std::strcmp(argv[1], "--child") == 0;
   const QByteArray role = child ? QByteArray(argv[2]) : QByteArray();
-  const int ours = !child ? 0 : role == "small-filesystem" && argc >= 4 ? 3 : 2;
-  if (role == "small-filesystem") {
-    if (ours != 3 || !mountSmallFileSystem(argv[3])) return kCannotSetUp;
-    qputenv("XDG_CACHE_HOME", argv[3]);
-  }
+  const int ours = child ? 2 : 0;
   std::vector<char*> testArguments{argv[0]};
   testArguments.insert(testArguments.end(), argv + 1 + ours, argv + argc);
   const int testArgumentCount = static_cast<int>(testArguments.size());
@@ -580,10 +349,6 @@ int main(int argc, char* argv[]) {
   QApplication::setQuitOnLastWindowClosed(false);
   if (role == "without-view" || role == "broken-view") {
     WebEngineFaultChild test(role == "broken-view");
-    return QTest::qExec(&test, testArgumentCount, testArguments.data());
-  }
-  if (role == "small-filesystem") {
-    SmallFileSystemChild test;
     return QTest::qExec(&test, testArgumentCount, testArguments.data());
   }
   FaultsTest test;

@@ -37,12 +37,6 @@ namespace {
 const QString kGreeting = u"Вас приветствует создатель Тамрелы"_s;
 const QString kUserClipboard = u"what the user had on the clipboard"_s;
 
-// Whether the keyboard focus is in the control (or in a part of it, such as a spin box's text).
-bool hasFocus(QWidget* control) {
-  QWidget* focused = QApplication::focusWidget();
-  return focused != nullptr && (focused == control || control->isAncestorOf(focused));
-}
-
 // The named control the focus is in.
 QString focusedControlName() {
   for (QWidget* widget = QApplication::focusWidget(); widget != nullptr;
@@ -51,16 +45,6 @@ QString focusedControlName() {
     if (!name.isEmpty() && !name.startsWith(u"qt_"_s)) return name;
   }
   return {};
-}
-
-// A text of `length` characters mixing Cyrillic, Latin, digits and spaces.
-QString longText(int length) {
-  const QString pattern = u"Тамрела радует глаз, rainbow 2024! "_s;
-  QString text;
-  text.reserve(length);
-  while (text.size() < length) text += pattern;
-  text.truncate(length);
-  return text;
 }
 
 // Presses a colour panel (or any clickable control) with the mouse.

@@ -51,16 +51,6 @@ class PaintCounter : public QObject {
   int count_ = 0;
 };
 
-// A text of `length` characters mixing Cyrillic, Latin, digits and spaces.
-QString longText(qsizetype length) {
-  const QString pattern = u"Тамрела радует глаз, rainbow 2024! "_s;
-  QString text;
-  text.reserve(length);
-  while (text.size() < length) text += pattern;
-  text.truncate(length);
-  return text;
-}
-
 // Long enough for three blinks at Qt's usual flash time (a second, half of it shown), so that even
 // a slow machine sees two of them.
 constexpr int kBlinkWatch = 1600;

@@ -3,22 +3,19 @@
 // write through a link or into anything that is not the user's own regular file; and whatever
 // fails, the old page stays whole and nothing else is left in the folder.
 //
-// Faults that need root (another owner, a device, a mount) are skipped without it. Mounts are
-// made in a mount namespace of this process's own, so no other process sees them.
+// Faults that need root (another owner, a device, a mount) are skipped without it, and missing
+// write bits, which root writes past, are skipped with it. Mounts are made in a mount namespace
+// of this process's own, so no other process sees them.
 
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <sched.h>
-#include <sys/ioctl.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -27,16 +24,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "app/preview_page.h"
+#include "file_test_support.h"
 
 using namespace Qt::StringLiterals;
+using namespace file_test;
 
 namespace {
 
@@ -57,60 +54,6 @@ QString saveMessage(const PreviewPage& page, const QString& path) {
   } catch (const PreviewSaveError& error) {
     return QString::fromUtf8(error.what());
   }
-}
-
-QByteArray path8(const QString& path) {
-  return QFile::encodeName(path);
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray fileBytes(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QString linkTarget(const QString& path) {
-  char target[4096];
-  const ssize_t length = ::readlink(path8(path).constData(), target, sizeof target);
-  return length < 0 ? u"<unreadable>"_s : QFile::decodeName(QByteArray(target, length));
-}
-
-// What is at `path`, described without following a link or opening anything but a regular file.
-QString describe(const QString& path) {
-  struct stat status {};
-  if (::lstat(path8(path).constData(), &status) != 0) return u"<nothing>"_s;
-  const QString owner = u" owner %1 mode %2"_s.arg(status.st_uid).arg(status.st_mode & 07777, 0, 8);
-  switch (status.st_mode & S_IFMT) {
-    case S_IFREG:
-      return u"file"_s + owner + u" bytes "_s + QString::fromLatin1(fileBytes(path).toHex());
-    case S_IFDIR:
-      return u"folder"_s + owner;
-    case S_IFLNK:
-      return u"link to "_s + linkTarget(path) + owner;
-    case S_IFIFO:
-      return u"fifo"_s + owner;
-    case S_IFSOCK:
-      return u"socket"_s + owner;
-    default:
-      return u"device %1"_s.arg(status.st_rdev) + owner;
-  }
-}
-
-// Everything under `root`, each entry described: two listings differ whenever anything was
-// written, added, left behind or had its owner or permissions changed.
-QMap<QString, QString> contents(const QString& root) {
-  QMap<QString, QString> found;
-  QDirIterator entries(root, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                       QDirIterator::Subdirectories);
-  while (entries.hasNext()) {
-    const QString path = entries.next();
-    found.insert(QDir(root).relativeFilePath(path), describe(path));
-  }
-  return found;
 }
 
 mode_t currentUmask() {
@@ -148,19 +91,6 @@ bool makeSocket(const QString& path) {
   const bool bound = ::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
   ::close(descriptor);
   return bound;
-}
-
-bool setImmutable(const QString& path, bool immutable) {
-  const int descriptor = ::open(path8(path).constData(), O_RDONLY | O_NONBLOCK);
-  if (descriptor < 0) return false;
-  int flags = 0;
-  bool done = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
-  if (done) {
-    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-    done = ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
-  }
-  ::close(descriptor);
-  return done;
 }
 
 // Sets an environment variable, or removes it for a null value, until this goes.
@@ -235,7 +165,9 @@ enum class SaveFault {
   FolderIsAFile,
   ParentIsAFile,
   ReadOnlyFileSystem,
+  FolderWithoutWriteBits,
   ImmutableFolder,
+  FileWithoutWriteBits,
   ImmutableFile,
   NoSpaceLeft,
   NoInodeLeft,
@@ -369,7 +301,7 @@ void PreviewFileTest::pagePathRefusesWhatIsNotTheUsersOwn() {
       QVERIFY(makeSocket(page));
       break;
   }
-  QMap<QString, QString> expected = contents(root);
+  QMap<QString, QString> expected = folderContents(root);
 
   const QString path = previewFilePath();
   const QString message = saveMessage(smallPage(), path);
@@ -390,7 +322,7 @@ void PreviewFileTest::pagePathRefusesWhatIsNotTheUsersOwn() {
     }
     expected.insert(landsAt, describe(path));
   }
-  QCOMPARE(contents(root), expected);
+  QCOMPARE(folderContents(root), expected);
 }
 
 void PreviewFileTest::saveFaultsKeepTheOldPage_data() {
@@ -411,7 +343,11 @@ void PreviewFileTest::saveFaultsKeepTheOldPage_data() {
   row("folder is a file", SaveFault::FolderIsAFile, false, cannot);
   row("a folder above it is a file", SaveFault::ParentIsAFile, false, cannot);
   row("no write permission: read-only file system", SaveFault::ReadOnlyFileSystem, true, cannot);
+  row("no write permission: folder without write bits", SaveFault::FolderWithoutWriteBits, true,
+      cannot);
   row("no write permission: immutable folder", SaveFault::ImmutableFolder, true, cannot);
+  row("page cannot be replaced: file without write bits", SaveFault::FileWithoutWriteBits, true,
+      cannot);
   row("page cannot be replaced: immutable file", SaveFault::ImmutableFile, true, cannot);
   row("full file system: no space", SaveFault::NoSpaceLeft, true, kStreamWriteError);
   row("full file system: no inode", SaveFault::NoInodeLeft, true, cannot);
@@ -435,7 +371,7 @@ void PreviewFileTest::saveFaultsKeepTheOldPage() {
       !reason.isEmpty())
     QSKIP(qPrintable(reason));
   if (hasOldPage) QCOMPARE(fileBytes(page), smallPage().toBytes());
-  const QMap<QString, QString> before = contents(sandbox.path());
+  const QMap<QString, QString> before = folderContents(sandbox.path());
 
   const QString shown = saveMessage(bigPage(), page);
   if (message.isEmpty()) {
@@ -450,8 +386,8 @@ void PreviewFileTest::saveFaultsKeepTheOldPage() {
     }
     return;
   }
-  QCOMPARE(shown, message.arg(page));
-  QCOMPARE(contents(sandbox.path()), before);
+  QCOMPARE(shown, QString(message).replace(u"%1"_s, page));
+  QCOMPARE(folderContents(sandbox.path()), before);
   if (hasOldPage) QCOMPARE(fileBytes(page), smallPage().toBytes());
 }
 
@@ -495,6 +431,17 @@ QString PreviewFileTest::putOnFault(SaveFault fault, const QString& folder, Undo
                   nullptr) != 0)
         return u"cannot make the folder read-only"_s;
       return {};
+    case SaveFault::FolderWithoutWriteBits:
+    case SaveFault::FileWithoutWriteBits: {
+      if (::geteuid() == 0) return u"root writes past permission bits"_s;
+      const bool onFolder = fault == SaveFault::FolderWithoutWriteBits;
+      const QString target = onFolder ? folder : page;
+      const QByteArray target8 = path8(target);
+      if (!writeOldPage() || ::chmod(target8.constData(), onFolder ? 0500 : 0400) != 0)
+        return u"cannot take the write bits off"_s;
+      undo.set([target8, onFolder] { ::chmod(target8.constData(), onFolder ? 0700 : 0600); });
+      return {};
+    }
     case SaveFault::ImmutableFolder:
     case SaveFault::ImmutableFile: {
       const QString target = fault == SaveFault::ImmutableFolder ? folder : page;
@@ -521,16 +468,9 @@ QString PreviewFileTest::putOnFault(SaveFault fault, const QString& folder, Undo
     case SaveFault::WriteCutShort: {
       if (!writeOldPage()) return u"cannot write the old page"_s;
       // A write past the largest file this process may write fails as on a full disk.
-      rlimit old{};
-      ::getrlimit(RLIMIT_FSIZE, &old);
-      const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-      rlimit lowered = old;
-      lowered.rlim_cur = static_cast<rlim_t>(smallPage().toBytes().size()) + 8;
-      ::setrlimit(RLIMIT_FSIZE, &lowered);
-      undo.set([old, oldHandler] {
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-      });
+      auto limit = std::make_shared<std::optional<FileSizeLimit>>();
+      limit->emplace(static_cast<rlim_t>(smallPage().toBytes().size()) + 8);
+      undo.set([limit] { limit->reset(); });
       return {};
     }
   }

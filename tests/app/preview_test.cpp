@@ -1,11 +1,5 @@
-#include <csignal>
-
-#include <sys/resource.h>
-
-#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextCursor>
@@ -36,29 +30,6 @@ void answerColorDialog(const QColor& color, bool accept) {
   });
 }
 
-// Lowers the largest file this process may write, for as long as it lives; a write past it fails
-// as on a full disk instead of stopping the process.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = old_;
-    lowered.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
-};
-
 }  // namespace
 
 class PreviewTest : public QObject {
@@ -78,8 +49,7 @@ class PreviewTest : public QObject {
   void cancelledBackgroundChangesNothing();
   void backgroundPreviewAfterTransformDropsTheMarkup();
   void emptyInputLeavesTheFileAlone();
-  void unwritableFolderAtStartUp();
-  void failedSaveKeepsTheOldPage();
+  void failedWriteKeepsWhatTheTransformDid();
   void viewShowsEachNewPage();
   void viewRunsNoScript();
   void windowOutlivesTheViewsRenderer();
@@ -220,42 +190,9 @@ void PreviewTest::emptyInputLeavesTheFileAlone() {
   }
 }
 
-// The error box comes before the window; the window still opens, and the spectrum mode still has
-// its colours.
-void PreviewTest::unwritableFolderAtStartUp() {
-  const QString blocker = home_->path() + u"/not-a-folder"_s;
-  QFile block(blocker);
-  QVERIFY(block.open(QIODevice::WriteOnly));
-  block.close();
-  home_->pointCacheAt(blocker + u"/cache"_s);
-  const QString path = blocker + u"/cache/tamrela-test.htm"_s;
-
-  ShownBox atStart;
-  expectErrorBox(atStart);
-  auto form = std::make_unique<MainWindow>(std::make_unique<tamrela::SeededRandom>(kSeed));
-  QCOMPARE(atStart.count, 1);
-  QCOMPARE(atStart.text, u"Cannot create file "_s + path + u"."_s);
-  QCOMPARE(atStart.title, u"app_preview_tests"_s);
-  QCOMPARE(atStart.icon, QMessageBox::Critical);
-  QVERIFY(!atStart.windowVisible);
-
-  form->show();
-  QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-  ShownBox later;
-  expectErrorBox(later);
-  transform(*form, Mode::Spectrum, u"Hello world"_s);
-  QCOMPARE(later.count, 1);
-  QCOMPARE(later.text, u"Cannot create file "_s + path + u"."_s);
-  const QString markup = firstMarkup(defaultRequest(Mode::Spectrum, u"Hello world"_s));
-  QCOMPARE(form->markupLine->text(), markup);
-  const QRegularExpression colored(u"<font color=[0-9A-F]{6}>"_s);
-  QCOMPARE(form->markupLine->text().count(colored), markup.count(u"<font color="_s));
-  QVERIFY(form->markupLine->text().count(colored) > 0);
-}
-
-// A save that fails half-way leaves the old page whole and nothing else in the folder; what the
-// command did before the save stays done, and the next save works again.
-void PreviewTest::failedSaveKeepsTheOldPage() {
+// A save that fails half-way is reported once; what the command did before the save stays done,
+// and the next save works again. What the failed save leaves on disk is preview_file_test's.
+void PreviewTest::failedWriteKeepsWhatTheTransformDid() {
   auto form = openWindow();
   transform(*form, Mode::FourColor, u"Hello wonderful world"_s);
   const QByteArray oldPage = fileBytes(home_->previewFile());
@@ -265,13 +202,11 @@ void PreviewTest::failedSaveKeepsTheOldPage() {
   ShownBox shown;
   expectErrorBox(shown);
   {
-    FileSizeLimit limit(static_cast<rlim_t>(oldPage.size()) + 8);
+    file_test::FileSizeLimit limit(static_cast<rlim_t>(oldPage.size()) + 8);
     transform(*form, Mode::FourColor, longer);
   }
   QCOMPARE(shown.count, 1);
   QCOMPARE(shown.text, u"Stream write error."_s);
-  QCOMPARE(fileBytes(home_->previewFile()), oldPage);
-  QCOMPARE(QDir(home_->cacheFolder()).entryList(QDir::Files), QStringList{u"tamrela-test.htm"_s});
 
   const QString markup = form->markupLine->text();
   QVERIFY(markupPage("black", markup).size() > oldPage.size() + 8);

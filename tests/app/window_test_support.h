@@ -26,10 +26,13 @@
 
 #include "app/button_tab_widget.h"
 #include "app/main_window.h"
+#include "file_test_support.h"
 #include "markup/markup.h"
 #include "markup/random_source.h"
 
 namespace window_test {
+
+using namespace file_test;
 
 // The seed every window under test draws its random numbers from, so the expected markup can be
 // worked out with a generator of the same seed.
@@ -196,10 +199,20 @@ inline QString pageContent(QWebEngineView* view, bool html) {
   return **answer;
 }
 
-inline QByteArray fileBytes(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
-  return file.readAll();
+// Whether the keyboard focus is in the control (or in a part of it, such as a spin box's text).
+inline bool hasFocus(QWidget* control) {
+  QWidget* focused = QApplication::focusWidget();
+  return focused != nullptr && (focused == control || control->isAncestorOf(focused));
+}
+
+// A text of `length` characters mixing Cyrillic, Latin, digits and spaces.
+inline QString longText(qsizetype length) {
+  const QString pattern = QStringLiteral("Тамрела радует глаз, rainbow 2024! ");
+  QString text;
+  text.reserve(length);
+  while (text.size() < length) text += pattern;
+  text.truncate(length);
+  return text;
 }
 
 // What the status bar says.

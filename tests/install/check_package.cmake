@@ -39,10 +39,14 @@ endforeach()
 
 execute_process(COMMAND dpkg-deb --field "${package}" Recommends OUTPUT_VARIABLE recommends
                 COMMAND_ERROR_IS_FATAL ANY)
-# Without a colour emoji font, emoji show as empty boxes in the input line and the preview.
-if(NOT recommends MATCHES "(^|, )fonts-noto-color-emoji")
-  message(FATAL_ERROR "the package does not recommend fonts-noto-color-emoji: ${recommends}")
-endif()
+# Without a colour emoji font, emoji show as empty boxes in the input line and the preview;
+# without Qt's translations, the colour dialog, context menus and buttons stay in English in a
+# window that is otherwise in the user's language.
+foreach(recommended fonts-noto-color-emoji qt6-translations-l10n)
+  if(NOT recommends MATCHES "(^|, )${recommended}(,|$|\n| )")
+    message(FATAL_ERROR "the package does not recommend ${recommended}: ${recommends}")
+  endif()
+endforeach()
 
 # A package whose changelog stops at an older version says the wrong thing about what it holds.
 execute_process(COMMAND dpkg-deb --field "${package}" Version OUTPUT_VARIABLE version
