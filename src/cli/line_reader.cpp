@@ -21,6 +21,16 @@ LineReader::LineReader(ByteSource& source, std::size_t maxLineBytes, std::size_t
   }
 }
 
+// The line from begin_ up to the line end at `lineEnd` in `bytes`, without the CR of a CR LF.
+LineReader::Event LineReader::TakeLine(const char* bytes, std::size_t lineEnd) {
+  std::size_t size = lineEnd - begin_;
+  if (size > 0 && bytes[lineEnd - 1] == '\r') --size;
+  line_ = std::string_view(bytes + begin_, size);
+  begin_ = scan_ = lineEnd + 1;
+  ++lineNumber_;
+  return size > maxLineBytes_ ? Event::TooLong : Event::Line;
+}
+
 LineReader::Event LineReader::Next() {
   if (outOfMemory_) {
     outOfMemory_ = false;
@@ -32,13 +42,7 @@ LineReader::Event LineReader::Next() {
   }
   const char* const bytes = buffer_.get();
   if (const void* found = end_ > scan_ ? std::memchr(bytes + scan_, '\n', end_ - scan_) : nullptr) {
-    const std::size_t lineEnd = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
-    std::size_t size = lineEnd - begin_;
-    if (size > 0 && bytes[lineEnd - 1] == '\r') --size;  // the CR of a CR LF line end
-    line_ = std::string_view(bytes + begin_, size);
-    begin_ = scan_ = lineEnd + 1;
-    ++lineNumber_;
-    return size > maxLineBytes_ ? Event::TooLong : Event::Line;
+    return TakeLine(bytes, static_cast<std::size_t>(static_cast<const char*>(found) - bytes));
   }
   scan_ = end_;
   const std::size_t pending = end_ - begin_;
@@ -110,13 +114,7 @@ LineReader::Event LineReader::NextMapped() {
     return NextMapped();
   }
   if (found != nullptr) {
-    const auto lineEnd = static_cast<std::size_t>(static_cast<const char*>(found) - mapping_);
-    std::size_t size = lineEnd - begin_;
-    if (size > 0 && mapping_[lineEnd - 1] == '\r') --size;  // the CR of a CR LF line end
-    line_ = std::string_view(mapping_ + begin_, size);
-    begin_ = scan_ = lineEnd + 1;
-    ++lineNumber_;
-    return size > maxLineBytes_ ? Event::TooLong : Event::Line;
+    return TakeLine(mapping_, static_cast<std::size_t>(static_cast<const char*>(found) - mapping_));
   }
   if (searched == end_) return LeaveMapping();
   // No line end within the longest line and a byte more: too long, whatever it ends with.

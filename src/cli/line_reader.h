@@ -50,6 +50,7 @@ class LineReader {
   };
 
   Event NextMapped();
+  Event TakeLine(const char* bytes, std::size_t lineEnd);
   Event SkipLine();
   Event LeaveMapping();
   bool MakeRoom();
