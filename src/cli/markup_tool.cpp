@@ -391,6 +391,25 @@ OutputFormat CheckFormatOptions(const ToolOptions& options) {
   return format;
 }
 
+namespace {
+
+// The TEXT argument, held to the same line limit as standard input.
+Outcome TransformArgument(const LineColorer& colorer, GatherWriter& writer, const std::string& text,
+                          std::size_t maxLineBytes, std::ostream& err) {
+  if (text.size() > maxLineBytes) {
+    err << kProgramName << ": text is longer than --max-line-bytes " << maxLineBytes << " bytes\n";
+    writer.EndLine();
+    return Outcome::SomeRefused;
+  }
+  return TransformText(colorer, writer, text, 0, err) ? Outcome::SomeRefused : Outcome::AllDone;
+}
+
+void ReportStreamFailure(const char* what, const std::string& reason, std::ostream& err) {
+  err << kProgramName << ": " << what << (reason.empty() ? "" : ": ") << reason << '\n';
+}
+
+}  // namespace
+
 int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostream& err,
             const Buffering& buffering) {
   std::optional<CheckedSettings> settings;
@@ -409,14 +428,7 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
   GatherWriter writer(out, !options.maxBytes, {buffering.handOnBytes, buffering.flushBytes});
   Outcome outcome = Outcome::AllDone;
   if (options.text) {
-    if (options.text->size() > options.maxLineBytes) {
-      err << kProgramName << ": text is longer than --max-line-bytes " << options.maxLineBytes
-          << " bytes\n";
-      writer.EndLine();
-      outcome = Outcome::SomeRefused;
-    } else if (TransformText(colorer, writer, *options.text, 0, err)) {
-      outcome = Outcome::SomeRefused;
-    }
+    outcome = TransformArgument(colorer, writer, *options.text, options.maxLineBytes, err);
   } else {
     try {
       LineReader reader(in, options.maxLineBytes, buffering.blockBytes);
@@ -428,15 +440,11 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
   }
   // What was done before a read error is written before it is reported.
   if (outcome == Outcome::WriteFailed || !writer.Flush()) {
-    const std::string reason = out.FailureReason();
-    err << kProgramName << ": cannot write standard output" << (reason.empty() ? "" : ": ")
-        << reason << '\n';
+    ReportStreamFailure("cannot write standard output", out.FailureReason(), err);
     return kExitLineFailed;
   }
   if (outcome == Outcome::ReadFailed) {
-    const std::string reason = in.FailureReason();
-    err << kProgramName << ": cannot read standard input" << (reason.empty() ? "" : ": ") << reason
-        << '\n';
+    ReportStreamFailure("cannot read standard input", in.FailureReason(), err);
     return kExitLineFailed;
   }
   return outcome == Outcome::AllDone ? kExitSuccess : kExitLineFailed;
