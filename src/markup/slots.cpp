@@ -90,15 +90,26 @@ int SlotOfCharacter(std::size_t position, std::size_t length, int slotCount) {
 }
 
 std::vector<std::size_t> DistributeToSlots(std::size_t length, int slotCount) {
+  std::vector<std::size_t> starts;
+  DistributeToSlots(length, slotCount, starts);
+  return starts;
+}
+
+void DistributeToSlots(std::size_t length, int slotCount, std::vector<std::size_t>& starts) {
   CheckArguments(length, slotCount);
+  starts.assign(static_cast<std::size_t>(slotCount) + 1, length);
+  starts[0] = 0;
+  if (static_cast<std::size_t>(slotCount) == length) {
+    // The ratio is exactly 1 and character i goes to slot i: one character per slot.
+    for (std::size_t slot = 1; slot < length; ++slot) starts[slot] = slot;
+    return;
+  }
   const Binary ratio = StoredRatio(slotCount, length);
   // The slot grows with the position, so each slot's first character is the first position whose
   // slot reaches it: estimated from the double ratio, then settled by the exact rule, so the cost
   // depends on the number of slots, not on the length of the text.
   const double approximate = std::ldexp(
       static_cast<double>(static_cast<std::uint64_t>(ratio.significand)), ratio.exponent);
-  std::vector<std::size_t> starts(static_cast<std::size_t>(slotCount) + 1, length);
-  starts[0] = 0;
   for (int slot = 2; slot <= slotCount; ++slot) {
     const std::size_t low = starts[static_cast<std::size_t>(slot) - 2] + 1;  // 1-based positions
     const double estimate = std::ceil((slot - 0.5) / approximate);
@@ -110,7 +121,6 @@ std::vector<std::size_t> DistributeToSlots(std::size_t length, int slotCount) {
     while (first <= length && Slot(first, ratio, slotCount) < slot) ++first;
     starts[static_cast<std::size_t>(slot) - 1] = first - 1;
   }
-  return starts;
 }
 
 }  // namespace tamrela
