@@ -62,6 +62,7 @@ const ShortPropertyTable& ShortCodePointProperties() {
 struct CodePoint {
   std::size_t end = 0;
   int property = U_GCB_OTHER;
+  UChar32 value = 0;
 };
 
 // The code point that starts at byte `at`. Throws InvalidText at `at` for a malformed sequence,
@@ -71,7 +72,7 @@ CodePoint DecodeAt(std::string_view text, std::size_t at, const ShortPropertyTab
   const std::uint8_t lead = bytes[at];
   if (lead >= 0xC2 && lead <= 0xDF && at + 1 < text.size() && (bytes[at + 1] & 0xC0) == 0x80) {
     const auto cp = static_cast<std::size_t>(((lead & 0x1F) << 6) | (bytes[at + 1] & 0x3F));
-    return {at + 2, properties[cp]};
+    return {at + 2, properties[cp], static_cast<UChar32>(cp)};
   }
   auto next = static_cast<std::int64_t>(at);
   UChar32 cp = 0;
@@ -79,19 +80,36 @@ CodePoint DecodeAt(std::string_view text, std::size_t at, const ShortPropertyTab
   if (cp < 0) throw InvalidText(at);
   const int property = cp < 0x800 ? properties[static_cast<std::size_t>(cp)]
                                   : u_getIntPropertyValue(cp, UCHAR_GRAPHEME_CLUSTER_BREAK);
-  return {static_cast<std::size_t>(next), property};
+  return {static_cast<std::size_t>(next), property, cp};
 }
 
-// Whether a character always ends between a code point of break property `before` and one of
-// `after`, whatever comes before them: after a control and before one; and after a code point
-// that joins nothing but marks and joiners when no mark or joiner follows.
-bool AlwaysBreaksBetween(int before, int after) {
-  const auto isControl = [](int property) {
-    return property == U_GCB_CONTROL || property == U_GCB_CR || property == U_GCB_LF;
-  };
-  if (isControl(before) || isControl(after)) return true;
-  return before == U_GCB_OTHER && after != U_GCB_EXTEND && after != U_GCB_ZWJ &&
-         after != U_GCB_SPACING_MARK;
+bool IsControl(int property) {
+  return property == U_GCB_CONTROL || property == U_GCB_CR || property == U_GCB_LF;
+}
+
+bool IsPictographic(UChar32 cp) {
+  return cp >= 0x80 && u_hasBinaryProperty(cp, UCHAR_EXTENDED_PICTOGRAPHIC);
+}
+
+// Whether Hangul jamo and syllables of these properties join.
+bool HangulJoins(int before, int after) {
+  switch (before) {
+    case U_GCB_L:
+      return after == U_GCB_L || after == U_GCB_V || after == U_GCB_LV || after == U_GCB_LVT;
+    case U_GCB_LV:
+    case U_GCB_V:
+      return after == U_GCB_V || after == U_GCB_T;
+    case U_GCB_LVT:
+    case U_GCB_T:
+      return after == U_GCB_T;
+    default:
+      return false;
+  }
+}
+
+bool IsHangul(int property) {
+  return property == U_GCB_L || property == U_GCB_V || property == U_GCB_T ||
+         property == U_GCB_LV || property == U_GCB_LVT;
 }
 
 // A stretch of the text: `characters` characters in the bytes from `begin` to `end`. Either every
@@ -188,9 +206,11 @@ class ClusterFinder {
 };
 
 // Walks the text run by run from a character boundary, checking every code point it passes.
-// Runs of ASCII need no segmentation rules beyond a byte test; most other characters are settled
-// by their own and their neighbour's break property; only the rest go to ICU. Each code point is
-// decoded once: the one looked at beyond a character is kept for the next step.
+// Runs of ASCII need no segmentation rules beyond a byte test. Other characters are followed code
+// point by code point through the rules that settle most text: controls, marks and joiners,
+// emoji sequences, flags and Hangul; whatever else comes up (prepended letters, the conjuncts of
+// Indic scripts) goes to ICU. Each code point is decoded once: the one looked at beyond a
+// character is kept for the next step.
 class CharacterWalker {
  public:
   CharacterWalker(std::string_view text, std::size_t from)
@@ -207,23 +227,18 @@ class CharacterWalker {
       const std::size_t stop = FindNonAscii(text_, at_, limit);
       const std::size_t plain = stop == text_.size() ? stop : std::min(stop - 1, at_ + kLongestRun);
       if (plain > at_) return Take(run, plain, plain - at_);
-      const int after = Peek(at_ + 1).property;
-      if (AlwaysBreaksBetween(AsciiBreakProperty(text_[at_]), after)) {
-        return Take(run, at_ + 1, 1);
-      }
-      return TakeCluster(run);
+      return TakeCharacter(run, AsciiAt(at_));
     }
-    const CodePoint here = Peek(at_);
-    if (here.end == text_.size()) return Take(run, here.end, 1);
-    const char following = text_[here.end];
-    const int after = IsAscii(following) ? AsciiBreakProperty(following) : Peek(here.end).property;
-    if (AlwaysBreaksBetween(here.property, after)) return Take(run, here.end, 1);
-    return TakeCluster(run);
+    return TakeCharacter(run, Peek(at_));
   }
 
   static constexpr std::size_t kLongestRun = 4096;
 
  private:
+  CodePoint AsciiAt(std::size_t at) const {
+    return {at + 1, AsciiBreakProperty(text_[at]), static_cast<unsigned char>(text_[at])};
+  }
+
   const CodePoint& Peek(std::size_t at) {
     if (peekedAt_ != at) {
       peeked_ = DecodeAt(text_, at, properties_);
@@ -232,11 +247,73 @@ class CharacterWalker {
     return peeked_;
   }
 
+  // The character that starts at at_ with the code point `first`, followed code point by code
+  // point while the segmentation rules settle its end without ICU.
+  bool TakeCharacter(Run& run, const CodePoint first) {
+    std::size_t end = first.end;
+    int before = first.property;
+    std::size_t regionalIndicators = before == U_GCB_REGIONAL_INDICATOR ? 1 : 0;
+    std::size_t codePoints = 1;
+    // An emoji sequence: a pictograph, marks, and a joiner that joins the next pictograph.
+    UChar32 base = first.value;
+    bool onlyMarksSinceBase = true;
+    bool joinerAfterBase = false;
+    // The conjuncts of Indic scripts join letters across a virama and a joiner; their letters
+    // lie past U+0800 and are never pictographs.
+    const auto noConjunct = [&] { return first.value < 0x800 || IsPictographic(first.value); };
+    while (end < text_.size()) {
+      const CodePoint next = IsAscii(text_[end]) ? AsciiAt(end) : Peek(end);
+      const int after = next.property;
+      if (IsControl(before) || IsControl(after)) break;
+      if (after == U_GCB_EXTEND || after == U_GCB_SPACING_MARK || after == U_GCB_ZWJ) {
+        if (after == U_GCB_ZWJ) joinerAfterBase = onlyMarksSinceBase;
+        if (after != U_GCB_EXTEND) onlyMarksSinceBase = false;
+        before = after;
+        end = next.end;
+        ++codePoints;
+        continue;
+      }
+      if (before == U_GCB_PREPEND) return TakeCluster(run);
+      if (next.value < 0x80 || before == U_GCB_OTHER) break;
+      if (before == U_GCB_REGIONAL_INDICATOR && codePoints == regionalIndicators) {
+        if (after != U_GCB_REGIONAL_INDICATOR || regionalIndicators == 2) break;
+        regionalIndicators = 2;  // a flag is a pair of regional indicators
+        end = next.end;
+        ++codePoints;
+        continue;
+      }
+      if (IsHangul(before)) {
+        if (!HangulJoins(before, after)) break;
+        before = after;
+        end = next.end;
+        ++codePoints;
+        continue;
+      }
+      if (before == U_GCB_ZWJ && joinerAfterBase && IsPictographic(base) &&
+          IsPictographic(next.value)) {
+        base = next.value;
+        onlyMarksSinceBase = true;
+        joinerAfterBase = false;
+        before = after;
+        end = next.end;
+        ++codePoints;
+        continue;
+      }
+      if ((before == U_GCB_EXTEND || before == U_GCB_SPACING_MARK || before == U_GCB_ZWJ) &&
+          noConjunct()) {
+        break;
+      }
+      return TakeCluster(run);
+    }
+    return Take(run, end, 1);
+  }
+
   // The character at at_ as ICU ends it, each of its code points checked.
   bool TakeCluster(Run& run) {
     std::size_t end = clusters_.EndOfCharacterAt(at_);
     std::size_t at = at_;
     while (at < end) at = IsAscii(text_[at]) ? at + 1 : Peek(at).end;
+
     return Take(run, std::max(end, at), 1);
   }
 

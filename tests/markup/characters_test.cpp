@@ -100,12 +100,15 @@ TEST(TextCharactersTest, RefusesInvalidUtf8AtItsOffset) {
 // points: the fast paths must agree with ICU's own segmentation everywhere.
 TEST(TextCharactersTest, AgreesWithIcuOnMixedText) {
   const std::vector<std::string> pieces = {
-      "a",      " ",      "\r",     "\n",         "\t",         "Я",          "ё",
-      "\u0301", "\u0306", "\u200D", "\U0001F468", "\U0001F3FD", "\U0001F1F7", "\U0001F1FA",
-      "\u0915", "\u093F", "\u094D", "\u1100",     "\u1161",     "\u11A8",     "\uAC00",
-      "\u0600", "\uFE0F", "\u00AD", "\u05D0",     "\U0001F600", "€"};
+      "a", " ", "\r", "\n", "\t", "Я", "ё", "\u0301", "\u0306", "\u200D", "\U0001F468",
+      "\U0001F3FD", "\U0001F1F7", "\U0001F1FA", "\u0915", "\u093F", "\u094D", "\u1100", "\u1161",
+      "\u11A8", "\uAC00", "\u0600", "\uFE0F", "\u00AD", "\u05D0", "\U0001F600", "€",
+      // Pictographs below U+0800 and past it, joiners, tags, Hangul syllables and trailing jamo,
+      // a prepended letter, Indic consonants and virama, a Thai spacing vowel.
+      "\u00A9", "\u2764", "\U0001F469", "\U0001F3F4", "\U000E0067", "\uAC01", "\u0D4E", "\u0924",
+      "\u0937", "\u0E33", "\u20E3", "#"};
   std::mt19937 random(12345);
-  for (int round = 0; round < 2000; ++round) {
+  for (int round = 0; round < 20000; ++round) {
     std::string text;
     const int length = 1 + static_cast<int>(random() % 24);
     for (int k = 0; k < length; ++k) text += pieces[random() % pieces.size()];
