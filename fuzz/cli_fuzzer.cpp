@@ -197,13 +197,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       args.emplace_back(kWords[data.ConsumeIntegralInRange<std::size_t>(0, kWords.size() - 1)]);
     }
   }
-  // Streams fail in about one input of two: at a byte of the input or of the output.
+  // Streams fail in about one input of two: at a byte of the input or of the output, chosen as a
+  // fraction of its size so that the tool always gets there.
   const int failures = data.ConsumeIntegralInRange(0, 3);
-  const std::size_t failInputAt =
-      (failures & 1) != 0 ? data.ConsumeIntegralInRange<std::size_t>(0, 4096) : kNever;
+  const auto inputFraction = data.ConsumeIntegral<std::uint16_t>();
+  const auto outputFraction = data.ConsumeIntegral<std::uint16_t>();
   const std::size_t chunk = data.ConsumeIntegralInRange<std::size_t>(1, 64);
-  const std::size_t failOutputAt =
-      (failures & 2) != 0 ? data.ConsumeIntegralInRange<std::size_t>(0, 1 << 16) : kNever;
   const std::string input = data.ConsumeRemainingBytesAsString();
 
   CLI::App app;
@@ -234,8 +233,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
   const std::string output = out.str();
   if (failures != 0) {
-    CheckFailingStreams(options, input, failInputAt, chunk, failOutputAt, output, err.str(),
-                        status);
+    const auto at = [](std::size_t size, std::uint16_t fraction) {
+      return size * fraction / 65536;
+    };
+    CheckFailingStreams(options, input,
+                        (failures & 1) != 0 ? at(input.size(), inputFraction) : kNever, chunk,
+                        (failures & 2) != 0 ? at(output.size(), outputFraction) : kNever, output,
+                        err.str(), status);
   }
   Expect(output.empty() || output.back() == '\n', "last output line unfinished");
   const std::vector<std::string> outLines = Lines(output);
