@@ -401,9 +401,18 @@ void TextCharacters::ByteOffsets(std::span<const std::size_t> positions,
       continue;
     }
     if (position < from->characters) from = checkpoints_.begin();  // not ascending after all
-    from = std::prev(
-        std::upper_bound(from, checkpoints_.end(), position,
-                         [](std::size_t p, const Checkpoint& c) { return p < c.characters; }));
+    // The next position is mostly a few checkpoints on: look there first, then search.
+    int steps = 0;
+    while (steps < 8 && std::next(from) != checkpoints_.end() &&
+           std::next(from)->characters <= position) {
+      ++from;
+      ++steps;
+    }
+    if (steps == 8) {
+      from = std::prev(
+          std::upper_bound(from, checkpoints_.end(), position,
+                           [](std::size_t p, const Checkpoint& c) { return p < c.characters; }));
+    }
     const Checkpoint& checkpoint = *from;
     const Checkpoint next =
         std::next(from) == checkpoints_.end() ? Checkpoint{count_, text_.size()} : *std::next(from);

@@ -19,12 +19,16 @@ void CutIntoRuns(const TextCharacters& characters, std::span<const ColoredSpan> 
   positions.push_back(spans.empty() ? 0 : spans.back().end);
   characters.ByteOffsets(positions, offsets);
 
-  runs.clear();
+  // Filled in place: a run built aside and copied in stalls on its colour's flag byte.
+  runs.resize(spans.size());
+  std::size_t count = 0;
   for (std::size_t k = 0; k < spans.size(); ++k) {
     if (offsets[k + 1] == offsets[k]) continue;
-    runs.push_back(
-        {characters.text().substr(offsets[k], offsets[k + 1] - offsets[k]), spans[k].color});
+    ColoredRun& run = runs[count++];
+    run.text = std::string_view(characters.text().data() + offsets[k], offsets[k + 1] - offsets[k]);
+    run.color = spans[k].color;
   }
+  runs.resize(count);
 }
 
 }  // namespace tamrela
