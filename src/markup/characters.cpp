@@ -113,11 +113,13 @@ bool IsHangul(int property) {
 }
 
 // A stretch of the text: `characters` characters in the bytes from `begin` to `end`. Either every
-// byte is a character of its own, or the stretch is one character of one or more code points.
+// character is one code point of `width` bytes, or the stretch is one character of one or more
+// code points.
 struct Run {
   std::size_t begin = 0;
   std::size_t end = 0;
   std::size_t characters = 0;
+  std::size_t width = 1;
 };
 
 // ICU's break iterator, one per thread and kept from text to text: opening one costs more than
@@ -225,9 +227,19 @@ class CharacterWalker {
       // checkpoint to a position stays short.
       const std::size_t limit = std::min(text_.size(), at_ + kLongestRun + 1);
       const std::size_t stop = FindNonAscii(text_, at_, limit);
-      const std::size_t plain = stop == text_.size() ? stop : std::min(stop - 1, at_ + kLongestRun);
+      std::size_t plain = stop == text_.size() ? stop : std::min(stop - 1, at_ + kLongestRun);
+      if (stop < text_.size() && stop <= at_ + kLongestRun && !IsAscii(text_[stop])) {
+        // Unless a mark or joiner follows, the last ASCII byte is a character of its own too.
+        const int after = Peek(stop).property;
+        if (after != U_GCB_EXTEND && after != U_GCB_ZWJ && after != U_GCB_SPACING_MARK) {
+          plain = stop;
+        }
+      }
       if (plain > at_) return Take(run, plain, plain - at_);
       return TakeCharacter(run, AsciiAt(at_));
+    }
+    if (const std::size_t letters = TwoByteLetters(); letters > 0) {
+      return Take(run, at_ + 2 * letters, letters, 2);
     }
     return TakeCharacter(run, Peek(at_));
   }
@@ -317,8 +329,31 @@ class CharacterWalker {
     return Take(run, std::max(end, at), 1);
   }
 
-  bool Take(Run& run, std::size_t end, std::size_t characters) {
-    run = {at_, end, characters};
+  // How many code points of two bytes from at_ on are characters of their own: letters of
+  // Latin, Greek, Cyrillic, Hebrew or Arabic that join nothing and that nothing joins. Two bytes
+  // with a lead byte C2..DF are always a valid code point.
+  std::size_t TwoByteLetters() {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text_.data());
+    const std::size_t limit = std::min(text_.size(), at_ + 2 * kLongestRun);
+    std::size_t at = at_;
+    while (
+        at + 1 < limit && bytes[at] >= 0xC2 && bytes[at] <= 0xDF &&
+        (bytes[at + 1] & 0xC0) == 0x80 &&
+        properties_[static_cast<std::size_t>(((bytes[at] & 0x1F) << 6) | (bytes[at + 1] & 0x3F))] ==
+            U_GCB_OTHER) {
+      at += 2;
+    }
+    std::size_t letters = (at - at_) / 2;
+    // The last one is joined by a mark or joiner that follows it.
+    if (letters > 0 && at < text_.size() && !IsAscii(text_[at])) {
+      const int after = Peek(at).property;
+      if (after == U_GCB_EXTEND || after == U_GCB_ZWJ || after == U_GCB_SPACING_MARK) --letters;
+    }
+    return letters;
+  }
+
+  bool Take(Run& run, std::size_t end, std::size_t characters, std::size_t width = 1) {
+    run = {at_, end, characters, width};
     at_ = end;
     return true;
   }
@@ -430,7 +465,7 @@ void TextCharacters::ByteOffsets(std::span<const std::size_t> positions,
       if (have) before += run.characters;
       have = walker->Next(run);
     }
-    offsets.push_back(run.begin + (position - before));
+    offsets.push_back(run.begin + (position - before) * run.width);
   }
 }
 
