@@ -384,11 +384,18 @@ void TextCharacters::Assign(std::string_view text) {
   try {
     CharacterWalker walker(text_, 0);
     Run run;
+    std::size_t sinceCheckpoint = spacing_;  // characters since the last checkpoint
     while (walker.Next(run)) {
-      if (checkpoints_.empty() || count_ - checkpoints_.back().characters >= spacing_) {
-        Record(count_, run.begin);
+      if (sinceCheckpoint >= spacing_) {
+        if (checkpoints_.size() < kMostCheckpoints) {
+          checkpoints_.push_back({count_, run.begin});
+        } else {
+          Record(count_, run.begin);
+        }
+        sinceCheckpoint = count_ - checkpoints_.back().characters;
       }
       count_ += run.characters;
+      sinceCheckpoint += run.characters;
     }
   } catch (...) {
     text_ = {};
