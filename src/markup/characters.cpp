@@ -2,6 +2,9 @@
 
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
+#include <unicode/ucptrie.h>
+#include <unicode/umutablecptrie.h>
+#include <unicode/uset.h>
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
 
@@ -9,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -58,6 +62,47 @@ const ShortPropertyTable& ShortCodePointProperties() {
   return table;
 }
 
+// The break property of every code point, and a flag for the pictographs that emoji sequences
+// join, in one of ICU's code point tries, built once: a look-up there is a few instructions,
+// where ICU's property functions take a call each.
+constexpr std::uint8_t kPictographic = 0x20;  // above every break property
+
+struct TrieClose {
+  void operator()(UCPTrie* trie) const { ucptrie_close(trie); }
+};
+
+const UCPTrie& CodePointProperties() {
+  static const std::unique_ptr<UCPTrie, TrieClose> trie = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    const UCPMap* breaks = u_getIntPropertyMap(UCHAR_GRAPHEME_CLUSTER_BREAK, &status);
+    icu::LocalUMutableCPTriePointer building(umutablecptrie_fromUCPMap(breaks, &status));
+    const USet* pictographs = u_getBinaryPropertySet(UCHAR_EXTENDED_PICTOGRAPHIC, &status);
+    const int32_t items = U_SUCCESS(status) ? uset_getItemCount(pictographs) : 0;
+    for (int32_t item = 0; item < items && U_SUCCESS(status); ++item) {
+      UChar32 first = 0;
+      UChar32 last = -1;
+      if (uset_getItem(pictographs, item, &first, &last, nullptr, 0, &status) != 0) continue;
+      for (UChar32 cp = first; cp <= last; ++cp) {
+        umutablecptrie_set(building.getAlias(), cp,
+                           umutablecptrie_get(building.getAlias(), cp) | kPictographic, &status);
+      }
+    }
+    UCPTrie* built = umutablecptrie_buildImmutable(building.getAlias(), UCPTRIE_TYPE_FAST,
+                                                   UCPTRIE_VALUE_BITS_8, &status);
+    if (U_FAILURE(status)) {
+      ucptrie_close(built);
+      throw std::runtime_error(std::string("cannot read the character properties: ") +
+                               u_errorName(status));
+    }
+    return std::unique_ptr<UCPTrie, TrieClose>(built);
+  }();
+  return *trie;
+}
+
+std::uint8_t PropertiesOf(const UCPTrie& trie, UChar32 cp) {
+  return static_cast<std::uint8_t>(UCPTRIE_FAST_GET(&trie, UCPTRIE_8, cp));
+}
+
 // A code point of the text: where it ends, and its break property.
 struct CodePoint {
   std::size_t end = 0;
@@ -67,7 +112,8 @@ struct CodePoint {
 
 // The code point that starts at byte `at`. Throws InvalidText at `at` for a malformed sequence,
 // an overlong form, a surrogate or a value past U+10FFFF.
-CodePoint DecodeAt(std::string_view text, std::size_t at, const ShortPropertyTable& properties) {
+CodePoint DecodeAt(std::string_view text, std::size_t at, const ShortPropertyTable& properties,
+                   const UCPTrie& trie) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   const std::uint8_t lead = bytes[at];
   if (lead >= 0xC2 && lead <= 0xDF && at + 1 < text.size() && (bytes[at + 1] & 0xC0) == 0x80) {
@@ -79,7 +125,7 @@ CodePoint DecodeAt(std::string_view text, std::size_t at, const ShortPropertyTab
   U8_NEXT(bytes, next, static_cast<std::int64_t>(text.size()), cp);
   if (cp < 0) throw InvalidText(at);
   const int property = cp < 0x800 ? properties[static_cast<std::size_t>(cp)]
-                                  : u_getIntPropertyValue(cp, UCHAR_GRAPHEME_CLUSTER_BREAK);
+                                  : PropertiesOf(trie, cp) & (kPictographic - 1);
   return {static_cast<std::size_t>(next), property, cp};
 }
 
@@ -87,8 +133,8 @@ bool IsControl(int property) {
   return property == U_GCB_CONTROL || property == U_GCB_CR || property == U_GCB_LF;
 }
 
-bool IsPictographic(UChar32 cp) {
-  return cp >= 0x80 && u_hasBinaryProperty(cp, UCHAR_EXTENDED_PICTOGRAPHIC);
+bool IsPictographic(const UCPTrie& trie, UChar32 cp) {
+  return (PropertiesOf(trie, cp) & kPictographic) != 0;
 }
 
 // Whether Hangul jamo and syllables of these properties join.
@@ -216,7 +262,11 @@ class ClusterFinder {
 class CharacterWalker {
  public:
   CharacterWalker(std::string_view text, std::size_t from)
-      : text_(text), at_(from), properties_(ShortCodePointProperties()), clusters_(text) {}
+      : text_(text),
+        at_(from),
+        properties_(ShortCodePointProperties()),
+        trie_(CodePointProperties()),
+        clusters_(text) {}
 
   // The next run, or false at the end of the text. Throws InvalidText.
   bool Next(Run& run) {
@@ -253,7 +303,7 @@ class CharacterWalker {
 
   const CodePoint& Peek(std::size_t at) {
     if (peekedAt_ != at) {
-      peeked_ = DecodeAt(text_, at, properties_);
+      peeked_ = DecodeAt(text_, at, properties_, trie_);
       peekedAt_ = at;
     }
     return peeked_;
@@ -272,7 +322,9 @@ class CharacterWalker {
     bool joinerAfterBase = false;
     // The conjuncts of Indic scripts join letters across a virama and a joiner; their letters
     // lie past U+0800 and are never pictographs.
-    const auto noConjunct = [&] { return first.value < 0x800 || IsPictographic(first.value); };
+    const auto noConjunct = [&] {
+      return first.value < 0x800 || IsPictographic(trie_, first.value);
+    };
     while (end < text_.size()) {
       const CodePoint next = IsAscii(text_[end]) ? AsciiAt(end) : Peek(end);
       const int after = next.property;
@@ -301,8 +353,8 @@ class CharacterWalker {
         ++codePoints;
         continue;
       }
-      if (before == U_GCB_ZWJ && joinerAfterBase && IsPictographic(base) &&
-          IsPictographic(next.value)) {
+      if (before == U_GCB_ZWJ && joinerAfterBase && IsPictographic(trie_, base) &&
+          IsPictographic(trie_, next.value)) {
         base = next.value;
         onlyMarksSinceBase = true;
         joinerAfterBase = false;
@@ -361,6 +413,7 @@ class CharacterWalker {
   std::string_view text_;
   std::size_t at_;
   const ShortPropertyTable& properties_;
+  const UCPTrie& trie_;
   ClusterFinder clusters_;
   std::size_t peekedAt_ = static_cast<std::size_t>(-1);
   CodePoint peeked_;
