@@ -2,6 +2,11 @@
 // beside a plain copy of the same bytes: the cost should grow linearly with the text, and stay
 // close to the copy on ASCII. Each mode is timed whole (markup), up to its coloured runs (runs),
 // and for the font writer alone on runs made beforehand (font).
+//
+// Batches of lines (lines) time what the command-line tool does per line: colour a line and
+// append its markup to a buffer that is reused, so that the cost of each line's setting up shows.
+// Each output format (format) writes the same runs of 1 MiB of text, once as one line and once as
+// lines of 20 characters, so that writing a format can be set beside writing font.
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +50,20 @@ struct Size {
 const Size kSizes[] = {{"1KiB", std::size_t{1} << 10},
                        {"1MiB", std::size_t{1} << 20},
                        {"64MiB", std::size_t{64} << 20}};
+
+// The sample's first `characters` code points, repeated as often as needed: a line of that many
+// code points (emoji sequences may be cut, which still leaves valid UTF-8).
+std::string LineOf(std::string_view sample, std::size_t characters) {
+  std::string text;
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < characters; ++k) {
+    do {
+      text += sample[at];
+      at = (at + 1) % sample.size();
+    } while ((static_cast<unsigned char>(sample[at]) & 0xC0) == 0x80);
+  }
+  return text;
+}
 
 tamrela::MarkupRequest RequestFor(const std::string& text, Mode mode) {
   tamrela::MarkupRequest request;
@@ -95,6 +114,46 @@ void Copy(benchmark::State& state, const std::string* text) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text->size()));
 }
 
+// A batch of equal lines, each coloured and written into one reused buffer.
+void Lines(benchmark::State& state, const std::string* line, Mode mode, std::size_t count) {
+  const tamrela::CheckedSettings settings = tamrela::CheckSettings(RequestFor({}, mode));
+  tamrela::SeededRandom random(1);
+  tamrela::RunMaker maker;
+  tamrela::MarkupBuffer out;
+  for (auto _ : state) {
+    for (std::size_t k = 0; k < count; ++k) {
+      out.bytes().clear();
+      tamrela::AppendMarkup(out, maker.Make(*line, settings, random), settings.style());
+      benchmark::DoNotOptimize(out.bytes().data());
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * count * line->size()));
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
+}
+
+// The runs of each line of a text, made once; the lines' runs point into `lines`.
+struct RunsOfLines {
+  std::vector<std::string> lines;
+  std::vector<std::vector<tamrela::ColoredRun>> runs;
+};
+
+// Writes every line's runs in one format into a reused buffer.
+void FormatWriter(benchmark::State& state, const RunsOfLines* text,
+                  const tamrela::OutputFormat* format) {
+  const tamrela::FontStyle style;
+  tamrela::MarkupBuffer out;
+  std::size_t bytes = 0;
+  for (const std::string& line : text->lines) bytes += line.size();
+  for (auto _ : state) {
+    for (const std::vector<tamrela::ColoredRun>& runs : text->runs) {
+      out.bytes().clear();
+      tamrela::AppendMarkup(out, runs, style, *format);
+      benchmark::DoNotOptimize(out.bytes().data());
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,6 +177,66 @@ int main(int argc, char** argv) {
       }
     }
   }
+
+  // 10,000 lines of 20 characters and 1,000 lines of 1,000, about 200 KiB to 1 MiB each batch.
+  const std::pair<std::size_t, std::size_t> kBatches[] = {{20, 10'000}, {1'000, 1'000}};
+  for (const Sample& sample : kSamples) {
+    for (const auto& [characters, count] : kBatches) {
+      texts.push_back(std::make_unique<std::string>(LineOf(sample.text, characters)));
+      const std::string* line = texts.back().get();
+      for (const tamrela::ModeTraits& mode : tamrela::kModeTable) {
+        std::string name = "lines/";
+        name.append(mode.name)
+            .append("/")
+            .append(sample.name)
+            .append("/")
+            .append(std::to_string(count))
+            .append("x")
+            .append(std::to_string(characters));
+        benchmark::RegisterBenchmark(name.c_str(), Lines, line, mode.mode, count)
+            ->Unit(benchmark::kMillisecond);
+      }
+    }
+  }
+
+  // Every format, and a pattern of the user's own, on the same runs.
+  std::vector<std::pair<std::string, tamrela::OutputFormat>> formats;
+  for (const tamrela::FormatInfo& info : tamrela::kFormats) {
+    tamrela::OutputFormat format;
+    format.format = info.format;
+    formats.emplace_back(std::string(info.name), std::move(format));
+  }
+  tamrela::OutputFormat pattern;
+  pattern.runTemplate.emplace("[color={r},{g},{b}]{text}[/color]");
+  formats.emplace_back("template", std::move(pattern));
+  std::vector<std::unique_ptr<RunsOfLines>> runsOfLines;
+  const tamrela::CheckedSettings settings = tamrela::CheckSettings(RequestFor({}, Mode::FourColor));
+  for (const Sample& sample : kSamples) {
+    const std::string whole = Repeat(sample.text, std::size_t{1} << 20);
+    for (const std::size_t characters : {std::size_t{0}, std::size_t{20}}) {
+      auto text = std::make_unique<RunsOfLines>();
+      if (characters == 0) {
+        text->lines.push_back(whole);
+      } else {
+        const std::string line = LineOf(sample.text, characters);
+        for (std::size_t bytes = 0; bytes + line.size() <= whole.size(); bytes += line.size()) {
+          text->lines.push_back(line);
+        }
+      }
+      tamrela::SeededRandom random(1);
+      for (const std::string& line : text->lines) {
+        text->runs.push_back(tamrela::MakeColoredRuns(line, settings, random));
+      }
+      runsOfLines.push_back(std::move(text));
+      const std::string shape = characters == 0 ? "1MiB" : "1MiB-lines-of-20";
+      for (const auto& [name, format] : formats) {
+        const std::string label = "format/" + name + "/" + sample.name + "/" + shape;
+        benchmark::RegisterBenchmark(label.c_str(), FormatWriter, runsOfLines.back().get(), &format)
+            ->Unit(benchmark::kMillisecond);
+      }
+    }
+  }
+
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

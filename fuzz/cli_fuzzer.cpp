@@ -2,7 +2,13 @@
 // main() runs them: an argument list and a standard input made from the fuzz input.
 //
 // The input's last bytes choose up to eight arguments, each a known option or value or a few
-// raw bytes from the front; the rest of the input is standard input.
+// raw bytes from the front, and the points at which standard input and standard output fail;
+// the rest of the input is standard input.
+//
+// Each input runs twice: on streams that never fail, then on streams that fail at the chosen
+// bytes, as a device that cannot be read or a full disk would. A run that met a failure must end
+// with status 1 and a message, its output a prefix of the first run's; a run that met none must
+// give the first run's output, messages and status.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -12,8 +18,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ios>
+#include <limits>
 #include <set>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +100,90 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
+
+// Hands out its bytes a few at a time, and fails a read that reaches byte `failAt` by throwing,
+// as the standard library's file buffer does when the device reports an error.
+class FailingInput final : public std::streambuf {
+ public:
+  FailingInput(std::string_view bytes, std::size_t failAt, std::size_t chunk)
+      : bytes_(bytes), failAt_(failAt), chunk_(std::max<std::size_t>(1, chunk)) {}
+
+  bool failed() const { return failed_; }
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (handedOut_ == bytes_.size()) return traits_type::eof();
+    if (handedOut_ >= failAt_) {
+      failed_ = true;
+      throw std::ios_base::failure("read error");
+    }
+    const std::size_t end = std::min({bytes_.size(), failAt_, handedOut_ + chunk_});
+    char* begin = const_cast<char*>(bytes_.data()) + handedOut_;
+    setg(begin, begin, begin + (end - handedOut_));
+    handedOut_ = end;
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t failAt_;
+  std::size_t chunk_;
+  std::size_t handedOut_ = 0;
+  bool failed_ = false;
+};
+
+// Takes `room` bytes, then refuses every write, as a full disk does.
+class FailingOutput final : public std::streambuf {
+ public:
+  explicit FailingOutput(std::size_t room) : room_(room) {}
+
+  const std::string& written() const { return written_; }
+  bool failed() const { return failed_; }
+
+ protected:
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+    const std::size_t taken = std::min(static_cast<std::size_t>(count), room_ - written_.size());
+    written_.append(bytes, taken);
+    if (taken < static_cast<std::size_t>(count)) failed_ = true;
+    return static_cast<std::streamsize>(taken);
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    const char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+  }
+
+ private:
+  std::size_t room_;
+  std::string written_;
+  bool failed_ = false;
+};
+
+// Runs the tool again on failing streams and compares with the run on sound ones.
+void CheckFailingStreams(const tamrela::cli::ToolOptions& options, const std::string& input,
+                         std::size_t failInputAt, std::size_t chunk, std::size_t failOutputAt,
+                         const std::string& output, const std::string& messages, int status) {
+  FailingInput inputBuffer(input, failInputAt, chunk);
+  FailingOutput outputBuffer(failOutputAt);
+  std::istream in(&inputBuffer);
+  std::ostream out(&outputBuffer);
+  std::ostringstream err;
+  const int failedStatus = tamrela::cli::RunTool(options, in, out, err);
+  const std::string& written = outputBuffer.written();
+  if (!inputBuffer.failed() && !outputBuffer.failed()) {
+    Expect(failedStatus == status && written == output && err.str() == messages,
+           "a run that met no failure differs from the first run");
+    return;
+  }
+  Expect(failedStatus == 1,
+         "a run with a failed stream ended with status " + std::to_string(failedStatus));
+  Expect(err.str().size() > messages.size() || err.str() != messages,
+         "a failed stream without a message of its own");
+  Expect(output.starts_with(written), "output before a failed stream is not the first run's");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -104,6 +197,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       args.emplace_back(kWords[data.ConsumeIntegralInRange<std::size_t>(0, kWords.size() - 1)]);
     }
   }
+  // Streams fail in about one input of two: at a byte of the input or of the output, chosen as a
+  // fraction of its size so that the tool always gets there.
+  const int failures = data.ConsumeIntegralInRange(0, 3);
+  const auto inputFraction = data.ConsumeIntegral<std::uint16_t>();
+  const auto outputFraction = data.ConsumeIntegral<std::uint16_t>();
+  const std::size_t chunk = data.ConsumeIntegralInRange<std::size_t>(1, 64);
   const std::string input = data.ConsumeRemainingBytesAsString();
 
   CLI::App app;
@@ -133,6 +232,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   Expect((status == 1) == !err.str().empty(), "status and messages disagree");
 
   const std::string output = out.str();
+  if (failures != 0) {
+    const auto at = [](std::size_t size, std::uint16_t fraction) {
+      return size * fraction / 65536;
+    };
+    CheckFailingStreams(options, input,
+                        (failures & 1) != 0 ? at(input.size(), inputFraction) : kNever, chunk,
+                        (failures & 2) != 0 ? at(output.size(), outputFraction) : kNever, output,
+                        err.str(), status);
+  }
   Expect(output.empty() || output.back() == '\n', "last output line unfinished");
   const std::vector<std::string> outLines = Lines(output);
   if (options.text) {

@@ -7,9 +7,16 @@
 //
 // The coloured runs are checked against the text and the settings: they hold the text whole and
 // in order, cut only between characters, and each gradient piece runs from its first stop
-// towards its last within its limit. The markup is then read back run by run: every run's text
-// is known, so the reading needs no guess where an element ends, even when the text holds
-// "</font>".
+// towards its last within its limit. Where long double has a 64-bit significand, every run is
+// then compared with runs worked out here apart from the engine: each character's slot by the
+// rounding rule in long double arithmetic, each slot's colour from its stops or its palette. The
+// markup is then read back run by run: every run's text is known, so the reading needs no guess
+// where an element ends, even when the text holds "</font>".
+//
+// Built as markup_fuzzer, texts stay short (up to 16 KiB), so that it tries hundreds of inputs a
+// second. Built as markup_long_fuzzer (TAMRELA_FUZZ_LONG_TEXTS), every text is repeated to 64 KiB
+// or more, up to past the 1 MiB that the engine hands ICU at a time and past the number of
+// boundaries it keeps before thinning them.
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unicode/ubrk.h>
@@ -18,9 +25,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -46,8 +55,16 @@ void Expect(bool holds, const std::string& what) {
   if (!holds) Fail(what);
 }
 
-// The longest text a repeated input grows to: past the 1 MiB that the engine hands ICU at a time.
+#ifdef TAMRELA_FUZZ_LONG_TEXTS
+// Every text grows to between these sizes: past the 4096-byte runs of ASCII and, at the top, past
+// the 1 MiB that the engine hands ICU at a time and its 65,536 kept boundaries.
+constexpr std::size_t kShortestText = 64 * 1024;
 constexpr std::size_t kLongestText = 1'300'000;
+#else
+// A repeated text grows to this at most: past the 4096-byte runs of ASCII.
+constexpr std::size_t kShortestText = 0;
+constexpr std::size_t kLongestText = 16 * 1024;
+#endif
 
 void AppendUtf8(std::string& out, std::uint32_t cp) {
   // Encodes any value up to 0x1FFFFF, surrogates and values past U+10FFFF included, so that some
@@ -383,6 +400,121 @@ std::vector<Span> SpansOf(const std::vector<tamrela::ColoredRun>& runs, std::str
   return spans;
 }
 
+// A run as it should be: its bytes, and its colour unless it is bare.
+struct ExpectedRun {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  std::optional<Rgb> color;
+};
+
+// The slot (1-based) of character `position` (1-based) of `length` spread over `slots` slots:
+// the ratio slots / length rounded to long double and then to double, the product with the
+// position in long double, rounded to the nearest integer, ties to even; 0 counts as 1.
+long long SlotByExtendedArithmetic(std::size_t position, std::size_t length, int slots) {
+  const auto ratio =
+      static_cast<double>(static_cast<long double>(slots) / static_cast<long double>(length));
+  const long double product = static_cast<long double>(position) * ratio;
+  const auto slot = static_cast<long long>(std::nearbyint(product));
+  return slot == 0 ? 1 : slot;
+}
+
+// Appends the runs of characters [first, first + length) that `slotColor` colours by their slot
+// over `slots` slots; consecutive characters of one slot make one run.
+template <typename SlotColor>
+void AppendSlotRuns(std::vector<ExpectedRun>& runs, const std::vector<std::size_t>& boundaries,
+                    std::size_t first, std::size_t length, int slots, SlotColor slotColor) {
+  long long current = 0;
+  for (std::size_t i = 1; i <= length; ++i) {
+    const long long slot = SlotByExtendedArithmetic(i, length, slots);
+    const std::size_t character = first + i - 1;
+    if (slot == current) {
+      runs.back().end = boundaries[character + 1];
+      continue;
+    }
+    Expect(slot > current && slot <= slots, "slots out of order by the long double rule");
+    current = slot;
+    runs.push_back({boundaries[character], boundaries[character + 1], slotColor(slot)});
+  }
+}
+
+// The runs of a gradient piece: a slot per colour, each step the difference of the stops
+// divided by the number of steps and truncated, so that no channel passes its last stop.
+void AppendExpectedPiece(std::vector<ExpectedRun>& runs, const std::vector<std::size_t>& boundaries,
+                         std::size_t first, std::size_t length, const tamrela::GradientStop& start,
+                         const tamrela::GradientStop& end, int limit) {
+  const auto at = [&](std::size_t character) { return boundaries[character]; };
+  if (length <= 2) {
+    runs.push_back({at(first), at(first + 1), start.rgb});
+    if (length == 2) runs.push_back({at(first + 1), at(first + 2), end.rgb});
+    return;
+  }
+  if (start.given == end.given) {
+    runs.push_back({at(first), at(first + length), start.rgb});
+    return;
+  }
+  // As many colours as the limit, or one per character when there is at most one more character.
+  const long long colors =
+      length <= static_cast<std::size_t>(limit) + 1 ? static_cast<long long>(length) : limit;
+  const long long steps = std::max<long long>(1, colors - 1);
+  const auto channel = [&](int from, int to, long long slot) {
+    return static_cast<std::uint8_t>(from + (slot - 1) * ((to - from) / steps));
+  };
+  AppendSlotRuns(runs, boundaries, first, length, static_cast<int>(steps) + 1, [&](long long slot) {
+    return std::optional<Rgb>(Rgb{channel(start.rgb.red, end.rgb.red, slot),
+                                  channel(start.rgb.green, end.rgb.green, slot),
+                                  channel(start.rgb.blue, end.rgb.blue, slot)});
+  });
+}
+
+void CompareRuns(const std::vector<tamrela::ColoredRun>& runs, std::string_view text,
+                 const std::vector<ExpectedRun>& expected) {
+  Expect(runs.size() == expected.size(),
+         "runs differ in number from the long double rule: " + std::to_string(runs.size()) +
+             " against " + std::to_string(expected.size()));
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    const auto begin = static_cast<std::size_t>(runs[k].text.data() - text.data());
+    Expect(begin == expected[k].begin && begin + runs[k].text.size() == expected[k].end,
+           "run " + std::to_string(k) + " holds other characters than the long double rule");
+    Expect(runs[k].color == expected[k].color,
+           "run " + std::to_string(k) + " has another colour than the long double rule");
+  }
+}
+
+// Every character's slot and colour worked out apart from the engine, run by run.
+void CheckExactRuns(const tamrela::CheckedSettings& settings, std::string_view text,
+                    const std::vector<tamrela::ColoredRun>& runs,
+                    const std::vector<std::size_t>& boundaries,
+                    const std::vector<std::size_t>& pieces, const RecordingRandom& random) {
+  if constexpr (std::numeric_limits<long double>::digits != 64) {
+    return;  // the rule is written for extended precision
+  } else {
+    const std::size_t n = boundaries.size() - 1;
+    std::vector<ExpectedRun> expected;
+    if (settings.mode() == Mode::Spectrum) {
+      AppendSlotRuns(expected, boundaries, 0, n, tamrela::kSpectrumSlots, [&](long long slot) {
+        const auto k = static_cast<std::size_t>(slot - 1);
+        if (settings.scheme() != 0) {
+          return std::optional<Rgb>(
+              tamrela::SpectrumPaletteColor(settings.scheme(), static_cast<int>(slot)));
+        }
+        return std::optional<Rgb>(
+            tamrela::SpectrumPaletteColor(random.draws[2 * k + 1] + 1, random.draws[2 * k] + 1));
+      });
+      for (ExpectedRun& run : expected) {
+        if (text.substr(run.begin, run.end - run.begin) == " ") run.color.reset();
+      }
+    } else {
+      std::size_t first = 0;
+      for (std::size_t k = 0; k < pieces.size(); ++k) {
+        AppendExpectedPiece(expected, boundaries, first, pieces[k], settings.stops()[k],
+                            settings.stops()[k + 1], settings.limits()[k]);
+        first += pieces[k];
+      }
+    }
+    CompareRuns(runs, text, expected);
+  }
+}
+
 void CheckRuns(const tamrela::CheckedSettings& settings, std::string_view text,
                const std::vector<tamrela::ColoredRun>& runs, const RecordingRandom& random) {
   const std::vector<std::size_t> boundaries = ReferenceBoundaries(text);
@@ -390,6 +522,7 @@ void CheckRuns(const tamrela::CheckedSettings& settings, std::string_view text,
   const std::size_t n = boundaries.size() - 1;
   if (settings.mode() == Mode::Spectrum) {
     CheckSpectrum(spans, runs, settings.scheme(), random);
+    CheckExactRuns(settings, text, runs, boundaries, {}, random);
     return;
   }
   for (const tamrela::ColoredRun& run : runs) Expect(run.color.has_value(), "bare gradient run");
@@ -411,6 +544,7 @@ void CheckRuns(const tamrela::CheckedSettings& settings, std::string_view text,
     begin += pieces[k];
   }
   Expect(next == spans.size(), "runs past the last piece");
+  CheckExactRuns(settings, text, runs, boundaries, pieces, random);
 }
 
 // Colours the text, the runs and the markup each with the same draws, and checks any refusal.
@@ -445,14 +579,16 @@ tamrela::FontStyle StyleFrom(FuzzedDataProvider& data) {
   style.italic = data.ConsumeBool();
   style.bold = data.ConsumeBool();
   const std::string face = data.ConsumeRandomLengthString(24);
+  // A face the engine takes: valid UTF-8 without controls, quotes or angle brackets.
   style.face.clear();
-  // A face must be UTF-8 without controls: every byte past ASCII stands for one Cyrillic letter.
-  for (const char c : face) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x80) {
-      style.face += "\u0436";
-    } else if (c != '"' && c != '<' && c != '>' && byte >= 0x20 && byte != 0x7F) {
-      style.face += c;
+  const auto length = static_cast<std::int32_t>(face.size());
+  for (std::int32_t at = 0; at < length;) {
+    const std::int32_t start = at;
+    UChar32 c = 0;
+    U8_NEXT(face.data(), at, length, c);
+    if (c >= 0x20 && !(c >= 0x7F && c < 0xA0) && c != '"' && c != '<' && c != '>') {
+      style.face.append(face, static_cast<std::size_t>(start),
+                        static_cast<std::size_t>(at - start));
     }
   }
   return style;
@@ -551,15 +687,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   if (data.ConsumeIntegralInRange(0, 15) == 0) CheckBadSetting(request, data);
 
   const bool pieces = data.ConsumeBool();
-  // Mostly the text as it is; now and then repeated up to 4096 times, past the engine's checkpoint
-  // and run lengths; with 255, to the longest text, past the segmentation window. Long texts are
-  // slow, and the fuzzer soon learns the 255, so runs over long texts make up much of its time.
+  // Mostly the text as it is; now and then repeated up to 4096 times, past the engine's runs of
+  // ASCII and its first thinning of kept boundaries, within the target's longest text. The long
+  // texts' target repeats every text to a size that the byte chooses.
   const auto repeat = data.ConsumeIntegral<std::uint8_t>();
   const std::string bytesOfText = data.ConsumeRemainingBytesAsString();
   std::string text = pieces ? TextFromPieces(bytesOfText) : bytesOfText;
-  if (repeat >= 224 && !text.empty()) {
-    const std::size_t most = repeat == 255 ? kLongestText : std::size_t{2} << (repeat - 224) % 12;
-    const std::size_t times = std::clamp<std::size_t>(kLongestText / text.size(), 1, most);
+  const bool longTexts = kShortestText > 0;
+  if ((longTexts || repeat >= 224) && !text.empty()) {
+    const std::size_t most = longTexts
+                                 ? kShortestText + (kLongestText - kShortestText) / 255 * repeat
+                                 : text.size() * (std::size_t{2} << (repeat - 224) % 12);
+    const std::size_t times =
+        std::max<std::size_t>(1, (std::min(most, kLongestText) + text.size() - 1) / text.size());
     std::string repeated;
     repeated.reserve(text.size() * times);
     for (std::size_t k = 0; k < times; ++k) repeated += text;

@@ -2,13 +2,17 @@
 
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
+#include <unicode/ucptrie.h>
+#include <unicode/umutablecptrie.h>
+#include <unicode/uset.h>
 #include <unicode/utext.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -35,36 +39,6 @@ std::size_t FindNonAscii(std::string_view text, std::size_t from, std::size_t li
   return at;
 }
 
-std::size_t FindNonAscii(std::string_view text, std::size_t from) {
-  return FindNonAscii(text, from, text.size());
-}
-
-// The code point at `at`, advancing `at` past it; negative for a malformed sequence, an overlong
-// form, a surrogate or a value past U+10FFFF, with `at` then left past the malformed bytes.
-UChar32 NextCodePoint(std::string_view text, std::size_t& at) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  const auto length = static_cast<std::int64_t>(text.size());
-  auto next = static_cast<std::int64_t>(at);
-  UChar32 cp = 0;
-  U8_NEXT(bytes, next, length, cp);
-  at = static_cast<std::size_t>(next);
-  return cp;
-}
-
-void ValidateUtf8(std::string_view text, std::size_t from) {
-  std::size_t at = from;
-  while (true) {
-    at = FindNonAscii(text, at);
-    if (at == text.size()) return;
-    const std::size_t start = at;
-    if (NextCodePoint(text, at) < 0) throw InvalidText(start);
-  }
-}
-
-int BreakProperty(UChar32 cp) {
-  return u_getIntPropertyValue(cp, UCHAR_GRAPHEME_CLUSTER_BREAK);
-}
-
 int AsciiBreakProperty(char byte) {
   if (byte == '\r') return U_GCB_CR;
   if (byte == '\n') return U_GCB_LF;
@@ -72,31 +46,165 @@ int AsciiBreakProperty(char byte) {
   return value < 0x20 || value == 0x7F ? U_GCB_CONTROL : U_GCB_OTHER;
 }
 
+// The break property of every code point below U+0800, which is every code point of one or two
+// bytes in UTF-8 (Latin, Greek, Cyrillic, Hebrew, Arabic and their marks), read from ICU once.
+using ShortPropertyTable = std::array<std::uint8_t, 0x800>;
+
+const ShortPropertyTable& ShortCodePointProperties() {
+  static const ShortPropertyTable table = [] {
+    ShortPropertyTable properties{};
+    for (UChar32 cp = 0; cp < 0x800; ++cp) {
+      properties[static_cast<std::size_t>(cp)] =
+          static_cast<std::uint8_t>(u_getIntPropertyValue(cp, UCHAR_GRAPHEME_CLUSTER_BREAK));
+    }
+    return properties;
+  }();
+  return table;
+}
+
+// The break property of every code point, and a flag for the pictographs that emoji sequences
+// join, in one of ICU's code point tries, built once: a look-up there is a few instructions,
+// where ICU's property functions take a call each.
+constexpr std::uint8_t kPictographic = 0x20;  // above every break property
+
+struct TrieClose {
+  void operator()(UCPTrie* trie) const { ucptrie_close(trie); }
+};
+
+const UCPTrie& CodePointProperties() {
+  static const std::unique_ptr<UCPTrie, TrieClose> trie = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    const UCPMap* breaks = u_getIntPropertyMap(UCHAR_GRAPHEME_CLUSTER_BREAK, &status);
+    icu::LocalUMutableCPTriePointer building(umutablecptrie_fromUCPMap(breaks, &status));
+    const USet* pictographs = u_getBinaryPropertySet(UCHAR_EXTENDED_PICTOGRAPHIC, &status);
+    const int32_t items = U_SUCCESS(status) ? uset_getItemCount(pictographs) : 0;
+    for (int32_t item = 0; item < items && U_SUCCESS(status); ++item) {
+      UChar32 first = 0;
+      UChar32 last = -1;
+      if (uset_getItem(pictographs, item, &first, &last, nullptr, 0, &status) != 0) continue;
+      for (UChar32 cp = first; cp <= last; ++cp) {
+        umutablecptrie_set(building.getAlias(), cp,
+                           umutablecptrie_get(building.getAlias(), cp) | kPictographic, &status);
+      }
+    }
+    UCPTrie* built = umutablecptrie_buildImmutable(building.getAlias(), UCPTRIE_TYPE_FAST,
+                                                   UCPTRIE_VALUE_BITS_8, &status);
+    if (U_FAILURE(status)) {
+      ucptrie_close(built);
+      throw std::runtime_error(std::string("cannot read the character properties: ") +
+                               u_errorName(status));
+    }
+    return std::unique_ptr<UCPTrie, TrieClose>(built);
+  }();
+  return *trie;
+}
+
+std::uint8_t PropertiesOf(const UCPTrie& trie, UChar32 cp) {
+  return static_cast<std::uint8_t>(UCPTRIE_FAST_GET(&trie, UCPTRIE_8, cp));
+}
+
+// A code point of the text: where it ends, and its break property.
+struct CodePoint {
+  std::size_t end = 0;
+  int property = U_GCB_OTHER;
+  UChar32 value = 0;
+};
+
+// The code point that starts at byte `at`. Throws InvalidText at `at` for a malformed sequence,
+// an overlong form, a surrogate or a value past U+10FFFF.
+CodePoint DecodeAt(std::string_view text, std::size_t at, const ShortPropertyTable& properties,
+                   const UCPTrie& trie) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+  const std::uint8_t lead = bytes[at];
+  if (lead >= 0xC2 && lead <= 0xDF && at + 1 < text.size() && (bytes[at + 1] & 0xC0) == 0x80) {
+    const auto cp = static_cast<std::size_t>(((lead & 0x1F) << 6) | (bytes[at + 1] & 0x3F));
+    return {at + 2, properties[cp], static_cast<UChar32>(cp)};
+  }
+  auto next = static_cast<std::int64_t>(at);
+  UChar32 cp = 0;
+  U8_NEXT(bytes, next, static_cast<std::int64_t>(text.size()), cp);
+  if (cp < 0) throw InvalidText(at);
+  const int property = cp < 0x800 ? properties[static_cast<std::size_t>(cp)]
+                                  : PropertiesOf(trie, cp) & (kPictographic - 1);
+  return {static_cast<std::size_t>(next), property, cp};
+}
+
+bool IsControl(int property) {
+  return property == U_GCB_CONTROL || property == U_GCB_CR || property == U_GCB_LF;
+}
+
+bool IsPictographic(const UCPTrie& trie, UChar32 cp) {
+  return (PropertiesOf(trie, cp) & kPictographic) != 0;
+}
+
+// Whether Hangul jamo and syllables of these properties join.
+bool HangulJoins(int before, int after) {
+  switch (before) {
+    case U_GCB_L:
+      return after == U_GCB_L || after == U_GCB_V || after == U_GCB_LV || after == U_GCB_LVT;
+    case U_GCB_LV:
+    case U_GCB_V:
+      return after == U_GCB_V || after == U_GCB_T;
+    case U_GCB_LVT:
+    case U_GCB_T:
+      return after == U_GCB_T;
+    default:
+      return false;
+  }
+}
+
+bool IsHangul(int property) {
+  return property == U_GCB_L || property == U_GCB_V || property == U_GCB_T ||
+         property == U_GCB_LV || property == U_GCB_LVT;
+}
+
 // A stretch of the text: `characters` characters in the bytes from `begin` to `end`. Either every
-// byte is a character of its own, or the stretch is one character of one or more code points.
+// character is one code point of `width` bytes, or the stretch is one character of one or more
+// code points.
 struct Run {
   std::size_t begin = 0;
   std::size_t end = 0;
   std::size_t characters = 0;
+  std::size_t width = 1;
 };
 
-// ICU's break iterator over a window of the text. Its offsets are 32-bit, so it sees at most a
-// window that starts at a character boundary; segmenting from a boundary gives the same
-// characters as segmenting the whole text.
+// ICU's break iterator, one per thread and kept from text to text: opening one costs more than
+// segmenting a short line. Each finder sets its own window of text on it before reading it.
+struct Segmenter {
+  icu::LocalUTextPointer window;
+  icu::LocalUBreakIteratorPointer iterator;
+  std::uint64_t reader = 0;   // the finder whose window the iterator reads now
+  std::uint64_t readers = 0;  // finders that have used it on this thread
+};
+
+Segmenter& ThreadSegmenter() {
+  thread_local Segmenter segmenter;
+  return segmenter;
+}
+
+// ICU's segmentation over a window of the text, for the characters that need its rules. Its
+// offsets are 32-bit, so it sees at most a window that starts at a character boundary;
+// segmenting from a boundary gives the same characters as segmenting the whole text. It walks
+// forward from the last boundary it gave wherever it can, which is what ICU does fastest.
 class ClusterFinder {
  public:
   explicit ClusterFinder(std::string_view text) : text_(text) {}
 
   // The end of the character that starts at the boundary `at`.
   std::size_t EndOfCharacterAt(std::size_t at) {
+    Segmenter& segmenter = ThreadSegmenter();
     std::size_t reach = kMargin;
     while (true) {
-      if (iterator_.isNull() || at < begin_ || at >= end_ ||
+      if (id_ == 0 || segmenter.reader != id_ || at < begin_ || at >= end_ ||
           (end_ < text_.size() && end_ - at < reach)) {
-        Open(at, reach);
+        Open(segmenter, at, reach);
       }
-      const int32_t next = ubrk_following(iterator_.getAlias(), static_cast<int32_t>(at - begin_));
+      UBreakIterator* iterator = segmenter.iterator.getAlias();
+      const int32_t next = at == last_
+                               ? ubrk_next(iterator)
+                               : ubrk_following(iterator, static_cast<int32_t>(at - begin_));
       const std::size_t end = next == UBRK_DONE ? end_ : begin_ + static_cast<std::size_t>(next);
+      last_ = next == UBRK_DONE ? kNowhere : end;
       if (end < end_ || end_ == text_.size()) return end;
       reach = 2 * (end_ - at);  // the character may go on past the window: widen it
     }
@@ -106,41 +214,61 @@ class ClusterFinder {
   static constexpr std::size_t kWindow = std::size_t{1} << 20;
   // Room left in the window below which it is moved on; a longer character widens it.
   static constexpr std::size_t kMargin = 4096;
+  static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
 
-  void Open(std::size_t at, std::size_t reach) {
+  void Open(Segmenter& segmenter, std::size_t at, std::size_t reach) {
     begin_ = at;
     end_ = std::min(text_.size(), at + std::max(reach, kWindow));
-    // End the window on a code point, or ICU would see a malformed sequence at its edge.
-    while (end_ < text_.size() && (static_cast<unsigned char>(text_[end_]) & 0xC0) == 0x80) --end_;
+    // End the window on a code point, or ICU would see a malformed sequence at its edge. A valid
+    // text has at most three continuation bytes in a row; the walk checks every byte it passes.
+    for (int k = 0;
+         k < 3 && end_ < text_.size() && (static_cast<unsigned char>(text_[end_]) & 0xC0) == 0x80;
+         ++k) {
+      --end_;
+    }
     UErrorCode status = U_ZERO_ERROR;
     // Reopening a UText reuses it; the first opening hands over a new one.
-    UText* window = utext_openUTF8(window_.getAlias(), text_.data() + begin_,
+    UText* window = utext_openUTF8(segmenter.window.getAlias(), text_.data() + begin_,
                                    static_cast<int64_t>(end_ - begin_), &status);
-    if (window_.isNull()) window_.adoptInstead(window);
-    if (iterator_.isNull())
-      iterator_.adoptInstead(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status));
-    ubrk_setUText(iterator_.getAlias(), window_.getAlias(), &status);
+    if (segmenter.window.isNull()) segmenter.window.adoptInstead(window);
+    if (segmenter.iterator.isNull()) {
+      segmenter.iterator.adoptInstead(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status));
+    }
+    ubrk_setUText(segmenter.iterator.getAlias(), segmenter.window.getAlias(), &status);
     if (U_FAILURE(status)) {
+      segmenter.reader = 0;
       throw std::runtime_error(std::string("cannot split text into characters: ") +
                                u_errorName(status));
     }
+    ubrk_first(segmenter.iterator.getAlias());
+    if (id_ == 0) id_ = ++segmenter.readers;
+    segmenter.reader = id_;
+    last_ = at;
   }
 
   std::string_view text_;
-  icu::LocalUTextPointer window_;
-  icu::LocalUBreakIteratorPointer iterator_;
+  std::uint64_t id_ = 0;
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
+  std::size_t last_ = kNowhere;  // the boundary the iterator stands at
 };
 
-// Walks a valid UTF-8 text run by run, from a character boundary. Runs of ASCII need no
-// segmentation rules beyond a byte test; most other characters are settled by their own and their
-// neighbour's break property; only the rest go to ICU.
+// Walks the text run by run from a character boundary, checking every code point it passes.
+// Runs of ASCII need no segmentation rules beyond a byte test. Other characters are followed code
+// point by code point through the rules that settle most text: controls, marks and joiners,
+// emoji sequences, flags and Hangul; whatever else comes up (prepended letters, the conjuncts of
+// Indic scripts) goes to ICU. Each code point is decoded once: the one looked at beyond a
+// character is kept for the next step.
 class CharacterWalker {
  public:
   CharacterWalker(std::string_view text, std::size_t from)
-      : text_(text), at_(from), clusters_(text) {}
+      : text_(text),
+        at_(from),
+        properties_(ShortCodePointProperties()),
+        trie_(CodePointProperties()),
+        clusters_(text) {}
 
+  // The next run, or false at the end of the text. Throws InvalidText.
   bool Next(Run& run) {
     if (at_ == text_.size()) return false;
     if (IsAscii(text_[at_])) {
@@ -149,115 +277,256 @@ class CharacterWalker {
       // checkpoint to a position stays short.
       const std::size_t limit = std::min(text_.size(), at_ + kLongestRun + 1);
       const std::size_t stop = FindNonAscii(text_, at_, limit);
-      const std::size_t plain = stop == text_.size() ? stop : std::min(stop - 1, at_ + kLongestRun);
-      if (plain > at_) return Take(run, plain, plain - at_);
-      const std::size_t next = at_ + 1;
-      if (AlwaysBreaksBetween(AsciiBreakProperty(text_[at_]), PeekAt(next))) {
-        return Take(run, next, 1);
+      std::size_t plain = stop == text_.size() ? stop : std::min(stop - 1, at_ + kLongestRun);
+      if (stop < text_.size() && stop <= at_ + kLongestRun && !IsAscii(text_[stop])) {
+        // Unless a mark or joiner follows, the last ASCII byte is a character of its own too.
+        const int after = Peek(stop).property;
+        if (after != U_GCB_EXTEND && after != U_GCB_ZWJ && after != U_GCB_SPACING_MARK) {
+          plain = stop;
+        }
       }
-      return Take(run, clusters_.EndOfCharacterAt(at_), 1);
+      if (plain > at_) return Take(run, plain, plain - at_);
+      return TakeCharacter(run, AsciiAt(at_));
     }
-    std::size_t next = at_;
-    const UChar32 cp = NextCodePoint(text_, next);
-    const int property = cachedAt_ == at_ ? cachedProperty_ : BreakProperty(cp);
-    if (next == text_.size() || AlwaysBreaksBetween(property, PeekAt(next))) {
-      return Take(run, next, 1);
+    if (const std::size_t letters = TwoByteLetters(); letters > 0) {
+      return Take(run, at_ + 2 * letters, letters, 2);
     }
-    return Take(run, clusters_.EndOfCharacterAt(at_), 1);
+    return TakeCharacter(run, Peek(at_));
   }
 
   static constexpr std::size_t kLongestRun = 4096;
 
  private:
-  // The code point at `at`; a non-ASCII one's break property is kept for the next step.
-  UChar32 PeekAt(std::size_t at) {
-    if (at == text_.size()) return 0;
-    std::size_t end = at;
-    const UChar32 cp = NextCodePoint(text_, end);
-    if (cp >= 0x80) {
-      cachedAt_ = at;
-      cachedProperty_ = BreakProperty(cp);
+  CodePoint AsciiAt(std::size_t at) const {
+    return {at + 1, AsciiBreakProperty(text_[at]), static_cast<unsigned char>(text_[at])};
+  }
+
+  const CodePoint& Peek(std::size_t at) {
+    if (peekedAt_ != at) {
+      peeked_ = DecodeAt(text_, at, properties_, trie_);
+      peekedAt_ = at;
     }
-    return cp;
+    return peeked_;
   }
 
-  bool AlwaysBreaksBetween(int before, UChar32 after) const {
-    if (before == U_GCB_CONTROL || before == U_GCB_CR || before == U_GCB_LF) return true;
-    if (before != U_GCB_OTHER) return false;
-    const int next = after < 0x80 ? U_GCB_OTHER : cachedProperty_;
-    return next != U_GCB_EXTEND && next != U_GCB_ZWJ && next != U_GCB_SPACING_MARK;
+  // The character that starts at at_ with the code point `first`, followed code point by code
+  // point while the segmentation rules settle its end without ICU.
+  bool TakeCharacter(Run& run, const CodePoint first) {
+    std::size_t end = first.end;
+    int before = first.property;
+    std::size_t regionalIndicators = before == U_GCB_REGIONAL_INDICATOR ? 1 : 0;
+    std::size_t codePoints = 1;
+    // An emoji sequence: a pictograph, marks, and a joiner that joins the next pictograph.
+    UChar32 base = first.value;
+    bool onlyMarksSinceBase = true;
+    bool joinerAfterBase = false;
+    // The conjuncts of Indic scripts join letters across a virama and a joiner; their letters
+    // lie past U+0800 and are never pictographs.
+    const auto noConjunct = [&] {
+      return first.value < 0x800 || IsPictographic(trie_, first.value);
+    };
+    while (end < text_.size()) {
+      const CodePoint next = IsAscii(text_[end]) ? AsciiAt(end) : Peek(end);
+      const int after = next.property;
+      if (IsControl(before) || IsControl(after)) break;
+      if (after == U_GCB_EXTEND || after == U_GCB_SPACING_MARK || after == U_GCB_ZWJ) {
+        if (after == U_GCB_ZWJ) joinerAfterBase = onlyMarksSinceBase;
+        if (after != U_GCB_EXTEND) onlyMarksSinceBase = false;
+        before = after;
+        end = next.end;
+        ++codePoints;
+        continue;
+      }
+      if (before == U_GCB_PREPEND) return TakeCluster(run);
+      if (next.value < 0x80 || before == U_GCB_OTHER) break;
+      if (before == U_GCB_REGIONAL_INDICATOR && codePoints == regionalIndicators) {
+        if (after != U_GCB_REGIONAL_INDICATOR || regionalIndicators == 2) break;
+        regionalIndicators = 2;  // a flag is a pair of regional indicators
+        end = next.end;
+        ++codePoints;
+        continue;
+      }
+      if (IsHangul(before)) {
+        if (!HangulJoins(before, after)) break;
+        before = after;
+        end = next.end;
+        ++codePoints;
+        continue;
+      }
+      if (before == U_GCB_ZWJ && joinerAfterBase && IsPictographic(trie_, base) &&
+          IsPictographic(trie_, next.value)) {
+        base = next.value;
+        onlyMarksSinceBase = true;
+        joinerAfterBase = false;
+        before = after;
+        end = next.end;
+        ++codePoints;
+        continue;
+      }
+      if ((before == U_GCB_EXTEND || before == U_GCB_SPACING_MARK || before == U_GCB_ZWJ) &&
+          noConjunct()) {
+        break;
+      }
+      return TakeCluster(run);
+    }
+    return Take(run, end, 1);
   }
 
-  bool Take(Run& run, std::size_t end, std::size_t characters) {
-    run = {at_, end, characters};
+  // The character at at_ as ICU ends it, each of its code points checked.
+  bool TakeCluster(Run& run) {
+    std::size_t end = clusters_.EndOfCharacterAt(at_);
+    std::size_t at = at_;
+    while (at < end) at = IsAscii(text_[at]) ? at + 1 : Peek(at).end;
+
+    return Take(run, std::max(end, at), 1);
+  }
+
+  // How many code points of two bytes from at_ on are characters of their own: letters of
+  // Latin, Greek, Cyrillic, Hebrew or Arabic that join nothing and that nothing joins. Two bytes
+  // with a lead byte C2..DF are always a valid code point.
+  std::size_t TwoByteLetters() {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text_.data());
+    const std::size_t limit = std::min(text_.size(), at_ + 2 * kLongestRun);
+    std::size_t at = at_;
+    while (
+        at + 1 < limit && bytes[at] >= 0xC2 && bytes[at] <= 0xDF &&
+        (bytes[at + 1] & 0xC0) == 0x80 &&
+        properties_[static_cast<std::size_t>(((bytes[at] & 0x1F) << 6) | (bytes[at + 1] & 0x3F))] ==
+            U_GCB_OTHER) {
+      at += 2;
+    }
+    std::size_t letters = (at - at_) / 2;
+    // The last one is joined by a mark or joiner that follows it.
+    if (letters > 0 && at < text_.size() && !IsAscii(text_[at])) {
+      const int after = Peek(at).property;
+      if (after == U_GCB_EXTEND || after == U_GCB_ZWJ || after == U_GCB_SPACING_MARK) --letters;
+    }
+    return letters;
+  }
+
+  bool Take(Run& run, std::size_t end, std::size_t characters, std::size_t width = 1) {
+    run = {at_, end, characters, width};
     at_ = end;
     return true;
   }
 
   std::string_view text_;
   std::size_t at_;
+  const ShortPropertyTable& properties_;
+  const UCPTrie& trie_;
   ClusterFinder clusters_;
-  std::size_t cachedAt_ = static_cast<std::size_t>(-1);
-  int cachedProperty_ = U_GCB_OTHER;
+  std::size_t peekedAt_ = static_cast<std::size_t>(-1);
+  CodePoint peeked_;
 };
-
-constexpr std::size_t kCheckpointEvery = 4096;  // characters
 
 }  // namespace
 
-TextCharacters::TextCharacters(std::string_view text) : text_(text) {
-  const std::size_t firstNonAscii = FindNonAscii(text_, 0);
-  if (firstNonAscii == text_.size()) {
+TextCharacters::TextCharacters(std::string_view text) {
+  Assign(text);
+}
+
+void TextCharacters::Assign(std::string_view text) {
+  text_ = text;
+  count_ = 0;
+  spacing_ = 1;
+  checkpoints_.clear();
+  if (FindNonAscii(text_, 0, text_.size()) == text_.size()) {
     count_ = text_.size();  // every byte a character
     return;
   }
-  ValidateUtf8(text_, firstNonAscii);
-  CharacterWalker walker(text_, 0);
-  Run run;
-  std::size_t sinceCheckpoint = kCheckpointEvery;
-  while (walker.Next(run)) {
-    if (sinceCheckpoint >= kCheckpointEvery) {
-      checkpoints_.push_back({count_, run.begin});
-      sinceCheckpoint = 0;
+  try {
+    CharacterWalker walker(text_, 0);
+    Run run;
+    std::size_t sinceCheckpoint = spacing_;  // characters since the last checkpoint
+    while (walker.Next(run)) {
+      if (sinceCheckpoint >= spacing_) {
+        if (checkpoints_.size() < kMostCheckpoints) {
+          checkpoints_.push_back({count_, run.begin});
+        } else {
+          Record(count_, run.begin);
+        }
+        sinceCheckpoint = count_ - checkpoints_.back().characters;
+      }
+      count_ += run.characters;
+      sinceCheckpoint += run.characters;
     }
-    count_ += run.characters;
-    sinceCheckpoint += run.characters;
+  } catch (...) {
+    text_ = {};
+    count_ = 0;
+    checkpoints_.clear();
+    throw;
   }
+}
+
+void TextCharacters::Record(std::size_t characters, std::size_t bytes) {
+  if (checkpoints_.size() == kMostCheckpoints) {
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < checkpoints_.size(); k += 2) checkpoints_[kept++] = checkpoints_[k];
+    checkpoints_.resize(kept);
+    spacing_ *= 2;
+    if (characters - checkpoints_.back().characters < spacing_) return;
+  }
+  checkpoints_.push_back({characters, bytes});
 }
 
 std::vector<std::size_t> TextCharacters::ByteOffsets(std::span<const std::size_t> positions) const {
   std::vector<std::size_t> offsets;
+  ByteOffsets(positions, offsets);
+  return offsets;
+}
+
+void TextCharacters::ByteOffsets(std::span<const std::size_t> positions,
+                                 std::vector<std::size_t>& offsets) const {
+  offsets.clear();
   offsets.reserve(positions.size());
   if (checkpoints_.empty()) {  // all ASCII
     for (const std::size_t position : positions) offsets.push_back(std::min(position, count_));
-    return offsets;
+    return;
   }
-  // Each position is reached from the last checkpoint at or before it, so a walk covers at most a
-  // few thousand characters however long the text is.
+  // Each position is reached from the last checkpoint at or before it, so a walk covers a few
+  // characters at most however long the text is.
   std::optional<CharacterWalker> walker;
   Run run;
   std::size_t before = 0;  // characters before the current run
   bool have = false;
+  auto from = checkpoints_.begin();
   for (const std::size_t position : positions) {
     if (position >= count_) {
       offsets.push_back(text_.size());
       continue;
     }
-    const auto checkpoint = std::prev(
-        std::upper_bound(checkpoints_.begin(), checkpoints_.end(), position,
-                         [](std::size_t p, const Checkpoint& c) { return p < c.characters; }));
-    if (!walker || checkpoint->characters > before || position < before) {
-      walker.emplace(text_, checkpoint->bytes);
-      before = checkpoint->characters;
+    if (position < from->characters) from = checkpoints_.begin();  // not ascending after all
+    // The next position is mostly a few checkpoints on: look there first, then search.
+    int steps = 0;
+    while (steps < 8 && std::next(from) != checkpoints_.end() &&
+           std::next(from)->characters <= position) {
+      ++from;
+      ++steps;
+    }
+    if (steps == 8) {
+      from = std::prev(
+          std::upper_bound(from, checkpoints_.end(), position,
+                           [](std::size_t p, const Checkpoint& c) { return p < c.characters; }));
+    }
+    const Checkpoint& checkpoint = *from;
+    const Checkpoint next =
+        std::next(from) == checkpoints_.end() ? Checkpoint{count_, text_.size()} : *std::next(from);
+    if (next.bytes - checkpoint.bytes == next.characters - checkpoint.characters) {
+      // As many bytes as characters: every character between them is one byte.
+      offsets.push_back(checkpoint.bytes + (position - checkpoint.characters));
+      continue;
+    }
+    if (!walker || checkpoint.characters > before || position < before) {
+      walker.emplace(text_, checkpoint.bytes);
+      before = checkpoint.characters;
       have = false;
     }
     while (!have || position >= before + run.characters) {
       if (have) before += run.characters;
       have = walker->Next(run);
     }
-    offsets.push_back(run.begin + (position - before));
+    offsets.push_back(run.begin + (position - before) * run.width);
   }
-  return offsets;
 }
 
 std::size_t CountCharacters(std::string_view text) {

@@ -12,8 +12,14 @@ namespace tamrela {
 // splits text into characters; everything else counts and cuts in these characters.
 class TextCharacters {
  public:
+  // No text: zero characters.
+  TextCharacters() = default;
   // Throws InvalidText when the text is not valid UTF-8. The text must outlive this object.
   explicit TextCharacters(std::string_view text);
+
+  // Takes a new text as the constructor does, keeping the memory of the last one, so that many
+  // lines can be read one after another without allocating. Throws InvalidText.
+  void Assign(std::string_view text);
 
   std::string_view text() const { return text_; }
   std::size_t size() const { return count_; }
@@ -21,16 +27,26 @@ class TextCharacters {
   // The byte offset at which each character position (0-based, ascending, at most size()) starts;
   // position size() gives the length of the text in bytes.
   std::vector<std::size_t> ByteOffsets(std::span<const std::size_t> positions) const;
+  // The same into `offsets`, which is emptied first.
+  void ByteOffsets(std::span<const std::size_t> positions, std::vector<std::size_t>& offsets) const;
 
  private:
-  // A character boundary every few thousand characters, so that finding an offset needs no walk
-  // over the whole text. Empty when the text is all ASCII.
+  // A character boundary: `characters` characters lie in the `bytes` before it.
   struct Checkpoint {
     std::size_t characters;
     std::size_t bytes;
   };
+  // Boundaries at least `spacing_` characters apart, so that finding an offset walks over a few
+  // characters at most. Every boundary is kept while there are few; past kMostCheckpoints every
+  // other one is dropped and the spacing doubles, so their memory stays small whatever the text.
+  // Empty when the text is all ASCII.
+  static constexpr std::size_t kMostCheckpoints = std::size_t{1} << 16;
+
+  void Record(std::size_t characters, std::size_t bytes);
+
   std::string_view text_;
   std::size_t count_ = 0;
+  std::size_t spacing_ = 1;
   std::vector<Checkpoint> checkpoints_;
 };
 

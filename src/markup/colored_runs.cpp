@@ -4,20 +4,31 @@ namespace tamrela {
 
 std::vector<ColoredRun> CutIntoRuns(const TextCharacters& characters,
                                     std::span<const ColoredSpan> spans) {
+  std::vector<ColoredRun> runs;
   std::vector<std::size_t> positions;
-  positions.reserve(spans.size() + 1);
+  std::vector<std::size_t> offsets;
+  CutIntoRuns(characters, spans, runs, positions, offsets);
+  return runs;
+}
+
+void CutIntoRuns(const TextCharacters& characters, std::span<const ColoredSpan> spans,
+                 std::vector<ColoredRun>& runs, std::vector<std::size_t>& positions,
+                 std::vector<std::size_t>& offsets) {
+  positions.clear();
   for (const ColoredSpan& span : spans) positions.push_back(span.begin);
   positions.push_back(spans.empty() ? 0 : spans.back().end);
-  const std::vector<std::size_t> offsets = characters.ByteOffsets(positions);
+  characters.ByteOffsets(positions, offsets);
 
-  std::vector<ColoredRun> runs;
-  runs.reserve(spans.size());
+  // Filled in place: a run built aside and copied in stalls on its colour's flag byte.
+  runs.resize(spans.size());
+  std::size_t count = 0;
   for (std::size_t k = 0; k < spans.size(); ++k) {
     if (offsets[k + 1] == offsets[k]) continue;
-    runs.push_back(
-        {characters.text().substr(offsets[k], offsets[k + 1] - offsets[k]), spans[k].color});
+    ColoredRun& run = runs[count++];
+    run.text = std::string_view(characters.text().data() + offsets[k], offsets[k + 1] - offsets[k]);
+    run.color = spans[k].color;
   }
-  return runs;
+  runs.resize(count);
 }
 
 }  // namespace tamrela

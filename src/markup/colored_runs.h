@@ -31,5 +31,9 @@ struct ColoredSpan {
 // The runs of the spans' characters, in order; a span with no characters gives no run.
 std::vector<ColoredRun> CutIntoRuns(const TextCharacters& characters,
                                     std::span<const ColoredSpan> spans);
+// The same into `runs`, which is emptied first; `positions` and `offsets` are working memory.
+void CutIntoRuns(const TextCharacters& characters, std::span<const ColoredSpan> spans,
+                 std::vector<ColoredRun>& runs, std::vector<std::size_t>& positions,
+                 std::vector<std::size_t>& offsets);
 
 }  // namespace tamrela

@@ -1,5 +1,6 @@
 #include "markup/gradient.h"
 
+#include <array>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -13,20 +14,24 @@ int Step(int from, int to, int steps) {
   return std::abs(from - to) / steps * sign;
 }
 
-// The characters of each piece, in order.
-std::vector<std::size_t> PieceLengths(std::size_t length, std::size_t pieces,
-                                      RandomSource& random) {
+// The characters of each piece, in order: the first `count` entries.
+struct PieceLengths {
+  std::array<std::size_t, 3> lengths{};
+  std::size_t count = 0;
+};
+
+PieceLengths LengthsOfPieces(std::size_t length, std::size_t pieces, RandomSource& random) {
   if (pieces == 3) {
     const std::size_t third = length / 3;
-    std::vector<std::size_t> lengths(3, third);
+    PieceLengths result{{third, third, third}, 3};
     // The last piece never gets a leftover character.
     for (std::size_t leftover = length - 3 * third; leftover > 0; --leftover) {
-      ++lengths[random.UniformBelow(2) == 0 ? 0 : 1];
+      ++result.lengths[random.UniformBelow(2) == 0 ? 0 : 1];
     }
-    return lengths;
+    return result;
   }
-  if (pieces == 2) return {length - length / 2, length / 2};
-  if (pieces == 1) return {length};
+  if (pieces == 2) return {{length - length / 2, length / 2, 0}, 2};
+  if (pieces == 1) return {{length, 0, 0}, 1};
   throw std::invalid_argument("a gradient has one, two or three transitions");
 }
 
@@ -35,11 +40,30 @@ std::vector<std::size_t> PieceLengths(std::size_t length, std::size_t pieces,
 std::vector<ColoredSpan> GradientSegment(std::size_t begin, std::size_t length,
                                          const GradientStop& start, const GradientStop& end,
                                          int limit) {
+  std::vector<ColoredSpan> spans;
+  std::vector<std::size_t> starts;
+  AppendGradientSegment(spans, starts, begin, length, start, end, limit);
+  return spans;
+}
+
+void AppendGradientSegment(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
+                           std::size_t begin, std::size_t length, const GradientStop& start,
+                           const GradientStop& end, int limit) {
   if (length == 0) throw std::invalid_argument("a gradient piece needs a character");
   if (limit < 1) throw std::invalid_argument("limit must be at least 1");
-  if (length == 1) return {{start.rgb, begin, begin + 1}};
-  if (length == 2) return {{start.rgb, begin, begin + 1}, {end.rgb, begin + 1, begin + 2}};
-  if (start.given == end.given) return {{start.rgb, begin, begin + length}};
+  if (length == 1) {
+    spans.push_back({start.rgb, begin, begin + 1});
+    return;
+  }
+  if (length == 2) {
+    spans.push_back({start.rgb, begin, begin + 1});
+    spans.push_back({end.rgb, begin + 1, begin + 2});
+    return;
+  }
+  if (start.given == end.given) {
+    spans.push_back({start.rgb, begin, begin + length});
+    return;
+  }
 
   // A piece at most one character longer than the limit gets a slot per character.
   std::size_t steps = length - 1;
@@ -52,9 +76,7 @@ std::vector<ColoredSpan> GradientSegment(std::size_t begin, std::size_t length,
   const int stepGreen = Step(from.green, to.green, q);
   const int stepBlue = Step(from.blue, to.blue, q);
 
-  const std::vector<std::size_t> starts = DistributeToSlots(length, q + 1);
-  std::vector<ColoredSpan> spans;
-  spans.reserve(static_cast<std::size_t>(q) + 1);
+  DistributeToSlots(length, q + 1, starts);
   for (int j = 0; j <= q; ++j) {
     // Truncated steps keep every channel between its two stops.
     const Rgb color{static_cast<std::uint8_t>(from.red + j * stepRed),
@@ -63,24 +85,29 @@ std::vector<ColoredSpan> GradientSegment(std::size_t begin, std::size_t length,
     const auto slot = static_cast<std::size_t>(j);
     spans.push_back({color, begin + starts[slot], begin + starts[slot + 1]});
   }
-  return spans;
 }
 
 std::vector<ColoredSpan> GradientSpans(std::size_t length, std::span<const GradientStop> stops,
                                        std::span<const int> limits, RandomSource& random) {
+  std::vector<ColoredSpan> spans;
+  std::vector<std::size_t> starts;
+  AppendGradientSpans(spans, starts, length, stops, limits, random);
+  return spans;
+}
+
+void AppendGradientSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
+                         std::size_t length, std::span<const GradientStop> stops,
+                         std::span<const int> limits, RandomSource& random) {
   if (stops.size() != limits.size() + 1) {
     throw std::invalid_argument("a gradient takes one limit per pair of neighbouring stops");
   }
-  const std::vector<std::size_t> lengths = PieceLengths(length, limits.size(), random);
-  std::vector<ColoredSpan> spans;
+  const PieceLengths pieces = LengthsOfPieces(length, limits.size(), random);
   std::size_t begin = 0;
-  for (std::size_t k = 0; k < lengths.size(); ++k) {
-    const std::vector<ColoredSpan> piece =
-        GradientSegment(begin, lengths[k], stops[k], stops[k + 1], limits[k]);
-    spans.insert(spans.end(), piece.begin(), piece.end());
-    begin += lengths[k];
+  for (std::size_t k = 0; k < pieces.count; ++k) {
+    AppendGradientSegment(spans, starts, begin, pieces.lengths[k], stops[k], stops[k + 1],
+                          limits[k]);
+    begin += pieces.lengths[k];
   }
-  return spans;
 }
 
 }  // namespace tamrela

@@ -33,4 +33,13 @@ std::vector<ColoredSpan> GradientSegment(std::size_t begin, std::size_t length,
 std::vector<ColoredSpan> GradientSpans(std::size_t length, std::span<const GradientStop> stops,
                                        std::span<const int> limits, RandomSource& random);
 
+// The same two, appending to `spans`; `starts` is working memory. Both keep their memory, so
+// that colouring line after line allocates nothing once the longest line has been seen.
+void AppendGradientSegment(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
+                           std::size_t begin, std::size_t length, const GradientStop& start,
+                           const GradientStop& end, int limit);
+void AppendGradientSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
+                         std::size_t length, std::span<const GradientStop> stops,
+                         std::span<const int> limits, RandomSource& random);
+
 }  // namespace tamrela

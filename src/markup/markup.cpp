@@ -1,8 +1,8 @@
 #include "markup/markup.h"
 
 #include <algorithm>
-
 #include <string>
+#include <utility>
 
 #include "markup/formats.h"
 #include "markup/spectrum.h"
@@ -90,17 +90,29 @@ CheckedSettings CheckSettings(const MarkupRequest& request) {
   return settings;
 }
 
+std::span<const ColoredRun> RunMaker::Make(std::string_view text, const CheckedSettings& settings,
+                                           RandomSource& random) {
+  characters_.Assign(text);
+  const int minimum = MinimumLength(settings.mode());
+  if (characters_.size() < static_cast<std::size_t>(minimum)) throw TextTooShort(minimum);
+  spans_.clear();
+  if (settings.mode() == Mode::Spectrum) {
+    AppendSpectrumSpans(spans_, starts_, characters_.size(), settings.scheme(), random);
+    CutIntoRuns(characters_, spans_, runs_, positions_, offsets_);
+    BareSpectrumSpaces(runs_);
+  } else {
+    AppendGradientSpans(spans_, starts_, characters_.size(), settings.stops(), settings.limits(),
+                        random);
+    CutIntoRuns(characters_, spans_, runs_, positions_, offsets_);
+  }
+  return runs_;
+}
+
 std::vector<ColoredRun> MakeColoredRuns(std::string_view text, const CheckedSettings& settings,
                                         RandomSource& random) {
-  const TextCharacters characters(text);
-  const int minimum = MinimumLength(settings.mode());
-  if (characters.size() < static_cast<std::size_t>(minimum)) throw TextTooShort(minimum);
-  if (settings.mode() == Mode::Spectrum) {
-    return SpectrumRuns(characters, settings.scheme(), random);
-  }
-  const std::vector<ColoredSpan> spans =
-      GradientSpans(characters.size(), settings.stops(), settings.limits(), random);
-  return CutIntoRuns(characters, spans);
+  RunMaker maker;
+  maker.Make(text, settings, random);
+  return std::move(maker.runs_);
 }
 
 std::vector<ColoredRun> MakeColoredRuns(const MarkupRequest& request, RandomSource& random) {

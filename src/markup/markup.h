@@ -3,6 +3,7 @@
 // The colour markup engine's front door: a request's settings are checked here once, its text is
 // coloured into runs, and the runs are written as HTML font markup.
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,28 @@ CheckedSettings CheckSettings(const MarkupRequest& request);
 // The coloured runs of `text`, which they point into. Throws TextTooShort or InvalidText.
 std::vector<ColoredRun> MakeColoredRuns(std::string_view text, const CheckedSettings& settings,
                                         RandomSource& random);
+
+// Colours one text after another as MakeColoredRuns does, keeping its working memory from text to
+// text, so that colouring many lines allocates nothing once the longest has been seen.
+class RunMaker {
+ public:
+  // The coloured runs of `text`, which they point into; they last until the next call. Throws
+  // TextTooShort or InvalidText.
+  std::span<const ColoredRun> Make(std::string_view text, const CheckedSettings& settings,
+                                   RandomSource& random);
+
+ private:
+  friend std::vector<ColoredRun> MakeColoredRuns(std::string_view text,
+                                                 const CheckedSettings& settings,
+                                                 RandomSource& random);
+
+  TextCharacters characters_;
+  std::vector<ColoredSpan> spans_;
+  std::vector<std::size_t> starts_;
+  std::vector<std::size_t> positions_;
+  std::vector<std::size_t> offsets_;
+  std::vector<ColoredRun> runs_;
+};
 
 // The coloured runs of the request's text, which they point into. Throws InvalidSetting,
 // TextTooShort or InvalidText.

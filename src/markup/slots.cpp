@@ -67,10 +67,28 @@ Binary StoredRatio(int slotCount, std::size_t length) {
   return RoundToBits(extended.significand, extended.exponent, false, 53);
 }
 
+// Rounds significand * 2^exponent to an integer, ties to even, for a negative exponent.
+std::uint64_t RoundToInteger(std::uint64_t significand, int exponent) {
+  const int drop = -exponent;
+  if (drop > 64) return 0;  // below one half
+  if (drop == 64) return significand > (std::uint64_t{1} << 63) ? 1 : 0;
+  const std::uint64_t whole = significand >> drop;
+  const std::uint64_t rest = significand & ((std::uint64_t{1} << drop) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (drop - 1);
+  return whole + (rest > half || (rest == half && (whole & 1) != 0) ? 1 : 0);
+}
+
 int Slot(std::size_t position, const Binary& ratio, int slotCount) {
-  const Binary product =
-      RoundToBits(ratio.significand * static_cast<Uint128>(position), ratio.exponent, false, 64);
-  const std::uint64_t slot = RoundToInteger(product);
+  std::uint64_t slot = 0;
+  const auto significand = static_cast<std::uint64_t>(ratio.significand);  // 53 bits at most
+  if (position < (std::size_t{1} << 11) && ratio.exponent < 0) {
+    // The product has at most 64 bits, so it is exact in the extended format: nothing to round
+    // but the final integer.
+    slot = RoundToInteger(significand * position, ratio.exponent);
+  } else {
+    slot = RoundToInteger(
+        RoundToBits(ratio.significand * static_cast<Uint128>(position), ratio.exponent, false, 64));
+  }
   if (slot == 0) return 1;
   return slot > static_cast<std::uint64_t>(slotCount) ? slotCount : static_cast<int>(slot);
 }
@@ -90,15 +108,26 @@ int SlotOfCharacter(std::size_t position, std::size_t length, int slotCount) {
 }
 
 std::vector<std::size_t> DistributeToSlots(std::size_t length, int slotCount) {
+  std::vector<std::size_t> starts;
+  DistributeToSlots(length, slotCount, starts);
+  return starts;
+}
+
+void DistributeToSlots(std::size_t length, int slotCount, std::vector<std::size_t>& starts) {
   CheckArguments(length, slotCount);
+  starts.assign(static_cast<std::size_t>(slotCount) + 1, length);
+  starts[0] = 0;
+  if (static_cast<std::size_t>(slotCount) == length) {
+    // The ratio is exactly 1 and character i goes to slot i: one character per slot.
+    for (std::size_t slot = 1; slot < length; ++slot) starts[slot] = slot;
+    return;
+  }
   const Binary ratio = StoredRatio(slotCount, length);
   // The slot grows with the position, so each slot's first character is the first position whose
   // slot reaches it: estimated from the double ratio, then settled by the exact rule, so the cost
   // depends on the number of slots, not on the length of the text.
   const double approximate = std::ldexp(
       static_cast<double>(static_cast<std::uint64_t>(ratio.significand)), ratio.exponent);
-  std::vector<std::size_t> starts(static_cast<std::size_t>(slotCount) + 1, length);
-  starts[0] = 0;
   for (int slot = 2; slot <= slotCount; ++slot) {
     const std::size_t low = starts[static_cast<std::size_t>(slot) - 2] + 1;  // 1-based positions
     const double estimate = std::ceil((slot - 0.5) / approximate);
@@ -110,7 +139,6 @@ std::vector<std::size_t> DistributeToSlots(std::size_t length, int slotCount) {
     while (first <= length && Slot(first, ratio, slotCount) < slot) ++first;
     starts[static_cast<std::size_t>(slot) - 1] = first - 1;
   }
-  return starts;
 }
 
 }  // namespace tamrela

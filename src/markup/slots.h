@@ -11,6 +11,8 @@ namespace tamrela {
 // the ratio slotCount / length is formed with a 64-bit significand, stored as a double, and the
 // product is formed with a 64-bit significand again. Needs length >= 1 and slotCount >= 1.
 std::vector<std::size_t> DistributeToSlots(std::size_t length, int slotCount);
+// The same into `starts`, whose memory is reused.
+void DistributeToSlots(std::size_t length, int slotCount, std::vector<std::size_t>& starts);
 
 // The slot (1-based) of character `position` (1-based) under the rule above.
 int SlotOfCharacter(std::size_t position, std::size_t length, int slotCount);

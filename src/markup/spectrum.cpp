@@ -44,21 +44,30 @@ Rgb SpectrumPaletteColor(int scheme, int position) {
 
 std::vector<ColoredRun> SpectrumRuns(const TextCharacters& characters, int scheme,
                                      RandomSource& random) {
+  std::vector<ColoredSpan> spans;
+  std::vector<std::size_t> starts;
+  AppendSpectrumSpans(spans, starts, characters.size(), scheme, random);
+  std::vector<ColoredRun> runs = CutIntoRuns(characters, spans);
+  BareSpectrumSpaces(runs);
+  return runs;
+}
+
+void AppendSpectrumSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
+                         std::size_t length, int scheme, RandomSource& random) {
   if (scheme < kRandomScheme || scheme > kSpectrumSchemes) {
     throw std::invalid_argument("no spectrum scheme " + std::to_string(scheme));
   }
-  const std::vector<std::size_t> starts = DistributeToSlots(characters.size(), kSpectrumSlots);
-  std::vector<ColoredSpan> spans;
-  spans.reserve(kSpectrumSlots);
+  DistributeToSlots(length, kSpectrumSlots, starts);
   for (int slot = 1; slot <= kSpectrumSlots; ++slot) {
     const auto index = static_cast<std::size_t>(slot);
     spans.push_back({SlotColor(scheme, slot, random), starts[index - 1], starts[index]});
   }
-  std::vector<ColoredRun> runs = CutIntoRuns(characters, spans);
+}
+
+void BareSpectrumSpaces(std::span<ColoredRun> runs) {
   for (ColoredRun& run : runs) {
     if (run.text == " ") run.color.reset();
   }
-  return runs;
 }
 
 }  // namespace tamrela

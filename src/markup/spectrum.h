@@ -2,6 +2,7 @@
 
 // The spectrum mode: the text spread over 19 slots, each coloured from a palette.
 
+#include <span>
 #include <vector>
 
 #include "markup/characters.h"
@@ -24,5 +25,13 @@ Rgb SpectrumPaletteColor(int scheme, int position);
 // holding just one space stays bare. Needs a scheme 0..4 and at least one character.
 std::vector<ColoredRun> SpectrumRuns(const TextCharacters& characters, int scheme,
                                      RandomSource& random);
+
+// The spans of the spectrum's slots over `length` (at least 1) characters, appended to `spans`,
+// with the draws of the random scheme made; `starts` is working memory.
+void AppendSpectrumSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
+                         std::size_t length, int scheme, RandomSource& random);
+
+// Leaves bare each run of the spectrum that is one space.
+void BareSpectrumSpaces(std::span<ColoredRun> runs);
 
 }  // namespace tamrela

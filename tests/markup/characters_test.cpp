@@ -6,6 +6,7 @@
 #include <unicode/utext.h>
 
 #include <numeric>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -100,12 +101,15 @@ TEST(TextCharactersTest, RefusesInvalidUtf8AtItsOffset) {
 // points: the fast paths must agree with ICU's own segmentation everywhere.
 TEST(TextCharactersTest, AgreesWithIcuOnMixedText) {
   const std::vector<std::string> pieces = {
-      "a",      " ",      "\r",     "\n",         "\t",         "Я",          "ё",
-      "\u0301", "\u0306", "\u200D", "\U0001F468", "\U0001F3FD", "\U0001F1F7", "\U0001F1FA",
-      "\u0915", "\u093F", "\u094D", "\u1100",     "\u1161",     "\u11A8",     "\uAC00",
-      "\u0600", "\uFE0F", "\u00AD", "\u05D0",     "\U0001F600", "€"};
+      "a", " ", "\r", "\n", "\t", "Я", "ё", "\u0301", "\u0306", "\u200D", "\U0001F468",
+      "\U0001F3FD", "\U0001F1F7", "\U0001F1FA", "\u0915", "\u093F", "\u094D", "\u1100", "\u1161",
+      "\u11A8", "\uAC00", "\u0600", "\uFE0F", "\u00AD", "\u05D0", "\U0001F600", "€",
+      // Pictographs below U+0800 and past it, joiners, tags, Hangul syllables and trailing jamo,
+      // a prepended letter, Indic consonants and virama, a Thai spacing vowel.
+      "\u00A9", "\u2764", "\U0001F469", "\U0001F3F4", "\U000E0067", "\uAC01", "\u0D4E", "\u0924",
+      "\u0937", "\u0E33", "\u20E3", "#"};
   std::mt19937 random(12345);
-  for (int round = 0; round < 2000; ++round) {
+  for (int round = 0; round < 20000; ++round) {
     std::string text;
     const int length = 1 + static_cast<int>(random() % 24);
     for (int k = 0; k < length; ++k) text += pieces[random() % pieces.size()];
@@ -143,6 +147,55 @@ TEST(TextCharactersTest, LongMixedTextsAgreeWithIcu) {
     for (std::size_t k = 0; k < sparse.size(); ++k) {
       ASSERT_EQ(offsets[k], reference[sparse[k]]) << "position " << sparse[k];
     }
+  }
+}
+
+// Past 65,536 characters of non-ASCII text the kept boundaries are thinned, more than once for
+// the longest; every position must still land where ICU puts it.
+TEST(TextCharactersTest, OffsetsStayExactAfterBoundariesAreThinned) {
+  const std::pair<std::string, std::size_t> cases[] = {
+      {"Я", 65'537},
+      {"ё ", 150'000},
+      {"e\u0301\U0001F1F7\U0001F1FAж", 100'000},
+      {"\U0001F468\u200D\U0001F469 ab", 70'000},
+  };
+  for (const auto& [sample, times] : cases) {
+    std::string text;
+    for (std::size_t k = 0; k < times; ++k) text += sample;
+    const std::vector<std::size_t> reference = ReferenceBoundaries(text);
+    const TextCharacters characters(text);
+    ASSERT_EQ(characters.size() + 1, reference.size()) << sample;
+    std::vector<std::size_t> positions;
+    for (std::size_t p = 0; p < characters.size(); p += 1 + p % 997) positions.push_back(p);
+    positions.push_back(characters.size());
+    const std::vector<std::size_t> offsets = characters.ByteOffsets(positions);
+    for (std::size_t k = 0; k < positions.size(); ++k) {
+      ASSERT_EQ(offsets[k], reference[positions[k]]) << sample << ", position " << positions[k];
+    }
+  }
+}
+
+// One object given text after text, long and short, valid and not, answers as a new one would.
+TEST(TextCharactersTest, AssignedTextsAnswerAsNewOnes) {
+  std::string longText;
+  for (int k = 0; k < 80'000; ++k) longText += "ж\u0301";
+  const std::string texts[] = {
+      longText, "ab", "", "Привет\xFF", "e\u0301 \U0001F1F7\U0001F1FA", "plain ascii", "\xC0\x80"};
+  TextCharacters reused;
+  for (const std::string& text : texts) {
+    std::optional<TextCharacters> fresh;
+    try {
+      fresh.emplace(text);
+    } catch (const InvalidText& e) {
+      EXPECT_THAT([&] { reused.Assign(text); },
+                  Throws<InvalidText>(Property(&InvalidText::byteOffset, e.byteOffset())));
+      continue;
+    }
+    reused.Assign(text);
+    ASSERT_EQ(reused.size(), fresh->size());
+    std::vector<std::size_t> positions(fresh->size() + 1);
+    std::iota(positions.begin(), positions.end(), 0);
+    EXPECT_EQ(reused.ByteOffsets(positions), fresh->ByteOffsets(positions));
   }
 }
 

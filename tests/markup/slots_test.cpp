@@ -123,25 +123,42 @@ TEST(DistributeToSlotsTest, StartsAreOrderedAndLastCharacterFillsLastSlot) {
 }
 
 // Where long double has the 64-bit significand of extended precision, the integer rule must agree
-// with the hardware's own rounding for every character.
+// with the hardware's own rounding for every character: each character's slot from the slot
+// starts, and from SlotOfCharacter, against the product rounded by the processor.
+void ExpectHardwareSlots(std::size_t length, int slots) {
+  const long double quotient = static_cast<long double>(slots) / static_cast<long double>(length);
+  const auto ratio = static_cast<double>(quotient);
+  ASSERT_EQ(SlotRatio(slots, length), ratio) << slots << " slots, " << length << " characters";
+  const std::vector<std::size_t> starts = DistributeToSlots(length, slots);
+  int slot = 1;
+  for (std::size_t i = 1; i <= length; ++i) {
+    const long double product = static_cast<long double>(i) * ratio;
+    auto expected = static_cast<long long>(std::nearbyint(product));
+    if (expected == 0) expected = 1;
+    while (starts[static_cast<std::size_t>(slot)] < i) ++slot;
+    ASSERT_EQ(slot, expected) << slots << " slots, " << length << " characters, " << i;
+  }
+  // Around the position where the product outgrows 64 bits and the arithmetic changes.
+  for (std::size_t i = 2040; i <= std::min<std::size_t>(length, 2056); ++i) {
+    const long double product = static_cast<long double>(i) * ratio;
+    const auto expected = std::max(1LL, static_cast<long long>(std::nearbyint(product)));
+    ASSERT_EQ(SlotOfCharacter(i, length, slots), expected) << slots << " slots, " << length;
+  }
+}
+
 TEST(DistributeToSlotsTest, AgreesWithExtendedHardwareArithmetic) {
   if constexpr (std::numeric_limits<long double>::digits != 64) {
     GTEST_SKIP() << "long double is not extended precision here";
   } else {
     for (int slots = 1; slots <= 21; ++slots) {
-      for (std::size_t length = 1; length <= 400; ++length) {
-        const long double quotient = static_cast<long double>(slots) / length;
-        const auto ratio = static_cast<double>(quotient);
-        ASSERT_EQ(SlotRatio(slots, length), ratio);
-        const std::vector<std::size_t> starts = DistributeToSlots(length, slots);
-        int slot = 1;
-        for (std::size_t i = 1; i <= length; ++i) {
-          const long double product = static_cast<long double>(i) * ratio;
-          auto expected = static_cast<long long>(std::nearbyint(product));
-          if (expected == 0) expected = 1;
-          while (starts[static_cast<std::size_t>(slot)] < i) ++slot;
-          ASSERT_EQ(slot, expected) << slots << " slots, " << length << " characters, " << i;
-        }
+      for (std::size_t length = 1; length <= 400; ++length) ExpectHardwareSlots(length, slots);
+    }
+    // Texts past 2048 characters, where a product of ratio and position no longer fits in 64
+    // bits, up to past a million.
+    for (const int slots : {2, 3, 6, 7, 10, 19, 20}) {
+      for (const std::size_t length :
+           {2047u, 2048u, 2049u, 2057u, 3000u, 4095u, 65'537u, 100'003u, 1'048'583u}) {
+        ExpectHardwareSlots(length, slots);
       }
     }
   }
