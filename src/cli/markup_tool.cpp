@@ -211,6 +211,7 @@ struct LineColorer {
   const OutputFormat& format;
   std::optional<std::size_t> maxBytes;
   RandomSource& random;
+  RunMaker& runs;  // keeps its working memory from line to line
 };
 
 // Appends the markup of a non-empty `text`.
@@ -219,7 +220,7 @@ void AppendLineMarkup(const LineColorer& colorer, MarkupBuffer& markup, std::str
     AppendMarkupWithin(markup, text, colorer.settings, colorer.format, *colorer.maxBytes,
                        colorer.random);
   } else {
-    AppendMarkup(markup, MakeColoredRuns(text, colorer.settings, colorer.random),
+    AppendMarkup(markup, colorer.runs.Make(text, colorer.settings, colorer.random),
                  colorer.settings.style(), colorer.format);
   }
 }
@@ -423,7 +424,8 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
   }
   // One generator for the whole run, so that a seed repeats every line's draws.
   SeededRandom random(options.seed ? *options.seed : SeededRandom::ClockSeed());
-  const LineColorer colorer{*settings, format, options.maxBytes, random};
+  RunMaker runs;
+  const LineColorer colorer{*settings, format, options.maxBytes, random, runs};
   // A markup that must fit in --max-bytes is measured whole before it is written.
   GatherWriter writer(out, !options.maxBytes, {buffering.handOnBytes, buffering.flushBytes});
   Outcome outcome = Outcome::AllDone;
