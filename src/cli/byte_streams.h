@@ -44,8 +44,8 @@ class ByteSink {
 
 // A descriptor read with read(2). It is not closed here.
 // A regular file with `smallestMapped` bytes or more after its offset is mapped: its bytes are
-// then neither copied nor held in memory of the program's own. Should the file shrink while mapped, the program
-// ends with a message and status 1 instead of the crash the lost pages would cause.
+// then neither copied nor held in memory of the program's own. Should the file shrink while mapped,
+// the program ends with a message and status 1 instead of the crash the lost pages would cause.
 class DescriptorSource final : public ByteSource {
  public:
   static constexpr std::size_t kSmallestMapped = std::size_t{1} << 20;
