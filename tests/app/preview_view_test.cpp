@@ -37,6 +37,8 @@ class CountingServer : public QObject {
 
   bool listening() const { return listening_; }
   int requests() const { return requests_; }
+  // The first line of every request, for messages.
+  QString log() const { return log_.join(u"; "_s); }
   QString url(const QString& path) const {
     return u"http://127.0.0.1:%1%2"_s.arg(server_.serverPort()).arg(path);
   }
@@ -47,7 +49,11 @@ class CountingServer : public QObject {
       connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
         if (!socket->property("counted").toBool()) {
           socket->setProperty("counted", true);
-          ++requests_;
+          // A view that shows the server's page asks for its icon afterwards, at a moment of its
+          // own choosing; that follows the page, it is not a navigation.
+          const QByteArray request = socket->peek(80);
+          log_.append(QString::fromLatin1(request.left(request.indexOf('\r'))));
+          if (!request.contains(" /favicon.ico ")) ++requests_;
           socket->write(
               "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: 11\r\n"
               "Connection: close\r\n\r\nserver page");
@@ -62,6 +68,7 @@ class CountingServer : public QObject {
   QTcpServer server_;
   bool listening_ = false;
   int requests_ = 0;
+  QStringList log_;
 };
 
 // Stands in for the user's web browser and file manager: counts what the desktop was asked to
@@ -230,7 +237,7 @@ void PreviewViewTest::followsNothingAway() {
       continue;
     }
     QTest::qWait(1500);
-    QCOMPARE(server.requests(), requestsBefore);
+    QVERIFY2(server.requests() == requestsBefore, qPrintable(server.log()));
     QCOMPARE(view->url(), pageUrl);
     QCOMPARE(pagesLoaded(), 0);
     QCOMPARE(window_test::pageContent(view.get(), false), text);
