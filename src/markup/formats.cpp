@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -21,17 +22,49 @@ void AppendHex(MarkupBuffer& out, const Rgb& color) {
   out += std::string_view(code, sizeof code);
 }
 
+// Eight bytes at a time: a word whose bytes are all plain text is passed over in one step.
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Non-zero when some byte of `word` is `byte`.
+constexpr std::uint64_t HasByte(std::uint64_t word, unsigned char byte) {
+  const std::uint64_t x = word ^ (kEveryByte * byte);
+  return (x - kEveryByte) & ~x & kHighBits;
+}
+
+// Non-zero when some byte of `word` is below `bound` (at most 0x80).
+constexpr std::uint64_t HasByteBelow(std::uint64_t word, unsigned char bound) {
+  return (word - kEveryByte * bound) & ~word & kHighBits;
+}
+
+// The first position from `at` on whose eight-byte word `mayHold` does not rule out, or the
+// start of the last few bytes.
+template <typename WordTest>
+std::size_t SkipPlainWords(std::string_view text, std::size_t at, WordTest mayHold) {
+  for (; at + 8 <= text.size(); at += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if (mayHold(word)) break;
+  }
+  return at;
+}
+
 // Appends `text`, writing each byte that `replacement` names as that replacement and every other
-// byte as it is. Stretches without such bytes are appended in one piece.
-template <typename Replacement>
-void AppendReplacing(MarkupBuffer& out, std::string_view text, Replacement replacement) {
+// byte as it is. Stretches without such bytes are appended in one piece; `mayHold` says which
+// words may hold one.
+template <typename Replacement, typename WordTest>
+void AppendReplacing(MarkupBuffer& out, std::string_view text, Replacement replacement,
+                     WordTest mayHold) {
   std::size_t plain = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const std::string_view instead = replacement(text[at]);
-    if (instead.empty()) continue;
-    out.AppendText(text.substr(plain, at - plain));
-    out += instead;
-    plain = at + 1;
+  for (std::size_t at = 0; at < text.size();) {
+    at = SkipPlainWords(text, at, mayHold);
+    for (const std::size_t stop = std::min(text.size(), at + 8); at < stop; ++at) {
+      const std::string_view instead = replacement(text[at]);
+      if (instead.empty()) continue;
+      out.AppendText(text.substr(plain, at - plain));
+      out += instead;
+      plain = at + 1;
+    }
   }
   out.AppendText(text.substr(plain));
 }
@@ -50,7 +83,9 @@ std::string_view HtmlEntity(char c) {
 }
 
 void AppendHtmlText(MarkupBuffer& out, std::string_view text) {
-  AppendReplacing(out, text, HtmlEntity);
+  AppendReplacing(out, text, HtmlEntity, [](std::uint64_t word) {
+    return HasByte(word, '&') | HasByte(word, '<') | HasByte(word, '>');
+  });
 }
 
 void AppendPlainText(MarkupBuffer& out, std::string_view text) {
@@ -61,44 +96,56 @@ void AppendPlainText(MarkupBuffer& out, std::string_view text) {
 // their Unicode control pictures (U+2400 + code, U+2421), and C1 controls, which have no
 // pictures, as the replacement character.
 void AppendTerminalText(MarkupBuffer& out, std::string_view text) {
+  const auto mayHold = [](std::uint64_t word) {
+    return HasByteBelow(word, 0x20) | HasByte(word, 0x7F) | HasByte(word, 0xC2);
+  };
   std::size_t plain = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    const bool c1 =
-        byte == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) < 0xA0;
-    if (!c1 && (byte == '\t' || (byte >= 0x20 && byte != 0x7F))) continue;
-    out.AppendText(text.substr(plain, at - plain));
-    if (c1) {
-      out += "\uFFFD";
-      ++at;
-    } else {
-      const int picture = byte == 0x7F ? 0x21 : byte;
-      out += "\xE2\x90";
-      out += static_cast<char>(0x80 + picture);
+  for (std::size_t at = 0; at < text.size();) {
+    at = SkipPlainWords(text, at, mayHold);
+    for (const std::size_t stop = std::min(text.size(), at + 8); at < stop; ++at) {
+      const auto byte = static_cast<unsigned char>(text[at]);
+      const bool c1 =
+          byte == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) < 0xA0;
+      if (!c1 && (byte == '\t' || (byte >= 0x20 && byte != 0x7F))) continue;
+      out.AppendText(text.substr(plain, at - plain));
+      if (c1) {
+        out += "\uFFFD";
+        ++at;
+      } else {
+        const int picture = byte == 0x7F ? 0x21 : byte;
+        out += "\xE2\x90";
+        out += static_cast<char>(0x80 + picture);
+      }
+      plain = at + 1;
     }
-    plain = at + 1;
   }
   out.AppendText(text.substr(plain));
 }
 
 // A backslash escapes a tag's opening bracket, and itself.
 void AppendMiniMessageText(MarkupBuffer& out, std::string_view text) {
-  AppendReplacing(out, text, [](char c) -> std::string_view {
-    if (c == '<') return "\\<";
-    if (c == '\\') return "\\\\";
-    return {};
-  });
+  AppendReplacing(
+      out, text,
+      [](char c) -> std::string_view {
+        if (c == '<') return "\\<";
+        if (c == '\\') return "\\\\";
+        return {};
+      },
+      [](std::uint64_t word) { return HasByte(word, '<') | HasByte(word, '\\'); });
 }
 
 // The face as one CSS string inside a double-quoted attribute.
 void AppendCssString(MarkupBuffer& out, std::string_view face) {
   out += '\'';
-  AppendReplacing(out, face, [](char c) -> std::string_view {
-    if (c == '\\') return "\\\\";
-    if (c == '\'') return "\\'";
-    if (c == '&') return "&amp;";
-    return {};
-  });
+  AppendReplacing(
+      out, face,
+      [](char c) -> std::string_view {
+        if (c == '\\') return "\\\\";
+        if (c == '\'') return "\\'";
+        if (c == '&') return "&amp;";
+        return {};
+      },
+      [](std::uint64_t) { return true; });
   out += '\'';
 }
 

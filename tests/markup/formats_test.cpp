@@ -116,6 +116,37 @@ TEST(WriteMarkupTest, TerminalControlsBecomeVisible) {
             "\x1B[38;2;255;0;0m\uFFFDa\uFFFD\u00A0\u00C2\x1B[0m");
 }
 
+// The writers pass over plain text eight bytes at a time: a character to escape is found at
+// every offset of a longer text, alone and beside another.
+TEST(WriteMarkupTest, EscapesAreFoundAtEveryOffset) {
+  struct Case {
+    Format format;
+    const char* special;
+    const char* written;
+  };
+  const Case cases[] = {
+      {Format::Html, "&", "&amp;"},        {Format::Html, "<", "&lt;"},
+      {Format::Html, ">", "&gt;"},         {Format::MiniMessage, "<", "\\<"},
+      {Format::MiniMessage, "\\", "\\\\"}, {Format::Ansi, "\x1B", "\u241B"},
+      {Format::Ansi, "\x7F", "\u2421"},    {Format::Ansi, "\u0085", "\uFFFD"},
+  };
+  const std::string plain(40, 'a');
+  for (const Case& c : cases) {
+    for (std::size_t at = 0; at <= 24; ++at) {
+      for (const std::size_t gap : {std::size_t{1}, std::size_t{9}}) {
+        const std::string text =
+            plain.substr(0, at) + c.special + plain.substr(0, gap) + c.special + plain.substr(at);
+        const std::string expected =
+            plain.substr(0, at) + c.written + plain.substr(0, gap) + c.written + plain.substr(at);
+        const std::vector<ColoredRun> runs = {{text, std::nullopt}};
+        const std::string markup = WriteMarkup(runs, kPlain, FormatOf(c.format));
+        EXPECT_NE(markup.find(expected), std::string::npos)
+            << c.special << " at " << at << " gap " << gap << ": " << markup;
+      }
+    }
+  }
+}
+
 TEST(WriteMarkupTest, HtmlSizesFollowTheFontSizes) {
   const char* const names[] = {"x-small", "small",    "medium",   "large",
                                "x-large", "xx-large", "xxx-large"};
