@@ -17,7 +17,7 @@
 #include "cli/line_reader.h"
 #include "markup/formats.h"
 #include "markup/size_budget.h"
-#include "markup/spectrum.h"
+#include "markup/palette_transform.h"
 
 namespace tamrela::cli {
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "markup/formats.h"
-#include "markup/spectrum.h"
+#include "markup/palette_transform.h"
 
 namespace tamrela {
 namespace {
