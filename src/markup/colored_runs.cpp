@@ -2,15 +2,6 @@
 
 namespace tamrela {
 
-std::vector<ColoredRun> CutIntoRuns(const TextCharacters& characters,
-                                    std::span<const ColoredSpan> spans) {
-  std::vector<ColoredRun> runs;
-  std::vector<std::size_t> positions;
-  std::vector<std::size_t> offsets;
-  CutIntoRuns(characters, spans, runs, positions, offsets);
-  return runs;
-}
-
 void CutIntoRuns(const TextCharacters& characters, std::span<const ColoredSpan> spans,
                  std::vector<ColoredRun>& runs, std::vector<std::size_t>& positions,
                  std::vector<std::size_t>& offsets) {

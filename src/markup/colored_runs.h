@@ -28,10 +28,8 @@ struct ColoredSpan {
   std::size_t end = 0;
 };
 
-// The runs of the spans' characters, in order; a span with no characters gives no run.
-std::vector<ColoredRun> CutIntoRuns(const TextCharacters& characters,
-                                    std::span<const ColoredSpan> spans);
-// The same into `runs`, which is emptied first; `positions` and `offsets` are working memory.
+// The runs of the spans' characters, in order, into `runs`, which is emptied first; a span with
+// no characters gives no run. `positions` and `offsets` are working memory.
 void CutIntoRuns(const TextCharacters& characters, std::span<const ColoredSpan> spans,
                  std::vector<ColoredRun>& runs, std::vector<std::size_t>& positions,
                  std::vector<std::size_t>& offsets);

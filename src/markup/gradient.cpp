@@ -87,14 +87,6 @@ void AppendGradientSegment(std::vector<ColoredSpan>& spans, std::vector<std::siz
   }
 }
 
-std::vector<ColoredSpan> GradientSpans(std::size_t length, std::span<const GradientStop> stops,
-                                       std::span<const int> limits, RandomSource& random) {
-  std::vector<ColoredSpan> spans;
-  std::vector<std::size_t> starts;
-  AppendGradientSpans(spans, starts, length, stops, limits, random);
-  return spans;
-}
-
 void AppendGradientSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
                          std::size_t length, std::span<const GradientStop> stops,
                          std::span<const int> limits, RandomSource& random) {

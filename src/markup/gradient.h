@@ -18,26 +18,24 @@ struct GradientStop {
   ColorValue given = 0;
 };
 
-// The spans of one gradient piece: `length` characters from position `begin`, from `start` to
+// The spans of one gradient piece, appended to `spans` (AppendGradientSegment) or returned
+// (GradientSegment): `length` characters from position `begin`, from `start` to
 // `end` in at most `limit` (at least 1) colours; one character more than the limit still gets a
 // colour per character. Equal stops give one span. A piece of one character takes the start
 // colour; of two, the start and then the end colour, equal or not.
 std::vector<ColoredSpan> GradientSegment(std::size_t begin, std::size_t length,
                                          const GradientStop& start, const GradientStop& end,
                                          int limit);
+void AppendGradientSegment(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
+                           std::size_t begin, std::size_t length, const GradientStop& start,
+                           const GradientStop& end, int limit);
 
 // The spans of a gradient through two, three or four stops over `length` characters, with one
 // limit per transition. Two stops colour the whole text as one piece; three cut it in two halves
 // (the odd character to the first); four cut it in thirds, the one or two leftover characters
-// going to piece 1 or 2 by a draw each. Every piece needs at least one character.
-std::vector<ColoredSpan> GradientSpans(std::size_t length, std::span<const GradientStop> stops,
-                                       std::span<const int> limits, RandomSource& random);
-
-// The same two, appending to `spans`; `starts` is working memory. Both keep their memory, so
-// that colouring line after line allocates nothing once the longest line has been seen.
-void AppendGradientSegment(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
-                           std::size_t begin, std::size_t length, const GradientStop& start,
-                           const GradientStop& end, int limit);
+// going to piece 1 or 2 by a draw each. Every piece needs at least one character. The spans are
+// appended to `spans` and `starts` is working memory: both keep their memory, so that colouring
+// line after line allocates nothing once the longest line has been seen.
 void AppendGradientSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
                          std::size_t length, std::span<const GradientStop> stops,
                          std::span<const int> limits, RandomSource& random);

@@ -42,16 +42,6 @@ Rgb SpectrumPaletteColor(int scheme, int position) {
           static_cast<std::uint8_t>(value)};
 }
 
-std::vector<ColoredRun> SpectrumRuns(const TextCharacters& characters, int scheme,
-                                     RandomSource& random) {
-  std::vector<ColoredSpan> spans;
-  std::vector<std::size_t> starts;
-  AppendSpectrumSpans(spans, starts, characters.size(), scheme, random);
-  std::vector<ColoredRun> runs = CutIntoRuns(characters, spans);
-  BareSpectrumSpaces(runs);
-  return runs;
-}
-
 void AppendSpectrumSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
                          std::size_t length, int scheme, RandomSource& random) {
   if (scheme < kRandomScheme || scheme > kSpectrumSchemes) {

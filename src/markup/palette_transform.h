@@ -20,12 +20,6 @@ inline constexpr int kRandomScheme = 0;
 // The palette's colour at a scheme (1..4) and position (1..19); position k colours slot k.
 Rgb SpectrumPaletteColor(int scheme, int position);
 
-// The runs of the spectrum: each occupied slot coloured from the scheme, or with the random
-// scheme from a scheme 1..3 and position 1..18 drawn for every slot, occupied or not. A slot
-// holding just one space stays bare. Needs a scheme 0..4 and at least one character.
-std::vector<ColoredRun> SpectrumRuns(const TextCharacters& characters, int scheme,
-                                     RandomSource& random);
-
 // The spans of the spectrum's slots over `length` (at least 1) characters, appended to `spans`,
 // with the draws of the random scheme made; `starts` is working memory.
 void AppendSpectrumSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
