@@ -441,9 +441,9 @@ void TextCharacters::Assign(std::string_view text) {
     while (walker.Next(run)) {
       if (sinceCheckpoint >= spacing_) {
         if (checkpoints_.size() < kMostCheckpoints) {
-          checkpoints_.push_back({count_, run.begin});
+          checkpoints_.push_back({count_, run.begin, run.width});
         } else {
-          Record(count_, run.begin);
+          Record(count_, run.begin, run.width);
         }
         sinceCheckpoint = count_ - checkpoints_.back().characters;
       }
@@ -458,7 +458,7 @@ void TextCharacters::Assign(std::string_view text) {
   }
 }
 
-void TextCharacters::Record(std::size_t characters, std::size_t bytes) {
+void TextCharacters::Record(std::size_t characters, std::size_t bytes, std::size_t width) {
   if (checkpoints_.size() == kMostCheckpoints) {
     std::size_t kept = 0;
     for (std::size_t k = 0; k < checkpoints_.size(); k += 2) checkpoints_[kept++] = checkpoints_[k];
@@ -466,7 +466,7 @@ void TextCharacters::Record(std::size_t characters, std::size_t bytes) {
     spacing_ *= 2;
     if (characters - checkpoints_.back().characters < spacing_) return;
   }
-  checkpoints_.push_back({characters, bytes});
+  checkpoints_.push_back({characters, bytes, width});
 }
 
 std::vector<std::size_t> TextCharacters::ByteOffsets(std::span<const std::size_t> positions) const {
@@ -509,8 +509,14 @@ void TextCharacters::ByteOffsets(std::span<const std::size_t> positions,
                            [](std::size_t p, const Checkpoint& c) { return p < c.characters; }));
     }
     const Checkpoint& checkpoint = *from;
-    const Checkpoint next =
-        std::next(from) == checkpoints_.end() ? Checkpoint{count_, text_.size()} : *std::next(from);
+    if (spacing_ == 1) {
+      // Every run of equal characters starts at a checkpoint: the position lies in this one's.
+      offsets.push_back(checkpoint.bytes + (position - checkpoint.characters) * checkpoint.width);
+      continue;
+    }
+    const Checkpoint next = std::next(from) == checkpoints_.end()
+                                ? Checkpoint{count_, text_.size(), 1}
+                                : *std::next(from);
     if (next.bytes - checkpoint.bytes == next.characters - checkpoint.characters) {
       // As many bytes as characters: every character between them is one byte.
       offsets.push_back(checkpoint.bytes + (position - checkpoint.characters));

@@ -10,15 +10,28 @@
 namespace tamrela {
 namespace {
 
+// Writes RRGGBB in upper-case digits at `at`; returns the end.
+char* WriteHex(char* at, const Rgb& color) {
+  // The two digits of every byte value, so that a channel is written in one copy.
+  static constexpr auto kPairs = [] {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    std::array<char, 512> pairs{};
+    for (std::size_t value = 0; value < 256; ++value) {
+      pairs[2 * value] = kDigits[value >> 4];
+      pairs[2 * value + 1] = kDigits[value & 0x0F];
+    }
+    return pairs;
+  }();
+  std::memcpy(at, &kPairs[2 * std::size_t{color.red}], 2);
+  std::memcpy(at + 2, &kPairs[2 * std::size_t{color.green}], 2);
+  std::memcpy(at + 4, &kPairs[2 * std::size_t{color.blue}], 2);
+  return at + 6;
+}
+
 // RRGGBB in upper-case digits, appended in one piece.
 void AppendHex(MarkupBuffer& out, const Rgb& color) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   char code[6];
-  const std::uint8_t channels[] = {color.red, color.green, color.blue};
-  for (std::size_t k = 0; k < 3; ++k) {
-    code[2 * k] = kDigits[channels[k] >> 4];
-    code[2 * k + 1] = kDigits[channels[k] & 0x0F];
-  }
+  WriteHex(code, color);
   out += std::string_view(code, sizeof code);
 }
 
@@ -270,6 +283,66 @@ Dialect DialectOf(const OutputFormat& format) {
   throw std::invalid_argument("unknown format");
 }
 
+// Writes runs of short plain text with a few fixed-size copies: the tags around a run are laid
+// out once per markup, each run's tags and text are put together in a chunk on the stack, and
+// the chunk is appended in one piece when it is full. For text of a character or two a run this
+// costs a third of appending each part on its own.
+class ShortRunWriter {
+ public:
+  explicit ShortRunWriter(const Dialect& dialect)
+      : usable_(dialect.text == AppendPlainText &&
+                dialect.runOpen.size() + 6 + dialect.runMiddle.size() <= sizeof head_ &&
+                dialect.runClose.size() <= sizeof close_) {
+    if (!usable_) return;
+    std::memcpy(head_, dialect.runOpen.data(), dialect.runOpen.size());
+    hexAt_ = dialect.runOpen.size();
+    std::memcpy(head_ + hexAt_ + 6, dialect.runMiddle.data(), dialect.runMiddle.size());
+    headSize_ = hexAt_ + 6 + dialect.runMiddle.size();
+    std::memcpy(close_, dialect.runClose.data(), dialect.runClose.size());
+    closeSize_ = dialect.runClose.size();
+  }
+  ShortRunWriter(const ShortRunWriter&) = delete;
+  ShortRunWriter& operator=(const ShortRunWriter&) = delete;
+
+  // Gathers the run; false, writing out what is gathered, when it is not a run this writes.
+  bool Append(MarkupBuffer& out, const Rgb& color, std::string_view text) {
+    if (!usable_ || text.size() > kMostTextBytes || out.HandsOnText(text.size())) {
+      Flush(out);
+      return false;
+    }
+    if (used_ > sizeof chunk_ - kMostRunBytes) Flush(out);
+    char* at = chunk_ + used_;
+    std::memcpy(at, head_, sizeof head_);
+    WriteHex(at + hexAt_, color);
+    at += headSize_;
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+    std::memcpy(at, close_, sizeof close_);
+    used_ = static_cast<std::size_t>(at + closeSize_ - chunk_);
+    return true;
+  }
+
+  // Appends what is gathered to `out`; called before anything else is written there.
+  void Flush(MarkupBuffer& out) {
+    if (used_ == 0) return;
+    out.AppendWithText(std::string_view(chunk_, used_));
+    used_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kMostTextBytes = 64;
+  static constexpr std::size_t kMostRunBytes = 32 + kMostTextBytes + 16;
+
+  bool usable_;
+  char head_[32] = {};
+  char close_[16] = {};
+  std::size_t hexAt_ = 0;
+  std::size_t headSize_ = 0;
+  std::size_t closeSize_ = 0;
+  std::size_t used_ = 0;
+  char chunk_[4096];
+};
+
 void AppendColoredRun(MarkupBuffer& out, const Dialect& dialect, bool terminal, const Rgb& color,
                       std::string_view text) {
   if (terminal) {
@@ -409,14 +482,18 @@ void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const Fon
   if (style.bold) out += dialect.bold.open;
   if (style.italic) out += dialect.italic.open;
   dialect.openSizeAndFace(out, style);
+  ShortRunWriter shortRuns(dialect);
   for (const ColoredRun& run : runs) {
     if (run.text.empty()) continue;
     if (run.color) {
+      if (!terminal && shortRuns.Append(out, *run.color, run.text)) continue;
       AppendColoredRun(out, dialect, terminal, *run.color, run.text);
     } else {
+      shortRuns.Flush(out);
       dialect.text(out, run.text);
     }
   }
+  shortRuns.Flush(out);
   dialect.closeSizeAndFace(out, style);
   if (style.italic) out += dialect.italic.close;
   if (style.bold) out += dialect.bold.close;
