@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "cli/markup_tool.h"
+#include "markup/size_budget.h"
 #include "run_command.h"
 #include "test_support.h"
 
@@ -378,6 +379,70 @@ TEST(MarkupToolBadInputTest, EndlessLineStaysWithinAMemoryLimit) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(TextOf(lines[1]), "ABCDEFGHIJ");
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// --max-bytes bounds the work: a line whose markup would be huge is refused with the budget's
+// message, not with running out of memory, even under an address space of 1 GiB; the lines that
+// fit are written whole.
+TEST(MarkupToolBadInputTest, BudgetBoundsTheMemoryOfTheProgram) {
+  if (kAddressSanitizer) GTEST_SKIP() << "needs a limit on the address space";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("tamrela-markup-budget-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string repeated;
+  for (int k = 0; k < 21'000; ++k) repeated += "{text}";
+  // The html markup of a line of `count` '<' with every limit 1: each one an entity of four
+  // bytes, and the tags, the same for every length, of a short line.
+  const auto htmlSize = [](std::size_t count) {
+    const std::string shortLine(10, '<');
+    MarkupRequest request = tamrela::testing::Request(Mode::FourColor, shortLine);
+    request.limits = {1, 1, 1};
+    OutputFormat html;
+    html.format = Format::Html;
+    SeededRandom random(1);
+    const std::size_t tags =
+        MakeMarkupWithin(shortLine, CheckSettings(request), html, 1 << 20, random).size() - 40;
+    return tags + 4 * count;
+  };
+  constexpr std::size_t kLong = std::size_t{64} << 20;
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<std::string> args;
+    std::string messages;
+    std::vector<std::size_t> sizes;  // each output line's size; 0 for a refused line
+  };
+  const std::vector<Case> cases = {
+      {"a template repeating the text",
+       std::string(50'000, 'x') + "\nABCDEFGHIJ\n",
+       {"--template", repeated, "--max-bytes", "300000"},
+       "line 1: markup needs at least 1050000000 bytes, more than --max-bytes 300000\n",
+       {0, 210'000}},
+      {"a long line in html",
+       std::string(kLong, '<') + "\n" + std::string(10, '<') + "\n",
+       {"--format", "html", "--max-bytes", std::to_string(htmlSize(10))},
+       "line 1: markup needs at least " + std::to_string(htmlSize(kLong)) +
+           " bytes, more than --max-bytes " + std::to_string(htmlSize(10)) + "\n",
+       {0, htmlSize(10)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir / "in", std::ios::binary) << c.input;
+    std::string command = "ulimit -v 1048576; " + ShellQuote(TAMRELA_MARKUP_BINARY);
+    for (const std::string& arg : c.args) command += " " + ShellQuote(arg);
+    command += " <" + ShellQuote((dir / "in").string()) + " >" +
+               ShellQuote((dir / "out").string()) + " 2>" + ShellQuote((dir / "err").string());
+    const int raw = std::system(("bash -c " + ShellQuote(command)).c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    std::string messages;
+    for (const std::string& line : Lines(c.messages)) messages += "tamrela-markup: " + line + "\n";
+    EXPECT_EQ(ReadFile(dir / "err"), messages);
+    std::vector<std::size_t> sizes;
+    for (const std::string& line : Lines(ReadFile(dir / "out"))) sizes.push_back(line.size());
+    EXPECT_EQ(sizes, c.sizes);
   }
   std::filesystem::remove_all(dir);
 }
