@@ -1,5 +1,7 @@
 #include "markup/formats.h"
 
+#include <unicode/utf8.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -322,6 +324,32 @@ void ReserveFor(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontS
 
 }  // namespace
 
+namespace {
+
+// A pattern is written into every line's markup: it must be UTF-8, and no control but tab may act
+// on what shows the markup.
+void CheckTemplateText(std::string_view pattern) {
+  const auto length = static_cast<int32_t>(std::min<std::size_t>(pattern.size(), INT32_MAX));
+  if (pattern.size() > static_cast<std::size_t>(length)) {
+    throw std::invalid_argument("template is too long");
+  }
+  for (int32_t at = 0; at < length;) {
+    const int32_t start = at;
+    UChar32 c = 0;
+    U8_NEXT(pattern.data(), at, length, c);
+    if (c < 0) {
+      throw std::invalid_argument("template is not valid UTF-8 at byte offset " +
+                                  std::to_string(start));
+    }
+    if ((c < 0x20 && c != '\t') || (c >= 0x7F && c < 0xA0)) {
+      throw std::invalid_argument("template holds a control character at byte offset " +
+                                  std::to_string(start) + "; only tab may stand in it");
+    }
+  }
+}
+
+}  // namespace
+
 // The placeholder at the start of `pattern`, which starts with '{', and its length in the pattern.
 std::pair<RunTemplate::Field, std::size_t> RunTemplate::Placeholder(std::string_view pattern) {
   static constexpr std::array<std::pair<std::string_view, Field>, 5> kFields = {{
@@ -343,6 +371,7 @@ std::pair<RunTemplate::Field, std::size_t> RunTemplate::Placeholder(std::string_
 }
 
 RunTemplate::RunTemplate(std::string_view pattern) {
+  CheckTemplateText(pattern);
   std::string literal;
   const auto flush = [&] {
     if (!literal.empty()) pieces_.push_back({Field::Literal, std::move(literal)});

@@ -98,7 +98,8 @@ class MarkupBuffer {
 // are replaced, {{ and }} stand for single braces. Bare runs are written as their text alone.
 class RunTemplate {
  public:
-  // Throws std::invalid_argument for an unknown placeholder or an unpaired brace.
+  // Throws std::invalid_argument for an unknown placeholder, an unpaired brace, bytes that are
+  // not UTF-8, or a control character other than tab.
   explicit RunTemplate(std::string_view pattern);
 
   void Append(MarkupBuffer& out, const Rgb& color, std::string_view text) const;
