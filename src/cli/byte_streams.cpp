@@ -70,6 +70,10 @@ std::string DescriptorSink::FailureReason() const {
   return ErrorText(error_);
 }
 
+bool DescriptorSink::ReaderGone() const {
+  return error_ == EPIPE;
+}
+
 std::optional<std::size_t> StreamSource::Read(char* into, std::size_t room) {
   if (in_.bad()) return std::nullopt;
   const auto wanted = static_cast<std::streamsize>(std::min(room, kLargestTransfer));

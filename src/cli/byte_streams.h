@@ -32,6 +32,9 @@ class ByteSink {
   // Why the last write failed, such as "No space left on device"; empty when there is nothing
   // to add.
   virtual std::string FailureReason() const = 0;
+  // Whether the last write failed because nothing reads the output any more, as when the
+  // program after it in a pipeline has read all it wanted.
+  virtual bool ReaderGone() const { return false; }
 };
 
 // A descriptor read with read(2). It is not closed here.
@@ -55,6 +58,7 @@ class DescriptorSink final : public ByteSink {
   explicit DescriptorSink(int descriptor) : descriptor_(descriptor) {}
   bool Write(std::span<const iovec> pieces) override;
   std::string FailureReason() const override;
+  bool ReaderGone() const override;
 
  private:
   int descriptor_;

@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <limits>
 #include <map>
@@ -17,8 +18,8 @@
 #include "cli/line_reader.h"
 #include "cli/message_text.h"
 #include "markup/formats.h"
-#include "markup/size_budget.h"
 #include "markup/palette_transform.h"
+#include "markup/size_budget.h"
 
 namespace tamrela::cli {
 namespace {
@@ -375,11 +376,13 @@ std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* ar
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
+    errno = 0;
     const int status = app.exit(e, out, err);
     // The help or the version must reach its reader; a script would take a cut one for whole.
+    // A reader that went away ends it quietly, as it does the markup.
     out.flush();
     if (!out) {
-      err << kProgramName << ": cannot write standard output\n";
+      if (errno != EPIPE) err << kProgramName << ": cannot write standard output\n";
       return kExitLineFailed;
     }
     return status == static_cast<int>(CLI::ExitCodes::Success) ? kExitSuccess : kExitBadUsage;
@@ -481,9 +484,13 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
       return kExitLineFailed;
     }
   }
-  // What was done before a read error is written before it is reported.
+  // What was done before a read error is written before it is reported. A reader that went
+  // away ends the run quietly, as SIGPIPE ends it where that is not ignored: a filter such as
+  // head took what it wanted, and nothing was wrong.
   if (outcome == Outcome::WriteFailed || !writer.Flush()) {
-    ReportStreamFailure("cannot write standard output", out.FailureReason(), err);
+    if (!out.ReaderGone()) {
+      ReportStreamFailure("cannot write standard output", out.FailureReason(), err);
+    }
     return kExitLineFailed;
   }
   if (outcome == Outcome::ReadFailed) {

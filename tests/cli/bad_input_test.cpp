@@ -265,9 +265,10 @@ int RunIntoClosedPipe(const std::string& command, const std::filesystem::path& e
 }
 
 // The first failed write ends the program: with input that never ends, it still stops, and the
-// help and the version report a failed write too. SIGPIPE is ignored for the closed pipe, as a
-// shell script may do, so that the write fails rather than killing the program. `timeout` only
-// keeps a program that would read for ever from hanging the tests.
+// help and the version report a failed write too. A closed pipe ends it quietly, as it ends cat
+// or grep: by SIGPIPE (status 141 from the shell), or, where a script ignores SIGPIPE, with
+// status 1 and no message. `timeout` only keeps a program that would read for ever from hanging
+// the tests.
 TEST(MarkupToolBadInputTest, FailedWriteEndsTheProgram) {
   const std::filesystem::path err = std::filesystem::temp_directory_path() /
                                     ("tamrela-markup-write-" + std::to_string(::getpid()));
@@ -276,37 +277,43 @@ TEST(MarkupToolBadInputTest, FailedWriteEndsTheProgram) {
     const char* name;
     std::string command;
     bool closedPipe;
-    std::string message;
+    int status;
+    std::string message;  // empty: no message at all
   };
   const std::string full = "cannot write standard output: No space left on device";
-  const std::string broken = "cannot write standard output: Broken pipe";
   const std::vector<Case> cases = {
-      {"endless lines to a full disk", "yes ABCDEFGHIJ | " + tool + " >/dev/full", false, full},
+      {"endless lines to a full disk", "yes ABCDEFGHIJ | " + tool + " >/dev/full", false, 1, full},
       {"an endless line to a full disk",
-       "tr -d '\\n' </dev/zero | " + tool + " --max-line-bytes 10 >/dev/full", false,
+       "tr -d '\\n' </dev/zero | " + tool + " --max-line-bytes 10 >/dev/full", false, 1,
        "line 1: text is longer than --max-line-bytes 10 bytes\ntamrela-markup: " + full},
-      {"endless lines to a closed pipe", "trap '' PIPE; yes ABCDEFGHIJ 2>/dev/null | " + tool, true,
-       broken},
-      {"--help to a full disk", tool + " --help >/dev/full", false, "cannot write standard output"},
-      {"--version to a full disk", tool + " --version >/dev/full", false,
+      {"endless lines to a closed pipe, SIGPIPE ignored",
+       "trap '' PIPE; yes ABCDEFGHIJ 2>/dev/null | " + tool, true, 1, ""},
+      {"endless lines to a closed pipe", "yes ABCDEFGHIJ 2>/dev/null | " + tool, true, 141, ""},
+      {"a refused line, then a closed pipe, SIGPIPE ignored",
+       "trap '' PIPE; { echo ABC; yes ABCDEFGHIJ 2>/dev/null; } | " + tool, true, 1,
+       "line 1: text has 3 characters, mode 4 needs at least 9"},
+      {"--help to a full disk", tool + " --help >/dev/full", false, 1,
        "cannot write standard output"},
-      {"--help to a closed pipe", "trap '' PIPE; " + tool + " --help", true,
+      {"--version to a full disk", tool + " --version >/dev/full", false, 1,
        "cannot write standard output"},
-      {"--version to a closed pipe", "trap '' PIPE; " + tool + " --version", true,
-       "cannot write standard output"},
+      {"--help to a closed pipe, SIGPIPE ignored", "trap '' PIPE; " + tool + " --help", true, 1,
+       ""},
+      {"--version to a closed pipe, SIGPIPE ignored", "trap '' PIPE; " + tool + " --version", true,
+       1, ""},
+      {"--help to a closed pipe", tool + " --help", true, 141, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     int status = -1;
     if (c.closedPipe) {
-      status = RunIntoClosedPipe(c.command, err);
+      status = RunIntoClosedPipe(c.command + "; exit $?", err);
     } else {
       const int raw = std::system(
           ("bash -c " + ShellQuote(c.command + " 2>" + ShellQuote(err.string()))).c_str());
       if (WIFEXITED(raw)) status = WEXITSTATUS(raw);
     }
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(ReadFile(err), "tamrela-markup: " + c.message + "\n");
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(ReadFile(err), c.message.empty() ? "" : "tamrela-markup: " + c.message + "\n");
   }
   std::filesystem::remove(err);
 }
