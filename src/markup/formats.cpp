@@ -94,12 +94,24 @@ void AppendPlainText(MarkupBuffer& out, std::string_view text) {
   out.AppendText(text);
 }
 
+// Whether the three bytes at `at` are one of the controls that embed, override or isolate a
+// direction (U+202A..U+202E, U+2066..U+2069): a terminal that honours them would reorder what
+// the user reads.
+bool IsDirectionControl(std::string_view text, std::size_t at) {
+  if (at + 2 >= text.size() || text[at] != '\xE2') return false;
+  const auto second = static_cast<unsigned char>(text[at + 1]);
+  const auto third = static_cast<unsigned char>(text[at + 2]);
+  return (second == 0x80 && third >= 0xAA && third <= 0xAE) ||
+         (second == 0x81 && third >= 0xA6 && third <= 0xA9);
+}
+
 // A control character would act on the terminal: C0 controls but tab, and DEL, are written as
-// their Unicode control pictures (U+2400 + code, U+2421), and C1 controls, which have no
-// pictures, as the replacement character.
+// their Unicode control pictures (U+2400 + code, U+2421), and C1 controls and the direction
+// controls, which have no pictures, as the replacement character.
 void AppendTerminalText(MarkupBuffer& out, std::string_view text) {
   const auto mayHold = [](std::uint64_t word) {
-    return HasByteBelow(word, 0x20) | HasByte(word, 0x7F) | HasByte(word, 0xC2);
+    return HasByteBelow(word, 0x20) | HasByte(word, 0x7F) | HasByte(word, 0xC2) |
+           HasByte(word, 0xE2);
   };
   std::size_t plain = 0;
   for (std::size_t at = 0; at < text.size();) {
@@ -108,11 +120,12 @@ void AppendTerminalText(MarkupBuffer& out, std::string_view text) {
       const auto byte = static_cast<unsigned char>(text[at]);
       const bool c1 =
           byte == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) < 0xA0;
-      if (!c1 && (byte == '\t' || (byte >= 0x20 && byte != 0x7F))) continue;
+      const bool direction = byte == 0xE2 && IsDirectionControl(text, at);
+      if (!c1 && !direction && (byte == '\t' || (byte >= 0x20 && byte != 0x7F))) continue;
       out.AppendText(text.substr(plain, at - plain));
-      if (c1) {
+      if (c1 || direction) {
         out += "\uFFFD";
-        ++at;
+        at += c1 ? 1 : 2;
       } else {
         const int picture = byte == 0x7F ? 0x21 : byte;
         out += "\xE2\x90";

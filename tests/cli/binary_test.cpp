@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "markup/formats.h"
 #include "test_support.h"
 
 namespace {
 
+using tamrela::FormatInfo;
 using tamrela::testing::ReadFile;
 using tamrela::testing::ShellQuote;
 
@@ -213,4 +215,30 @@ TEST_F(BinaryTest, MessagesAreSafeToPrint) {
   EXPECT_EQ(tab.status, 0);
   EXPECT_EQ(tab.err, "");
   EXPECT_EQ(tab.out.substr(0, 8), "FF0000\ta");
+}
+
+// The controls that embed, override or isolate a direction would reorder what a terminal shows:
+// ansi writes them as the replacement character, as it does C1 controls. A page needs them for
+// right-to-left text, so the other formats keep them.
+TEST_F(BinaryTest, DirectionControlsAreShownOnlyInTheTerminal) {
+  const std::vector<std::string> controls = {"\u202A", "\u202B", "\u202C", "\u202D", "\u202E",
+                                             "\u2066", "\u2067", "\u2068", "\u2069"};
+  std::string text = "abcdefghij";
+  for (const std::string& control : controls) text += control + "x";
+  for (const FormatInfo& info : tamrela::kFormats) {
+    SCOPED_TRACE(std::string(info.name));
+    const ProcessResult result = RunProgram({"--format", std::string(info.name), text});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    const bool terminal = info.format == tamrela::Format::Ansi;
+    for (const std::string& control : controls) {
+      EXPECT_EQ(result.out.find(control) != std::string::npos, !terminal);
+    }
+    std::size_t replaced = 0;
+    for (std::size_t at = result.out.find("\uFFFD"); at != std::string::npos;
+         at = result.out.find("\uFFFD", at + 1)) {
+      ++replaced;
+    }
+    EXPECT_EQ(replaced, terminal ? controls.size() : 0u);
+  }
 }
