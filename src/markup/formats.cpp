@@ -1,5 +1,7 @@
 #include "markup/formats.h"
 
+#include <unicode/utf8.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -105,12 +107,24 @@ void AppendPlainText(MarkupBuffer& out, std::string_view text) {
   out.AppendText(text);
 }
 
+// Whether the three bytes at `at` are one of the controls that embed, override or isolate a
+// direction (U+202A..U+202E, U+2066..U+2069): a terminal that honours them would reorder what
+// the user reads.
+bool IsDirectionControl(std::string_view text, std::size_t at) {
+  if (at + 2 >= text.size() || text[at] != '\xE2') return false;
+  const auto second = static_cast<unsigned char>(text[at + 1]);
+  const auto third = static_cast<unsigned char>(text[at + 2]);
+  return (second == 0x80 && third >= 0xAA && third <= 0xAE) ||
+         (second == 0x81 && third >= 0xA6 && third <= 0xA9);
+}
+
 // A control character would act on the terminal: C0 controls but tab, and DEL, are written as
-// their Unicode control pictures (U+2400 + code, U+2421), and C1 controls, which have no
-// pictures, as the replacement character.
+// their Unicode control pictures (U+2400 + code, U+2421), and C1 controls and the direction
+// controls, which have no pictures, as the replacement character.
 void AppendTerminalText(MarkupBuffer& out, std::string_view text) {
   const auto mayHold = [](std::uint64_t word) {
-    return HasByteBelow(word, 0x20) | HasByte(word, 0x7F) | HasByte(word, 0xC2);
+    return HasByteBelow(word, 0x20) | HasByte(word, 0x7F) | HasByte(word, 0xC2) |
+           HasByte(word, 0xE2);
   };
   std::size_t plain = 0;
   for (std::size_t at = 0; at < text.size();) {
@@ -119,11 +133,12 @@ void AppendTerminalText(MarkupBuffer& out, std::string_view text) {
       const auto byte = static_cast<unsigned char>(text[at]);
       const bool c1 =
           byte == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) < 0xA0;
-      if (!c1 && (byte == '\t' || (byte >= 0x20 && byte != 0x7F))) continue;
+      const bool direction = byte == 0xE2 && IsDirectionControl(text, at);
+      if (!c1 && !direction && (byte == '\t' || (byte >= 0x20 && byte != 0x7F))) continue;
       out.AppendText(text.substr(plain, at - plain));
-      if (c1) {
+      if (c1 || direction) {
         out += "\uFFFD";
-        ++at;
+        at += c1 ? 1 : 2;
       } else {
         const int picture = byte == 0x7F ? 0x21 : byte;
         out += "\xE2\x90";
@@ -395,6 +410,32 @@ void ReserveFor(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontS
 
 }  // namespace
 
+namespace {
+
+// A pattern is written into every line's markup: it must be UTF-8, and no control but tab may act
+// on what shows the markup.
+void CheckTemplateText(std::string_view pattern) {
+  const auto length = static_cast<int32_t>(std::min<std::size_t>(pattern.size(), INT32_MAX));
+  if (pattern.size() > static_cast<std::size_t>(length)) {
+    throw std::invalid_argument("template is too long");
+  }
+  for (int32_t at = 0; at < length;) {
+    const int32_t start = at;
+    UChar32 c = 0;
+    U8_NEXT(pattern.data(), at, length, c);
+    if (c < 0) {
+      throw std::invalid_argument("template is not valid UTF-8 at byte offset " +
+                                  std::to_string(start));
+    }
+    if ((c < 0x20 && c != '\t') || (c >= 0x7F && c < 0xA0)) {
+      throw std::invalid_argument("template holds a control character at byte offset " +
+                                  std::to_string(start) + "; only tab may stand in it");
+    }
+  }
+}
+
+}  // namespace
+
 // The placeholder at the start of `pattern`, which starts with '{', and its length in the pattern.
 std::pair<RunTemplate::Field, std::size_t> RunTemplate::Placeholder(std::string_view pattern) {
   static constexpr std::array<std::pair<std::string_view, Field>, 5> kFields = {{
@@ -416,6 +457,7 @@ std::pair<RunTemplate::Field, std::size_t> RunTemplate::Placeholder(std::string_
 }
 
 RunTemplate::RunTemplate(std::string_view pattern) {
+  CheckTemplateText(pattern);
   std::string literal;
   const auto flush = [&] {
     if (!literal.empty()) pieces_.push_back({Field::Literal, std::move(literal)});
