@@ -127,7 +127,8 @@ std::string CountOf(std::size_t count, const char* what) {
 void AddModeOptions(CLI::App& app, ToolOptions& options) {
   // Only the names are modes: CheckedTransformer alone would also take the numbers they stand for.
   app.add_option("--mode", options.mode,
-                 "Colouring mode: the spectrum or a gradient through 2, 3 or 4 colour stops")
+                 "Colouring mode: the spectrum, a gradient through 2, 3 or 4 colour stops, or "
+                 "\"gradient\" through any 2..32 stops given with --stops")
       ->transform(CLI::CheckedTransformer(ModesByName(), CLI::ignore_case).description(""))
       ->transform(CLI::IsMember(ModeNames(), CLI::ignore_case))
       ->type_name("MODE")
@@ -138,7 +139,8 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
                      std::to_string(MarkupRequest{}.scheme) + ")")
       ->transform(DecimalNumber<int>());
   app.add_option("--stops", options.stops,
-                 "Colour stops, \"#\" optional, one per colour of the mode (default " +
+                 "Colour stops, \"#\" optional, one per colour of the mode, 2..32 for mode "
+                 "gradient (default " +
                      EachGradientMode(DefaultStopList, "; ", "; ") + ")")
       ->type_name("RRGGBB,RRGGBB[,...]")
       ->transform(ColorCode())
@@ -146,8 +148,9 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
       ->allow_extra_args(false);
   app.add_option("--limits", options.limits,
                  "Most colours of each transition: " + EachGradientMode(LimitRange, ", ", " or ") +
-                     " (default " + EachGradientMode(DefaultLimitList, "; ", "; ") + ")")
-      ->type_name("M1[,M2[,M3]]")
+                     "; mode gradient takes one per transition or one for all (default " +
+                     EachGradientMode(DefaultLimitList, "; ", "; ") + ")")
+      ->type_name("M1[,M2...]")
       ->transform(DecimalNumber<int>())
       ->delimiter(',')
       ->allow_extra_args(false);
