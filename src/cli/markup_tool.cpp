@@ -16,8 +16,8 @@
 #include "cli/gather_writer.h"
 #include "cli/line_reader.h"
 #include "markup/formats.h"
-#include "markup/size_budget.h"
 #include "markup/palette_transform.h"
+#include "markup/size_budget.h"
 
 namespace tamrela::cli {
 namespace {
@@ -154,6 +154,14 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
       ->transform(DecimalNumber<int>())
       ->delimiter(',')
       ->allow_extra_args(false);
+  app.add_option("--blend", options.blend,
+                 "How a gradient mixes its stops: rgb, each channel in whole steps, or oklab, "
+                 "evenly bright through the OKLab colour space (default rgb)")
+      ->transform(CLI::CheckedTransformer(
+                      std::map<std::string, Blend>{{"rgb", Blend::Rgb}, {"oklab", Blend::OkLab}})
+                      .description(""))
+      ->transform(CLI::IsMember({"rgb", "oklab"}))
+      ->type_name("rgb|oklab");
 }
 
 std::map<std::string, Format> FormatsByName() {
@@ -361,6 +369,10 @@ MarkupRequest BuildRequest(const ToolOptions& options) {
   }
   request.stops = options.stops.empty() ? DefaultStops(options.mode) : options.stops;
   request.limits = options.limits.empty() ? DefaultLimits(options.mode) : options.limits;
+  if (options.blend != Blend::Rgb && options.mode == Mode::Spectrum) {
+    throw std::invalid_argument("--blend: mode spectrum mixes no colours, only the gradient modes");
+  }
+  request.blend = options.blend;
   request.style = options.style;
   return request;
 }
