@@ -81,6 +81,19 @@ TEST(ColourOptionsTest, WorkedOutputs) {
        Styled(Element("000000", "a") + Element("636363", "b") + Element("FFFFFF", "c"))},
       {{"--mode", "2", "--stops", "000000,FFFFFF", "--blend", "rgb", "abc"},
        Styled(Element("000000", "a") + Element("7F7F7F", "b") + Element("FEFEFE", "c"))},
+      // The middle stop colours two neighbouring runs; every format but font writes it once,
+      // and --max-bytes counts the runs as written.
+      {{"--mode", "3", "--limits", "1,1", "--format", "legacy", "abcdef"},
+       "&#FF0000&lab&#00FF00&lcde&#0000FF&lf"},
+      {{"--mode", "3", "--limits", "1,1", "--format", "legacy", "--max-bytes", "36", "abcdef"},
+       "&#FF0000&lab&#00FF00&lcde&#0000FF&lf"},
+      {{"--mode", "3", "--limits", "1,1", "--format", "minimessage", "--no-bold", "abcdef"},
+       "<#FF0000>ab<#00FF00>cde<#0000FF>f"},
+      {{"--mode", "3", "--limits", "1,1", "--template", "{hex}:{text};", "abcdef"},
+       "FF0000:ab;00FF00:cde;0000FF:f;"},
+      {{"--mode", "3", "--limits", "1,1", "abcdef"},
+       Styled(Element("FF0000", "ab") + Element("00FF00", "c") + Element("00FF00", "de") +
+              Element("0000FF", "f"))},
       {{"--mode", "2", "--stops", "FF0000,00FF00", "--limits", "3", "--blend", "oklab", "abcdef"},
        Styled(Element("FF0000", "ab") + Element("D0A800", "cde") + Element("00FF00", "f"))},
   };
