@@ -172,7 +172,8 @@ std::string CountOf(std::size_t count, const char* what) {
 void AddModeOptions(CLI::App& app, ToolOptions& options) {
   // Only the names are modes: CheckedTransformer alone would also take the numbers they stand for.
   app.add_option("--mode", options.mode,
-                 "Colouring mode: the spectrum or a gradient through 2, 3 or 4 colour stops")
+                 "Colouring mode: the spectrum, a gradient through 2, 3 or 4 colour stops, or "
+                 "\"gradient\" through any 2..32 stops given with --stops")
       ->transform(CLI::CheckedTransformer(ModesByName(), CLI::ignore_case).description(""))
       ->transform(CLI::IsMember(ModeNames(), CLI::ignore_case))
       ->type_name("MODE")
@@ -183,13 +184,23 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
                      std::to_string(MarkupRequest{}.scheme) + ")")
       ->transform(DecimalNumber<int>());
   AddListOption(app, "--stops", options.stops, ColorCode(),
-                "Colour stops, \"#\" optional, one per colour of the mode (default " +
+                "Colour stops, \"#\" optional, one per colour of the mode, 2..32 for mode "
+                "gradient (default " +
                     EachGradientMode(DefaultStopList, "; ", "; ") + ")")
       ->type_name("RRGGBB,RRGGBB[,...]");
   AddListOption(app, "--limits", options.limits, DecimalNumber<int>(),
                 "Most colours of each transition: " + EachGradientMode(LimitRange, ", ", " or ") +
-                    " (default " + EachGradientMode(DefaultLimitList, "; ", "; ") + ")")
-      ->type_name("M1[,M2[,M3]]");
+                    "; mode gradient takes one per transition or one for all (default " +
+                    EachGradientMode(DefaultLimitList, "; ", "; ") + ")")
+      ->type_name("M1[,M2...]");
+  app.add_option("--blend", options.blend,
+                 "How a gradient mixes its stops: rgb, each channel in whole steps, or oklab, "
+                 "evenly bright through the OKLab colour space (default rgb)")
+      ->transform(CLI::CheckedTransformer(
+                      std::map<std::string, Blend>{{"rgb", Blend::Rgb}, {"oklab", Blend::OkLab}})
+                      .description(""))
+      ->transform(CLI::IsMember({"rgb", "oklab"}))
+      ->type_name("rgb|oklab");
 }
 
 std::map<std::string, Format> FormatsByName() {
@@ -402,6 +413,10 @@ MarkupRequest BuildRequest(const ToolOptions& options) {
   }
   request.stops = options.stops.empty() ? DefaultStops(options.mode) : options.stops;
   request.limits = options.limits.empty() ? DefaultLimits(options.mode) : options.limits;
+  if (options.blend != Blend::Rgb && options.mode == Mode::Spectrum) {
+    throw std::invalid_argument("--blend: mode spectrum mixes no colours, only the gradient modes");
+  }
+  request.blend = options.blend;
   request.style = options.style;
   return request;
 }

@@ -34,6 +34,7 @@ struct ToolOptions {
   std::optional<int> scheme{};          // spectrum only; scheme 2 when not given
   std::vector<ColorValue> stops{};      // empty: the mode's default stops
   std::vector<int> limits{};            // empty: the mode's default limits
+  Blend blend{Blend::Rgb};              // how the gradient modes mix their stops
   FontStyle style{};                    // size 4, "Times New Roman", bold
   std::optional<std::uint64_t> seed{};  // none: seeded from the clock
   std::optional<std::string> text{};    // none: transform standard input line by line

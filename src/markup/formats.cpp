@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "markup/run_merging.h"
+
 namespace tamrela {
 namespace {
 
@@ -358,8 +360,9 @@ class ShortRunWriter {
   char chunk_[4096];
 };
 
+// One colour code, then the text of every run of `stretch`, which share its colour.
 void AppendColoredRun(MarkupBuffer& out, const Dialect& dialect, bool terminal, const Rgb& color,
-                      std::string_view text) {
+                      std::span<const ColoredRun> stretch) {
   if (terminal) {
     AppendTerminalColor(out, color);
   } else {
@@ -367,32 +370,71 @@ void AppendColoredRun(MarkupBuffer& out, const Dialect& dialect, bool terminal, 
     AppendHex(out, color);
     out += dialect.runMiddle;
   }
-  dialect.text(out, text);
+  for (const ColoredRun& run : stretch) dialect.text(out, run.text);
   out += dialect.runClose;
 }
 
+// Every format but font, whose per-slot tags are kept as they are, writes neighbouring runs of
+// one colour as one run.
+bool MergesRuns(const OutputFormat& format) {
+  return format.runTemplate || format.format != Format::Font;
+}
+
+// The formats whose colour lasts until the next colour code: bare text after a coloured run
+// shows in its colour.
+bool ColorsHaveNoEnd(const OutputFormat& format) {
+  return !format.runTemplate &&
+         (format.format == Format::Ansi || format.format == Format::MiniMessage ||
+          format.format == Format::Legacy);
+}
+
+// The runs written as one from `first`, which has text. Where colours have no end, bare runs
+// after a coloured one join it: they show in its colour all the same.
+std::span<const ColoredRun> StretchFrom(std::span<const ColoredRun> runs, std::size_t first,
+                                        const OutputFormat& format) {
+  if (!MergesRuns(format)) return runs.subspan(first, 1);
+  const bool endless = ColorsHaveNoEnd(format);
+  const std::size_t end = SameColorEnd(
+      runs, first, [endless](const std::optional<Rgb>& next, const std::optional<Rgb>& color) {
+        return next == color || (endless && color && !next);
+      });
+  return runs.subspan(first, end - first);
+}
+
 // A colour code resets bold and italic, so each coloured run repeats them after its colour.
-void AppendLegacy(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style) {
-  for (const ColoredRun& run : runs) {
-    if (run.text.empty()) continue;
-    if (run.color) {
+void AppendLegacy(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style,
+                  const OutputFormat& format) {
+  for (std::size_t k = 0; k < runs.size();) {
+    if (runs[k].text.empty()) {
+      ++k;
+      continue;
+    }
+    const std::span<const ColoredRun> stretch = StretchFrom(runs, k, format);
+    k += stretch.size();
+    if (stretch.front().color) {
       out += "&#";
-      AppendHex(out, *run.color);
+      AppendHex(out, *stretch.front().color);
       if (style.bold) out += "&l";
       if (style.italic) out += "&o";
     }
-    out.AppendText(run.text);
+    for (const ColoredRun& run : stretch) out.AppendText(run.text);
   }
 }
 
 void AppendTemplated(MarkupBuffer& out, std::span<const ColoredRun> runs,
-                     const RunTemplate& pattern) {
-  for (const ColoredRun& run : runs) {
-    if (run.text.empty()) continue;
-    if (run.color) {
-      pattern.Append(out, *run.color, run.text);
+                     const OutputFormat& format) {
+  const RunTemplate& pattern = *format.runTemplate;
+  for (std::size_t k = 0; k < runs.size();) {
+    if (runs[k].text.empty()) {
+      ++k;
+      continue;
+    }
+    const std::span<const ColoredRun> stretch = StretchFrom(runs, k, format);
+    k += stretch.size();
+    if (stretch.front().color) {
+      pattern.Append(out, *stretch.front().color, stretch);
     } else {
-      out.AppendText(run.text);
+      for (const ColoredRun& run : stretch) out.AppendText(run.text);
     }
   }
 }
@@ -482,7 +524,8 @@ RunTemplate::RunTemplate(std::string_view pattern) {
   flush();
 }
 
-void RunTemplate::Append(MarkupBuffer& out, const Rgb& color, std::string_view text) const {
+void RunTemplate::Append(MarkupBuffer& out, const Rgb& color,
+                         std::span<const ColoredRun> runs) const {
   for (const Piece& piece : pieces_) {
     switch (piece.field) {
       case Field::Literal:
@@ -501,7 +544,7 @@ void RunTemplate::Append(MarkupBuffer& out, const Rgb& color, std::string_view t
         AppendDecimal(out, color.blue);
         break;
       case Field::Text:
-        out.AppendText(text);
+        for (const ColoredRun& run : runs) out.AppendText(run.text);
         break;
     }
   }
@@ -516,8 +559,8 @@ void CheckFormatStyle(const OutputFormat& format, const FontStyle& style) {
 
 void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style,
                   const OutputFormat& format) {
-  if (format.runTemplate) return AppendTemplated(out, runs, *format.runTemplate);
-  if (format.format == Format::Legacy) return AppendLegacy(out, runs, style);
+  if (format.runTemplate) return AppendTemplated(out, runs, format);
+  if (format.format == Format::Legacy) return AppendLegacy(out, runs, style, format);
   const Dialect dialect = DialectOf(format);
   const bool terminal = format.format == Format::Ansi;
   ReserveFor(out, runs, style);
@@ -525,14 +568,23 @@ void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const Fon
   if (style.italic) out += dialect.italic.open;
   dialect.openSizeAndFace(out, style);
   ShortRunWriter shortRuns(dialect);
-  for (const ColoredRun& run : runs) {
-    if (run.text.empty()) continue;
-    if (run.color) {
-      if (!terminal && shortRuns.Append(out, *run.color, run.text)) continue;
-      AppendColoredRun(out, dialect, terminal, *run.color, run.text);
+  for (std::size_t k = 0; k < runs.size();) {
+    if (runs[k].text.empty()) {
+      ++k;
+      continue;
+    }
+    const std::span<const ColoredRun> stretch = StretchFrom(runs, k, format);
+    k += stretch.size();
+    if (stretch.front().color) {
+      if (!terminal && stretch.size() == 1 &&
+          shortRuns.Append(out, *stretch.front().color, stretch.front().text)) {
+        continue;
+      }
+      shortRuns.Flush(out);
+      AppendColoredRun(out, dialect, terminal, *stretch.front().color, stretch);
     } else {
       shortRuns.Flush(out);
-      dialect.text(out, run.text);
+      for (const ColoredRun& run : stretch) dialect.text(out, run.text);
     }
   }
   shortRuns.Flush(out);

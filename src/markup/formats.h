@@ -102,13 +102,15 @@ class MarkupBuffer {
 
 // A pattern written once per coloured run: {hex} (RRGGBB), {r}, {g}, {b} (decimal) and {text}
 // are replaced, {{ and }} stand for single braces. Bare runs are written as their text alone.
+// Neighbouring runs of one colour are written as one.
 class RunTemplate {
  public:
   // Throws std::invalid_argument for an unknown placeholder, an unpaired brace, bytes that are
   // not UTF-8, or a control character other than tab.
   explicit RunTemplate(std::string_view pattern);
 
-  void Append(MarkupBuffer& out, const Rgb& color, std::string_view text) const;
+  // The pattern in `color`, {text} standing for the text of all of `runs`.
+  void Append(MarkupBuffer& out, const Rgb& color, std::span<const ColoredRun> runs) const;
 
  private:
   enum class Field { Literal, Hex, Red, Green, Blue, Text };
@@ -132,7 +134,8 @@ struct OutputFormat {
 void CheckFormatStyle(const OutputFormat& format, const FontStyle& style);
 
 // Appends the runs in the format, wrapped in the parts of the style the format can show. Runs
-// with empty text are left out; a run without a colour is written as its text alone.
+// with empty text are left out; a run without a colour is written as its text alone. Every
+// format but font writes neighbouring runs of one colour as one run; font keeps a tag per run.
 void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style,
                   const OutputFormat& format = {});
 

@@ -39,6 +39,7 @@ TEST(ModeTableTest, DefaultsMatchAFreshWindow) {
       {Mode::TwoColor, "2", {kRed, kBlue}, {20}, 1},
       {Mode::ThreeColor, "3", {kRed, kLime, kBlue}, {10, 10}, 6},
       {Mode::FourColor, "4", {0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000}, {6, 6, 6}, 9},
+      {Mode::Gradient, "gradient", {0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000}, {20}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -50,7 +51,7 @@ TEST(ModeTableTest, DefaultsMatchAFreshWindow) {
     EXPECT_EQ(MaxLimit(c.mode), c.limits.empty() ? 0 : c.limits.front());
     EXPECT_EQ(MinimumLength(c.mode), c.minimumLength);
   }
-  EXPECT_THROW(TraitsOf(static_cast<Mode>(4)), std::invalid_argument);
+  EXPECT_THROW(TraitsOf(static_cast<Mode>(5)), std::invalid_argument);
   EXPECT_THROW(TraitsOf(static_cast<Mode>(-1)), std::invalid_argument);
 }
 
