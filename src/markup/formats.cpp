@@ -224,8 +224,11 @@ constexpr std::array<std::string_view, 7> kCssSizes = {"x-small", "small",    "m
                                                        "x-large", "xx-large", "xxx-large"};
 
 void OpenCssSizeAndFace(MarkupBuffer& out, const FontStyle& style) {
+  // Checked settings never hold another size; a style made by hand is refused, not read past
+  // the table's end.
+  if (style.size < kSmallestFontSize || style.size > kLargestFontSize) CheckFontStyle(style);
   out += "<span style=\"font-size:";
-  out += kCssSizes[static_cast<std::size_t>(style.size - 1)];
+  out += kCssSizes[static_cast<std::size_t>(style.size - kSmallestFontSize)];
   if (!style.face.empty()) {
     out += ";font-family:";
     AppendCssString(out, style.face);

@@ -1,4 +1,5 @@
 #include "markup/formats.h"
+#include "markup/errors.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -204,6 +205,13 @@ TEST(WriteMarkupTest, HtmlSizesFollowTheFontSizes) {
     EXPECT_EQ(WriteMarkup({}, style, FormatOf(Format::Html)),
               std::string("<span style=\"font-size:") + names[size - 1] +
                   ";font-family:'Arial'\"></span>");
+  }
+}
+
+TEST(WriteMarkupTest, HtmlRefusesASizeOutsideTheTable) {
+  for (const int size : {0, 8, -1}) {
+    const FontStyle style{size, "Arial", false, false};
+    EXPECT_THROW(WriteMarkup({}, style, FormatOf(Format::Html)), InvalidSetting) << size;
   }
 }
 
