@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout of the C++ files, builds, and runs every test
-# headless: the full build first, then the
-# engine and command-line tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# a short run of each fuzz target over its saved corpus.
+# headless: the full build first, then the engine and command-line tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of each fuzz target over its
+# saved corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
