@@ -404,9 +404,9 @@ std::span<const ColoredRun> StretchFrom(std::span<const ColoredRun> runs, std::s
   return runs.subspan(first, end - first);
 }
 
-// A colour code resets bold and italic, so each coloured run repeats them after its colour.
-void AppendLegacy(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style,
-                  const OutputFormat& format) {
+// Calls `write` for each stretch of runs written as one, in order, skipping runs without text.
+template <typename Write>
+void ForEachStretch(std::span<const ColoredRun> runs, const OutputFormat& format, Write write) {
   for (std::size_t k = 0; k < runs.size();) {
     if (runs[k].text.empty()) {
       ++k;
@@ -414,6 +414,14 @@ void AppendLegacy(MarkupBuffer& out, std::span<const ColoredRun> runs, const Fon
     }
     const std::span<const ColoredRun> stretch = StretchFrom(runs, k, format);
     k += stretch.size();
+    write(stretch);
+  }
+}
+
+// A colour code resets bold and italic, so each coloured run repeats them after its colour.
+void AppendLegacy(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style,
+                  const OutputFormat& format) {
+  ForEachStretch(runs, format, [&](std::span<const ColoredRun> stretch) {
     if (stretch.front().color) {
       out += "&#";
       AppendHex(out, *stretch.front().color);
@@ -421,25 +429,19 @@ void AppendLegacy(MarkupBuffer& out, std::span<const ColoredRun> runs, const Fon
       if (style.italic) out += "&o";
     }
     for (const ColoredRun& run : stretch) out.AppendText(run.text);
-  }
+  });
 }
 
 void AppendTemplated(MarkupBuffer& out, std::span<const ColoredRun> runs,
                      const OutputFormat& format) {
   const RunTemplate& pattern = *format.runTemplate;
-  for (std::size_t k = 0; k < runs.size();) {
-    if (runs[k].text.empty()) {
-      ++k;
-      continue;
-    }
-    const std::span<const ColoredRun> stretch = StretchFrom(runs, k, format);
-    k += stretch.size();
+  ForEachStretch(runs, format, [&](std::span<const ColoredRun> stretch) {
     if (stretch.front().color) {
       pattern.Append(out, *stretch.front().color, stretch);
     } else {
       for (const ColoredRun& run : stretch) out.AppendText(run.text);
     }
-  }
+  });
 }
 
 // Room for the whole markup at once, unless long text is handed on rather than buffered.
@@ -571,17 +573,11 @@ void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const Fon
   if (style.italic) out += dialect.italic.open;
   dialect.openSizeAndFace(out, style);
   ShortRunWriter shortRuns(dialect);
-  for (std::size_t k = 0; k < runs.size();) {
-    if (runs[k].text.empty()) {
-      ++k;
-      continue;
-    }
-    const std::span<const ColoredRun> stretch = StretchFrom(runs, k, format);
-    k += stretch.size();
+  ForEachStretch(runs, format, [&](std::span<const ColoredRun> stretch) {
     if (stretch.front().color) {
       if (!terminal && stretch.size() == 1 &&
           shortRuns.Append(out, *stretch.front().color, stretch.front().text)) {
-        continue;
+        return;
       }
       shortRuns.Flush(out);
       AppendColoredRun(out, dialect, terminal, *stretch.front().color, stretch);
@@ -589,7 +585,7 @@ void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const Fon
       shortRuns.Flush(out);
       for (const ColoredRun& run : stretch) dialect.text(out, run.text);
     }
-  }
+  });
   shortRuns.Flush(out);
   dialect.closeSizeAndFace(out, style);
   if (style.italic) out += dialect.italic.close;
