@@ -1,9 +1,12 @@
 #include "cli/markup_tool.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <new>
@@ -195,6 +198,19 @@ void AddFormatOptions(CLI::App& app, ToolOptions& options) {
       ->excludes(format);
   app.add_flag("--escape", options.escape,
                "Font format: write the text's &, < and > as &amp;, &lt; and &gt;");
+  app.add_option("--colors", options.colors,
+                 "Ansi format: the colours the terminal shows, truecolor (24-bit), 256 or 16, "
+                 "each colour the palette's nearest in OKLab; auto is truecolor unless writing "
+                 "to a terminal whose COLORTERM is neither truecolor nor 24bit, then 256 "
+                 "(default auto)")
+      ->transform(CLI::CheckedTransformer(
+                      std::map<std::string, ColorDepth>{{"auto", ColorDepth::Auto},
+                                                        {"truecolor", ColorDepth::TrueColor},
+                                                        {"256", ColorDepth::Palette256},
+                                                        {"16", ColorDepth::Palette16}})
+                      .description(""))
+      ->transform(CLI::IsMember({"auto", "truecolor", "256", "16"}))
+      ->type_name("auto|truecolor|256|16");
   app.add_option("--max-bytes", options.maxBytes,
                  "Fit each line's markup in N bytes, lowering the limits of a gradient as far "
                  "as needed; a line that cannot fit is refused")
@@ -399,6 +415,15 @@ OutputFormat CheckFormatOptions(const ToolOptions& options) {
     throw std::invalid_argument("--escape: only the font format escapes its text");
   }
   format.escapeText = options.escape;
+  if (options.colors != ColorDepth::Auto && (format.runTemplate || format.format != Format::Ansi)) {
+    throw std::invalid_argument("--colors: only the ansi format has terminal colours");
+  }
+  static constexpr std::pair<ColorDepth, TerminalColors> kDepths[] = {
+      {ColorDepth::Palette256, TerminalColors::Palette256},
+      {ColorDepth::Palette16, TerminalColors::Palette16}};
+  for (const auto& [depth, colors] : kDepths) {
+    if (options.colors == depth) format.terminalColors = colors;
+  }
   try {
     CheckFormatStyle(format, options.style);
   } catch (const std::invalid_argument& e) {
@@ -473,10 +498,21 @@ int RunTool(const ToolOptions& options, std::istream& in, std::ostream& out, std
   return RunTool(options, source, sink, err);
 }
 
+ColorDepth AutoColorDepth(bool outputIsTerminal, const char* colorterm) {
+  if (!outputIsTerminal) return ColorDepth::TrueColor;
+  const std::string_view named = colorterm == nullptr ? "" : colorterm;
+  return named == "truecolor" || named == "24bit" ? ColorDepth::TrueColor : ColorDepth::Palette256;
+}
+
 int RunToolOnDescriptors(const ToolOptions& options, int in, int out, std::ostream& err) {
   DescriptorSource source(in);
   DescriptorSink sink(out);
-  return RunTool(options, source, sink, err);
+  if (options.colors != ColorDepth::Auto || options.format != Format::Ansi) {
+    return RunTool(options, source, sink, err);
+  }
+  ToolOptions settled = options;
+  settled.colors = AutoColorDepth(::isatty(out) == 1, std::getenv("COLORTERM"));
+  return RunTool(settled, source, sink, err);
 }
 
 }  // namespace tamrela::cli

@@ -223,8 +223,35 @@ void CloseBbCodeSizeAndFace(MarkupBuffer& out, const FontStyle& style) {
   if (!style.face.empty()) out += "[/font]";
 }
 
-// Terminals take the colour as three decimal channels, not as a code.
-void AppendTerminalColor(MarkupBuffer& out, const Rgb& color) {
+// The palette entry a terminal shows `color` as, or -1 for 24-bit colour.
+int TerminalPaletteEntry(const Rgb& color, TerminalColors colors) {
+  switch (colors) {
+    case TerminalColors::Palette256:
+      return Nearest256(color);
+    case TerminalColors::Palette16:
+      return Nearest16(color);
+    case TerminalColors::TrueColor:
+      break;
+  }
+  return -1;
+}
+
+// Terminals take the colour as three decimal channels, not as a code, or as a palette entry:
+// 38;5;N of the 256, or 30..37 and 90..97 for the 16 standard colours.
+void AppendTerminalColor(MarkupBuffer& out, const Rgb& color, TerminalColors colors) {
+  const int entry = TerminalPaletteEntry(color, colors);
+  if (colors == TerminalColors::Palette256) {
+    out += "\x1B[38;5;";
+    AppendDecimal(out, static_cast<std::uint8_t>(entry));
+    out += 'm';
+    return;
+  }
+  if (colors == TerminalColors::Palette16) {
+    out += entry < 8 ? "\x1B[3" : "\x1B[9";
+    out += static_cast<char>('0' + entry % 8);
+    out += 'm';
+    return;
+  }
   out += "\x1B[38;2;";
   AppendDecimal(out, color.red);
   out += ';';
@@ -273,10 +300,10 @@ Dialect DialectOf(const OutputFormat& format) {
 }
 
 // One colour code, then the text of every run of `stretch`, which share its colour.
-void AppendColoredRun(MarkupBuffer& out, const Dialect& dialect, bool terminal, const Rgb& color,
-                      std::span<const ColoredRun> stretch) {
-  if (terminal) {
-    AppendTerminalColor(out, color);
+void AppendColoredRun(MarkupBuffer& out, const Dialect& dialect, const OutputFormat& format,
+                      const Rgb& color, std::span<const ColoredRun> stretch) {
+  if (format.format == Format::Ansi) {
+    AppendTerminalColor(out, color, format.terminalColors);
   } else {
     out += dialect.runOpen;
     AppendHex(out, color);
@@ -306,9 +333,16 @@ std::span<const ColoredRun> StretchFrom(std::span<const ColoredRun> runs, std::s
                                         const OutputFormat& format) {
   if (!MergesRuns(format)) return runs.subspan(first, 1);
   const bool endless = ColorsHaveNoEnd(format);
+  // Colours that a palette shows as one entry are written as one.
+  const TerminalColors palette = !format.runTemplate && format.format == Format::Ansi
+                                     ? format.terminalColors
+                                     : TerminalColors::TrueColor;
   const std::size_t end = SameColorEnd(
-      runs, first, [endless](const std::optional<Rgb>& next, const std::optional<Rgb>& color) {
-        return next == color || (endless && color && !next);
+      runs, first,
+      [endless, palette](const std::optional<Rgb>& next, const std::optional<Rgb>& color) {
+        if (endless && color && !next) return true;
+        if (palette == TerminalColors::TrueColor || !next || !color) return next == color;
+        return TerminalPaletteEntry(*next, palette) == TerminalPaletteEntry(*color, palette);
       });
   return runs.subspan(first, end - first);
 }
@@ -447,7 +481,6 @@ void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const Fon
   if (format.runTemplate) return AppendTemplated(out, runs, format);
   if (format.format == Format::Legacy) return AppendLegacy(out, runs, style, format);
   const Dialect dialect = DialectOf(format);
-  const bool terminal = format.format == Format::Ansi;
   ReserveFor(out, runs, style);
   if (style.bold) out += dialect.bold.open;
   if (style.italic) out += dialect.italic.open;
@@ -460,7 +493,7 @@ void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const Fon
     const std::span<const ColoredRun> stretch = StretchFrom(runs, k, format);
     k += stretch.size();
     if (stretch.front().color) {
-      AppendColoredRun(out, dialect, terminal, *stretch.front().color, stretch);
+      AppendColoredRun(out, dialect, format, *stretch.front().color, stretch);
     } else {
       for (const ColoredRun& run : stretch) dialect.text(out, run.text);
     }

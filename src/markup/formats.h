@@ -14,6 +14,7 @@
 
 #include "markup/colored_runs.h"
 #include "markup/font_style.h"
+#include "markup/terminal_palette.h"
 
 namespace tamrela {
 
@@ -107,6 +108,8 @@ class RunTemplate {
 struct OutputFormat {
   Format format = Format::Font;
   bool escapeText = false;  // font only: the text's &, < and > become entities
+  // ansi only: 24-bit colours, or the nearest entries of a palette.
+  TerminalColors terminalColors = TerminalColors::TrueColor;
   std::optional<RunTemplate> runTemplate;
 };
 

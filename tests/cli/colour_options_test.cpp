@@ -1,9 +1,15 @@
 // The options of the gradient through many stops, its blending, the terminal's colour depth and
 // colouring across lines, each through the tool as main() runs it.
 
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +100,18 @@ TEST(ColourOptionsTest, WorkedOutputs) {
       {{"--mode", "3", "--limits", "1,1", "abcdef"},
        Styled(Element("FF0000", "ab") + Element("00FF00", "c") + Element("00FF00", "de") +
               Element("0000FF", "f"))},
+      // Terminal colour depths; neighbouring colours of one palette entry share its code.
+      {{"--format", "ansi", "--colors", "truecolor", "--mode", "2", "--limits", "1", "--no-bold",
+        "ab"},
+       "\x1B[38;2;255;0;0ma\x1B[38;2;0;0;255mb\x1B[0m"},
+      {{"--format", "ansi", "--mode", "2", "--limits", "1", "--no-bold", "ab"},
+       "\x1B[38;2;255;0;0ma\x1B[38;2;0;0;255mb\x1B[0m"},
+      {{"--format", "ansi", "--colors", "256", "--mode", "2", "--limits", "1", "--no-bold", "ab"},
+       "\x1B[38;5;196ma\x1B[38;5;21mb\x1B[0m"},
+      {{"--format", "ansi", "--colors", "16", "--mode", "2", "--limits", "1", "--no-bold", "ab"},
+       "\x1B[91ma\x1B[34mb\x1B[0m"},
+      {{"--format", "ansi", "--colors", "16", "--mode", "2", "--stops", "FF0000,FF2020", "abcdef"},
+       "\x1B[1m\x1B[91mabcdef\x1B[0m"},
       {{"--mode", "2", "--stops", "FF0000,00FF00", "--limits", "3", "--blend", "oklab", "abcdef"},
        Styled(Element("FF0000", "ab") + Element("D0A800", "cde") + Element("00FF00", "f"))},
   };
@@ -132,6 +150,10 @@ TEST(ColourOptionsTest, RefusedOptionsSayWhatIsWrong) {
       {{"--blend", "lab"}, "--blend"},
       {{"--blend", "1"}, "--blend"},
       {{"--mode", "spectrum", "--blend", "oklab"}, "--blend: mode spectrum mixes no colours"},
+      {{"--format", "ansi", "--colors", "8"}, "--colors"},
+      {{"--format", "html", "--colors", "256"}, "--colors: only the ansi format"},
+      {{"--colors", "truecolor"}, "--colors: only the ansi format"},
+      {{"--template", "{hex}", "--colors", "16"}, "--colors: only the ansi format"},
   };
   for (const RefusedCase& c : cases) {
     std::vector<std::string> args = c.args;
@@ -140,6 +162,65 @@ TEST(ColourOptionsTest, RefusedOptionsSayWhatIsWrong) {
     EXPECT_EQ(result.status, c.status) << ::testing::PrintToString(c.args);
     EXPECT_THAT(result.err, HasSubstr(c.message)) << ::testing::PrintToString(c.args);
   }
+}
+
+TEST(ColourOptionsTest, AutoColorsFollowTheTerminalAndColorterm) {
+  struct Case {
+    bool terminal;
+    const char* colorterm;
+    ColorDepth expected;
+  };
+  const Case cases[] = {
+      {false, nullptr, ColorDepth::TrueColor},      {false, "", ColorDepth::TrueColor},
+      {false, "none", ColorDepth::TrueColor},       {true, "truecolor", ColorDepth::TrueColor},
+      {true, "24bit", ColorDepth::TrueColor},       {true, nullptr, ColorDepth::Palette256},
+      {true, "", ColorDepth::Palette256},           {true, "yes", ColorDepth::Palette256},
+      {true, "TRUECOLOR ", ColorDepth::Palette256},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AutoColorDepth(c.terminal, c.colorterm), c.expected)
+        << c.terminal << " " << (c.colorterm ? c.colorterm : "(unset)");
+  }
+}
+
+// The program's output on a pseudo-terminal, with COLORTERM set to `colorterm` or unset.
+std::string OnTerminal(const std::vector<std::string>& args, const char* colorterm) {
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child < 0) return "<no pseudo-terminal>";
+  if (child == 0) {
+    if (colorterm == nullptr) {
+      unsetenv("COLORTERM");
+    } else {
+      setenv("COLORTERM", colorterm, 1);
+    }
+    std::vector<char*> argv{const_cast<char*>(TAMRELA_MARKUP_BINARY)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  std::string out;
+  char buffer[4096];
+  for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;) out.append(buffer, got);
+  close(terminal);
+  waitpid(child, nullptr, 0);
+  return out;
+}
+
+TEST(ColourOptionsTest, AutoColorsOnARealTerminal) {
+  const std::vector<std::string> args = {"--format", "ansi", "--mode",    "2",
+                                         "--limits", "1",    "--no-bold", "ab"};
+  const std::string palette = "\x1B[38;5;196ma\x1B[38;5;21mb\x1B[0m";
+  const std::string trueColor = "\x1B[38;2;255;0;0ma\x1B[38;2;0;0;255mb\x1B[0m";
+  // The terminal turns the line feed into CR LF.
+  EXPECT_EQ(OnTerminal(args, nullptr), palette + "\r\n");
+  EXPECT_EQ(OnTerminal(args, "xterm"), palette + "\r\n");
+  EXPECT_EQ(OnTerminal(args, "truecolor"), trueColor + "\r\n");
+  EXPECT_EQ(OnTerminal(args, "24bit"), trueColor + "\r\n");
+  std::vector<std::string> sixteen = args;
+  sixteen.insert(sixteen.begin(), {"--colors", "16"});
+  EXPECT_EQ(OnTerminal(sixteen, "truecolor"), "\x1B[91ma\x1B[34mb\x1B[0m\r\n");
 }
 
 }  // namespace
