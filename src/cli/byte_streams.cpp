@@ -93,6 +93,21 @@ void DescriptorSource::Unmap() {
   mappedBytes_ = released_ = 0;
 }
 
+bool DescriptorSource::MarkStart() {
+  struct stat info {};
+  if (::fstat(descriptor_, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  start_ = ::lseek(descriptor_, 0, SEEK_CUR);
+  return start_ >= 0;
+}
+
+bool DescriptorSource::ReadAgain() {
+  if (start_ < 0) return false;
+  Unmap();
+  if (::lseek(descriptor_, start_, SEEK_SET) >= 0) return true;
+  error_ = errno;
+  return false;
+}
+
 bool DescriptorSink::Write(std::span<const iovec> pieces) {
   // writev takes at most IOV_MAX pieces and may write fewer bytes than asked for; the rest of a
   // piece it cut short goes out with write(2).

@@ -3,6 +3,7 @@
 // Where the tool's bytes come from and go to: standard input and output as descriptors, read in
 // large blocks and written as gather lists, or C++ streams for running the tool in-process.
 
+#include <sys/types.h>
 #include <sys/uio.h>
 
 #include <cstddef>
@@ -30,6 +31,12 @@ class ByteSource {
   virtual void ReleaseMapped(const char* /*upTo*/) {}
   // Gives back all of the mapping.
   virtual void Unmap() {}
+
+  // Notes where the input starts when it can be read again from there, as a regular file can;
+  // returns whether it can.
+  virtual bool MarkStart() { return false; }
+  // Goes back to the start MarkStart() noted; returns false when that fails.
+  virtual bool ReadAgain() { return false; }
 };
 
 class ByteSink {
@@ -61,10 +68,13 @@ class DescriptorSource final : public ByteSource {
   std::string_view MapRest() override;
   void ReleaseMapped(const char* upTo) override;
   void Unmap() override;
+  bool MarkStart() override;
+  bool ReadAgain() override;
 
  private:
   int descriptor_;
   std::size_t smallestMapped_;
+  off_t start_ = -1;  // where MarkStart() found a regular file's input to start
   int error_ = 0;
   char* mapping_ = nullptr;
   std::size_t mappedBytes_ = 0;

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/across_lines_input.h"
 #include "cli/byte_streams.h"
 #include "cli/gather_writer.h"
 #include "cli/line_reader.h"
@@ -352,8 +353,14 @@ void SetupOptions(CLI::App& app, ToolOptions& options) {
                      std::to_string(kDefaultMaxLineBytes) + ", 1 GiB)")
       ->type_name("N")
       ->transform(DecimalNumber<std::size_t>());
-  app.add_option("TEXT", options.text,
-                 "Text to colour; without it each line of standard input is coloured");
+  auto* text = app.add_option("TEXT", options.text,
+                              "Text to colour; without it each line of standard input is coloured");
+  app.add_flag("--across-lines", options.acrossLines,
+               "Colour all of standard input as one text, characters counted over the lines, "
+               "each line's markup complete on its own; a regular file is read twice, other "
+               "input is held in memory, at most --max-line-bytes of it")
+      ->excludes(text)
+      ->excludes("--max-bytes");
 }
 
 std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* argv,
@@ -445,6 +452,30 @@ Outcome TransformArgument(const LineColorer& colorer, GatherWriter& writer, cons
   return TransformText(colorer, writer, text, 0, err) ? Outcome::SomeRefused : Outcome::AllDone;
 }
 
+Outcome TransformAcrossLines(const ToolOptions& options, const CheckedSettings& settings,
+                             const OutputFormat& format, RandomSource& random, ByteSource& in,
+                             GatherWriter& writer, const Buffering& buffering, std::ostream& err) {
+  const auto report = [&err](const std::string& problem) {
+    err << kProgramName << ": " << problem << '\n';
+  };
+  try {
+    switch (ColorAcrossLines({in, options.maxLineBytes, buffering.blockBytes}, settings, format,
+                             random, writer, report)) {
+      case AcrossLinesEnd::AllDone:
+        return Outcome::AllDone;
+      case AcrossLinesEnd::SomeRefused:
+        return Outcome::SomeRefused;
+      case AcrossLinesEnd::ReadFailed:
+        return Outcome::ReadFailed;
+      case AcrossLinesEnd::WriteFailed:
+        return Outcome::WriteFailed;
+    }
+  } catch (const std::bad_alloc&) {
+    report("not enough memory to read standard input");
+  }
+  return Outcome::SomeRefused;
+}
+
 void ReportStreamFailure(const char* what, const std::string& reason, std::ostream& err) {
   err << kProgramName << ": " << what << (reason.empty() ? "" : ": ") << reason << '\n';
 }
@@ -469,7 +500,9 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
   // A markup that must fit in --max-bytes is measured whole before it is written.
   GatherWriter writer(out, !options.maxBytes, {buffering.handOnBytes, buffering.flushBytes});
   Outcome outcome = Outcome::AllDone;
-  if (options.text) {
+  if (options.acrossLines) {
+    outcome = TransformAcrossLines(options, *settings, format, random, in, writer, buffering, err);
+  } else if (options.text) {
     outcome = TransformArgument(colorer, writer, *options.text, options.maxLineBytes, err);
   } else {
     try {

@@ -47,6 +47,7 @@ struct ToolOptions {
   ColorDepth colors{ColorDepth::Auto};       // ansi format only
   std::optional<std::size_t> maxBytes{};     // the most bytes a line's markup may take
   std::size_t maxLineBytes{kDefaultMaxLineBytes};  // longer input lines are refused unread
+  bool acrossLines{false};                         // colour all of standard input as one text
 };
 
 // How the input is read and the markup gathered; small sizes let tests reach every boundary.
