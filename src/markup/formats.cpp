@@ -337,12 +337,13 @@ std::span<const ColoredRun> StretchFrom(std::span<const ColoredRun> runs, std::s
   const TerminalColors palette = !format.runTemplate && format.format == Format::Ansi
                                      ? format.terminalColors
                                      : TerminalColors::TrueColor;
-  const std::size_t end = SameColorEnd(
-      runs, first,
-      [endless, palette](const std::optional<Rgb>& next, const std::optional<Rgb>& color) {
+  const std::optional<Rgb>& color = runs[first].color;
+  const int entry = color ? TerminalPaletteEntry(*color, palette) : -1;
+  const std::size_t end =
+      SameColorEnd(runs, first, [&](const std::optional<Rgb>& next, const std::optional<Rgb>&) {
         if (endless && color && !next) return true;
         if (palette == TerminalColors::TrueColor || !next || !color) return next == color;
-        return TerminalPaletteEntry(*next, palette) == TerminalPaletteEntry(*color, palette);
+        return TerminalPaletteEntry(*next, palette) == entry;
       });
   return runs.subspan(first, end - first);
 }
