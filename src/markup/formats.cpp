@@ -223,23 +223,38 @@ void CloseBbCodeSizeAndFace(MarkupBuffer& out, const FontStyle& style) {
   if (!style.face.empty()) out += "[/font]";
 }
 
-// The palette entry a terminal shows `color` as, or -1 for 24-bit colour.
-int TerminalPaletteEntry(const Rgb& color, TerminalColors colors) {
-  switch (colors) {
-    case TerminalColors::Palette256:
-      return Nearest256(color);
-    case TerminalColors::Palette16:
-      return Nearest16(color);
-    case TerminalColors::TrueColor:
-      break;
+// The palette entries a terminal shows the colours of one markup as, or -1 for 24-bit colour.
+// The nearest entry is a search: the last two colours' entries are kept, as a stretch of runs
+// asks for its first colour and the one after it more than once.
+class PaletteEntries {
+ public:
+  explicit PaletteEntries(TerminalColors colors) : colors_(colors) {}
+  TerminalColors colors() const { return colors_; }
+  int Of(const Rgb& color) {
+    if (colors_ == TerminalColors::TrueColor) return -1;
+    for (const Known& each : known_) {
+      if (each.entry >= 0 && each.color == color) return each.entry;
+    }
+    known_[1] = known_[0];
+    known_[0] = {color,
+                 colors_ == TerminalColors::Palette256 ? Nearest256(color) : Nearest16(color)};
+    return known_[0].entry;
   }
-  return -1;
-}
+
+ private:
+  struct Known {
+    Rgb color;
+    int entry = -1;
+  };
+  TerminalColors colors_;
+  std::array<Known, 2> known_{};
+};
 
 // Terminals take the colour as three decimal channels, not as a code, or as a palette entry:
 // 38;5;N of the 256, or 30..37 and 90..97 for the 16 standard colours.
-void AppendTerminalColor(MarkupBuffer& out, const Rgb& color, TerminalColors colors) {
-  const int entry = TerminalPaletteEntry(color, colors);
+void AppendTerminalColor(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette) {
+  const TerminalColors colors = palette.colors();
+  const int entry = palette.Of(color);
   if (colors == TerminalColors::Palette256) {
     out += "\x1B[38;5;";
     AppendDecimal(out, static_cast<std::uint8_t>(entry));
@@ -301,9 +316,10 @@ Dialect DialectOf(const OutputFormat& format) {
 
 // One colour code, then the text of every run of `stretch`, which share its colour.
 void AppendColoredRun(MarkupBuffer& out, const Dialect& dialect, const OutputFormat& format,
-                      const Rgb& color, std::span<const ColoredRun> stretch) {
+                      PaletteEntries& palette, const Rgb& color,
+                      std::span<const ColoredRun> stretch) {
   if (format.format == Format::Ansi) {
-    AppendTerminalColor(out, color, format.terminalColors);
+    AppendTerminalColor(out, color, palette);
   } else {
     out += dialect.runOpen;
     AppendHex(out, color);
@@ -330,20 +346,18 @@ bool ColorsHaveNoEnd(const OutputFormat& format) {
 // The runs written as one from `first`, which has text. Where colours have no end, bare runs
 // after a coloured one join it: they show in its colour all the same.
 std::span<const ColoredRun> StretchFrom(std::span<const ColoredRun> runs, std::size_t first,
-                                        const OutputFormat& format) {
+                                        const OutputFormat& format,
+                                        PaletteEntries* palette = nullptr) {
   if (!MergesRuns(format)) return runs.subspan(first, 1);
   const bool endless = ColorsHaveNoEnd(format);
   // Colours that a palette shows as one entry are written as one.
-  const TerminalColors palette = !format.runTemplate && format.format == Format::Ansi
-                                     ? format.terminalColors
-                                     : TerminalColors::TrueColor;
   const std::optional<Rgb>& color = runs[first].color;
-  const int entry = color ? TerminalPaletteEntry(*color, palette) : -1;
+  const int entry = color && palette != nullptr ? palette->Of(*color) : -1;
   const std::size_t end =
       SameColorEnd(runs, first, [&](const std::optional<Rgb>& next, const std::optional<Rgb>&) {
         if (endless && color && !next) return true;
-        if (palette == TerminalColors::TrueColor || !next || !color) return next == color;
-        return TerminalPaletteEntry(*next, palette) == entry;
+        if (entry < 0 || !next) return next == color;
+        return palette->Of(*next) == entry;
       });
   return runs.subspan(first, end - first);
 }
@@ -482,6 +496,8 @@ void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const Fon
   if (format.runTemplate) return AppendTemplated(out, runs, format);
   if (format.format == Format::Legacy) return AppendLegacy(out, runs, style, format);
   const Dialect dialect = DialectOf(format);
+  PaletteEntries palette(format.format == Format::Ansi ? format.terminalColors
+                                                       : TerminalColors::TrueColor);
   ReserveFor(out, runs, style);
   if (style.bold) out += dialect.bold.open;
   if (style.italic) out += dialect.italic.open;
@@ -491,10 +507,10 @@ void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const Fon
       ++k;
       continue;
     }
-    const std::span<const ColoredRun> stretch = StretchFrom(runs, k, format);
+    const std::span<const ColoredRun> stretch = StretchFrom(runs, k, format, &palette);
     k += stretch.size();
     if (stretch.front().color) {
-      AppendColoredRun(out, dialect, format, *stretch.front().color, stretch);
+      AppendColoredRun(out, dialect, format, palette, *stretch.front().color, stretch);
     } else {
       for (const ColoredRun& run : stretch) dialect.text(out, run.text);
     }
