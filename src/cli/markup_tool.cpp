@@ -165,7 +165,7 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
                       std::map<std::string, Blend>{{"rgb", Blend::Rgb}, {"oklab", Blend::OkLab}})
                       .description(""))
       ->transform(CLI::IsMember({"rgb", "oklab"}))
-      ->type_name("rgb|oklab");
+      ->type_name("BLEND");
 }
 
 std::map<std::string, Format> FormatsByName() {
@@ -211,7 +211,7 @@ void AddFormatOptions(CLI::App& app, ToolOptions& options) {
                                                         {"16", ColorDepth::Palette16}})
                       .description(""))
       ->transform(CLI::IsMember({"auto", "truecolor", "256", "16"}))
-      ->type_name("auto|truecolor|256|16");
+      ->type_name("DEPTH");
   app.add_option("--max-bytes", options.maxBytes,
                  "Fit each line's markup in N bytes, lowering the limits of a gradient as far "
                  "as needed; a line that cannot fit is refused")
