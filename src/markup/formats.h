@@ -14,6 +14,7 @@
 
 #include "markup/colored_runs.h"
 #include "markup/font_style.h"
+#include "markup/terminal_palette.h"
 
 namespace tamrela {
 
@@ -128,6 +129,8 @@ struct OutputFormat {
   // Font: the text's &, < and > become entities. Html, ansi and minimessage always escape;
   // bbcode and legacy cannot (see markup_in_text.h).
   bool escapeText = false;
+  // ansi only: 24-bit colours, or the nearest entries of a palette.
+  TerminalColors terminalColors = TerminalColors::TrueColor;
   std::optional<RunTemplate> runTemplate;
 };
 
