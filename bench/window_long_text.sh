@@ -78,7 +78,7 @@ row() {
 }
 
 for length in 100000 1000000; do
-  perl -CS -e '
+  perl -Mutf8 -CS -e '
     my $sample = "Съешь же ещё этих мягких французских булок, да выпей чаю. " .
                  "The quick brown fox jumps over the lazy dog. ";
     my $text = $sample x (int($ARGV[0] / length($sample)) + 1);

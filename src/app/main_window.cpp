@@ -37,6 +37,7 @@
 #include "app/error_box.h"
 #include "app/glyphs.h"
 #include "app/long_line_shaping.h"
+#include "app/memory_use.h"
 #include "app/preview_view.h"
 #include "app/radio_group.h"
 #include "app/steady_caret.h"
@@ -51,6 +52,8 @@ constexpr int kClientWidth = 348;
 constexpr int kClientHeight = 376;
 constexpr QRect kPreviewPlace(38, 272, 307, 81);
 constexpr int kStatusBarHeight = 19;
+// How long after a transform or a clear the window waits, idle, to give freed memory back.
+constexpr int kMemoryReturnDelayMs = 1000;
 
 constexpr std::array kModes = {Mode::Spectrum, Mode::TwoColor, Mode::ThreeColor, Mode::FourColor};
 constexpr std::array kGradientModes = {Mode::TwoColor, Mode::ThreeColor, Mode::FourColor};
@@ -207,6 +210,11 @@ MainWindow::MainWindow(std::unique_ptr<tamrela::RandomSource> random, QWidget* p
   createPreviewStrip(client);
   createStatusBar();
   setTabOrders();
+
+  memoryReturn_ = new QTimer(this);
+  memoryReturn_->setSingleShot(true);
+  memoryReturn_->setInterval(kMemoryReturnDelayMs);
+  connect(memoryReturn_, &QTimer::timeout, this, &returnFreeMemory);
 
   setFixedSize(kClientWidth, kClientHeight);
   if (const QScreen* desktop = screen()) {
@@ -509,12 +517,14 @@ void MainWindow::transform() {
     previewPage.setMarkupPage(pageBackground, markupLine->text());
     saveAndShowPage();
   });
+  memoryReturn_->start();
 }
 
 void MainWindow::clearLines() {
   textLine->clear();
   markupLine->clear();
   textLine->setFocus(Qt::OtherFocusReason);
+  memoryReturn_->start();
 }
 
 // The memo's selection joins the input line as it stands, its paragraph breaks as CR LF.
