@@ -3,6 +3,8 @@
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QMenu>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
@@ -73,4 +75,8 @@ void PreviewView::contextMenuEvent(QContextMenuEvent* event) {
   QMenu* menu = createPreviewMenu();
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(event->globalPos());
+}
+
+void drawPreviewInSoftware() {
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
 }
