@@ -16,6 +16,7 @@
 #include "app/button_tab_widget.h"
 #include "app/main_window.h"
 #include "app/memory_use.h"
+#include "app/preview_view.h"
 #include "markup/random_source.h"
 
 namespace {
@@ -98,7 +99,7 @@ int main(int argc, char* argv[]) {
   QTemporaryDir home;
   qputenv("XDG_CACHE_HOME", home.path().toLocal8Bit());
   keepLargeBuffersForReuse();  // as the program does
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  drawPreviewInSoftware();
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

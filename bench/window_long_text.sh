@@ -6,7 +6,8 @@
 # transform), with its page faults. Rows for 100,000 and 1,000,000 characters of Russian and
 # Latin text: the paste of the whole text over a selected line, a key at the end of it (median of
 # 7), the click on "Перевести" (four colours, so the markup goes to the clipboard as well), a key
-# after that. Last the window's resident memory idle and after the 1,000,000-character transform.
+# after that. Last the window's resident memory idle and 3 s after the 1,000,000-character
+# transform; the page faults of the keys after it show whether the memory a key takes is there.
 # Usage: bench/window_long_text.sh [build folder]   (build with -DTAMRELA_BUILD_BENCH=ON)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -97,14 +98,14 @@ for length in 100000 1000000; do
   row "$label characters: key at the end" "${key_targets[@]}" "${keys[@]}"
   row "$label characters: transform click" "$click_target" - \
     "$("$drive" --pid "$pid" --settle 1000 "$window" click "${transform_button[@]}")"
+  sleep 3  # the preview loads the page, the window gives back what the transform freed
+  after_memory=$(resident_kib)
   "$drive" "$window" click "${text_line[@]}" >/dev/null
   "$drive" "$window" key End >/dev/null
   keys=()
   for _ in $(seq 7); do keys+=("$("$drive" --pid "$pid" "$window" key a)"); done
   row "$label characters: key after the transform" "${key_targets[@]}" "${keys[@]}"
 done
-sleep 3
-after_memory=$(resident_kib)
 
 printf 'idle round trip (two pings): %s ms\n\n' "$idle"
 printf '%-42s %9s %7s %9s %8s %7s\n' what 'answer' target 'main CPU' target faults

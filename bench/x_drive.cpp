@@ -1,18 +1,18 @@
 // Drives a window on the X display in DISPLAY as a user would, through the XTest extension, and
-// times how long its program takes to answer: after the event it sends two _NET_WM_PING messages
-// to the window, one after the answer to the other, and stops the clock at the second answer. A
-// program answers a ping from its main thread, once it has handled what came before it; the
-// second ping also waits for the work the event queued for later (the repaint). Run on a display
-// without a window manager (Xvfb), which would answer pings itself.
+// times how long its program takes to answer: after the event it sends _NET_WM_PING messages to
+// the window, each once the one before was answered. A program answers pings from its main
+// thread, so while the thread handles the event, and then the work the event queued (the
+// repaint), a ping waits; the clock stops at the last answer that was slow (more than 5 ms) before
+// 20 quick ones. Run on a display without a window manager (Xvfb), which would answer itself.
 //
 //   x_drive [--pid PID] [--settle MS] WINDOW ACTION
 //   ACTION: ping            no event, the round trip alone (the idle figure)
 //           key KEYS        keys pressed together, such as ctrl+v, End or a
 //           click X Y       the left button at X,Y inside WINDOW
 //
-// Prints "answer MS"; with --pid, also "cpu MS", the CPU time of the process's main thread from
-// just before the event until MS milliseconds (200 unless told) after the answer, and "faults N",
-// its page faults in that time.
+// Prints "answer MS" (less the 20 quick answers); with --pid, also "cpu MS", the CPU time of the
+// process's main thread from just before the event until MS milliseconds (200 unless told) after
+// the answer, and "faults N", its page faults in that time.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -169,11 +169,27 @@ int main(int argc, char* argv[]) {
     return usage("unknown action");
   }
   XFlush(display);
-  if (!ping(display, window, 1) || !ping(display, window, 2)) {
-    std::fprintf(stderr, "x_drive: no answer from the window\n");
-    return 1;
+  // Qt answers a ping as it reads it, before it delivers the input events read with it, so one
+  // answer says little. The pings go one after the other until kQuiet answers in a row came
+  // within kSlowMs; the window answered when the last slower one came back.
+  constexpr int kQuiet = 20;
+  constexpr double kSlowMs = 5;
+  double answered = 0;
+  long stamp = 0;
+  for (int quiet = 0; quiet < kQuiet;) {
+    const double sent = nowMs();
+    if (!ping(display, window, ++stamp)) {
+      std::fprintf(stderr, "x_drive: no answer from the window\n");
+      return 1;
+    }
+    const double back = nowMs();
+    if (answered == 0 || back - sent > kSlowMs) {
+      answered = back;
+      quiet = 0;
+    } else {
+      ++quiet;
+    }
   }
-  const double answered = nowMs();
   std::printf("answer %.1f\n", answered - start);
   if (pid) {
     usleep(static_cast<useconds_t>(settleMs * 1000));

@@ -5,6 +5,7 @@
 #include "app/language.h"
 #include "app/main_window.h"
 #include "app/memory_use.h"
+#include "app/preview_view.h"
 
 namespace {
 
@@ -25,8 +26,7 @@ int main(int argc, char* argv[]) {
     return 1;
   }
   keepLargeBuffersForReuse();
-  // The preview's web engine shares its OpenGL context with the widgets.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  drawPreviewInSoftware();
   QApplication application(argc, argv);
   QApplication::setApplicationVersion(QStringLiteral(TAMRELA_VERSION));
   installTranslations(application);

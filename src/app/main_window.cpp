@@ -10,11 +10,8 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QOpenGLContext>
-#include <QOpenGLWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -128,14 +125,6 @@ const QStringList kFontFaces = {
     u"Marlett"_s,         u"Symbol"_s,      u"System"_s,        u"Tahoma"_s,
     u"Times New Roman"_s, u"Verdana"_s,     u"Webdings"_s,      u"Wingdings"_s,
 };
-
-// Whether the platform composes a window through OpenGL when it holds a widget that draws with
-// OpenGL, the preview's web view.
-bool windowsDrawThroughOpenGl() {
-  const QString platform = QGuiApplication::platformName();
-  return QOpenGLContext::globalShareContext() != nullptr &&
-         (platform == u"xcb"_s || platform.startsWith(u"wayland"_s));
-}
 
 template <typename Widget>
 Widget* placed(Widget* widget, const QString& name, const QRect& place) {
@@ -367,16 +356,6 @@ void MainWindow::createPreviewStrip(QWidget* client) {
   }
   // Making the view starts the web engine, which takes longer than all the rest of the window:
   // it is made once the window has been painted, so the window shows and answers at once.
-  // The view draws through OpenGL, and a window can only show such a widget if it was made for
-  // OpenGL: given the view after it was shown, Qt destroys the window and makes it anew, and
-  // the user sees it vanish and come back. A hidden OpenGL widget, there from the start, has
-  // the window made for OpenGL the first time. Where the platform draws no window through
-  // OpenGL (the offscreen one), the engine draws without it and the window never changes.
-  if (windowsDrawThroughOpenGl()) {
-    auto* openGlFromTheStart = new QOpenGLWidget(client);
-    openGlFromTheStart->setObjectName(u"openGlFromTheStart"_s);
-    openGlFromTheStart->hide();
-  }
   client->installEventFilter(this);
 }
 

@@ -3,6 +3,8 @@
 #include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QMenu>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
@@ -73,4 +75,13 @@ void PreviewView::contextMenuEvent(QContextMenuEvent* event) {
   QMenu* menu = createPreviewMenu();
   menu->setAttribute(Qt::WA_DeleteOnClose);
   menu->popup(event->globalPos());
+}
+
+void drawPreviewInSoftware() {
+  QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+  // The web engine's start-up hook makes an OpenGL context inside the application's constructor,
+  // whether anything draws with it or not; on X that loads the OpenGL driver, which took half the
+  // time to the first frame. With nothing drawn through OpenGL the X platform goes without it,
+  // unless the user asked for an integration of their own.
+  if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
 }

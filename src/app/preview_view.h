@@ -44,3 +44,10 @@ class PreviewView : public QWebEngineView {
 // Hands a followed web link to the user's web browser; other addresses (local files above all)
 // are not opened. True when it was handed on.
 bool openLinkInBrowser(const QUrl& url);
+
+// Has the preview drawn in software, which keeps the window a plain one: drawn through OpenGL, the
+// view needs its window made for OpenGL, either before the first frame (setting OpenGL up before
+// anything shows) or when the view comes (Qt then destroys the shown window and maps a new one).
+// The strip is 307x81 pixels; the engine draws it as fast without OpenGL. On X the program then
+// sets up no OpenGL at all. Call before the application object is made.
+void drawPreviewInSoftware();

@@ -344,7 +344,7 @@ int main(int argc, char* argv[]) {
   testArguments.insert(testArguments.end(), argv + 1 + ours, argv + argc);
   const int testArgumentCount = static_cast<int>(testArguments.size());
 
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  drawPreviewInSoftware();
   QApplication application(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   if (role == "without-view" || role == "broken-view") {

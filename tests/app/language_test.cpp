@@ -307,7 +307,7 @@ void LanguageTest::englishDesktopGetsAnEnglishWindow() {
 
 int main(int argc, char* argv[]) {
   const bool child = argc >= 2 && std::strcmp(argv[1], "--child") == 0;
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  drawPreviewInSoftware();
   QApplication application(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   if (child) {

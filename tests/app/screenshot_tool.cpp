@@ -18,13 +18,14 @@
 #include "app/button_tab_widget.h"
 #include "app/language.h"
 #include "app/main_window.h"
+#include "app/preview_view.h"
 
 int main(int argc, char* argv[]) {
   if (argc != 2) {
     std::fputs("usage: tamrela-screenshot OUTPUT.png\n", stderr);
     return 2;
   }
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  drawPreviewInSoftware();
   QApplication application(argc, argv);
   installTranslations(application);
   const QString output = QString::fromLocal8Bit(argv[1]);

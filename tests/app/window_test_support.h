@@ -26,6 +26,7 @@
 
 #include "app/button_tab_widget.h"
 #include "app/main_window.h"
+#include "app/preview_view.h"
 #include "file_test_support.h"
 #include "markup/markup.h"
 #include "markup/random_source.h"
@@ -252,13 +253,13 @@ class ScopedHome {
 
 }  // namespace window_test
 
-// A test program for the window: the web engine's OpenGL sharing is set before the application
-// exists, and closing a window under test does not end the program.
-#define WINDOW_TEST_MAIN(TestClass)                             \
-  int main(int argc, char* argv[]) {                            \
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); \
-    QApplication application(argc, argv);                       \
-    QApplication::setQuitOnLastWindowClosed(false);             \
-    TestClass test;                                             \
-    return QTest::qExec(&test, argc, argv);                     \
+// A test program for the window: the preview is drawn as the program draws it (set before the
+// application exists), and closing a window under test does not end the program.
+#define WINDOW_TEST_MAIN(TestClass)                 \
+  int main(int argc, char* argv[]) {                \
+    drawPreviewInSoftware();                        \
+    QApplication application(argc, argv);           \
+    QApplication::setQuitOnLastWindowClosed(false); \
+    TestClass test;                                 \
+    return QTest::qExec(&test, argc, argv);         \
   }
