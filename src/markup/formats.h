@@ -14,6 +14,7 @@
 
 #include "markup/colored_runs.h"
 #include "markup/font_style.h"
+#include "markup/terminal_palette.h"
 
 namespace tamrela {
 
@@ -72,6 +73,12 @@ class MarkupBuffer {
     if (bytes_.size() >= bufferLimit_) spill_(context_, bytes_, {});
     return *this;
   }
+  // Markup that holds a short piece of the coloured text: buffered, never handed on, but like
+  // text it lets the spill write out what is buffered once that is `bufferLimit` bytes or more.
+  void AppendWithText(std::string_view piece) {
+    bytes_.append(piece);
+    if (spill_ != nullptr && bytes_.size() >= bufferLimit_) spill_(context_, bytes_, {});
+  }
   // A piece of the coloured text, as it is.
   void AppendText(std::string_view text) {
     if (spill_ != nullptr && (text.size() >= threshold_ || bytes_.size() >= bufferLimit_)) {
@@ -96,13 +103,15 @@ class MarkupBuffer {
 
 // A pattern written once per coloured run: {hex} (RRGGBB), {r}, {g}, {b} (decimal) and {text}
 // are replaced, {{ and }} stand for single braces. Bare runs are written as their text alone.
+// Neighbouring runs of one colour are written as one.
 class RunTemplate {
  public:
   // Throws std::invalid_argument for an unknown placeholder, an unpaired brace, bytes that are
   // not UTF-8, or a control character other than tab.
   explicit RunTemplate(std::string_view pattern);
 
-  void Append(MarkupBuffer& out, const Rgb& color, std::string_view text) const;
+  // The pattern in `color`, {text} standing for the text of all of `runs`.
+  void Append(MarkupBuffer& out, const Rgb& color, std::span<const ColoredRun> runs) const;
 
  private:
   enum class Field { Literal, Hex, Red, Green, Blue, Text };
@@ -120,6 +129,8 @@ struct OutputFormat {
   // Font: the text's &, < and > become entities. Html, ansi and minimessage always escape;
   // bbcode and legacy cannot (see markup_in_text.h).
   bool escapeText = false;
+  // ansi only: 24-bit colours, or the nearest entries of a palette.
+  TerminalColors terminalColors = TerminalColors::TrueColor;
   std::optional<RunTemplate> runTemplate;
 };
 
@@ -128,7 +139,8 @@ struct OutputFormat {
 void CheckFormatStyle(const OutputFormat& format, const FontStyle& style);
 
 // Appends the runs in the format, wrapped in the parts of the style the format can show. Runs
-// with empty text are left out; a run without a colour is written as its text alone.
+// with empty text are left out; a run without a colour is written as its text alone. Every
+// format but font writes neighbouring runs of one colour as one run; font keeps a tag per run.
 void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style,
                   const OutputFormat& format = {});
 

@@ -1,4 +1,5 @@
 #include "markup/formats.h"
+#include "markup/errors.h"
 #include "markup/markup_in_text.h"
 
 #include <gmock/gmock.h>
@@ -90,6 +91,64 @@ TEST(WriteMarkupTest, EachFormatOnAwkwardRuns) {
   }
 }
 
+// Every format but font writes neighbouring runs of one colour as one: no code repeats the one
+// before it. Where colours have no end, a bare run joins the coloured run before it.
+TEST(WriteMarkupTest, NeighbouringRunsOfOneColourAreWrittenOnce) {
+  const std::vector<ColoredRun> runs = {{"ab", kRed}, {"c", kRed},         {"", kTeal},
+                                        {"d", kRed},  {" ", std::nullopt}, {"e", kRed},
+                                        {"f", kTeal}, {"g", kTeal}};
+  OutputFormat escapedFont = FormatOf(Format::Font);
+  escapedFont.escapeText = true;
+  OutputFormat pattern;
+  pattern.runTemplate.emplace("{{{hex}}}{text}|");
+  const WriterCase cases[] = {
+      {"font", FormatOf(Format::Font), kPlain,
+       "<font size=3 face=\"\"><font color=FF0000>ab</font><font color=FF0000>c</font>"
+       "<font color=FF0000>d</font> <font color=FF0000>e</font><font color=00807F>f</font>"
+       "<font color=00807F>g</font></font>"},
+      {"font_escaped", escapedFont, kPlain,
+       "<font size=3 face=\"\"><font color=FF0000>ab</font><font color=FF0000>c</font>"
+       "<font color=FF0000>d</font> <font color=FF0000>e</font><font color=00807F>f</font>"
+       "<font color=00807F>g</font></font>"},
+      {"html", FormatOf(Format::Html), kPlain,
+       "<span style=\"font-size:medium\"><span style=\"color:#FF0000\">abcd</span> "
+       "<span style=\"color:#FF0000\">e</span><span style=\"color:#00807F\">fg</span></span>"},
+      {"bbcode", FormatOf(Format::BbCode), kPlain,
+       "[size=3][color=#FF0000]abcd[/color] [color=#FF0000]e[/color][color=#00807F]fg[/color]"
+       "[/size]"},
+      {"ansi", FormatOf(Format::Ansi), kPlain,
+       "\x1B[38;2;255;0;0mabcd e\x1B[38;2;0;128;127mfg\x1B[0m"},
+      {"minimessage", FormatOf(Format::MiniMessage), kPlain, "<#FF0000>abcd e<#00807F>fg"},
+      {"legacy", FormatOf(Format::Legacy), kFull, "&#FF0000&l&oabcd e&#00807F&l&ofg"},
+      {"template", pattern, kPlain, "{FF0000}abcd| {FF0000}e|{00807F}fg|"},
+  };
+  for (const WriterCase& c : cases) {
+    EXPECT_EQ(WriteMarkup(runs, c.style, c.format), c.expected) << c.name;
+  }
+}
+
+// A palette depth writes the entry's number; neighbouring colours that come to one entry are
+// written as one run.
+TEST(WriteMarkupTest, TerminalPaletteDepths) {
+  const std::vector<ColoredRun> runs = {
+      {"a", Rgb{0xFF, 0, 0}}, {"b", Rgb{0xFE, 0x01, 0}}, {"c", Rgb{0, 0, 0xFF}}, {"d", kTeal}};
+  struct Case {
+    TerminalColors colors;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {TerminalColors::TrueColor,
+       "\x1B[38;2;255;0;0ma\x1B[38;2;254;1;0mb\x1B[38;2;0;0;255mc\x1B[38;2;0;128;127md\x1B[0m"},
+      {TerminalColors::Palette256, "\x1B[38;5;196mab\x1B[38;5;21mc\x1B[38;5;30md\x1B[0m"},
+      {TerminalColors::Palette16, "\x1B[91mab\x1B[34mc\x1B[90md\x1B[0m"},
+  };
+  for (const Case& c : cases) {
+    OutputFormat ansi = FormatOf(Format::Ansi);
+    ansi.terminalColors = c.colors;
+    EXPECT_EQ(WriteMarkup(runs, kPlain, ansi), c.expected) << static_cast<int>(c.colors);
+  }
+}
+
 TEST(WriteMarkupTest, NoRunsLeavesOnlyTheStyle) {
   EXPECT_EQ(WriteMarkup({}, kFull, FormatOf(Format::Ansi)), "\x1B[1m\x1B[3m\x1B[0m");
   EXPECT_EQ(WriteMarkup({}, kFull, FormatOf(Format::Legacy)), "");
@@ -170,6 +229,13 @@ TEST(WriteMarkupTest, HtmlSizesFollowTheFontSizes) {
     EXPECT_EQ(WriteMarkup({}, style, FormatOf(Format::Html)),
               std::string("<span style=\"font-size:") + names[size - 1] +
                   ";font-family:'Arial'\"></span>");
+  }
+}
+
+TEST(WriteMarkupTest, HtmlRefusesASizeOutsideTheTable) {
+  for (const int size : {0, 8, -1}) {
+    const FontStyle style{size, "Arial", false, false};
+    EXPECT_THROW(WriteMarkup({}, style, FormatOf(Format::Html)), InvalidSetting) << size;
   }
 }
 
