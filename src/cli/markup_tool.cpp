@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <limits>
@@ -19,6 +20,7 @@
 #include "cli/byte_streams.h"
 #include "cli/gather_writer.h"
 #include "cli/line_reader.h"
+#include "cli/message_text.h"
 #include "markup/formats.h"
 #include "markup/palette_transform.h"
 #include "markup/size_budget.h"
@@ -84,7 +86,7 @@ CLI::Validator ColorCode() {
         const char* end = code.data() + code.size();
         const auto [stop, error] = std::from_chars(code.data(), end, value, 16);
         if (code.size() != 6 || error != std::errc{} || stop != end) {
-          return "'" + input + "' is not a colour code RRGGBB";
+          return Quoted(input) + " is not a colour code RRGGBB";
         }
         input = std::to_string(RgbColor(static_cast<std::uint8_t>(value >> 16),
                                         static_cast<std::uint8_t>(value >> 8),
@@ -104,13 +106,56 @@ CLI::Validator DecimalNumber() {
         const char* end = input.data() + input.size();
         const auto [stop, error] = std::from_chars(input.data(), end, value);
         if (input.empty() || error != std::errc{} || stop != end || input.front() == '-') {
-          return "'" + input + "' is not a whole number 0.." +
+          return Quoted(input) + " is not a whole number 0.." +
                  std::to_string(std::numeric_limits<Number>::max()) + " in decimal digits";
         }
         input = std::to_string(value);
         return {};
       },
       "");
+}
+
+// A comma-separated list whose items each pass `item`, which may rewrite them. An empty item is
+// refused: CLI11's own splitting would drop it, taking "4," for "4" and "," for no list at all.
+CLI::Validator ListOf(CLI::Validator item) {
+  return CLI::Validator(
+      [item](std::string& input) -> std::string {
+        std::string rewritten;
+        for (std::size_t start = 0;;) {
+          const std::size_t comma = input.find(',', start);
+          std::string piece = input.substr(start, comma - start);
+          if (piece.empty()) return Quoted(input) + " has an empty item";
+          if (std::string problem = item(piece); !problem.empty()) return problem;
+          rewritten += piece;
+          if (comma == std::string::npos) break;
+          rewritten += ',';
+          start = comma + 1;
+        }
+        input = std::move(rewritten);
+        return {};
+      },
+      "");
+}
+
+// An option taking a list of numbers, each checked and rewritten by `item`.
+template <typename Number>
+CLI::Option* AddListOption(CLI::App& app, const std::string& name, std::vector<Number>& into,
+                           CLI::Validator item, const std::string& help) {
+  return app
+      .add_option_function<std::string>(
+          name,
+          [&into](const std::string& list) {
+            into.clear();
+            for (std::size_t start = 0; start <= list.size();) {
+              const std::size_t comma = std::min(list.find(',', start), list.size());
+              Number value{};
+              CLI::detail::lexical_cast(list.substr(start, comma - start), value);
+              into.push_back(value);
+              start = comma + 1;
+            }
+          },
+          help)
+      ->transform(ListOf(std::move(item)));
 }
 
 // The option that sets each of the engine's settings.
@@ -142,22 +187,16 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
                  "(default " +
                      std::to_string(MarkupRequest{}.scheme) + ")")
       ->transform(DecimalNumber<int>());
-  app.add_option("--stops", options.stops,
-                 "Colour stops, \"#\" optional, one per colour of the mode, 2..32 for mode "
-                 "gradient (default " +
-                     EachGradientMode(DefaultStopList, "; ", "; ") + ")")
-      ->type_name("RRGGBB,RRGGBB[,...]")
-      ->transform(ColorCode())
-      ->delimiter(',')
-      ->allow_extra_args(false);
-  app.add_option("--limits", options.limits,
-                 "Most colours of each transition: " + EachGradientMode(LimitRange, ", ", " or ") +
-                     "; mode gradient takes one per transition or one for all (default " +
-                     EachGradientMode(DefaultLimitList, "; ", "; ") + ")")
-      ->type_name("M1[,M2...]")
-      ->transform(DecimalNumber<int>())
-      ->delimiter(',')
-      ->allow_extra_args(false);
+  AddListOption(app, "--stops", options.stops, ColorCode(),
+                "Colour stops, \"#\" optional, one per colour of the mode, 2..32 for mode "
+                "gradient (default " +
+                    EachGradientMode(DefaultStopList, "; ", "; ") + ")")
+      ->type_name("RRGGBB,RRGGBB[,...]");
+  AddListOption(app, "--limits", options.limits, DecimalNumber<int>(),
+                "Most colours of each transition: " + EachGradientMode(LimitRange, ", ", " or ") +
+                    "; mode gradient takes one per transition or one for all (default " +
+                    EachGradientMode(DefaultLimitList, "; ", "; ") + ")")
+      ->type_name("M1[,M2...]");
   app.add_option("--blend", options.blend,
                  "How a gradient mixes its stops: rgb, each channel in whole steps, or oklab, "
                  "evenly bright through the OKLab colour space (default rgb)")
@@ -336,8 +375,11 @@ void SetupOptions(CLI::App& app, ToolOptions& options) {
       "Colours TEXT, or each line of standard input, with HTML font elements and prints the "
       "markup, one line per input line.");
   app.set_version_flag("--version", std::string(kProgramName) + " " + TAMRELA_VERSION);
+  // CLI11's messages may hold the arguments as they were typed.
   app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
-    return std::string(kProgramName) + ": " + CLI::FailureMessage::simple(failed, e);
+    const std::string what = e.what();
+    return std::string(kProgramName) + ": " + Printable(what) +
+           CLI::FailureMessage::simple(failed, e).substr(what.size());
   });
   AddModeOptions(app, options);
   AddStyleOptions(app, options);
@@ -368,11 +410,13 @@ std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* ar
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
+    errno = 0;
     const int status = app.exit(e, out, err);
     // The help or the version must reach its reader; a script would take a cut one for whole.
+    // A reader that went away ends it quietly, as it does the markup.
     out.flush();
     if (!out) {
-      err << kProgramName << ": cannot write standard output\n";
+      if (errno != EPIPE) err << kProgramName << ": cannot write standard output\n";
       return kExitLineFailed;
     }
     return status == static_cast<int>(CLI::ExitCodes::Success) ? kExitSuccess : kExitBadUsage;
@@ -415,7 +459,7 @@ OutputFormat CheckFormatOptions(const ToolOptions& options) {
     try {
       format.runTemplate.emplace(*options.runTemplate);
     } catch (const std::invalid_argument& e) {
-      throw std::invalid_argument(std::string("--template: ") + e.what());
+      throw std::invalid_argument(std::string("--template: ") + Printable(e.what()));
     }
   }
   if (options.escape && (format.runTemplate || format.format != Format::Font)) {
@@ -490,7 +534,7 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
     settings = CheckOptions(options);
     format = CheckFormatOptions(options);
   } catch (const std::invalid_argument& e) {
-    err << kProgramName << ": " << e.what() << '\n';
+    err << kProgramName << ": " << Printable(e.what()) << '\n';
     return kExitBadUsage;
   }
   // One generator for the whole run, so that a seed repeats every line's draws.
@@ -513,9 +557,13 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
       return kExitLineFailed;
     }
   }
-  // What was done before a read error is written before it is reported.
+  // What was done before a read error is written before it is reported. A reader that went
+  // away ends the run quietly, as SIGPIPE ends it where that is not ignored: a filter such as
+  // head took what it wanted, and nothing was wrong.
   if (outcome == Outcome::WriteFailed || !writer.Flush()) {
-    ReportStreamFailure("cannot write standard output", out.FailureReason(), err);
+    if (!out.ReaderGone()) {
+      ReportStreamFailure("cannot write standard output", out.FailureReason(), err);
+    }
     return kExitLineFailed;
   }
   if (outcome == Outcome::ReadFailed) {

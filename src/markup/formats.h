@@ -45,12 +45,17 @@ class MarkupBuffer {
   using Spill = void (*)(void* context, std::string& buffered, std::string_view text);
 
   MarkupBuffer() = default;
-  // Text pieces of `threshold` bytes or more go to `spill`; so does every text piece once
-  // `bufferLimit` bytes or more are buffered, however short it is, so that the spill can write
-  // out markup made of many short pieces before it grows large.
+  // Text pieces of `threshold` bytes or more go to `spill`; so does every piece, the writer's
+  // own markup too (with an empty text), once `bufferLimit` bytes or more are buffered, so that
+  // the spill can write out markup made of many short pieces before it grows large.
   MarkupBuffer(Spill spill, void* context, std::size_t threshold,
                std::size_t bufferLimit = static_cast<std::size_t>(-1))
       : spill_(spill), context_(context), threshold_(threshold), bufferLimit_(bufferLimit) {}
+  // Counts the markup instead of keeping it: `bytes()` holds at most `bufferLimit` bytes at a
+  // time, the rest is counted and dropped.
+  static MarkupBuffer Counting(std::size_t& count, std::size_t bufferLimit = 4096) {
+    return MarkupBuffer(CountAndDrop, &count, 0, bufferLimit);
+  }
 
   std::string& bytes() { return bytes_; }
   const std::string& bytes() const { return bytes_; }
@@ -60,11 +65,19 @@ class MarkupBuffer {
   // Markup of the writer's own: always buffered.
   MarkupBuffer& operator+=(std::string_view piece) {
     bytes_.append(piece);
+    if (bytes_.size() >= bufferLimit_) spill_(context_, bytes_, {});
     return *this;
   }
   MarkupBuffer& operator+=(char c) {
     bytes_.push_back(c);
+    if (bytes_.size() >= bufferLimit_) spill_(context_, bytes_, {});
     return *this;
+  }
+  // Markup that holds a short piece of the coloured text: buffered, never handed on, but like
+  // text it lets the spill write out what is buffered once that is `bufferLimit` bytes or more.
+  void AppendWithText(std::string_view piece) {
+    bytes_.append(piece);
+    if (spill_ != nullptr && bytes_.size() >= bufferLimit_) spill_(context_, bytes_, {});
   }
   // A piece of the coloured text, as it is.
   void AppendText(std::string_view text) {
@@ -76,6 +89,11 @@ class MarkupBuffer {
   }
 
  private:
+  static void CountAndDrop(void* count, std::string& buffered, std::string_view text) {
+    *static_cast<std::size_t*>(count) += buffered.size() + text.size();
+    buffered.clear();
+  }
+
   std::string bytes_;
   Spill spill_ = nullptr;
   void* context_ = nullptr;
@@ -88,7 +106,8 @@ class MarkupBuffer {
 // Neighbouring runs of one colour are written as one.
 class RunTemplate {
  public:
-  // Throws std::invalid_argument for an unknown placeholder or an unpaired brace.
+  // Throws std::invalid_argument for an unknown placeholder, an unpaired brace, bytes that are
+  // not UTF-8, or a control character other than tab.
   explicit RunTemplate(std::string_view pattern);
 
   // The pattern in `color`, {text} standing for the text of all of `runs`.

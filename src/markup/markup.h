@@ -1,7 +1,8 @@
 #pragma once
 
-// The colour markup engine's front door: a request's settings are checked here once, its text is
-// coloured into runs, and the runs are written as HTML font markup.
+// The colour markup engine's front door: a request's settings are checked here once and its text
+// is coloured into runs; formats.h writes the runs in each markup format (MakeMarkup here is the
+// short way to the default one, HTML font elements).
 
 #include <span>
 #include <string>

@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "markup/formats.h"
 #include "test_support.h"
 
 namespace {
 
+using tamrela::FormatInfo;
 using tamrela::testing::ReadFile;
 using tamrela::testing::ShellQuote;
 
@@ -136,3 +138,107 @@ TEST_F(BinaryTest, SeedRepeatsAcrossRuns) {
 }
 
 }  // namespace
+
+// Arguments in messages are quoted and escaped, so that a message cannot act on the terminal it
+// is printed on; a template must be UTF-8 without controls; a list may not have an empty item.
+TEST_F(BinaryTest, MessagesAreSafeToPrint) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string message;  // the message's first line, without the program's name
+  };
+  const std::vector<Case> cases = {
+      {"template with escape and bell",
+       {"--template", "{\x1B]0;PWNED\x07}", "x"},
+       2,
+       "--template: template holds a control character at byte offset 1; only tab may stand in "
+       "it"},
+      {"template with a line feed",
+       {"--template", "{text}\n{text}", "x"},
+       2,
+       "--template: template holds a control character at byte offset 6; only tab may stand in "
+       "it"},
+      {"template with a C1 control",
+       {"--template", "\u009B{text}", "x"},
+       2,
+       "--template: template holds a control character at byte offset 0; only tab may stand in "
+       "it"},
+      {"template not UTF-8",
+       {"--template", "a\xFF{text}", "x"},
+       2,
+       "--template: template is not valid UTF-8 at byte offset 1"},
+      {"placeholder with a right-to-left override",
+       {"--template", "{x\u202E}", "x"},
+       2,
+       "--template: template has an unknown placeholder '{x\\u202E}'; it knows {hex}, {r}, {g}, "
+       "{b} and {text}"},
+      {"number with escape",
+       {"--size", "x\x1B[2Jy"},
+       2,
+       "--size: 'x\\x1B[2Jy' is not a whole number 0..2147483647 in decimal digits"},
+      {"colour code not UTF-8",
+       {"--stops", "FF0000,\xC0\xAF"},
+       2,
+       "--stops: '\\xC0\\xAF' is not a colour code RRGGBB"},
+      {"quote and backslash",
+       {"--seed", "a'b\\"},
+       2,
+       "--seed: 'a\\'b\\\\' is not a whole number 0..18446744073709551615 in decimal digits"},
+      {"unknown option with escape",
+       {"--frob\x1B[31m"},
+       2,
+       "The following argument was not expected: --frob\\x1B[31m"},
+      {"limits ending in a comma", {"--limits", "4,", "x"}, 2, "--limits: '4,' has an empty item"},
+      {"limits with an empty middle",
+       {"--limits", "4,,4"},
+       2,
+       "--limits: '4,,4' has an empty item"},
+      {"limits empty", {"--limits", ""}, 2, "--limits: '' has an empty item"},
+      {"limits a comma alone", {"--limits", ",", "x"}, 2, "--limits: ',' has an empty item"},
+      {"stops ending in a comma",
+       {"--stops", "FF0000,", "x"},
+       2,
+       "--stops: 'FF0000,' has an empty item"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ProcessResult result = RunProgram(c.args);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n')), "tamrela-markup: " + c.message);
+    for (const char byte : result.err) {
+      EXPECT_TRUE(byte == '\n' || (byte >= 0x20 && byte < 0x7F)) << static_cast<int>(byte);
+    }
+  }
+  // A tab is the one control a template may hold.
+  const ProcessResult tab = RunProgram({"--mode", "2", "--template", "{hex}\t{text}", "ab"});
+  EXPECT_EQ(tab.status, 0);
+  EXPECT_EQ(tab.err, "");
+  EXPECT_EQ(tab.out.substr(0, 8), "FF0000\ta");
+}
+
+// The controls that embed, override or isolate a direction would reorder what a terminal shows:
+// ansi writes them as the replacement character, as it does C1 controls. A page needs them for
+// right-to-left text, so the other formats keep them.
+TEST_F(BinaryTest, DirectionControlsAreShownOnlyInTheTerminal) {
+  const std::vector<std::string> controls = {"\u202A", "\u202B", "\u202C", "\u202D", "\u202E",
+                                             "\u2066", "\u2067", "\u2068", "\u2069"};
+  std::string text = "abcdefghij";
+  for (const std::string& control : controls) text += control + "x";
+  for (const FormatInfo& info : tamrela::kFormats) {
+    SCOPED_TRACE(std::string(info.name));
+    const ProcessResult result = RunProgram({"--format", std::string(info.name), text});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    const bool terminal = info.format == tamrela::Format::Ansi;
+    for (const std::string& control : controls) {
+      EXPECT_EQ(result.out.find(control) != std::string::npos, !terminal);
+    }
+    std::size_t replaced = 0;
+    for (std::size_t at = result.out.find("\uFFFD"); at != std::string::npos;
+         at = result.out.find("\uFFFD", at + 1)) {
+      ++replaced;
+    }
+    EXPECT_EQ(replaced, terminal ? controls.size() : 0u);
+  }
+}

@@ -1,4 +1,5 @@
 #include "markup/formats.h"
+#include "markup/errors.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -172,6 +173,18 @@ TEST(WriteMarkupTest, TerminalControlsBecomeVisible) {
   const std::vector<ColoredRun> c1 = {{"\u0080a\u009B\u00A0\u00C2", kRed}};
   EXPECT_EQ(WriteMarkup(c1, kPlain, FormatOf(Format::Ansi)),
             "\x1B[38;2;255;0;0m\uFFFDa\uFFFD\u00A0\u00C2\x1B[0m");
+  // Nor have the controls that embed, override or isolate a direction, which would reorder what
+  // the terminal shows; the marks and other characters near them are text.
+  const std::vector<ColoredRun> direction = {
+      {"\u202Aa\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069"
+       "\u2029\u200F\u2065\u206A\u20AC\u2014\xE2",
+       kRed}};
+  EXPECT_EQ(WriteMarkup(direction, kPlain, FormatOf(Format::Ansi)),
+            "\x1B[38;2;255;0;0m\uFFFDa\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"
+            "\u2029\u200F\u2065\u206A\u20AC\u2014\xE2\x1B[0m");
+  // The other formats keep them: right-to-left text needs them in a page.
+  EXPECT_NE(WriteMarkup(direction, kPlain, FormatOf(Format::Html)).find("\u202E"),
+            std::string::npos);
 }
 
 // The writers pass over plain text eight bytes at a time: a character to escape is found at
@@ -187,6 +200,7 @@ TEST(WriteMarkupTest, EscapesAreFoundAtEveryOffset) {
       {Format::Html, ">", "&gt;"},         {Format::MiniMessage, "<", "\\<"},
       {Format::MiniMessage, "\\", "\\\\"}, {Format::Ansi, "\x1B", "\u241B"},
       {Format::Ansi, "\x7F", "\u2421"},    {Format::Ansi, "\u0085", "\uFFFD"},
+      {Format::Ansi, "\u202E", "\uFFFD"},  {Format::Ansi, "\u2066", "\uFFFD"},
   };
   const std::string plain(40, 'a');
   for (const Case& c : cases) {
@@ -213,6 +227,13 @@ TEST(WriteMarkupTest, HtmlSizesFollowTheFontSizes) {
     EXPECT_EQ(WriteMarkup({}, style, FormatOf(Format::Html)),
               std::string("<span style=\"font-size:") + names[size - 1] +
                   ";font-family:'Arial'\"></span>");
+  }
+}
+
+TEST(WriteMarkupTest, HtmlRefusesASizeOutsideTheTable) {
+  for (const int size : {0, 8, -1}) {
+    const FontStyle style{size, "Arial", false, false};
+    EXPECT_THROW(WriteMarkup({}, style, FormatOf(Format::Html)), InvalidSetting) << size;
   }
 }
 
