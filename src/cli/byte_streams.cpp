@@ -45,7 +45,8 @@ bool DescriptorSource::MarkStart() {
 }
 
 bool DescriptorSource::ReadAgain() {
-  if (start_ >= 0 && ::lseek(descriptor_, start_, SEEK_SET) >= 0) return true;
+  if (start_ < 0) return false;
+  if (::lseek(descriptor_, start_, SEEK_SET) >= 0) return true;
   error_ = errno;
   return false;
 }

@@ -58,8 +58,8 @@ class DescriptorSource final : public ByteSource {
 
  private:
   int descriptor_;
-  int error_ = 0;
   off_t start_ = -1;  // where MarkStart() found a regular file's input to start
+  int error_ = 0;
 };
 
 // A descriptor written with writev(2), however short its writes. It is not closed here.

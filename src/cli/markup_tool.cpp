@@ -22,6 +22,7 @@
 #include "cli/line_reader.h"
 #include "cli/message_text.h"
 #include "markup/formats.h"
+#include "markup/markup_in_text.h"
 #include "markup/palette_transform.h"
 #include "markup/size_budget.h"
 
@@ -237,7 +238,9 @@ void AddFormatOptions(CLI::App& app, ToolOptions& options) {
       ->type_name("STR")
       ->excludes(format);
   app.add_flag("--escape", options.escape,
-               "Font format: write the text's &, < and > as &amp;, &lt; and &gt;");
+               "Keep the text from acting as markup: font writes &, < and > as &amp;, &lt; and "
+               "&gt;; bbcode and legacy, which cannot escape, refuse a line holding their tags "
+               "or codes; html, ansi and minimessage always escape");
   app.add_option("--colors", options.colors,
                  "Ansi format: the colours the terminal shows, truecolor (24-bit), 256 or 16, "
                  "each colour the palette's nearest in OKLab; auto is truecolor unless writing "
@@ -278,7 +281,8 @@ struct LineColorer {
   const OutputFormat& format;
   std::optional<std::size_t> maxBytes;
   RandomSource& random;
-  RunMaker& runs;  // keeps its working memory from line to line
+  RunMaker& runs;             // keeps its working memory from line to line
+  bool refuseMarkup = false;  // refuse a text holding markup that the format cannot escape
 };
 
 // Appends the markup of a non-empty `text`.
@@ -290,6 +294,19 @@ void AppendLineMarkup(const LineColorer& colorer, MarkupBuffer& markup, std::str
     AppendMarkup(markup, colorer.runs.Make(text, colorer.settings, colorer.random),
                  colorer.settings.style(), colorer.format);
   }
+}
+
+// Why `text` is refused under --escape in a format that cannot escape it; empty when it is not.
+std::string MarkupTheFormatCannotEscape(Format format, std::string_view text) {
+  const std::optional<MarkupInText> markup = FindUnescapableMarkup(format, text);
+  if (!markup) return {};
+  std::string_view name = "the format";
+  for (const FormatInfo& info : kFormats) {
+    if (info.format == format) name = info.name;
+  }
+  return "text holds " + Quoted(markup->form) + " at byte offset " +
+         std::to_string(markup->offset) + ", which " + std::string(name) +
+         " reads as markup and cannot escape (--escape)";
 }
 
 // "line 12: " for a line of standard input, nothing for the text argument (line 0).
@@ -305,7 +322,8 @@ bool TransformText(const LineColorer& colorer, GatherWriter& writer, std::string
   const GatherWriter::Mark mark = writer.mark();
   std::string problem;
   try {
-    if (!text.empty()) AppendLineMarkup(colorer, writer.markup(), text);
+    if (colorer.refuseMarkup) problem = MarkupTheFormatCannotEscape(colorer.format.format, text);
+    if (problem.empty() && !text.empty()) AppendLineMarkup(colorer, writer.markup(), text);
   } catch (const TextTooShort& e) {
     problem = "text has " + CountOf(CountCharacters(text), "character") + ", mode " +
               std::string(ModeName(colorer.settings.mode())) + " needs at least " +
@@ -462,8 +480,8 @@ OutputFormat CheckFormatOptions(const ToolOptions& options) {
       throw std::invalid_argument(std::string("--template: ") + Printable(e.what()));
     }
   }
-  if (options.escape && (format.runTemplate || format.format != Format::Font)) {
-    throw std::invalid_argument("--escape: only the font format escapes its text");
+  if (options.escape && format.runTemplate) {
+    throw std::invalid_argument("--escape: a --template writes the text as it is");
   }
   format.escapeText = options.escape;
   if (options.colors != ColorDepth::Auto && (format.runTemplate || format.format != Format::Ansi)) {
@@ -540,7 +558,9 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
   // One generator for the whole run, so that a seed repeats every line's draws.
   SeededRandom random(options.seed ? *options.seed : SeededRandom::ClockSeed());
   RunMaker runs;
-  const LineColorer colorer{*settings, format, options.maxBytes, random, runs};
+  const LineColorer colorer{
+      *settings, format, options.maxBytes,
+      random,    runs,   options.escape && RefusesMarkupToEscape(format.format)};
   // A markup that must fit in --max-bytes is measured whole before it is written.
   GatherWriter writer(out, !options.maxBytes, {buffering.handOnBytes, buffering.flushBytes});
   Outcome outcome = Outcome::AllDone;

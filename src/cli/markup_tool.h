@@ -43,9 +43,9 @@ struct ToolOptions {
   std::optional<std::string> text{};    // none: transform standard input line by line
   Format format{Format::Font};
   std::optional<std::string> runTemplate{};  // a pattern of the user's own in place of a format
-  bool escape{false};                        // font format only: escape the text's &, < and >
-  ColorDepth colors{ColorDepth::Auto};       // ansi format only
-  std::optional<std::size_t> maxBytes{};     // the most bytes a line's markup may take
+  bool escape{false};  // escape the text, or refuse it where the format cannot escape
+  ColorDepth colors{ColorDepth::Auto};             // ansi format only
+  std::optional<std::size_t> maxBytes{};           // the most bytes a line's markup may take
   std::size_t maxLineBytes{kDefaultMaxLineBytes};  // longer input lines are refused unread
   bool acrossLines{false};                         // colour all of standard input as one text
 };
@@ -75,7 +75,7 @@ MarkupRequest BuildRequest(const ToolOptions& options);
 CheckedSettings CheckOptions(const ToolOptions& options);
 
 // How `options` ask the markup to be written. Throws std::invalid_argument whose message names
-// the option at fault, as in "--escape: only the font format escapes its text".
+// the option at fault, as in "--escape: a --template writes the text as it is".
 OutputFormat CheckFormatOptions(const ToolOptions& options);
 
 // What --colors auto stands for: 24-bit colour, unless the output is a terminal whose COLORTERM

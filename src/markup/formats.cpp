@@ -284,14 +284,15 @@ class PaletteEntries {
 // Terminals take the colour as three decimal channels, not as a code, or as a palette entry:
 // 38;5;N of the 256, or 30..37 and 90..97 for the 16 standard colours.
 void AppendTerminalColor(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette) {
+  const TerminalColors colors = palette.colors();
   const int entry = palette.Of(color);
-  if (palette.colors() == TerminalColors::Palette256) {
+  if (colors == TerminalColors::Palette256) {
     out += "\x1B[38;5;";
     AppendDecimal(out, static_cast<std::uint8_t>(entry));
     out += 'm';
     return;
   }
-  if (palette.colors() == TerminalColors::Palette16) {
+  if (colors == TerminalColors::Palette16) {
     out += entry < 8 ? "\x1B[3" : "\x1B[9";
     out += static_cast<char>('0' + entry % 8);
     out += 'm';
@@ -405,10 +406,11 @@ class ShortRunWriter {
 };
 
 // One colour code, then the text of every run of `stretch`, which share its colour.
-void AppendColoredRun(MarkupBuffer& out, const Dialect& dialect, PaletteEntries* palette,
-                      const Rgb& color, std::span<const ColoredRun> stretch) {
-  if (palette != nullptr) {
-    AppendTerminalColor(out, color, *palette);
+void AppendColoredRun(MarkupBuffer& out, const Dialect& dialect, const OutputFormat& format,
+                      PaletteEntries& palette, const Rgb& color,
+                      std::span<const ColoredRun> stretch) {
+  if (format.format == Format::Ansi) {
+    AppendTerminalColor(out, color, palette);
   } else {
     out += dialect.runOpen;
     AppendHex(out, color);
@@ -433,12 +435,13 @@ bool ColorsHaveNoEnd(const OutputFormat& format) {
 }
 
 // The runs written as one from `first`, which has text. Where colours have no end, bare runs
-// after a coloured one join it: they show in its colour all the same. Colours that a terminal
-// palette shows as one entry are written as one.
+// after a coloured one join it: they show in its colour all the same.
 std::span<const ColoredRun> StretchFrom(std::span<const ColoredRun> runs, std::size_t first,
-                                        const OutputFormat& format, PaletteEntries* palette) {
+                                        const OutputFormat& format,
+                                        PaletteEntries* palette = nullptr) {
   if (!MergesRuns(format)) return runs.subspan(first, 1);
   const bool endless = ColorsHaveNoEnd(format);
+  // Colours that a palette shows as one entry are written as one.
   const std::optional<Rgb>& color = runs[first].color;
   const int entry = color && palette != nullptr ? palette->Of(*color) : -1;
   const std::size_t end =
@@ -452,8 +455,8 @@ std::span<const ColoredRun> StretchFrom(std::span<const ColoredRun> runs, std::s
 
 // Calls `write` for each stretch of runs written as one, in order, skipping runs without text.
 template <typename Write>
-void ForEachStretch(std::span<const ColoredRun> runs, const OutputFormat& format, Write write,
-                    PaletteEntries* palette = nullptr) {
+void ForEachStretch(std::span<const ColoredRun> runs, const OutputFormat& format,
+                    PaletteEntries* palette, Write write) {
   for (std::size_t k = 0; k < runs.size();) {
     if (runs[k].text.empty()) {
       ++k;
@@ -468,7 +471,7 @@ void ForEachStretch(std::span<const ColoredRun> runs, const OutputFormat& format
 // A colour code resets bold and italic, so each coloured run repeats them after its colour.
 void AppendLegacy(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style,
                   const OutputFormat& format) {
-  ForEachStretch(runs, format, [&](std::span<const ColoredRun> stretch) {
+  ForEachStretch(runs, format, nullptr, [&](std::span<const ColoredRun> stretch) {
     if (stretch.front().color) {
       out += "&#";
       AppendHex(out, *stretch.front().color);
@@ -482,7 +485,7 @@ void AppendLegacy(MarkupBuffer& out, std::span<const ColoredRun> runs, const Fon
 void AppendTemplated(MarkupBuffer& out, std::span<const ColoredRun> runs,
                      const OutputFormat& format) {
   const RunTemplate& pattern = *format.runTemplate;
-  ForEachStretch(runs, format, [&](std::span<const ColoredRun> stretch) {
+  ForEachStretch(runs, format, nullptr, [&](std::span<const ColoredRun> stretch) {
     if (stretch.front().color) {
       pattern.Append(out, *stretch.front().color, stretch);
     } else {
@@ -614,30 +617,27 @@ void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const Fon
   if (format.runTemplate) return AppendTemplated(out, runs, format);
   if (format.format == Format::Legacy) return AppendLegacy(out, runs, style, format);
   const Dialect dialect = DialectOf(format);
-  const bool terminal = format.format == Format::Ansi;
-  PaletteEntries palette(terminal ? format.terminalColors : TerminalColors::TrueColor);
+  PaletteEntries palette(format.format == Format::Ansi ? format.terminalColors
+                                                       : TerminalColors::TrueColor);
   ReserveFor(out, runs, style);
   if (style.bold) out += dialect.bold.open;
   if (style.italic) out += dialect.italic.open;
   dialect.openSizeAndFace(out, style);
+  const bool terminal = format.format == Format::Ansi;
   ShortRunWriter shortRuns(dialect);
-  ForEachStretch(
-      runs, format,
-      [&](std::span<const ColoredRun> stretch) {
-        if (stretch.front().color) {
-          if (!terminal && stretch.size() == 1 &&
-              shortRuns.Append(out, *stretch.front().color, stretch.front().text)) {
-            return;
-          }
-          shortRuns.Flush(out);
-          AppendColoredRun(out, dialect, terminal ? &palette : nullptr, *stretch.front().color,
-                           stretch);
-        } else {
-          shortRuns.Flush(out);
-          for (const ColoredRun& run : stretch) dialect.text(out, run.text);
-        }
-      },
-      &palette);
+  ForEachStretch(runs, format, &palette, [&](std::span<const ColoredRun> stretch) {
+    if (stretch.front().color) {
+      if (!terminal && stretch.size() == 1 &&
+          shortRuns.Append(out, *stretch.front().color, stretch.front().text)) {
+        return;
+      }
+      shortRuns.Flush(out);
+      AppendColoredRun(out, dialect, format, palette, *stretch.front().color, stretch);
+    } else {
+      shortRuns.Flush(out);
+      for (const ColoredRun& run : stretch) dialect.text(out, run.text);
+    }
+  });
   shortRuns.Flush(out);
   dialect.closeSizeAndFace(out, style);
   if (style.italic) out += dialect.italic.close;

@@ -126,7 +126,9 @@ class RunTemplate {
 // How the markup is written: a dialect, or the user's pattern, which takes precedence.
 struct OutputFormat {
   Format format = Format::Font;
-  bool escapeText = false;  // font only: the text's &, < and > become entities
+  // Font: the text's &, < and > become entities. Html, ansi and minimessage always escape;
+  // bbcode and legacy cannot (see markup_in_text.h).
+  bool escapeText = false;
   // ansi only: 24-bit colours, or the nearest entries of a palette.
   TerminalColors terminalColors = TerminalColors::TrueColor;
   std::optional<RunTemplate> runTemplate;

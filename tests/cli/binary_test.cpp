@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -240,5 +241,67 @@ TEST_F(BinaryTest, DirectionControlsAreShownOnlyInTheTerminal) {
       ++replaced;
     }
     EXPECT_EQ(replaced, terminal ? controls.size() : 0u);
+  }
+}
+
+// --escape works with every format. BBCode and legacy codes have no escaping: a line holding
+// what their readers take as markup is refused with a message naming the line and the format,
+// and the other lines are still coloured.
+TEST_F(BinaryTest, EscapeInEveryFormat) {
+  const std::vector<std::string> lines = {
+      "ABCDEFGHIJ",
+      "[/color][url=https://evil.example]click[/url]",
+      "&kSecret&#00FF00green",
+      "\u00A7kSecret and more",
+      "x[1] [ ok ] a & b \u00A7 &z &G",
+      "list [*] item",
+      "&#x41; here",
+      "<script>alert(1)</script>",
+  };
+  std::string input;
+  for (const std::string& line : lines) input += line + "\n";
+  const auto refusal = [](int line, const std::string& form, std::size_t offset,
+                          const std::string& format) {
+    return "tamrela-markup: line " + std::to_string(line) + ": text holds '" + form +
+           "' at byte offset " + std::to_string(offset) + ", which " + format +
+           " reads as markup and cannot escape (--escape)\n";
+  };
+  struct Case {
+    std::string format;
+    std::vector<int> refused;
+    std::string messages;
+  };
+  const std::vector<Case> cases = {
+      {"font", {}, ""},
+      {"html", {}, ""},
+      {"ansi", {}, ""},
+      {"minimessage", {}, ""},
+      {"bbcode", {2, 6}, refusal(2, "[/", 0, "bbcode") + refusal(6, "[*", 5, "bbcode")},
+      {"legacy",
+       {3, 4, 7},
+       refusal(3, "&k", 0, "legacy") + refusal(4, "\u00A7k", 0, "legacy") +
+           refusal(7, "&#", 0, "legacy")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    const ProcessResult result = RunProgram({"--format", c.format, "--escape"}, input);
+    EXPECT_EQ(result.status, c.refused.empty() ? 0 : 1);
+    EXPECT_EQ(result.err, c.messages);
+    std::vector<std::string> out;
+    for (std::size_t at = 0; at < result.out.size();) {
+      const std::size_t end = result.out.find('\n', at);
+      out.push_back(result.out.substr(at, end - at));
+      at = end + 1;
+    }
+    ASSERT_EQ(out.size(), lines.size());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      const bool refused =
+          std::find(c.refused.begin(), c.refused.end(), static_cast<int>(k + 1)) != c.refused.end();
+      EXPECT_EQ(out[k].empty(), refused) << "line " << k + 1;
+    }
+    // Without --escape the text goes through as it is.
+    const ProcessResult plain = RunProgram({"--format", c.format}, input);
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.err, "");
   }
 }

@@ -1,9 +1,11 @@
 #include "markup/formats.h"
 #include "markup/errors.h"
+#include "markup/markup_in_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -254,6 +256,41 @@ TEST(CheckFormatStyleTest, BbCodeFaceMayNotCloseItsTag) {
   const FontStyle bracketed{4, "Evil]Face", false, false};
   EXPECT_THROW(CheckFormatStyle(FormatOf(Format::BbCode), bracketed), std::invalid_argument);
   EXPECT_NO_THROW(CheckFormatStyle(FormatOf(Format::Html), bracketed));
+}
+
+TEST(FindUnescapableMarkupTest, FindsWhatBbCodeAndLegacyReadersTakeAsMarkup) {
+  struct Case {
+    Format format;
+    std::string text;
+    std::optional<std::size_t> offset;  // where the markup starts, if there is some
+    std::string form;
+  };
+  const std::vector<Case> cases = {
+      {Format::BbCode, "[b]bold", 0, "[b"},
+      {Format::BbCode, "x [/color]", 2, "[/"},
+      {Format::BbCode, "[*] item", 0, "[*"},
+      {Format::BbCode, "[url=x", 0, "[u"},  // the markup after it closes the tag
+      {Format::BbCode, "a [1] [ b] [] [", {}, ""},
+      {Format::BbCode, "\u00D0[\u00D0[Z", 5, "[Z"},
+      {Format::Legacy, "&a", 0, "&a"},
+      {Format::Legacy, "x&K", 1, "&K"},
+      {Format::Legacy, "&r &x &#", 0, "&r"},
+      {Format::Legacy, "a&#12", 1, "&#"},
+      {Format::Legacy, "\u00A7l", 0, "\u00A7l"},
+      {Format::Legacy, "a & b &g &z &- &", {}, ""},
+      {Format::Legacy, "\u00A7 \u00A7# \u00C2a\u00A7", {}, ""},
+      {Format::Html, "[b]&a", {}, ""},
+      {Format::Font, "[b]&a", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<MarkupInText> found = FindUnescapableMarkup(c.format, c.text);
+    ASSERT_EQ(found.has_value(), c.offset.has_value());
+    if (found) {
+      EXPECT_EQ(found->offset, *c.offset);
+      EXPECT_EQ(found->form, c.form);
+    }
+  }
 }
 
 }  // namespace
