@@ -82,14 +82,23 @@ class MarkupBuffer {
   std::size_t bufferLimit_ = static_cast<std::size_t>(-1);
 };
 
+// How a template writes the text it puts in place of {text}: as it is, or escaped for a JSON
+// string or for HTML text and attribute values.
+enum class TextEscape { None, Json, Html };
+
 // A pattern written once per coloured run: {hex} (RRGGBB), {r}, {g}, {b} (decimal) and {text}
-// are replaced, {{ and }} stand for single braces. Bare runs are written as their text alone.
+// are replaced, {{ and }} stand for single braces. Bare runs are written as their text alone,
+// escaped as {text} is. The separator goes between two runs, never after the last.
 class RunTemplate {
  public:
   // Throws std::invalid_argument for an unknown placeholder or an unpaired brace.
-  explicit RunTemplate(std::string_view pattern);
+  explicit RunTemplate(std::string_view pattern, TextEscape escape = TextEscape::None,
+                       std::string separator = {});
 
   void Append(MarkupBuffer& out, const Rgb& color, std::string_view text) const;
+  // Appends text of a run that has no colour.
+  void AppendBare(MarkupBuffer& out, std::string_view text) const;
+  const std::string& separator() const { return separator_; }
 
  private:
   enum class Field { Literal, Hex, Red, Green, Blue, Text };
@@ -99,12 +108,15 @@ class RunTemplate {
   };
   static std::pair<Field, std::size_t> Placeholder(std::string_view pattern);
   std::vector<Piece> pieces_;
+  TextEscape escape_ = TextEscape::None;
+  std::string separator_;
 };
 
 // How the markup is written: a dialect, or the user's pattern, which takes precedence.
 struct OutputFormat {
   Format format = Format::Font;
   bool escapeText = false;  // font only: the text's &, < and > become entities
+  bool writeSize = true;    // false leaves the font size out of every format
   std::optional<RunTemplate> runTemplate;
 };
 
@@ -113,7 +125,9 @@ struct OutputFormat {
 void CheckFormatStyle(const OutputFormat& format, const FontStyle& style);
 
 // Appends the runs in the format, wrapped in the parts of the style the format can show. Runs
-// with empty text are left out; a run without a colour is written as its text alone.
+// with empty text are left out; a run without a colour is written as its text alone. An empty
+// face is left out of every format but the font format, whose element holds face="" as the
+// window writes it; with no size either, the font format leaves its element out.
 void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style,
                   const OutputFormat& format = {});
 
