@@ -15,24 +15,40 @@
 #include "cli/byte_streams.h"
 #include "cli/gather_writer.h"
 #include "cli/line_reader.h"
+#include "cli/usage.h"
+#include "markup/color_names.h"
 #include "markup/formats.h"
-#include "markup/size_budget.h"
 #include "markup/palette_transform.h"
+#include "markup/size_budget.h"
 
 namespace tamrela::cli {
 namespace {
 
-constexpr const char* kProgramName = "tamrela-markup";
-
-std::map<std::string, Mode> ModesByName() {
-  std::map<std::string, Mode> modes;
-  for (const ModeTraits& traits : kModeTable) modes.emplace(traits.name, traits.mode);
-  return modes;
+// Takes one of `names` in any letter case, and only those: CLI11's own transformers would also
+// take the numbers the names stand for. The name becomes that number, which CLI11 then reads
+// into the option's enumeration.
+template <typename Value>
+CLI::Validator OneOf(std::string what, std::vector<std::pair<std::string_view, Value>> names) {
+  return CLI::Validator(
+      [what = std::move(what), names = std::move(names)](std::string& input) -> std::string {
+        std::string lower = input;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string list;
+        for (const auto& [name, value] : names) {
+          if (name == lower) {
+            input = std::to_string(static_cast<int>(value));
+            return {};
+          }
+          list += (list.empty() ? "" : ", ") + std::string(name);
+        }
+        return Quoted(input) + " is not a " + what + "; " + what + "s: " + list;
+      },
+      "");
 }
 
-std::vector<std::string> ModeNames() {
-  std::vector<std::string> names;
-  for (const ModeTraits& traits : kModeTable) names.emplace_back(traits.name);
+std::vector<std::pair<std::string_view, Mode>> ModeNames() {
+  std::vector<std::pair<std::string_view, Mode>> names;
+  for (const ModeTraits& traits : kModeTable) names.emplace_back(traits.name, traits.mode);
   return names;
 }
 
@@ -69,23 +85,28 @@ std::string DefaultStopList(const ModeTraits& traits) {
   return Joined(stops);
 }
 
-// Turns a colour code RRGGBB, with or without "#", into the colour value it names (red in the
-// low byte). CLI11 then reads the value back as the option's integer.
+// Turns a colour as people write it (RRGGBB, #RRGGBB, RGB, #RGB or a CSS name) into the colour
+// value it names (red in the low byte). CLI11 then reads the value back as the option's integer.
 CLI::Validator ColorCode() {
   return CLI::Validator(
       [](std::string& input) -> std::string {
-        std::string_view code = input;
-        if (code.starts_with('#')) code.remove_prefix(1);
-        std::uint32_t value = 0;
-        const char* end = code.data() + code.size();
-        const auto [stop, error] = std::from_chars(code.data(), end, value, 16);
-        if (code.size() != 6 || error != std::errc{} || stop != end) {
-          return "'" + input + "' is not a colour code RRGGBB";
+        if (const auto rgb = ParseColor(input)) {
+          input = std::to_string(RgbColor(rgb->red, rgb->green, rgb->blue));
+          return {};
         }
-        input = std::to_string(RgbColor(static_cast<std::uint8_t>(value >> 16),
-                                        static_cast<std::uint8_t>(value >> 8),
-                                        static_cast<std::uint8_t>(value)));
-        return {};
+        if (input.find_first_not_of(" \t") == std::string::npos) {
+          return "a colour is missing between two commas; put a list with spaces in quotes";
+        }
+        std::string message = Quoted(input) +
+                              " is not a colour: write RRGGBB, #RRGGBB, RGB, #RGB or a CSS colour "
+                              "name such as red";
+        std::vector<std::string> names;
+        for (const NamedColor& color : CssNamedColors()) names.emplace_back(color.name);
+        std::string lower = input;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string nearest = NearestName(lower, names);
+        if (!nearest.empty()) message += "; did you mean " + nearest + "?";
+        return message;
       },
       "");
 }
@@ -125,63 +146,64 @@ std::string CountOf(std::size_t count, const char* what) {
 }
 
 void AddModeOptions(CLI::App& app, ToolOptions& options) {
-  // Only the names are modes: CheckedTransformer alone would also take the numbers they stand for.
-  app.add_option("--mode", options.mode,
-                 "Colouring mode: the spectrum or a gradient through 2, 3 or 4 colour stops")
-      ->transform(CLI::CheckedTransformer(ModesByName(), CLI::ignore_case).description(""))
-      ->transform(CLI::IsMember(ModeNames(), CLI::ignore_case))
+  app.add_option("--mode", options.mode, "Colouring mode, from the list below")
+      ->transform(OneOf("mode", ModeNames()))
       ->type_name("MODE")
       ->default_str(std::string(ModeName(options.mode)));
   app.add_option("--scheme", options.scheme,
-                 "Scheme of the spectrum mode: 0 random, 1 dark, 2 normal, 3 light, 4 pale "
+                 "Palette of the spectrum mode: 0 random, 1 dark, 2 normal, 3 light, 4 pale "
                  "(default " +
                      std::to_string(MarkupRequest{}.scheme) + ")")
+      ->type_name("N")
       ->transform(DecimalNumber<int>());
   app.add_option("--stops", options.stops,
-                 "Colour stops, \"#\" optional, one per colour of the mode (default " +
+                 "Colour stops, one per colour of the mode, between commas: RRGGBB, #RRGGBB, RGB, "
+                 "#RGB or a CSS colour name such as red (default " +
                      EachGradientMode(DefaultStopList, "; ", "; ") + ")")
-      ->type_name("RRGGBB,RRGGBB[,...]")
+      ->type_name("COLOURS")
       ->transform(ColorCode())
       ->delimiter(',')
       ->allow_extra_args(false);
   app.add_option("--limits", options.limits,
                  "Most colours of each transition: " + EachGradientMode(LimitRange, ", ", " or ") +
-                     " (default " + EachGradientMode(DefaultLimitList, "; ", "; ") + ")")
-      ->type_name("M1[,M2[,M3]]")
+                     " (default the largest, " + EachGradientMode(DefaultLimitList, "; ", "; ") +
+                     ")")
+      ->type_name("N[,N[,N]]")
       ->transform(DecimalNumber<int>())
       ->delimiter(',')
       ->allow_extra_args(false);
 }
 
-std::map<std::string, Format> FormatsByName() {
-  std::map<std::string, Format> formats;
-  for (const FormatInfo& info : kFormats) formats.emplace(info.name, info.format);
-  return formats;
-}
-
-// One line per format with a short example, for the end of the help.
-std::string FormatList() {
-  std::string list = "Formats (--format), each shown on one red \"Hi\":\n";
-  for (const FormatInfo& info : kFormats) {
-    list += "  " + std::string(info.name) + std::string(13 - info.name.size(), ' ') +
-            std::string(info.example) + (info.format == Format::Font ? "  (default)" : "") + "\n";
-  }
-  list += "  --template   '{{{hex}}}{text}' gives {FF0000}Hi";
-  return list;
+std::vector<std::pair<std::string_view, Format>> FormatNames() {
+  std::vector<std::pair<std::string_view, Format>> names;
+  for (const FormatInfo& info : kFormats) names.emplace_back(info.name, info.format);
+  return names;
 }
 
 void AddFormatOptions(CLI::App& app, ToolOptions& options) {
-  auto* format = app.add_option("--format", options.format,
-                                "Markup to write: font, html, bbcode, ansi, "
-                                "minimessage or legacy (see the list below)")
-                     ->transform(CLI::CheckedTransformer(FormatsByName()).description(""))
+  auto* format = app.add_option("--format", options.format, "Markup to write, from the list below")
+                     ->transform(OneOf("format", FormatNames()))
                      ->type_name("FORMAT")
-                     ->default_str("font");
-  app.add_option("--template", options.runTemplate,
-                 "Write each coloured run as STR, with {hex} (RRGGBB), {r}, {g}, {b} and {text} "
-                 "replaced; {{ and }} stand for braces")
+                     ->default_str(std::string(kFormats.front().name));
+  auto* pattern =
+      app.add_option("--template", options.runTemplate,
+                     "Write each coloured run as STR, with {hex} (RRGGBB), {r}, {g}, {b} and "
+                     "{text} replaced; {{ and }} stand for braces; no style is written")
+          ->type_name("STR")
+          ->excludes(format);
+  app.add_option("--template-escape", options.templateEscape,
+                 "How a template writes {text}: none (as it is), json (for a JSON string) or "
+                 "html (for HTML text and attributes) (default none)")
+      ->transform(OneOf(
+          "way to escape",
+          std::vector<std::pair<std::string_view, TextEscape>>{
+              {"none", TextEscape::None}, {"json", TextEscape::Json}, {"html", TextEscape::Html}}))
+      ->type_name("HOW")
+      ->needs(pattern);
+  app.add_option("--separator", options.separator,
+                 "Write STR between the runs of a template, not after the last (default nothing)")
       ->type_name("STR")
-      ->excludes(format);
+      ->needs(pattern);
   app.add_flag("--escape", options.escape,
                "Font format: write the text's &, < and > as &amp;, &lt; and &gt;");
   app.add_option("--max-bytes", options.maxBytes,
@@ -189,20 +211,40 @@ void AddFormatOptions(CLI::App& app, ToolOptions& options) {
                  "as needed; a line that cannot fit is refused")
       ->type_name("N")
       ->transform(DecimalNumber<std::size_t>());
-  app.footer(FormatList());
 }
 
 void AddStyleOptions(CLI::App& app, ToolOptions& options) {
-  app.add_option(
-         "--size", options.style.size,
-         "Font size " + std::to_string(kSmallestFontSize) + ".." + std::to_string(kLargestFontSize))
-      ->transform(DecimalNumber<int>())
-      ->capture_default_str();
-  app.add_option("--face", options.style.face, "Font face")
-      ->type_name("NAME")
-      ->capture_default_str();
-  app.add_flag("--italic,!--no-italic", options.style.italic, "Italic (default off)");
-  app.add_flag("--bold,!--no-bold", options.style.bold, "Bold (default on)");
+  const std::string sizes =
+      std::to_string(kSmallestFontSize) + ".." + std::to_string(kLargestFontSize);
+  app.add_option_function<std::string>(
+         "--size",
+         [&options, sizes](const std::string& value) {
+           std::string lower = value;
+           for (char& c : lower) {
+             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+           }
+           options.writeSize = lower != "none";
+           if (!options.writeSize) return;
+           int size = 0;
+           const char* end = value.data() + value.size();
+           const auto [stop, error] = std::from_chars(value.data(), end, size);
+           if (value.empty() || error != std::errc{} || stop != end || value.front() == '-') {
+             throw CLI::ValidationError(
+                 "--size", Quoted(value) + " is not a font size " + sizes + " or none");
+           }
+           options.style.size = size;
+         },
+         "Font size " + sizes + ", or none to leave the size out of every format (default " +
+             std::to_string(options.style.size) + ")")
+      ->type_name("N|none");
+  app.add_option("--face", options.style.face,
+                 "Font face, or '' for none (default " + options.style.face +
+                     "); the font format writes face=\"\" for none unless --size none")
+      ->type_name("NAME");
+  app.add_flag("--italic,!--no-italic", options.style.italic,
+               std::string("Italic (default ") + (options.style.italic ? "on" : "off") + ")");
+  app.add_flag("--bold,!--no-bold", options.style.bold,
+               std::string("Bold (default ") + (options.style.bold ? "on" : "off") + ")");
 }
 
 // What every line is coloured with.
@@ -303,19 +345,23 @@ Outcome TransformLines(const LineColorer& colorer, LineReader& reader, GatherWri
 }  // namespace
 
 void SetupOptions(CLI::App& app, ToolOptions& options) {
-  app.name(kProgramName);
+  app.name(std::string(kProgramName));
   app.description(
-      "Colours TEXT, or each line of standard input, with HTML font elements and prints the "
-      "markup, one line per input line.");
-  app.set_version_flag("--version", std::string(kProgramName) + " " + TAMRELA_VERSION);
-  app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
-    return std::string(kProgramName) + ": " + CLI::FailureMessage::simple(failed, e);
-  });
+      "Colours a text, or each line of standard input, with a gradient or a spectrum and prints "
+      "it as markup: HTML font elements, HTML with CSS, BBCode, terminal colours, MiniMessage, "
+      "&#RRGGBB codes or a template of your own.");
+  app.formatter(MakeHelpFormatter());
+  app.set_help_flag("-h,--help", "Print this help and exit");
+  app.set_version_flag("--version", std::string(kProgramName) + " " + TAMRELA_VERSION,
+                       "Print the version and exit");
+  // Words the parser does not take are reported by LeftoverMessage, which tells an unknown
+  // option from a text in several words.
+  app.allow_extras();
   AddModeOptions(app, options);
   AddStyleOptions(app, options);
   AddFormatOptions(app, options);
   app.add_option("--seed", options.seed,
-                 "Seed of the random generator, so that random results repeat "
+                 "Seed of the random generator, so that random colours repeat "
                  "(default from the clock)")
       ->type_name("N")
       ->transform(DecimalNumber<std::uint64_t>());
@@ -331,19 +377,27 @@ void SetupOptions(CLI::App& app, ToolOptions& options) {
 
 std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* argv,
                                   std::ostream& out, std::ostream& err) {
+  std::string problem;
   try {
     app.parse(argc, argv);
+    problem = LeftoverMessage(app);
   } catch (const CLI::ParseError& e) {
-    const int status = app.exit(e, out, err);
-    // The help or the version must reach its reader; a script would take a cut one for whole.
-    out.flush();
-    if (!out) {
-      err << kProgramName << ": cannot write standard output\n";
-      return kExitLineFailed;
+    if (e.get_exit_code() != static_cast<int>(CLI::ExitCodes::Success)) {
+      problem = ParseErrorMessage(app, e);
+    } else {
+      app.exit(e, out, err);
+      // The help or the version must reach its reader; a script would take a cut one for whole.
+      out.flush();
+      if (!out) {
+        err << kProgramName << ": cannot write standard output\n";
+        return kExitLineFailed;
+      }
+      return kExitSuccess;
     }
-    return status == static_cast<int>(CLI::ExitCodes::Success) ? kExitSuccess : kExitBadUsage;
   }
-  return std::nullopt;
+  if (problem.empty()) return std::nullopt;
+  ReportUsageError(err, problem);
+  return kExitBadUsage;
 }
 
 MarkupRequest BuildRequest(const ToolOptions& options) {
@@ -366,7 +420,14 @@ CheckedSettings CheckOptions(const ToolOptions& options) {
   try {
     return CheckSettings(BuildRequest(options));
   } catch (const InvalidSetting& e) {
-    throw std::invalid_argument(OptionFor(e.setting()) + ": " + e.reason());
+    std::string message = OptionFor(e.setting()) + ": " + e.reason();
+    // "--stops #FF0000,#0000FF" unquoted reaches the tool as "--stops" alone: the shell takes
+    // the rest for a comment.
+    if (e.setting() == Setting::Stops && !options.stops.empty() &&
+        options.stops.size() < static_cast<std::size_t>(StopCount(options.mode))) {
+      message += "; quote colours that start with #";
+    }
+    throw std::invalid_argument(message);
   }
 }
 
@@ -375,7 +436,9 @@ OutputFormat CheckFormatOptions(const ToolOptions& options) {
   format.format = options.format;
   if (options.runTemplate) {
     try {
-      format.runTemplate.emplace(*options.runTemplate);
+      format.runTemplate.emplace(*options.runTemplate,
+                                 options.templateEscape.value_or(TextEscape::None),
+                                 options.separator.value_or(""));
     } catch (const std::invalid_argument& e) {
       throw std::invalid_argument(std::string("--template: ") + e.what());
     }
@@ -384,6 +447,12 @@ OutputFormat CheckFormatOptions(const ToolOptions& options) {
     throw std::invalid_argument("--escape: only the font format escapes its text");
   }
   format.escapeText = options.escape;
+  format.writeSize = options.writeSize;
+  if ((options.templateEscape || options.separator) && !format.runTemplate) {
+    throw std::invalid_argument(
+        std::string(options.separator ? "--separator" : "--template-escape") +
+        ": only a --template writes runs of its own");
+  }
   try {
     CheckFormatStyle(format, options.style);
   } catch (const std::invalid_argument& e) {
@@ -419,7 +488,7 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
     settings = CheckOptions(options);
     format = CheckFormatOptions(options);
   } catch (const std::invalid_argument& e) {
-    err << kProgramName << ": " << e.what() << '\n';
+    ReportUsageError(err, e.what());
     return kExitBadUsage;
   }
   // One generator for the whole run, so that a seed repeats every line's draws.

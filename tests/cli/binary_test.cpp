@@ -67,14 +67,14 @@ const std::string kStyledNine =
     "<font color=80807F>H</font><font color=0101FE>I</font></font></B>";
 
 TEST_F(BinaryTest, TransformsTheTextArgument) {
-  const ProcessResult result = RunProgram({"ABCDEFGHI"});
+  const ProcessResult result = RunProgram({"--mode", "4", "ABCDEFGHI"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kStyledNine + "\n");
   EXPECT_EQ(result.err, "");
 }
 
 TEST_F(BinaryTest, TransformsStandardInput) {
-  const ProcessResult result = RunProgram({}, "ABCDEFGHI\r\n\nABCDEFGHI");
+  const ProcessResult result = RunProgram({"--mode", "4"}, "ABCDEFGHI\r\n\nABCDEFGHI");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kStyledNine + "\n\n" + kStyledNine + "\n");
   EXPECT_EQ(result.err, "");
@@ -93,7 +93,7 @@ TEST_F(BinaryTest, ExitStatus) {
       {"unknown option", {"--frobnicate"}, "", 2, "--frobnicate"},
       {"wrong stop count", {"--mode", "3", "--stops", "FF0000,0000FF"}, "", 2, "--stops"},
       {"short line",
-       {},
+       {"--mode", "4"},
        "ABCDEFGHI\nABC\n",
        1,
        "tamrela-markup: line 2: text has 3 characters, mode 4 needs at least 9\n"},
