@@ -28,9 +28,11 @@ namespace {
 // take the numbers the names stand for. The name becomes that number, which CLI11 then reads
 // into the option's enumeration.
 template <typename Value>
-CLI::Validator OneOf(std::string what, std::vector<std::pair<std::string_view, Value>> names) {
+CLI::Validator OneOf(std::string aName, std::string listName,
+                     std::vector<std::pair<std::string_view, Value>> names) {
   return CLI::Validator(
-      [what = std::move(what), names = std::move(names)](std::string& input) -> std::string {
+      [aName = std::move(aName), listName = std::move(listName),
+       names = std::move(names)](std::string& input) -> std::string {
         std::string lower = input;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         std::string list;
@@ -41,7 +43,7 @@ CLI::Validator OneOf(std::string what, std::vector<std::pair<std::string_view, V
           }
           list += (list.empty() ? "" : ", ") + std::string(name);
         }
-        return Quoted(input) + " is not a " + what + "; " + what + "s: " + list;
+        return Quoted(input) + " is not " + aName + "; " + listName + ": " + list;
       },
       "");
 }
@@ -85,30 +87,41 @@ std::string DefaultStopList(const ModeTraits& traits) {
   return Joined(stops);
 }
 
-// Turns a colour as people write it (RRGGBB, #RRGGBB, RGB, #RGB or a CSS name) into the colour
-// value it names (red in the low byte). CLI11 then reads the value back as the option's integer.
-CLI::Validator ColorCode() {
-  return CLI::Validator(
-      [](std::string& input) -> std::string {
-        if (const auto rgb = ParseColor(input)) {
-          input = std::to_string(RgbColor(rgb->red, rgb->green, rgb->blue));
-          return {};
-        }
-        if (input.find_first_not_of(" \t") == std::string::npos) {
-          return "a colour is missing between two commas; put a list with spaces in quotes";
-        }
-        std::string message = Quoted(input) +
-                              " is not a colour: write RRGGBB, #RRGGBB, RGB, #RGB or a CSS colour "
-                              "name such as red";
-        std::vector<std::string> names;
-        for (const NamedColor& color : CssNamedColors()) names.emplace_back(color.name);
-        std::string lower = input;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        const std::string nearest = NearestName(lower, names);
-        if (!nearest.empty()) message += "; did you mean " + nearest + "?";
-        return message;
-      },
-      "");
+// What is wrong with one colour of a list, or nothing when it is a colour.
+std::string ColorProblem(std::string_view item) {
+  if (ParseColor(item)) return {};
+  if (item.find_first_not_of(" \t") == std::string_view::npos) {
+    return "a colour is missing between two commas; put a list with spaces in quotes";
+  }
+  std::string message = Quoted(item) +
+                        " is not a colour: write RRGGBB, #RRGGBB, RGB, #RGB or a CSS colour name "
+                        "such as red";
+  std::vector<std::string> names;
+  for (const NamedColor& color : CssNamedColors()) names.emplace_back(color.name);
+  std::string lower(item);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string nearest = NearestName(lower, names);
+  if (!nearest.empty()) message += "; did you mean " + nearest + "?";
+  return message;
+}
+
+// Reads colours as people write them (RRGGBB, #RRGGBB, RGB, #RGB or a CSS name) between commas,
+// spaces around them allowed, into colour values (red in the low byte). The list is split here
+// rather than by CLI11, which would pass over an empty item between two commas.
+std::vector<ColorValue> ColorList(const std::string& list) {
+  std::vector<ColorValue> colors;
+  std::string_view rest = list;
+  for (;;) {
+    const std::size_t comma = std::min(rest.find(','), rest.size());
+    const std::string_view item = rest.substr(0, comma);
+    if (const std::string problem = ColorProblem(item); !problem.empty()) {
+      throw CLI::ValidationError("--stops", problem);
+    }
+    const Rgb rgb = *ParseColor(item);
+    colors.push_back(RgbColor(rgb.red, rgb.green, rgb.blue));
+    if (comma == rest.size()) return colors;
+    rest.remove_prefix(comma + 1);
+  }
 }
 
 // Reads a whole number written in plain decimal digits only (leading zeros allowed): CLI11 alone
@@ -147,7 +160,7 @@ std::string CountOf(std::size_t count, const char* what) {
 
 void AddModeOptions(CLI::App& app, ToolOptions& options) {
   app.add_option("--mode", options.mode, "Colouring mode, from the list below")
-      ->transform(OneOf("mode", ModeNames()))
+      ->transform(OneOf("a mode", "modes", ModeNames()))
       ->type_name("MODE")
       ->default_str(std::string(ModeName(options.mode)));
   app.add_option("--scheme", options.scheme,
@@ -156,14 +169,12 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
                      std::to_string(MarkupRequest{}.scheme) + ")")
       ->type_name("N")
       ->transform(DecimalNumber<int>());
-  app.add_option("--stops", options.stops,
-                 "Colour stops, one per colour of the mode, between commas: RRGGBB, #RRGGBB, RGB, "
-                 "#RGB or a CSS colour name such as red (default " +
-                     EachGradientMode(DefaultStopList, "; ", "; ") + ")")
-      ->type_name("COLOURS")
-      ->transform(ColorCode())
-      ->delimiter(',')
-      ->allow_extra_args(false);
+  app.add_option_function<std::string>(
+         "--stops", [&options](const std::string& list) { options.stops = ColorList(list); },
+         "Colour stops, one per colour of the mode, between commas: RRGGBB, #RRGGBB, RGB, "
+         "#RGB or a CSS colour name such as red (default " +
+             EachGradientMode(DefaultStopList, "; ", "; ") + ")")
+      ->type_name("COLOURS");
   app.add_option("--limits", options.limits,
                  "Most colours of each transition: " + EachGradientMode(LimitRange, ", ", " or ") +
                      " (default the largest, " + EachGradientMode(DefaultLimitList, "; ", "; ") +
@@ -182,7 +193,7 @@ std::vector<std::pair<std::string_view, Format>> FormatNames() {
 
 void AddFormatOptions(CLI::App& app, ToolOptions& options) {
   auto* format = app.add_option("--format", options.format, "Markup to write, from the list below")
-                     ->transform(OneOf("format", FormatNames()))
+                     ->transform(OneOf("a format", "formats", FormatNames()))
                      ->type_name("FORMAT")
                      ->default_str(std::string(kFormats.front().name));
   auto* pattern =
@@ -195,7 +206,7 @@ void AddFormatOptions(CLI::App& app, ToolOptions& options) {
                  "How a template writes {text}: none (as it is), json (for a JSON string) or "
                  "html (for HTML text and attributes) (default none)")
       ->transform(OneOf(
-          "way to escape",
+          "an escape", "escapes",
           std::vector<std::pair<std::string_view, TextEscape>>{
               {"none", TextEscape::None}, {"json", TextEscape::Json}, {"html", TextEscape::Html}}))
       ->type_name("HOW")
