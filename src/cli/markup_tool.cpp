@@ -54,7 +54,8 @@ std::vector<std::pair<std::string_view, Mode>> ModeNames() {
   return names;
 }
 
-// What each gradient mode's limits or stops are, in the help: "1..20, 1..10 or 1..6".
+// What each gradient mode's limits or stops are, in the help: "1..20 in mode 2, 1..10 in mode 3
+// or 1..6 in mode 4".
 std::string EachGradientMode(std::string (*describe)(const ModeTraits&), std::string_view between,
                              std::string_view beforeLast) {
   std::string text;
@@ -66,7 +67,7 @@ std::string EachGradientMode(std::string (*describe)(const ModeTraits&), std::st
 }
 
 std::string LimitRange(const ModeTraits& traits) {
-  return "1.." + std::to_string(traits.maxLimit);
+  return "1.." + std::to_string(traits.maxLimit) + " in mode " + std::string(traits.name);
 }
 
 std::string Joined(const std::vector<std::string>& items) {
@@ -75,16 +76,10 @@ std::string Joined(const std::vector<std::string>& items) {
   return text;
 }
 
-std::string DefaultLimitList(const ModeTraits& traits) {
-  std::vector<std::string> limits;
-  for (const int limit : DefaultLimits(traits.mode)) limits.push_back(std::to_string(limit));
-  return Joined(limits);
-}
-
 std::string DefaultStopList(const ModeTraits& traits) {
   std::vector<std::string> stops;
   for (const ColorValue stop : DefaultStops(traits.mode)) stops.push_back(ColorToHtmlCode(stop));
-  return Joined(stops);
+  return Joined(stops) + " in mode " + std::string(traits.name);
 }
 
 // What is wrong with one colour of a list, or nothing when it is a colour.
@@ -177,8 +172,7 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
       ->type_name("COLOURS");
   app.add_option("--limits", options.limits,
                  "Most colours of each transition: " + EachGradientMode(LimitRange, ", ", " or ") +
-                     " (default the largest, " + EachGradientMode(DefaultLimitList, "; ", "; ") +
-                     ")")
+                     " (default the largest)")
       ->type_name("N[,N[,N]]")
       ->transform(DecimalNumber<int>())
       ->delimiter(',')
@@ -357,10 +351,11 @@ Outcome TransformLines(const LineColorer& colorer, LineReader& reader, GatherWri
 
 void SetupOptions(CLI::App& app, ToolOptions& options) {
   app.name(std::string(kProgramName));
+  // The first line names every format, and fits 80 columns.
   app.description(
-      "Colours a text, or each line of standard input, with a gradient or a spectrum and prints "
-      "it as markup: HTML font elements, HTML with CSS, BBCode, terminal colours, MiniMessage, "
-      "&#RRGGBB codes or a template of your own.");
+      "Colours text as HTML font, HTML/CSS, BBCode, ANSI, MiniMessage or legacy markup. Each "
+      "character, or group of characters, gets its colour from a gradient or a spectrum; a "
+      "template of your own can write the runs instead.");
   app.formatter(MakeHelpFormatter());
   app.set_help_flag("-h,--help", "Print this help and exit");
   app.set_version_flag("--version", std::string(kProgramName) + " " + TAMRELA_VERSION,

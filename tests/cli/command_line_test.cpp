@@ -247,7 +247,9 @@ TEST(CommandLineTest, HelpNamesEachOptionOnceAndTheModesShortestTexts) {
   const std::string help = RunProgram({"--help"}).out;
   // The first line says what the tool does, in every format.
   const std::string first = help.substr(0, help.find('\n'));
-  EXPECT_THAT(first, ::testing::StartsWith("Colours a text"));
+  for (const char* format : {"HTML font", "HTML/CSS", "BBCode", "ANSI", "MiniMessage", "legacy"}) {
+    EXPECT_THAT(first, ::testing::HasSubstr(format));
+  }
   std::vector<std::string> rows;
   for (const std::string& line : tamrela::testing::Lines(help)) {
     if (line.starts_with("  -")) rows.push_back(line);
