@@ -82,6 +82,20 @@ std::string DefaultStopList(const ModeTraits& traits) {
   return Joined(stops) + " in mode " + std::string(traits.name);
 }
 
+// Reads the items of a comma-separated list one by one with `read`, which throws for a bad one.
+// The list is split here rather than by CLI11, which would pass over an empty item between two
+// commas.
+template <typename Item, typename Read>
+std::vector<Item> CommaList(std::string_view list, Read read) {
+  std::vector<Item> items;
+  for (;;) {
+    const std::size_t comma = std::min(list.find(','), list.size());
+    items.push_back(read(list.substr(0, comma)));
+    if (comma == list.size()) return items;
+    list.remove_prefix(comma + 1);
+  }
+}
+
 // What is wrong with one colour of a list, or nothing when it is a colour.
 std::string ColorProblem(std::string_view item) {
   if (ParseColor(item)) return {};
@@ -101,41 +115,57 @@ std::string ColorProblem(std::string_view item) {
 }
 
 // Reads colours as people write them (RRGGBB, #RRGGBB, RGB, #RGB or a CSS name) between commas,
-// spaces around them allowed, into colour values (red in the low byte). The list is split here
-// rather than by CLI11, which would pass over an empty item between two commas.
-std::vector<ColorValue> ColorList(const std::string& list) {
-  std::vector<ColorValue> colors;
-  std::string_view rest = list;
-  for (;;) {
-    const std::size_t comma = std::min(rest.find(','), rest.size());
-    const std::string_view item = rest.substr(0, comma);
+// spaces around them allowed, into colour values (red in the low byte).
+std::vector<ColorValue> ColorList(std::string_view list) {
+  return CommaList<ColorValue>(list, [](std::string_view item) {
     if (const std::string problem = ColorProblem(item); !problem.empty()) {
       throw CLI::ValidationError("--stops", problem);
     }
     const Rgb rgb = *ParseColor(item);
-    colors.push_back(RgbColor(rgb.red, rgb.green, rgb.blue));
-    if (comma == rest.size()) return colors;
-    rest.remove_prefix(comma + 1);
-  }
+    return RgbColor(rgb.red, rgb.green, rgb.blue);
+  });
 }
 
 // Reads a whole number written in plain decimal digits only (leading zeros allowed): CLI11 alone
 // would read "010" as octal, take "0x10" as hexadecimal and let "-1" wrap around.
 template <typename Number>
+std::optional<Number> ReadDecimal(std::string_view text) {
+  Number value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc{} || stop != end || text.front() == '-') {
+    return std::nullopt;
+  }
+  return value;
+}
+
+template <typename Number>
+std::string NotADecimal(std::string_view text) {
+  return Quoted(text) + " is not a whole number 0.." +
+         std::to_string(std::numeric_limits<Number>::max()) + " in decimal digits";
+}
+
+template <typename Number>
 CLI::Validator DecimalNumber() {
   return CLI::Validator(
       [](std::string& input) -> std::string {
-        Number value = 0;
-        const char* end = input.data() + input.size();
-        const auto [stop, error] = std::from_chars(input.data(), end, value);
-        if (input.empty() || error != std::errc{} || stop != end || input.front() == '-') {
-          return "'" + input + "' is not a whole number 0.." +
-                 std::to_string(std::numeric_limits<Number>::max()) + " in decimal digits";
-        }
-        input = std::to_string(value);
+        const auto value = ReadDecimal<Number>(input);
+        if (!value) return NotADecimal<Number>(input);
+        input = std::to_string(*value);
         return {};
       },
       "");
+}
+
+std::vector<int> LimitList(std::string_view list) {
+  return CommaList<int>(list, [](std::string_view item) {
+    if (item.empty()) {
+      throw CLI::ValidationError("--limits", "a limit is missing between two commas");
+    }
+    const auto limit = ReadDecimal<int>(item);
+    if (!limit) throw CLI::ValidationError("--limits", NotADecimal<int>(item));
+    return *limit;
+  });
 }
 
 // The option that sets each of the engine's settings.
@@ -170,13 +200,11 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
          "#RGB or a CSS colour name such as red (default " +
              EachGradientMode(DefaultStopList, "; ", "; ") + ")")
       ->type_name("COLOURS");
-  app.add_option("--limits", options.limits,
-                 "Most colours of each transition: " + EachGradientMode(LimitRange, ", ", " or ") +
-                     " (default the largest)")
-      ->type_name("N[,N[,N]]")
-      ->transform(DecimalNumber<int>())
-      ->delimiter(',')
-      ->allow_extra_args(false);
+  app.add_option_function<std::string>(
+         "--limits", [&options](const std::string& list) { options.limits = LimitList(list); },
+         "Most colours of each transition: " + EachGradientMode(LimitRange, ", ", " or ") +
+             " (default the largest)")
+      ->type_name("N[,N[,N]]");
 }
 
 std::vector<std::pair<std::string_view, Format>> FormatNames() {

@@ -158,6 +158,17 @@ TEST(CommandLineTest, MistakesAndAcceptedForms) {
        "in quotes\n" +
            kTry,
        ""},
+      {"empty limit",
+       {"--mode", "3", "--limits", "5,,5", "abcdefgh"},
+       2,
+       "tamrela-markup: --limits: a limit is missing between two commas\n" + kTry,
+       ""},
+      {"limit not a number",
+       {"--limits", "ten", "Hi"},
+       2,
+       "tamrela-markup: --limits: 'ten' is not a whole number 0..2147483647 in decimal digits\n" +
+           kTry,
+       ""},
       // Style parts left out.
       {"no size",
        {"--size", "none", "Hi"},
