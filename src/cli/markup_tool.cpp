@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <limits>
 #include <map>
@@ -15,9 +16,11 @@
 #include "cli/byte_streams.h"
 #include "cli/gather_writer.h"
 #include "cli/line_reader.h"
+#include "cli/message_text.h"
 #include "cli/usage.h"
 #include "markup/color_names.h"
 #include "markup/formats.h"
+#include "markup/markup_in_text.h"
 #include "markup/palette_transform.h"
 #include "markup/size_budget.h"
 
@@ -82,20 +85,6 @@ std::string DefaultStopList(const ModeTraits& traits) {
   return Joined(stops) + " in mode " + std::string(traits.name);
 }
 
-// Reads the items of a comma-separated list one by one with `read`, which throws for a bad one.
-// The list is split here rather than by CLI11, which would pass over an empty item between two
-// commas.
-template <typename Item, typename Read>
-std::vector<Item> CommaList(std::string_view list, Read read) {
-  std::vector<Item> items;
-  for (;;) {
-    const std::size_t comma = std::min(list.find(','), list.size());
-    items.push_back(read(list.substr(0, comma)));
-    if (comma == list.size()) return items;
-    list.remove_prefix(comma + 1);
-  }
-}
-
 // What is wrong with one colour of a list, or nothing when it is a colour.
 std::string ColorProblem(std::string_view item) {
   if (ParseColor(item)) return {};
@@ -114,16 +103,19 @@ std::string ColorProblem(std::string_view item) {
   return message;
 }
 
-// Reads colours as people write them (RRGGBB, #RRGGBB, RGB, #RGB or a CSS name) between commas,
-// spaces around them allowed, into colour values (red in the low byte).
-std::vector<ColorValue> ColorList(std::string_view list) {
-  return CommaList<ColorValue>(list, [](std::string_view item) {
-    if (const std::string problem = ColorProblem(item); !problem.empty()) {
-      throw CLI::ValidationError("--stops", problem);
-    }
-    const Rgb rgb = *ParseColor(item);
-    return RgbColor(rgb.red, rgb.green, rgb.blue);
-  });
+// Turns a colour as people write it (RRGGBB, #RRGGBB, RGB, #RGB or a CSS name, spaces around it
+// allowed) into the colour value it names (red in the low byte). CLI11 then reads the value back
+// as the option's integer.
+CLI::Validator ColorCode() {
+  return CLI::Validator(
+      [](std::string& input) -> std::string {
+        std::string problem = ColorProblem(input);
+        if (!problem.empty()) return problem;
+        const Rgb rgb = *ParseColor(input);
+        input = std::to_string(RgbColor(rgb.red, rgb.green, rgb.blue));
+        return {};
+      },
+      "");
 }
 
 // Reads a whole number written in plain decimal digits only (leading zeros allowed): CLI11 alone
@@ -149,23 +141,60 @@ template <typename Number>
 CLI::Validator DecimalNumber() {
   return CLI::Validator(
       [](std::string& input) -> std::string {
-        const auto value = ReadDecimal<Number>(input);
-        if (!value) return NotADecimal<Number>(input);
-        input = std::to_string(*value);
+        Number value = 0;
+        const char* end = input.data() + input.size();
+        const auto [stop, error] = std::from_chars(input.data(), end, value);
+        if (input.empty() || error != std::errc{} || stop != end || input.front() == '-') {
+          return Quoted(input) + " is not a whole number 0.." +
+                 std::to_string(std::numeric_limits<Number>::max()) + " in decimal digits";
+        }
+        input = std::to_string(value);
         return {};
       },
       "");
 }
 
-std::vector<int> LimitList(std::string_view list) {
-  return CommaList<int>(list, [](std::string_view item) {
-    if (item.empty()) {
-      throw CLI::ValidationError("--limits", "a limit is missing between two commas");
-    }
-    const auto limit = ReadDecimal<int>(item);
-    if (!limit) throw CLI::ValidationError("--limits", NotADecimal<int>(item));
-    return *limit;
-  });
+// A comma-separated list whose items each pass `item`, which may rewrite them. An empty item is
+// refused: CLI11's own splitting would drop it, taking "4," for "4" and "," for no list at all.
+CLI::Validator ListOf(CLI::Validator item) {
+  return CLI::Validator(
+      [item](std::string& input) -> std::string {
+        std::string rewritten;
+        for (std::size_t start = 0;;) {
+          const std::size_t comma = input.find(',', start);
+          std::string piece = input.substr(start, comma - start);
+          if (piece.empty()) return Quoted(input) + " has an empty item";
+          if (std::string problem = item(piece); !problem.empty()) return problem;
+          rewritten += piece;
+          if (comma == std::string::npos) break;
+          rewritten += ',';
+          start = comma + 1;
+        }
+        input = std::move(rewritten);
+        return {};
+      },
+      "");
+}
+
+// An option taking a list of numbers, each checked and rewritten by `item`.
+template <typename Number>
+CLI::Option* AddListOption(CLI::App& app, const std::string& name, std::vector<Number>& into,
+                           CLI::Validator item, const std::string& help) {
+  return app
+      .add_option_function<std::string>(
+          name,
+          [&into](const std::string& list) {
+            into.clear();
+            for (std::size_t start = 0; start <= list.size();) {
+              const std::size_t comma = std::min(list.find(',', start), list.size());
+              Number value{};
+              CLI::detail::lexical_cast(list.substr(start, comma - start), value);
+              into.push_back(value);
+              start = comma + 1;
+            }
+          },
+          help)
+      ->transform(ListOf(std::move(item)));
 }
 
 // The option that sets each of the engine's settings.
@@ -194,17 +223,23 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
                      std::to_string(MarkupRequest{}.scheme) + ")")
       ->type_name("N")
       ->transform(DecimalNumber<int>());
-  app.add_option_function<std::string>(
-         "--stops", [&options](const std::string& list) { options.stops = ColorList(list); },
-         "Colour stops, one per colour of the mode, between commas: RRGGBB, #RRGGBB, RGB, "
-         "#RGB or a CSS colour name such as red (default " +
-             EachGradientMode(DefaultStopList, "; ", "; ") + ")")
+  AddListOption(app, "--stops", options.stops, ColorCode(),
+                "Colour stops, one per colour of the mode, 2..32 for mode gradient, between "
+                "commas: RRGGBB, #RRGGBB, RGB, #RGB or a CSS colour name such as red (default " +
+                    EachGradientMode(DefaultStopList, "; ", "; ") + ")")
       ->type_name("COLOURS");
-  app.add_option_function<std::string>(
-         "--limits", [&options](const std::string& list) { options.limits = LimitList(list); },
-         "Most colours of each transition: " + EachGradientMode(LimitRange, ", ", " or ") +
-             " (default the largest)")
-      ->type_name("N[,N[,N]]");
+  AddListOption(app, "--limits", options.limits, DecimalNumber<int>(),
+                "Most colours of each transition: " + EachGradientMode(LimitRange, ", ", " or ") +
+                    "; mode gradient takes one per transition or one for all (default the "
+                    "largest)")
+      ->type_name("N[,N...]");
+  app.add_option("--blend", options.blend,
+                 "How a gradient mixes its stops: rgb, each channel in whole steps, or oklab, "
+                 "evenly bright through the OKLab colour space (default rgb)")
+      ->transform(OneOf("a blend", "blends",
+                        std::vector<std::pair<std::string_view, Blend>>{{"rgb", Blend::Rgb},
+                                                                        {"oklab", Blend::OkLab}}))
+      ->type_name("rgb|oklab");
 }
 
 std::vector<std::pair<std::string_view, Format>> FormatNames() {
@@ -238,7 +273,9 @@ void AddFormatOptions(CLI::App& app, ToolOptions& options) {
       ->type_name("STR")
       ->needs(pattern);
   app.add_flag("--escape", options.escape,
-               "Font format: write the text's &, < and > as &amp;, &lt; and &gt;");
+               "Keep the text from acting as markup: font writes &, < and > as &amp;, &lt; and "
+               "&gt;; bbcode and legacy, which cannot escape, refuse a line holding their tags "
+               "or codes; html, ansi and minimessage always escape");
   app.add_option("--max-bytes", options.maxBytes,
                  "Fit each line's markup in N bytes, lowering the limits of a gradient as far "
                  "as needed; a line that cannot fit is refused")
@@ -286,7 +323,8 @@ struct LineColorer {
   const OutputFormat& format;
   std::optional<std::size_t> maxBytes;
   RandomSource& random;
-  RunMaker& runs;  // keeps its working memory from line to line
+  RunMaker& runs;             // keeps its working memory from line to line
+  bool refuseMarkup = false;  // refuse a text holding markup that the format cannot escape
 };
 
 // Appends the markup of a non-empty `text`.
@@ -298,6 +336,19 @@ void AppendLineMarkup(const LineColorer& colorer, MarkupBuffer& markup, std::str
     AppendMarkup(markup, colorer.runs.Make(text, colorer.settings, colorer.random),
                  colorer.settings.style(), colorer.format);
   }
+}
+
+// Why `text` is refused under --escape in a format that cannot escape it; empty when it is not.
+std::string MarkupTheFormatCannotEscape(Format format, std::string_view text) {
+  const std::optional<MarkupInText> markup = FindUnescapableMarkup(format, text);
+  if (!markup) return {};
+  std::string_view name = "the format";
+  for (const FormatInfo& info : kFormats) {
+    if (info.format == format) name = info.name;
+  }
+  return "text holds " + Quoted(markup->form) + " at byte offset " +
+         std::to_string(markup->offset) + ", which " + std::string(name) +
+         " reads as markup and cannot escape (--escape)";
 }
 
 // "line 12: " for a line of standard input, nothing for the text argument (line 0).
@@ -313,7 +364,8 @@ bool TransformText(const LineColorer& colorer, GatherWriter& writer, std::string
   const GatherWriter::Mark mark = writer.mark();
   std::string problem;
   try {
-    if (!text.empty()) AppendLineMarkup(colorer, writer.markup(), text);
+    if (colorer.refuseMarkup) problem = MarkupTheFormatCannotEscape(colorer.format.format, text);
+    if (problem.empty() && !text.empty()) AppendLineMarkup(colorer, writer.markup(), text);
   } catch (const TextTooShort& e) {
     problem = "text has " + CountOf(CountCharacters(text), "character") + ", mode " +
               std::string(ModeName(colorer.settings.mode())) + " needs at least " +
@@ -419,11 +471,13 @@ std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* ar
     if (e.get_exit_code() != static_cast<int>(CLI::ExitCodes::Success)) {
       problem = ParseErrorMessage(app, e);
     } else {
+      errno = 0;
       app.exit(e, out, err);
       // The help or the version must reach its reader; a script would take a cut one for whole.
+      // A reader that went away ends it quietly, as it does the markup.
       out.flush();
       if (!out) {
-        err << kProgramName << ": cannot write standard output\n";
+        if (errno != EPIPE) err << kProgramName << ": cannot write standard output\n";
         return kExitLineFailed;
       }
       return kExitSuccess;
@@ -446,6 +500,10 @@ MarkupRequest BuildRequest(const ToolOptions& options) {
   }
   request.stops = options.stops.empty() ? DefaultStops(options.mode) : options.stops;
   request.limits = options.limits.empty() ? DefaultLimits(options.mode) : options.limits;
+  if (options.blend != Blend::Rgb && options.mode == Mode::Spectrum) {
+    throw std::invalid_argument("--blend: mode spectrum mixes no colours, only the gradient modes");
+  }
+  request.blend = options.blend;
   request.style = options.style;
   return request;
 }
@@ -474,11 +532,11 @@ OutputFormat CheckFormatOptions(const ToolOptions& options) {
                                  options.templateEscape.value_or(TextEscape::None),
                                  options.separator.value_or(""));
     } catch (const std::invalid_argument& e) {
-      throw std::invalid_argument(std::string("--template: ") + e.what());
+      throw std::invalid_argument(std::string("--template: ") + Printable(e.what()));
     }
   }
-  if (options.escape && (format.runTemplate || format.format != Format::Font)) {
-    throw std::invalid_argument("--escape: only the font format escapes its text");
+  if (options.escape && format.runTemplate) {
+    throw std::invalid_argument("--escape: a --template writes the text as it is");
   }
   format.escapeText = options.escape;
   format.writeSize = options.writeSize;
@@ -528,7 +586,9 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
   // One generator for the whole run, so that a seed repeats every line's draws.
   SeededRandom random(options.seed ? *options.seed : SeededRandom::ClockSeed());
   RunMaker runs;
-  const LineColorer colorer{*settings, format, options.maxBytes, random, runs};
+  const LineColorer colorer{
+      *settings, format, options.maxBytes,
+      random,    runs,   options.escape && RefusesMarkupToEscape(format.format)};
   // A markup that must fit in --max-bytes is measured whole before it is written.
   GatherWriter writer(out, !options.maxBytes, {buffering.handOnBytes, buffering.flushBytes});
   Outcome outcome = Outcome::AllDone;
@@ -543,9 +603,13 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
       return kExitLineFailed;
     }
   }
-  // What was done before a read error is written before it is reported.
+  // What was done before a read error is written before it is reported. A reader that went
+  // away ends the run quietly, as SIGPIPE ends it where that is not ignored: a filter such as
+  // head took what it wanted, and nothing was wrong.
   if (outcome == Outcome::WriteFailed || !writer.Flush()) {
-    ReportStreamFailure("cannot write standard output", out.FailureReason(), err);
+    if (!out.ReaderGone()) {
+      ReportStreamFailure("cannot write standard output", out.FailureReason(), err);
+    }
     return kExitLineFailed;
   }
   if (outcome == Outcome::ReadFailed) {

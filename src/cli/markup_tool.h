@@ -35,6 +35,7 @@ struct ToolOptions {
   std::optional<int> scheme{};          // spectrum only; scheme 2 when not given
   std::vector<ColorValue> stops{};      // empty: the mode's default stops
   std::vector<int> limits{};            // empty: the mode's default limits
+  Blend blend{Blend::Rgb};              // how the gradient modes mix their stops
   FontStyle style{};                    // size 4, "Times New Roman", bold
   bool writeSize{true};                 // false: --size none, no size in any format
   std::optional<std::uint64_t> seed{};  // none: seeded from the clock
@@ -43,8 +44,8 @@ struct ToolOptions {
   std::optional<std::string> runTemplate{};    // a pattern of the user's own in place of a format
   std::optional<TextEscape> templateEscape{};  // how the template writes {text}; none as it is
   std::optional<std::string> separator{};      // between the template's runs
-  bool escape{false};                          // font format only: escape the text's &, < and >
-  std::optional<std::size_t> maxBytes{};       // the most bytes a line's markup may take
+  bool escape{false};  // escape the text, or refuse it where the format cannot escape
+  std::optional<std::size_t> maxBytes{};           // the most bytes a line's markup may take
   std::size_t maxLineBytes{kDefaultMaxLineBytes};  // longer input lines are refused unread
 };
 
@@ -73,7 +74,7 @@ MarkupRequest BuildRequest(const ToolOptions& options);
 CheckedSettings CheckOptions(const ToolOptions& options);
 
 // How `options` ask the markup to be written. Throws std::invalid_argument whose message names
-// the option at fault, as in "--escape: only the font format escapes its text".
+// the option at fault, as in "--escape: a --template writes the text as it is".
 OutputFormat CheckFormatOptions(const ToolOptions& options);
 
 // Transforms the text, or each line of `in` when the options hold none, writing one line of

@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "cli/markup_tool.h"
+#include "cli/message_text.h"
 #include "markup/formats.h"
 #include "markup/modes.h"
 
@@ -92,9 +93,15 @@ std::string ModeRows(std::size_t width) {
     std::string what = traits.stopCount == 0
                            ? "19 colour slots from a built-in palette"
                            : "a gradient through " + CountOf(traits.stopCount, "colour");
-    what += traits.minimumLength <= 1
-                ? ", any text"
-                : ", " + CountOf(traits.minimumLength, "character") + " or more";
+    if (traits.fewestStops != traits.mostStops) {
+      what = "a gradient through the " + std::to_string(traits.fewestStops) + ".." +
+             std::to_string(traits.mostStops) +
+             " colours of --stops, a character or more per transition";
+    } else {
+      what += traits.minimumLength <= 1
+                  ? ", any text"
+                  : ", " + CountOf(traits.minimumLength, "character") + " or more";
+    }
     if (traits.mode == start) what += " (the default)";
     if (traits.mode == Mode::FourColor) what += "; the window starts on this one";
     rows += Row(traits.name, what, 12, width);
@@ -195,26 +202,6 @@ std::shared_ptr<CLI::FormatterBase> MakeHelpFormatter() {
   return std::make_shared<HelpFormatter>();
 }
 
-std::string Quoted(std::string_view value) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string quoted = "'";
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\n') {
-      quoted += "\\n";
-    } else if (c == '\t') {
-      quoted += "\\t";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      quoted += "\\x";
-      quoted += kDigits[byte >> 4];
-      quoted += kDigits[byte & 0x0F];
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
-
 std::string NearestName(std::string_view word, const std::vector<std::string>& names) {
   std::string nearest;
   // One edit in three letters, dashes aside, and at least one.
@@ -273,7 +260,8 @@ std::string LeftoverMessage(const CLI::App& app) {
 }
 
 void ReportUsageError(std::ostream& err, std::string_view message) {
-  err << kProgramName << ": " << message << "\nTry '" << kProgramName << " --help'.\n";
+  // CLI11's messages may hold the arguments as they were typed.
+  err << kProgramName << ": " << Printable(message) << "\nTry '" << kProgramName << " --help'.\n";
 }
 
 }  // namespace tamrela::cli

@@ -32,10 +32,6 @@ std::string Wrap(std::string_view text, std::size_t width, std::size_t indent);
 // with the shortest text each takes, the formats, and examples, wrapped to HelpWidth().
 std::shared_ptr<CLI::FormatterBase> MakeHelpFormatter();
 
-// `value` in single quotes, for a message; a control character is shown as \n, \t or \xHH so
-// that the message stays on its line.
-std::string Quoted(std::string_view value);
-
 // The name among `names` nearest to `word` by edit distance, or an empty string when none is
 // close enough to be what was meant.
 std::string NearestName(std::string_view word, const std::vector<std::string>& names);
@@ -47,7 +43,7 @@ std::string ParseErrorMessage(const CLI::App& app, const CLI::Error& error);
 // or a text in more words than one. Empty when nothing is left over.
 std::string LeftoverMessage(const CLI::App& app);
 
-// Writes "tamrela-markup: MESSAGE" and, on a line of its own, where the help is.
+// Writes "tamrela-markup: MESSAGE", made printable, and on a line of its own where the help is.
 void ReportUsageError(std::ostream& err, std::string_view message);
 
 }  // namespace tamrela::cli

@@ -78,7 +78,7 @@ TEST(CommandLineTest, MistakesAndAcceptedForms) {
       {"mode by its tab number",
        {"--mode", "1", "Hi"},
        2,
-       "tamrela-markup: --mode: '1' is not a mode; modes: spectrum, 2, 3, 4\n" + kTry,
+       "tamrela-markup: --mode: '1' is not a mode; modes: spectrum, 2, 3, 4, gradient\n" + kTry,
        ""},
       {"escape not a name",
        {"--template", "{text}", "--template-escape", "yaml", "Hi"},
@@ -154,20 +154,31 @@ TEST(CommandLineTest, MistakesAndAcceptedForms) {
       {"empty colour",
        {"--stops", "red,,blue", "Hi"},
        2,
-       "tamrela-markup: --stops: a colour is missing between two commas; put a list with spaces "
-       "in quotes\n" +
-           kTry,
+       "tamrela-markup: --stops: 'red,,blue' has an empty item\n" + kTry,
        ""},
       {"empty limit",
        {"--mode", "3", "--limits", "5,,5", "abcdefgh"},
        2,
-       "tamrela-markup: --limits: a limit is missing between two commas\n" + kTry,
+       "tamrela-markup: --limits: '5,,5' has an empty item\n" + kTry,
        ""},
       {"limit not a number",
        {"--limits", "ten", "Hi"},
        2,
        "tamrela-markup: --limits: 'ten' is not a whole number 0..2147483647 in decimal digits\n" +
            kTry,
+       ""},
+      {"blank colour",
+       {"--stops", "red, ,blue", "Hi"},
+       2,
+       "tamrela-markup: --stops: a colour is missing between two commas; put a list with spaces "
+       "in quotes\n" +
+           kTry,
+       ""},
+      {"blend in capitals", {"--blend", "RGB", "Hi"}, 0, "", kRedBlueHi},
+      {"blend not a name",
+       {"--blend", "1", "Hi"},
+       2,
+       "tamrela-markup: --blend: '1' is not a blend; blends: rgb, oklab\n" + kTry,
        ""},
       // Style parts left out.
       {"no size",
@@ -269,7 +280,7 @@ TEST(CommandLineTest, HelpNamesEachOptionOnceAndTheModesShortestTexts) {
        {"-h, --help", "--version", "--mode MODE", "--scheme N", "--stops COLOURS", "--limits",
         "--size N|none", "--face NAME", "--italic, --no-italic", "--bold, --no-bold",
         "--format FORMAT", "--template STR", "--template-escape HOW", "--separator STR", "--escape",
-        "--max-bytes N", "--seed N", "--max-line-bytes N"}) {
+        "--blend rgb|oklab", "--max-bytes N", "--seed N", "--max-line-bytes N"}) {
     EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
                             [&](const std::string& row) {
                               return row.starts_with(std::string("  ") + option);

@@ -49,6 +49,7 @@ std::vector<char32_t> CodePoints(std::string_view text) {
 // What a run's text should look like on the screen: controls as their pictures.
 char32_t Shown(char32_t point) {
   if (point >= 0x80 && point < 0xA0) return 0xFFFD;
+  if ((point >= 0x202A && point <= 0x202E) || (point >= 0x2066 && point <= 0x2069)) return 0xFFFD;
   if (point == 0x7F) return 0x2421;
   if (point < 0x20) return 0x2400 + point;
   return point;
@@ -60,6 +61,7 @@ TEST(AnsiTerminalTest, EveryCharacterShowsInItsRunsColourAndControlsDoNotAct) {
       {" ", std::nullopt},
       {"\x1B[2J\x1B[H\r\n\x08\x07\x7F", Rgb{0x12, 0x34, 0x56}},
       {"\x1B]0;title\x07 caf\u00E9 \u0416\u0416 \u6F22", Rgb{0x00, 0xFF, 0x7F}},
+      {"\u202Eevil\u202C \u2067\u05D0\u2069", Rgb{0x80, 0x00, 0x80}},
       {"\x1B[0m\x1B[38;2;1;2;3mX\x1B"
        "c",
        Rgb{0xAB, 0xCD, 0xEF}},
