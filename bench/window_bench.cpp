@@ -97,7 +97,7 @@ int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir home;
   qputenv("XDG_CACHE_HOME", home.path().toLocal8Bit());
-  returnLargeBuffersWhenFreed();  // as the program does
+  keepLargeBuffersForReuse();  // as the program does
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);

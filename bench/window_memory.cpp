@@ -102,7 +102,7 @@ int main(int argc, char* argv[]) {
   const int mode = argc > 2 ? std::atoi(argv[2]) : static_cast<int>(tamrela::Mode::FourColor);
   QTemporaryDir home;
   qputenv("XDG_CACHE_HOME", home.path().toLocal8Bit());
-  returnLargeBuffersWhenFreed();  // as the program does
+  keepLargeBuffersForReuse();  // as the program does
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
   MainWindow form(std::make_unique<tamrela::SeededRandom>(1));

@@ -24,7 +24,7 @@ int main(int argc, char* argv[]) {
         stderr);
     return 1;
   }
-  returnLargeBuffersWhenFreed();
+  keepLargeBuffersForReuse();
   // The preview's web engine shares its OpenGL context with the widgets.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);

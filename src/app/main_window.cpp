@@ -10,8 +10,11 @@
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,6 +37,7 @@
 #include "app/error_box.h"
 #include "app/glyphs.h"
 #include "app/long_line_shaping.h"
+#include "app/memory_use.h"
 #include "app/preview_view.h"
 #include "app/radio_group.h"
 #include "app/steady_caret.h"
@@ -48,6 +52,8 @@ constexpr int kClientWidth = 348;
 constexpr int kClientHeight = 376;
 constexpr QRect kPreviewPlace(38, 272, 307, 81);
 constexpr int kStatusBarHeight = 19;
+// How long after a transform or a clear the window waits, idle, to give freed memory back.
+constexpr int kMemoryReturnDelayMs = 1000;
 
 constexpr std::array kModes = {Mode::Spectrum, Mode::TwoColor, Mode::ThreeColor, Mode::FourColor};
 constexpr std::array kGradientModes = {Mode::TwoColor, Mode::ThreeColor, Mode::FourColor};
@@ -123,6 +129,14 @@ const QStringList kFontFaces = {
     u"Times New Roman"_s, u"Verdana"_s,     u"Webdings"_s,      u"Wingdings"_s,
 };
 
+// Whether the platform composes a window through OpenGL when it holds a widget that draws with
+// OpenGL, the preview's web view.
+bool windowsDrawThroughOpenGl() {
+  const QString platform = QGuiApplication::platformName();
+  return QOpenGLContext::globalShareContext() != nullptr &&
+         (platform == u"xcb"_s || platform.startsWith(u"wayland"_s));
+}
+
 template <typename Widget>
 Widget* placed(Widget* widget, const QString& name, const QRect& place) {
   widget->setObjectName(name);
@@ -196,6 +210,11 @@ MainWindow::MainWindow(std::unique_ptr<tamrela::RandomSource> random, QWidget* p
   createPreviewStrip(client);
   createStatusBar();
   setTabOrders();
+
+  memoryReturn_ = new QTimer(this);
+  memoryReturn_->setSingleShot(true);
+  memoryReturn_->setInterval(kMemoryReturnDelayMs);
+  connect(memoryReturn_, &QTimer::timeout, this, &returnFreeMemory);
 
   setFixedSize(kClientWidth, kClientHeight);
   if (const QScreen* desktop = screen()) {
@@ -348,6 +367,16 @@ void MainWindow::createPreviewStrip(QWidget* client) {
   }
   // Making the view starts the web engine, which takes longer than all the rest of the window:
   // it is made once the window has been painted, so the window shows and answers at once.
+  // The view draws through OpenGL, and a window can only show such a widget if it was made for
+  // OpenGL: given the view after it was shown, Qt destroys the window and makes it anew, and
+  // the user sees it vanish and come back. A hidden OpenGL widget, there from the start, has
+  // the window made for OpenGL the first time. Where the platform draws no window through
+  // OpenGL (the offscreen one), the engine draws without it and the window never changes.
+  if (windowsDrawThroughOpenGl()) {
+    auto* openGlFromTheStart = new QOpenGLWidget(client);
+    openGlFromTheStart->setObjectName(u"openGlFromTheStart"_s);
+    openGlFromTheStart->hide();
+  }
   client->installEventFilter(this);
 }
 
@@ -488,12 +517,14 @@ void MainWindow::transform() {
     previewPage.setMarkupPage(pageBackground, markupLine->text());
     saveAndShowPage();
   });
+  memoryReturn_->start();
 }
 
 void MainWindow::clearLines() {
   textLine->clear();
   markupLine->clear();
   textLine->setFocus(Qt::OtherFocusReason);
+  memoryReturn_->start();
 }
 
 // The memo's selection joins the input line as it stands, its paragraph breaks as CR LF.

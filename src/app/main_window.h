@@ -26,6 +26,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 class QToolButton;
 class QWebEngineView;
 class RadioGroup;
@@ -122,4 +123,6 @@ class MainWindow : public QMainWindow {
   std::array<QList<ColorPanel*>, 4> stopPanels_;
   std::array<QList<ArrowSpinBox*>, 4> limitBoxes_;
   QLabel* statusLabel_ = nullptr;
+  // Gives the memory a transform or a clear freed back to the system once the window is idle.
+  QTimer* memoryReturn_ = nullptr;
 };

@@ -1,10 +1,16 @@
 #pragma once
 
-// A transform of a long text makes and frees buffers of tens of megabytes: the markup in UTF-8
-// and UTF-16, the page's bytes, the glyphs of the input and output lines' layouts. By default the
-// C library raises the size from which it maps such buffers on their own each time one is freed,
-// so after one long transform the next buffers of that size come from the heap and, once freed,
-// stay with the process: the window kept a third more memory than it needed. With the size fixed,
-// every large buffer goes back to the system as soon as it is freed.
+// A long line in a line edit is laid out anew at every key: its characters' properties, glyphs
+// and advances take buffers of megabytes, made and freed each time. The C library hands buffers
+// above a size (its mapping threshold) to the system when they are freed and maps fresh pages,
+// which the kernel zeroes, for the next ones: at 100,000 characters each key faulted in 10 MB.
+// With the threshold above any layout's buffers and the heap's automatic trimming above it too,
+// the next key takes the same memory again from the heap. Only buffers larger than a long
+// transform's markup are still mapped on their own.
 // Call once at start-up, before the first large allocation.
-void returnLargeBuffersWhenFreed();
+void keepLargeBuffersForReuse();
+
+// Hands the free pages of the heap back to the system, the middle of the heap included. A long
+// transform frees tens of megabytes of markup and page bytes; called once the window is idle
+// after it, so that the window does not keep them. The next keys take what they need anew once.
+void returnFreeMemory();

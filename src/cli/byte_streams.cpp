@@ -1,6 +1,7 @@
 #include "cli/byte_streams.h"
 
 #include <limits.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -34,6 +35,20 @@ std::optional<std::size_t> DescriptorSource::Read(char* into, std::size_t room) 
 
 std::string DescriptorSource::FailureReason() const {
   return ErrorText(error_);
+}
+
+bool DescriptorSource::MarkStart() {
+  struct stat info {};
+  if (::fstat(descriptor_, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  start_ = ::lseek(descriptor_, 0, SEEK_CUR);
+  return start_ >= 0;
+}
+
+bool DescriptorSource::ReadAgain() {
+  if (start_ < 0) return false;
+  if (::lseek(descriptor_, start_, SEEK_SET) >= 0) return true;
+  error_ = errno;
+  return false;
 }
 
 bool DescriptorSink::Write(std::span<const iovec> pieces) {

@@ -3,6 +3,7 @@
 // Where the tool's bytes come from and go to: standard input and output as descriptors, read in
 // large blocks and written as gather lists, or C++ streams for running the tool in-process.
 
+#include <sys/types.h>
 #include <sys/uio.h>
 
 #include <cstddef>
@@ -22,6 +23,12 @@ class ByteSource {
   virtual std::optional<std::size_t> Read(char* into, std::size_t room) = 0;
   // Why the last read failed, such as "Is a directory"; empty when there is nothing to add.
   virtual std::string FailureReason() const = 0;
+
+  // Notes where the input starts when it can be read again from there, as a regular file can;
+  // returns whether it can.
+  virtual bool MarkStart() { return false; }
+  // Goes back to the start MarkStart() noted; returns false when that fails.
+  virtual bool ReadAgain() { return false; }
 };
 
 class ByteSink {
@@ -46,9 +53,12 @@ class DescriptorSource final : public ByteSource {
 
   std::optional<std::size_t> Read(char* into, std::size_t room) override;
   std::string FailureReason() const override;
+  bool MarkStart() override;
+  bool ReadAgain() override;
 
  private:
   int descriptor_;
+  off_t start_ = -1;  // where MarkStart() found a regular file's input to start
   int error_ = 0;
 };
 

@@ -19,6 +19,7 @@ LineReader::LineReader(ByteSource& source, std::size_t maxLineBytes, std::size_t
 LineReader::Event LineReader::TakeLine(const char* bytes, std::size_t lineEnd) {
   std::size_t size = lineEnd - begin_;
   if (size > 0 && bytes[lineEnd - 1] == '\r') --size;
+  endsWithCr_ = size < lineEnd - begin_;
   line_ = std::string_view(bytes + begin_, size);
   begin_ = scan_ = lineEnd + 1;
   ++lineNumber_;

@@ -36,6 +36,8 @@ class LineReader {
   bool Fill();
 
   std::string_view line() const { return line_; }
+  // Whether that line ended in CR LF, whose CR line() leaves out.
+  bool endsWithCr() const { return endsWithCr_; }
   // The 1-based number of the line that Next() last reported.
   std::size_t lineNumber() const { return lineNumber_; }
   // The bytes the buffer holds room for.
@@ -65,6 +67,7 @@ class LineReader {
   bool outOfMemory_ = false;  // the line being read did not fit, which Next() is to report
   std::size_t lineNumber_ = 0;
   std::string_view line_;
+  bool endsWithCr_ = false;
 };
 
 }  // namespace tamrela::cli

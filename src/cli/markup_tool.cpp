@@ -1,10 +1,13 @@
 #include "cli/markup_tool.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <new>
@@ -13,6 +16,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/across_lines_input.h"
 #include "cli/byte_streams.h"
 #include "cli/gather_writer.h"
 #include "cli/line_reader.h"
@@ -239,7 +243,7 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
       ->transform(OneOf("a blend", "blends",
                         std::vector<std::pair<std::string_view, Blend>>{{"rgb", Blend::Rgb},
                                                                         {"oklab", Blend::OkLab}}))
-      ->type_name("rgb|oklab");
+      ->type_name("BLEND");
 }
 
 std::vector<std::pair<std::string_view, Format>> FormatNames() {
@@ -276,6 +280,18 @@ void AddFormatOptions(CLI::App& app, ToolOptions& options) {
                "Keep the text from acting as markup: font writes &, < and > as &amp;, &lt; and "
                "&gt;; bbcode and legacy, which cannot escape, refuse a line holding their tags "
                "or codes; html, ansi and minimessage always escape");
+  app.add_option("--colors", options.colors,
+                 "Ansi format: the colours the terminal shows, truecolor (24-bit), 256 or 16, "
+                 "each colour the palette's nearest in OKLab; auto is truecolor unless writing "
+                 "to a terminal whose COLORTERM is neither truecolor nor 24bit, then 256 "
+                 "(default auto)")
+      ->transform(OneOf(
+          "a colour depth", "depths",
+          std::vector<std::pair<std::string_view, ColorDepth>>{{"auto", ColorDepth::Auto},
+                                                               {"truecolor", ColorDepth::TrueColor},
+                                                               {"256", ColorDepth::Palette256},
+                                                               {"16", ColorDepth::Palette16}}))
+      ->type_name("DEPTH");
   app.add_option("--max-bytes", options.maxBytes,
                  "Fit each line's markup in N bytes, lowering the limits of a gradient as far "
                  "as needed; a line that cannot fit is refused")
@@ -457,8 +473,14 @@ void SetupOptions(CLI::App& app, ToolOptions& options) {
                      std::to_string(kDefaultMaxLineBytes) + ", 1 GiB)")
       ->type_name("N")
       ->transform(DecimalNumber<std::size_t>());
-  app.add_option("TEXT", options.text,
-                 "Text to colour; without it each line of standard input is coloured");
+  auto* text = app.add_option("TEXT", options.text,
+                              "Text to colour; without it each line of standard input is coloured");
+  app.add_flag("--across-lines", options.acrossLines,
+               "Colour all of standard input as one text, characters counted over the lines, "
+               "each line's markup complete on its own; a regular file is read twice, other "
+               "input is held in memory, at most --max-line-bytes of it")
+      ->excludes(text)
+      ->excludes("--max-bytes");
 }
 
 std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* argv,
@@ -545,6 +567,15 @@ OutputFormat CheckFormatOptions(const ToolOptions& options) {
         std::string(options.separator ? "--separator" : "--template-escape") +
         ": only a --template writes runs of its own");
   }
+  if (options.colors != ColorDepth::Auto && (format.runTemplate || format.format != Format::Ansi)) {
+    throw std::invalid_argument("--colors: only the ansi format has terminal colours");
+  }
+  static constexpr std::pair<ColorDepth, TerminalColors> kDepths[] = {
+      {ColorDepth::Palette256, TerminalColors::Palette256},
+      {ColorDepth::Palette16, TerminalColors::Palette16}};
+  for (const auto& [depth, colors] : kDepths) {
+    if (options.colors == depth) format.terminalColors = colors;
+  }
   try {
     CheckFormatStyle(format, options.style);
   } catch (const std::invalid_argument& e) {
@@ -564,6 +595,30 @@ Outcome TransformArgument(const LineColorer& colorer, GatherWriter& writer, cons
     return Outcome::SomeRefused;
   }
   return TransformText(colorer, writer, text, 0, err) ? Outcome::SomeRefused : Outcome::AllDone;
+}
+
+Outcome TransformAcrossLines(const ToolOptions& options, const CheckedSettings& settings,
+                             const OutputFormat& format, RandomSource& random, ByteSource& in,
+                             GatherWriter& writer, const Buffering& buffering, std::ostream& err) {
+  const auto report = [&err](const std::string& problem) {
+    err << kProgramName << ": " << problem << '\n';
+  };
+  try {
+    switch (ColorAcrossLines({in, options.maxLineBytes, buffering.blockBytes}, settings, format,
+                             random, writer, report)) {
+      case AcrossLinesEnd::AllDone:
+        return Outcome::AllDone;
+      case AcrossLinesEnd::SomeRefused:
+        return Outcome::SomeRefused;
+      case AcrossLinesEnd::ReadFailed:
+        return Outcome::ReadFailed;
+      case AcrossLinesEnd::WriteFailed:
+        return Outcome::WriteFailed;
+    }
+  } catch (const std::bad_alloc&) {
+    report("not enough memory to read standard input");
+  }
+  return Outcome::SomeRefused;
 }
 
 void ReportStreamFailure(const char* what, const std::string& reason, std::ostream& err) {
@@ -592,7 +647,9 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
   // A markup that must fit in --max-bytes is measured whole before it is written.
   GatherWriter writer(out, !options.maxBytes, {buffering.handOnBytes, buffering.flushBytes});
   Outcome outcome = Outcome::AllDone;
-  if (options.text) {
+  if (options.acrossLines) {
+    outcome = TransformAcrossLines(options, *settings, format, random, in, writer, buffering, err);
+  } else if (options.text) {
     outcome = TransformArgument(colorer, writer, *options.text, options.maxLineBytes, err);
   } else {
     try {
@@ -625,10 +682,21 @@ int RunTool(const ToolOptions& options, std::istream& in, std::ostream& out, std
   return RunTool(options, source, sink, err);
 }
 
+ColorDepth AutoColorDepth(bool outputIsTerminal, const char* colorterm) {
+  if (!outputIsTerminal) return ColorDepth::TrueColor;
+  const std::string_view named = colorterm == nullptr ? "" : colorterm;
+  return named == "truecolor" || named == "24bit" ? ColorDepth::TrueColor : ColorDepth::Palette256;
+}
+
 int RunToolOnDescriptors(const ToolOptions& options, int in, int out, std::ostream& err) {
   DescriptorSource source(in);
   DescriptorSink sink(out);
-  return RunTool(options, source, sink, err);
+  if (options.colors != ColorDepth::Auto || options.format != Format::Ansi) {
+    return RunTool(options, source, sink, err);
+  }
+  ToolOptions settled = options;
+  settled.colors = AutoColorDepth(::isatty(out) == 1, std::getenv("COLORTERM"));
+  return RunTool(settled, source, sink, err);
 }
 
 }  // namespace tamrela::cli

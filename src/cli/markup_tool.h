@@ -28,6 +28,9 @@ inline constexpr int kExitBadUsage = 2;    // a bad option or option value
 // The longest line the tool takes unless told otherwise: 1 GiB.
 inline constexpr std::size_t kDefaultMaxLineBytes = std::size_t{1} << 30;
 
+// The colours --format ansi may use: as --colors names them.
+enum class ColorDepth { Auto, TrueColor, Palette256, Palette16 };
+
 // What the command line asks for. The defaults are the window's initial settings, but for the
 // mode: two colours, which colour any text.
 struct ToolOptions {
@@ -45,8 +48,10 @@ struct ToolOptions {
   std::optional<TextEscape> templateEscape{};  // how the template writes {text}; none as it is
   std::optional<std::string> separator{};      // between the template's runs
   bool escape{false};  // escape the text, or refuse it where the format cannot escape
+  ColorDepth colors{ColorDepth::Auto};             // ansi format only
   std::optional<std::size_t> maxBytes{};           // the most bytes a line's markup may take
   std::size_t maxLineBytes{kDefaultMaxLineBytes};  // longer input lines are refused unread
+  bool acrossLines{false};                         // colour all of standard input as one text
 };
 
 // How the input is read and the markup gathered; small sizes let tests reach every boundary.
@@ -77,6 +82,10 @@ CheckedSettings CheckOptions(const ToolOptions& options);
 // the option at fault, as in "--escape: a --template writes the text as it is".
 OutputFormat CheckFormatOptions(const ToolOptions& options);
 
+// What --colors auto stands for: 24-bit colour, unless the output is a terminal whose COLORTERM
+// (null when unset) is neither "truecolor" nor "24bit", then the 256-colour palette.
+ColorDepth AutoColorDepth(bool outputIsTerminal, const char* colorterm);
+
 // Transforms the text, or each line of `in` when the options hold none, writing one line of
 // markup per line to `out` and problems to `err`. Returns the exit status. A failed write ends
 // the run at once.
@@ -86,7 +95,8 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
 // The same on C++ streams, `out` flushed after each batch of lines.
 int RunTool(const ToolOptions& options, std::istream& in, std::ostream& out, std::ostream& err);
 
-// The same on descriptors, such as standard input and output, which are left open.
+// The same on descriptors, such as standard input and output, which are left open. --colors
+// auto is settled here, by whether `out` is a terminal and by COLORTERM.
 int RunToolOnDescriptors(const ToolOptions& options, int in, int out, std::ostream& err);
 
 }  // namespace tamrela::cli

@@ -304,8 +304,50 @@ void CloseBbCodeSizeAndFace(MarkupBuffer& out, const FontStyle& style, bool with
   if (!style.face.empty()) out += "[/font]";
 }
 
-// Terminals take the colour as three decimal channels, not as a code.
-void AppendTerminalColor(MarkupBuffer& out, const Rgb& color) {
+// The palette entries a terminal shows the colours of one markup as, or -1 for 24-bit colour.
+// The nearest entry is a search: the last two colours' entries are kept, as a stretch of runs
+// asks for its first colour and the one after it more than once.
+class PaletteEntries {
+ public:
+  explicit PaletteEntries(TerminalColors colors) : colors_(colors) {}
+  TerminalColors colors() const { return colors_; }
+  int Of(const Rgb& color) {
+    if (colors_ == TerminalColors::TrueColor) return -1;
+    for (const Known& each : known_) {
+      if (each.entry >= 0 && each.color == color) return each.entry;
+    }
+    known_[1] = known_[0];
+    known_[0] = {color,
+                 colors_ == TerminalColors::Palette256 ? Nearest256(color) : Nearest16(color)};
+    return known_[0].entry;
+  }
+
+ private:
+  struct Known {
+    Rgb color;
+    int entry = -1;
+  };
+  TerminalColors colors_;
+  std::array<Known, 2> known_{};
+};
+
+// Terminals take the colour as three decimal channels, not as a code, or as a palette entry:
+// 38;5;N of the 256, or 30..37 and 90..97 for the 16 standard colours.
+void AppendTerminalColor(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette) {
+  const TerminalColors colors = palette.colors();
+  const int entry = palette.Of(color);
+  if (colors == TerminalColors::Palette256) {
+    out += "\x1B[38;5;";
+    AppendDecimal(out, static_cast<std::uint8_t>(entry));
+    out += 'm';
+    return;
+  }
+  if (colors == TerminalColors::Palette16) {
+    out += entry < 8 ? "\x1B[3" : "\x1B[9";
+    out += static_cast<char>('0' + entry % 8);
+    out += 'm';
+    return;
+  }
   out += "\x1B[38;2;";
   AppendDecimal(out, color.red);
   out += ';';
@@ -414,10 +456,11 @@ class ShortRunWriter {
 };
 
 // One colour code, then the text of every run of `stretch`, which share its colour.
-void AppendColoredRun(MarkupBuffer& out, const Dialect& dialect, bool terminal, const Rgb& color,
+void AppendColoredRun(MarkupBuffer& out, const Dialect& dialect, const OutputFormat& format,
+                      PaletteEntries& palette, const Rgb& color,
                       std::span<const ColoredRun> stretch) {
-  if (terminal) {
-    AppendTerminalColor(out, color);
+  if (format.format == Format::Ansi) {
+    AppendTerminalColor(out, color, palette);
   } else {
     out += dialect.runOpen;
     AppendHex(out, color);
@@ -444,25 +487,32 @@ bool ColorsHaveNoEnd(const OutputFormat& format) {
 // The runs written as one from `first`, which has text. Where colours have no end, bare runs
 // after a coloured one join it: they show in its colour all the same.
 std::span<const ColoredRun> StretchFrom(std::span<const ColoredRun> runs, std::size_t first,
-                                        const OutputFormat& format) {
+                                        const OutputFormat& format,
+                                        PaletteEntries* palette = nullptr) {
   if (!MergesRuns(format)) return runs.subspan(first, 1);
   const bool endless = ColorsHaveNoEnd(format);
-  const std::size_t end = SameColorEnd(
-      runs, first, [endless](const std::optional<Rgb>& next, const std::optional<Rgb>& color) {
-        return next == color || (endless && color && !next);
+  // Colours that a palette shows as one entry are written as one.
+  const std::optional<Rgb>& color = runs[first].color;
+  const int entry = color && palette != nullptr ? palette->Of(*color) : -1;
+  const std::size_t end =
+      SameColorEnd(runs, first, [&](const std::optional<Rgb>& next, const std::optional<Rgb>&) {
+        if (endless && color && !next) return true;
+        if (entry < 0 || !next) return next == color;
+        return palette->Of(*next) == entry;
       });
   return runs.subspan(first, end - first);
 }
 
 // Calls `write` for each stretch of runs written as one, in order, skipping runs without text.
 template <typename Write>
-void ForEachStretch(std::span<const ColoredRun> runs, const OutputFormat& format, Write write) {
+void ForEachStretch(std::span<const ColoredRun> runs, const OutputFormat& format,
+                    PaletteEntries* palette, Write write) {
   for (std::size_t k = 0; k < runs.size();) {
     if (runs[k].text.empty()) {
       ++k;
       continue;
     }
-    const std::span<const ColoredRun> stretch = StretchFrom(runs, k, format);
+    const std::span<const ColoredRun> stretch = StretchFrom(runs, k, format, palette);
     k += stretch.size();
     write(stretch);
   }
@@ -471,7 +521,7 @@ void ForEachStretch(std::span<const ColoredRun> runs, const OutputFormat& format
 // A colour code resets bold and italic, so each coloured run repeats them after its colour.
 void AppendLegacy(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style,
                   const OutputFormat& format) {
-  ForEachStretch(runs, format, [&](std::span<const ColoredRun> stretch) {
+  ForEachStretch(runs, format, nullptr, [&](std::span<const ColoredRun> stretch) {
     if (stretch.front().color) {
       out += "&#";
       AppendHex(out, *stretch.front().color);
@@ -486,7 +536,7 @@ void AppendTemplated(MarkupBuffer& out, std::span<const ColoredRun> runs,
                      const OutputFormat& format) {
   const RunTemplate& pattern = *format.runTemplate;
   bool first = true;
-  ForEachStretch(runs, format, [&](std::span<const ColoredRun> stretch) {
+  ForEachStretch(runs, format, nullptr, [&](std::span<const ColoredRun> stretch) {
     if (!first) out += pattern.separator();
     first = false;
     if (stretch.front().color) {
@@ -632,20 +682,22 @@ void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const Fon
   if (format.runTemplate) return AppendTemplated(out, runs, format);
   if (format.format == Format::Legacy) return AppendLegacy(out, runs, style, format);
   const Dialect dialect = DialectOf(format);
-  const bool terminal = format.format == Format::Ansi;
+  PaletteEntries palette(format.format == Format::Ansi ? format.terminalColors
+                                                       : TerminalColors::TrueColor);
   ReserveFor(out, runs, style);
   if (style.bold) out += dialect.bold.open;
   if (style.italic) out += dialect.italic.open;
   dialect.openSizeAndFace(out, style, format.writeSize);
+  const bool terminal = format.format == Format::Ansi;
   ShortRunWriter shortRuns(dialect);
-  ForEachStretch(runs, format, [&](std::span<const ColoredRun> stretch) {
+  ForEachStretch(runs, format, &palette, [&](std::span<const ColoredRun> stretch) {
     if (stretch.front().color) {
       if (!terminal && stretch.size() == 1 &&
           shortRuns.Append(out, *stretch.front().color, stretch.front().text)) {
         return;
       }
       shortRuns.Flush(out);
-      AppendColoredRun(out, dialect, terminal, *stretch.front().color, stretch);
+      AppendColoredRun(out, dialect, format, palette, *stretch.front().color, stretch);
     } else {
       shortRuns.Flush(out);
       for (const ColoredRun& run : stretch) dialect.text(out, run.text);

@@ -14,6 +14,7 @@
 
 #include "markup/colored_runs.h"
 #include "markup/font_style.h"
+#include "markup/terminal_palette.h"
 
 namespace tamrela {
 
@@ -140,6 +141,8 @@ struct OutputFormat {
   // bbcode and legacy cannot (see markup_in_text.h).
   bool escapeText = false;
   bool writeSize = true;  // false leaves the font size out of every format
+  // ansi only: 24-bit colours, or the nearest entries of a palette.
+  TerminalColors terminalColors = TerminalColors::TrueColor;
   std::optional<RunTemplate> runTemplate;
 };
 

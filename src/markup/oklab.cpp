@@ -1,6 +1,7 @@
 #include "markup/oklab.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace tamrela {
@@ -19,12 +20,23 @@ std::uint8_t ToByte(double channel) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0, 1.0) * 255));
 }
 
+// Each 8-bit channel in linear light, worked out once.
+double LinearOf(std::uint8_t channel) {
+  static const std::array<double, 256> linear = [] {
+    std::array<double, 256> table{};
+    for (std::size_t k = 0; k < table.size(); ++k)
+      table[k] = ToLinear(static_cast<double>(k) / 255);
+    return table;
+  }();
+  return linear[channel];
+}
+
 }  // namespace
 
 OkLab ToOkLab(const Rgb& color) {
-  const double r = ToLinear(color.red / 255.0);
-  const double g = ToLinear(color.green / 255.0);
-  const double b = ToLinear(color.blue / 255.0);
+  const double r = LinearOf(color.red);
+  const double g = LinearOf(color.green);
+  const double b = LinearOf(color.blue);
   const double l = std::cbrt(0.4122214708 * r + 0.5363325363 * g + 0.0514459929 * b);
   const double m = std::cbrt(0.2119034982 * r + 0.6806995451 * g + 0.1073969566 * b);
   const double s = std::cbrt(0.0883024619 * r + 0.2817188376 * g + 0.6299787005 * b);

@@ -129,7 +129,7 @@ TEST(CommandLineTest, MistakesAndAcceptedForms) {
       {"unknown option with a value",
        {"--colour=red", "Hi"},
        2,
-       "tamrela-markup: unknown option '--colour'\n" + kTry,
+       "tamrela-markup: unknown option '--colour'; did you mean --colors?\n" + kTry,
        ""},
       {"missing value", {"--mode"}, 2, "tamrela-markup: --mode needs a value\n" + kTry, ""},
       // Colours as people write them.
@@ -276,11 +276,27 @@ TEST(CommandLineTest, HelpNamesEachOptionOnceAndTheModesShortestTexts) {
   for (const std::string& line : tamrela::testing::Lines(help)) {
     if (line.starts_with("  -")) rows.push_back(line);
   }
-  for (const char* option :
-       {"-h, --help", "--version", "--mode MODE", "--scheme N", "--stops COLOURS", "--limits",
-        "--size N|none", "--face NAME", "--italic, --no-italic", "--bold, --no-bold",
-        "--format FORMAT", "--template STR", "--template-escape HOW", "--separator STR", "--escape",
-        "--blend rgb|oklab", "--max-bytes N", "--seed N", "--max-line-bytes N"}) {
+  for (const char* option : {"-h, --help",
+                             "--version",
+                             "--mode MODE",
+                             "--scheme N",
+                             "--stops COLOURS",
+                             "--limits",
+                             "--size N|none",
+                             "--face NAME",
+                             "--italic, --no-italic",
+                             "--bold, --no-bold",
+                             "--format FORMAT",
+                             "--template STR",
+                             "--template-escape HOW",
+                             "--separator STR",
+                             "--escape",
+                             "--blend BLEND",
+                             "--colors DEPTH",
+                             "--across-lines",
+                             "--max-bytes N",
+                             "--seed N",
+                             "--max-line-bytes N"}) {
     EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
                             [&](const std::string& row) {
                               return row.starts_with(std::string("  ") + option);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "markup/across_lines.h"
 #include "markup/formats.h"
 #include "markup/markup.h"
 
@@ -302,6 +303,53 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheFontMarkupsRuns) {
     ++checked;
   }
   EXPECT_GT(checked, 500);
+}
+
+// Lines coloured as one text: each line's markup, in every format, reads back as the line's
+// font markup does, merged where the format merges, and the font markup reads back as the line.
+TEST(FormatRoundTripTest, EveryFormatCarriesTheRunsOfLinesColouredAsOneText) {
+  std::mt19937 random(20261216);
+  int checked = 0;
+  for (int round = 0; round < 200; ++round) {
+    MarkupRequest request = RandomRequest(random);
+    std::vector<std::string> lines;
+    std::size_t characters = 0;
+    for (int k = std::uniform_int_distribution<int>(1, 6)(random); k > 0; --k) {
+      std::string line = RandomText(random);
+      // Line ends split the lines; they are not part of them.
+      std::erase_if(line, [](char c) { return c == '\n' || c == '\r'; });
+      characters += CountCharacters(line);
+      lines.push_back(line);
+    }
+    const CheckedSettings settings = CheckSettings(request);
+    SeededRandom draws(random());
+    std::optional<AcrossLinesColorer> colorer;
+    try {
+      colorer.emplace(characters, settings, draws);
+    } catch (const TextTooShort&) {
+      continue;
+    }
+    for (const std::string& line : lines) {
+      const std::span<const ColoredRun> runs = colorer->Next(line);
+      const std::vector<ReadRun> expected =
+          ReadBack(Format::Font, false, WriteMarkup(runs, kStyle));
+      std::string text;
+      for (const ReadRun& run : expected) text += run.text;
+      ASSERT_EQ(text, line);
+      for (const FormatInfo& info : kFormats) {
+        if (info.format == Format::Font) continue;
+        OutputFormat format;
+        format.format = info.format;
+        const bool endless = info.format == Format::Ansi || info.format == Format::MiniMessage ||
+                             info.format == Format::Legacy;
+        ASSERT_EQ(ReadBack(info.format, false, WriteMarkup(runs, kStyle, format)),
+                  JoinSameColorRuns(endless ? JoinBareRuns(expected) : expected))
+            << info.name << " of " << line;
+      }
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 100);
 }
 
 }  // namespace

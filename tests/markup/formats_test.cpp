@@ -166,6 +166,28 @@ TEST(WriteMarkupTest, NeighbouringRunsOfOneColourAreWrittenOnce) {
   }
 }
 
+// A palette depth writes the entry's number; neighbouring colours that come to one entry are
+// written as one run.
+TEST(WriteMarkupTest, TerminalPaletteDepths) {
+  const std::vector<ColoredRun> runs = {
+      {"a", Rgb{0xFF, 0, 0}}, {"b", Rgb{0xFE, 0x01, 0}}, {"c", Rgb{0, 0, 0xFF}}, {"d", kTeal}};
+  struct Case {
+    TerminalColors colors;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {TerminalColors::TrueColor,
+       "\x1B[38;2;255;0;0ma\x1B[38;2;254;1;0mb\x1B[38;2;0;0;255mc\x1B[38;2;0;128;127md\x1B[0m"},
+      {TerminalColors::Palette256, "\x1B[38;5;196mab\x1B[38;5;21mc\x1B[38;5;30md\x1B[0m"},
+      {TerminalColors::Palette16, "\x1B[91mab\x1B[34mc\x1B[90md\x1B[0m"},
+  };
+  for (const Case& c : cases) {
+    OutputFormat ansi = FormatOf(Format::Ansi);
+    ansi.terminalColors = c.colors;
+    EXPECT_EQ(WriteMarkup(runs, kPlain, ansi), c.expected) << static_cast<int>(c.colors);
+  }
+}
+
 TEST(WriteMarkupTest, NoRunsLeavesOnlyTheStyle) {
   EXPECT_EQ(WriteMarkup({}, kFull, FormatOf(Format::Ansi)), "\x1B[1m\x1B[3m\x1B[0m");
   EXPECT_EQ(WriteMarkup({}, kFull, FormatOf(Format::Legacy)), "");
