@@ -507,12 +507,16 @@ std::span<const ColoredRun> StretchFrom(std::span<const ColoredRun> runs, std::s
 template <typename Write>
 void ForEachStretch(std::span<const ColoredRun> runs, const OutputFormat& format,
                     PaletteEntries* palette, Write write) {
+  // Font writes every run on its own: no stretch is looked for, which for lines of a few
+  // characters a run is nearly a tenth of their cost.
+  const bool merges = MergesRuns(format);
   for (std::size_t k = 0; k < runs.size();) {
     if (runs[k].text.empty()) {
       ++k;
       continue;
     }
-    const std::span<const ColoredRun> stretch = StretchFrom(runs, k, format, palette);
+    const std::span<const ColoredRun> stretch =
+        merges ? StretchFrom(runs, k, format, palette) : runs.subspan(k, 1);
     k += stretch.size();
     write(stretch);
   }
