@@ -54,7 +54,7 @@ void Expect(bool holds, const std::string& what) {
   if (!holds) Fail(what);
 }
 
-constexpr std::array<std::string_view, 80> kWords = {"--mode",
+constexpr std::array<std::string_view, 98> kWords = {"--mode",
                                                      "spectrum",
                                                      "SPECTRUM",
                                                      "2",
@@ -133,7 +133,24 @@ constexpr std::array<std::string_view, 80> kWords = {"--mode",
                                                      "--max-line-bytes",
                                                      "64",
                                                      "--mode=spectrum",
-                                                     "--format=minimessage"};
+                                                     "--format=minimessage",
+                                                     "--size",
+                                                     "none",
+                                                     "NONE",
+                                                     "--stops",
+                                                     "red, #0f0 ,Blue",
+                                                     "f00,rebeccapurple",
+                                                     "--mode",
+                                                     "SPECTRUM",
+                                                     "--format",
+                                                     "BBCode",
+                                                     "--template-escape",
+                                                     "json",
+                                                     "html",
+                                                     "--separator",
+                                                     ",",
+                                                     "--colour",
+                                                     "two words"};
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
