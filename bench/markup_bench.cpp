@@ -7,8 +7,13 @@
 // append its markup to a buffer that is reused, so that the cost of each line's setting up shows.
 // Each output format (format) writes the same runs of 1 MiB of text, once as one line and once as
 // lines of 20 characters, so that writing a format can be set beside writing font.
+//
+// Splitting text into characters (characters) is timed with the engine's splitter and with ICU's
+// character break iterator alone, the reason the engine walks most text itself.
 
 #include <benchmark/benchmark.h>
+#include <unicode/ubrk.h>
+#include <unicode/utext.h>
 
 #include <cstring>
 #include <memory>
@@ -114,6 +119,28 @@ void Copy(benchmark::State& state, const std::string* text) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text->size()));
 }
 
+void EngineCharacters(benchmark::State& state, const std::string* text) {
+  for (auto _ : state) benchmark::DoNotOptimize(tamrela::CountCharacters(*text));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text->size()));
+}
+
+void IcuCharacters(benchmark::State& state, const std::string* text) {
+  UErrorCode status = U_ZERO_ERROR;
+  UText* utext =
+      utext_openUTF8(nullptr, text->data(), static_cast<std::int64_t>(text->size()), &status);
+  UBreakIterator* iterator = ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status);
+  ubrk_setUText(iterator, utext, &status);
+  if (U_FAILURE(status)) state.SkipWithError(u_errorName(status));
+  for (auto _ : state) {
+    std::size_t count = 0;
+    for (ubrk_first(iterator); ubrk_next(iterator) != UBRK_DONE;) ++count;
+    benchmark::DoNotOptimize(count);
+  }
+  ubrk_close(iterator);
+  utext_close(utext);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text->size()));
+}
+
 // A batch of equal lines, each coloured and written into one reused buffer.
 void Lines(benchmark::State& state, const std::string* line, Mode mode, std::size_t count) {
   const tamrela::CheckedSettings settings = tamrela::CheckSettings(RequestFor({}, mode));
@@ -164,6 +191,10 @@ int main(int argc, char** argv) {
       const std::string* text = texts.back().get();
       const std::string suffix = std::string(sample.name) + "/" + size.name;
       benchmark::RegisterBenchmark(("copy/" + suffix).c_str(), Copy, text)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(("characters/engine/" + suffix).c_str(), EngineCharacters, text)
+          ->Unit(benchmark::kMillisecond);
+      benchmark::RegisterBenchmark(("characters/icu/" + suffix).c_str(), IcuCharacters, text)
           ->Unit(benchmark::kMillisecond);
       for (const tamrela::ModeTraits& mode : tamrela::kModeTable) {
         std::string name = "/";

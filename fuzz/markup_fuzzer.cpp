@@ -530,12 +530,17 @@ void CheckRuns(const tamrela::CheckedSettings& settings, std::string_view text,
   const auto& limits = settings.limits();
   std::vector<std::size_t> pieces = {n};
   if (settings.mode() == Mode::ThreeColor) pieces = {n - n / 2, n / 2};
+  if (settings.mode() == Mode::Gradient) {
+    // As even as whole characters allow, the earlier transitions taking one more.
+    pieces.assign(limits.size(), n / limits.size());
+    for (std::size_t k = 0; k < n % limits.size(); ++k) ++pieces[k];
+  }
   if (settings.mode() == Mode::FourColor) {
     Expect(random.bounds == std::vector<int>(n % 3, 2), "four colours draw once per leftover");
     pieces.assign(3, n / 3);
     for (const int draw : random.draws) ++pieces[draw == 0 ? 0 : 1];
   } else {
-    Expect(random.bounds.empty(), "a gradient of two or three colours draws");
+    Expect(random.bounds.empty(), "a gradient other than the four-colour one draws");
   }
   std::size_t next = 0;
   std::size_t begin = 0;
@@ -565,7 +570,10 @@ void Run(const Settings& settings, const std::string& text) {
     Expect(e.byteOffset() == *invalidAt, "invalid UTF-8 reported at the wrong byte");
   } catch (const tamrela::TextTooShort& e) {
     Expect(!invalidAt, "invalid UTF-8 reported as too short");
-    Expect(e.minimum() == tamrela::MinimumLength(checked.mode()), "wrong minimum length");
+    Expect(
+        e.minimum() == (checked.mode() == Mode::Gradient ? static_cast<int>(checked.limits().size())
+                                                         : tamrela::MinimumLength(checked.mode())),
+        "wrong minimum length");
     Expect(ReferenceBoundaries(text).size() - 1 < static_cast<std::size_t>(e.minimum()),
            "text long enough refused as too short");
   } catch (const std::exception& e) {
@@ -626,14 +634,24 @@ void CheckBadSetting(tamrela::MarkupRequest request, FuzzedDataProvider& data) {
       break;
     case 3:
       setting = tamrela::Setting::Stops;
-      if (data.ConsumeBool() || request.stops.empty()) {
+      if (request.mode == Mode::Gradient) {
+        // Past either end of 2..32.
+        request.stops.resize(data.ConsumeBool() ? 33 : data.ConsumeIntegralInRange(0, 1));
+      } else if (data.ConsumeBool() || request.stops.empty()) {
         request.stops.push_back(0);
       } else {
         request.stops.pop_back();
       }
       break;
     default:
-      if (data.ConsumeBool() || request.limits.empty()) {
+      if (request.mode == Mode::Gradient) {
+        // Neither one for all nor one per transition.
+        if (data.ConsumeBool()) {
+          request.limits.assign(request.stops.size(), 1);
+        } else {
+          request.limits.clear();
+        }
+      } else if (data.ConsumeBool() || request.limits.empty()) {
         request.limits.push_back(1);
       } else {
         request.limits.pop_back();
@@ -665,7 +683,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                      .mode;
   request.scheme = data.ConsumeIntegralInRange(0, tamrela::kSpectrumSchemes);
   const bool systemColors = data.ConsumeBool();
-  for (int k = 0; k < tamrela::StopCount(request.mode); ++k) {
+  const int stopCount = request.mode == Mode::Gradient ? data.ConsumeIntegralInRange(2, 32)
+                                                       : tamrela::StopCount(request.mode);
+  for (int k = 0; k < stopCount; ++k) {
     ColorValue stop = static_cast<ColorValue>(data.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF);
     // A few stops repeat the one before, so that equal neighbours come up often.
     if (k > 0 && data.ConsumeIntegralInRange(0, 3) == 0) stop = request.stops.back();
@@ -674,7 +694,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     request.stops.push_back(stop);
   }
-  for (int k = 0; k < tamrela::LimitCount(request.mode); ++k) {
+  // The gradient mode takes one limit for all transitions or one for each.
+  const int limitCount = request.mode != Mode::Gradient ? tamrela::LimitCount(request.mode)
+                         : data.ConsumeBool()           ? 1
+                                                        : stopCount - 1;
+  for (int k = 0; k < limitCount; ++k) {
     request.limits.push_back(data.ConsumeIntegralInRange(1, tamrela::MaxLimit(request.mode)));
   }
   if (systemColors) request.resolveSystemColor = ResolveSystemColor;

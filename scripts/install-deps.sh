@@ -11,7 +11,7 @@ packages=(
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   xvfb xauth libx11-dev libxtst-dev xdotool xclip x11-utils fonts-dejavu-core fonts-dejavu-extra fonts-noto-color-emoji
   desktop-file-utils appstream lintian
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 
 missing=()

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless: the full build first, then the
-# engine and command-line tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then
-# a short run of each fuzz target over its saved corpus.
+# Installs what is missing, checks the layout of the C++ files, builds, and runs every test
+# headless: the full build first, then the engine and command-line tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of each fuzz target over its
+# saved corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/check-format.sh
 export QT_QPA_PLATFORM=offscreen
 if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 

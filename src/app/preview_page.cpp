@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <optional>
 #include <utility>
 
 #include <QDir>
@@ -83,21 +82,21 @@ Descriptor openOwnFolder(const QByteArray& folder, const QString& path) {
   return opened;
 }
 
-// The permissions of the file the page replaces, or none when there is no file yet. Anything but
-// a regular file of this user's own is refused without being opened (opening a FIFO would wait,
-// opening a device may act), and so is a file its owner made read-only.
-std::optional<mode_t> replacedFileMode(int folder, const QByteArray& name, const QString& path) {
+// Refuses to replace anything at the page's name but a regular file of this user's own, without
+// opening it (opening a FIFO would wait, opening a device may act), and a file its owner made
+// read-only. Nothing is taken from that file: its mode could be anything a hard link brought in.
+void checkReplacedFile(int folder, const QByteArray& name, const QString& path) {
   struct stat status {};
   if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno == ENOENT) return std::nullopt;
+    if (errno == ENOENT) return;
     refuse(path);
   }
   const bool writable = (status.st_mode & S_IWUSR) != 0 || ::geteuid() == 0;
   if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || !writable) refuse(path);
-  return status.st_mode & 07777;
 }
 
-// A new file beside the page under a name no other file has, and that name.
+// A new file beside the page under a name no other file has, and that name. It has the mode of
+// any new file, 0666 less the umask, whatever stood at the page's name.
 std::pair<Descriptor, QByteArray> createTemporary(int folder, const QByteArray& name,
                                                   const QString& path) {
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
@@ -130,10 +129,9 @@ bool placeRefused(int error) {
 // Fills the new file and renames it over the page's name; a link there is replaced, never
 // followed. Whatever fails, the new file goes and the old page stays.
 void writeAndReplace(int folder, Descriptor file, const QByteArray& temporary,
-                     const QByteArray& name, std::optional<mode_t> mode, const QByteArray& bytes,
-                     const QString& path) {
-  const bool written = (!mode || ::fchmod(file.get(), *mode) == 0) && writeAll(file.get(), bytes) &&
-                       (::fsync(file.get()) == 0 || errno == EINVAL) && file.close();
+                     const QByteArray& name, const QByteArray& bytes, const QString& path) {
+  const bool written =
+      writeAll(file.get(), bytes) && (::fsync(file.get()) == 0 || errno == EINVAL) && file.close();
   if (written && ::renameat(folder, temporary.constData(), folder, name.constData()) == 0) return;
   const int error = errno;
   ::unlinkat(folder, temporary.constData(), 0);
@@ -154,9 +152,9 @@ void PreviewPage::saveToFile(const QString& path) const {
   if (name.isEmpty() || name == "..") refuse(path);
 
   const Descriptor opened = openOwnFolder(folder, path);
-  const std::optional<mode_t> mode = replacedFileMode(opened.get(), name, path);
+  checkReplacedFile(opened.get(), name, path);
   auto [file, temporary] = createTemporary(opened.get(), name, path);
-  writeAndReplace(opened.get(), std::move(file), temporary, name, mode, toBytes(), path);
+  writeAndReplace(opened.get(), std::move(file), temporary, name, toBytes(), path);
 }
 
 QString previewFilePath() {

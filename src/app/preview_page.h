@@ -31,6 +31,9 @@ class PreviewPage {
   // link or another user's, is refused and left as it is. A missing folder is created private
   // (mode 0700), with any missing folders above it.
   //
+  // The page always gets the mode of a new file (0644 under the usual umask), never the mode of
+  // what stood at its name: a hard link there to a set-user-ID program must not make the page one.
+  //
   // Throws PreviewSaveError "Cannot create file <path>" when the path is refused or the new file
   // cannot be made, and "Stream write error" when writing it or putting it in place fails.
   void saveToFile(const QString& path) const;

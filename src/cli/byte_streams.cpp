@@ -1,8 +1,6 @@
 #include "cli/byte_streams.h"
 
 #include <limits.h>
-#include <signal.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,20 +21,6 @@ std::string ErrorText(int error) {
   return error == 0 ? std::string() : std::string(std::strerror(error));
 }
 
-// The pages of a mapped file cut short are gone: reading them raises SIGBUS.
-void OnInputShrunk(int) {
-  static constexpr char kMessage[] =
-      "tamrela-markup: cannot read standard input: the file was cut short or could not be read\n";
-  const ssize_t ignored = ::write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
-  static_cast<void>(ignored);
-  ::_exit(1);
-}
-
-std::size_t PageSize() {
-  static const auto size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  return size;
-}
-
 }  // namespace
 
 std::optional<std::size_t> DescriptorSource::Read(char* into, std::size_t room) {
@@ -53,44 +37,18 @@ std::string DescriptorSource::FailureReason() const {
   return ErrorText(error_);
 }
 
-std::string_view DescriptorSource::MapRest() {
+bool DescriptorSource::MarkStart() {
   struct stat info {};
-  if (mapping_ != nullptr || ::fstat(descriptor_, &info) != 0 || !S_ISREG(info.st_mode)) return {};
-  const off_t at = ::lseek(descriptor_, 0, SEEK_CUR);
-  if (at < 0 || info.st_size - at < static_cast<off_t>(std::max<std::size_t>(smallestMapped_, 1))) {
-    return {};
-  }
-  const auto size = static_cast<std::size_t>(info.st_size);
-  void* mapping = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, descriptor_, 0);
-  if (mapping == MAP_FAILED) return {};  // read as any other input
-  if (::lseek(descriptor_, info.st_size, SEEK_SET) < 0) {
-    ::munmap(mapping, size);
-    return {};
-  }
-  ::madvise(mapping, size, MADV_SEQUENTIAL);
-  struct sigaction action {};
-  action.sa_handler = OnInputShrunk;
-  ::sigaction(SIGBUS, &action, nullptr);
-  mapping_ = static_cast<char*>(mapping);
-  mappedBytes_ = size;
-  released_ = 0;
-  const auto skipped = static_cast<std::size_t>(at);
-  return {mapping_ + skipped, size - skipped};
+  if (::fstat(descriptor_, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  start_ = ::lseek(descriptor_, 0, SEEK_CUR);
+  return start_ >= 0;
 }
 
-void DescriptorSource::ReleaseMapped(const char* upTo) {
-  if (mapping_ == nullptr) return;
-  const std::size_t pages = static_cast<std::size_t>(upTo - mapping_) / PageSize() * PageSize();
-  if (pages <= released_) return;
-  ::munmap(mapping_ + released_, pages - released_);
-  released_ = pages;
-}
-
-void DescriptorSource::Unmap() {
-  if (mapping_ == nullptr) return;
-  if (mappedBytes_ > released_) ::munmap(mapping_ + released_, mappedBytes_ - released_);
-  mapping_ = nullptr;
-  mappedBytes_ = released_ = 0;
+bool DescriptorSource::ReadAgain() {
+  if (start_ < 0) return false;
+  if (::lseek(descriptor_, start_, SEEK_SET) >= 0) return true;
+  error_ = errno;
+  return false;
 }
 
 bool DescriptorSink::Write(std::span<const iovec> pieces) {
@@ -125,6 +83,10 @@ bool DescriptorSink::Write(std::span<const iovec> pieces) {
 
 std::string DescriptorSink::FailureReason() const {
   return ErrorText(error_);
+}
+
+bool DescriptorSink::ReaderGone() const {
+  return error_ == EPIPE;
 }
 
 std::optional<std::size_t> StreamSource::Read(char* into, std::size_t room) {

@@ -12,19 +12,14 @@ LineReader::LineReader(ByteSource& source, std::size_t maxLineBytes, std::size_t
       // A limit near the largest size_t is no limit; kept below it, the sums here cannot wrap.
       maxLineBytes_(std::min(maxLineBytes, std::numeric_limits<std::size_t>::max() / 2)),
       blockBytes_(std::max<std::size_t>(blockBytes, 2)) {
-  if (const std::string_view mapped = source_.MapRest(); !mapped.empty()) {
-    mapping_ = mapped.data();
-    mapped_ = true;
-    end_ = mapped.size();
-  } else if (!MakeRoom()) {
-    throw std::bad_alloc();
-  }
+  if (!MakeRoom()) throw std::bad_alloc();
 }
 
 // The line from begin_ up to the line end at `lineEnd` in `bytes`, without the CR of a CR LF.
 LineReader::Event LineReader::TakeLine(const char* bytes, std::size_t lineEnd) {
   std::size_t size = lineEnd - begin_;
   if (size > 0 && bytes[lineEnd - 1] == '\r') --size;
+  endsWithCr_ = size < lineEnd - begin_;
   line_ = std::string_view(bytes + begin_, size);
   begin_ = scan_ = lineEnd + 1;
   ++lineNumber_;
@@ -36,7 +31,6 @@ LineReader::Event LineReader::Next() {
     outOfMemory_ = false;
     return Event::OutOfMemory;
   }
-  if (mapped_) return NextMapped();
   if (skipping_) {
     if (const Event skipped = SkipLine(); skipped != Event::Line) return skipped;
   }
@@ -65,18 +59,6 @@ LineReader::Event LineReader::Next() {
 }
 
 bool LineReader::Fill() {
-  if (mapped_) {
-    source_.ReleaseMapped(mapping_ + begin_);
-    mapping_ += begin_;
-    end_ -= begin_;
-    scan_ -= begin_;
-    begin_ = 0;
-    return true;
-  }
-  if (unmapWhenFilling_) {
-    source_.Unmap();
-    unmapWhenFilling_ = false;
-  }
   if (!MakeRoom()) {
     // The line read so far is dropped, and Next() reports it.
     ++lineNumber_;
@@ -94,60 +76,6 @@ bool LineReader::Fill() {
   if (*count == 0) ended_ = true;
   end_ += *count;
   return true;
-}
-
-// Next() in a mapped file. The search for a line's end stops past the longest line, and a line
-// being skipped is searched a block at a time, so that the pages read can be given back.
-LineReader::Event LineReader::NextMapped() {
-  // A block's worth read: the pages can go once the markup of their lines is written.
-  if (begin_ >= blockBytes_) return Event::NeedInput;
-  const std::size_t window = skipping_ ? blockBytes_ : maxLineBytes_ + 2;
-  const std::size_t searched = std::min(end_, begin_ + window);
-  const void* found = std::memchr(mapping_ + begin_, '\n', searched - begin_);
-  if (skipping_) {
-    if (found == nullptr) {
-      begin_ = scan_ = searched;
-      return searched < end_ ? Event::NeedInput : LeaveMapping();
-    }
-    begin_ = scan_ = static_cast<std::size_t>(static_cast<const char*>(found) - mapping_) + 1;
-    skipping_ = false;
-    return NextMapped();
-  }
-  if (found != nullptr) {
-    return TakeLine(mapping_, static_cast<std::size_t>(static_cast<const char*>(found) - mapping_));
-  }
-  if (searched == end_) return LeaveMapping();
-  // No line end within the longest line and a byte more: too long, whatever it ends with.
-  ++lineNumber_;
-  skipping_ = true;
-  begin_ = scan_ = searched;
-  return Event::TooLong;
-}
-
-// Goes on from the end of the mapping with reads: the start of the line that goes on past it is
-// copied into the buffer, or skipped when already too long.
-LineReader::Event LineReader::LeaveMapping() {
-  const std::size_t pending = end_ - begin_;
-  const char* const start = mapping_ + begin_;
-  mapped_ = false;
-  unmapWhenFilling_ = true;
-  begin_ = scan_ = end_ = 0;
-  if (skipping_) return Event::NeedInput;
-  if (pending > maxLineBytes_ + 1 || (pending > maxLineBytes_ && start[pending - 1] != '\r')) {
-    ++lineNumber_;
-    skipping_ = true;
-    return Event::TooLong;
-  }
-  end_ = pending;  // so that MakeRoom makes room for it and a block
-  if (!MakeRoom()) {
-    ++lineNumber_;
-    skipping_ = true;
-    begin_ = scan_ = end_ = 0;
-    return Event::OutOfMemory;
-  }
-  if (pending > 0) std::memcpy(buffer_.get(), start, pending);
-  scan_ = pending;
-  return Event::NeedInput;
 }
 
 // Drops what is read up to the end of the line being skipped. Returns Line once it has ended.

@@ -1,8 +1,8 @@
 #pragma once
 
-// Splits a byte source into lines: lines of a mapped file where they are, other input held in
-// one buffer that is read in large blocks and grows in place only for a line longer than
-// itself. A line longer than a limit is not stored: it is reported and the rest of it skipped.
+// Splits a byte source into lines, held in one buffer that is read in large blocks and grows in
+// place only for a line longer than itself. A line longer than a limit is not stored: it is
+// reported and the rest of it skipped.
 
 #include <cstddef>
 #include <cstdlib>
@@ -31,12 +31,13 @@ class LineReader {
 
   // Finds the next line in what has been read.
   Event Next();
-  // Reads more input, moving and growing the buffer as needed, or gives back the mapped pages
-  // that were read: the lines handed out before are no longer valid. Returns false when
-  // reading failed; the line being read is then lost.
+  // Reads more input, moving and growing the buffer as needed: the lines handed out before are
+  // no longer valid. Returns false when reading failed; the line being read is then lost.
   bool Fill();
 
   std::string_view line() const { return line_; }
+  // Whether that line ended in CR LF, whose CR line() leaves out.
+  bool endsWithCr() const { return endsWithCr_; }
   // The 1-based number of the line that Next() last reported.
   std::size_t lineNumber() const { return lineNumber_; }
   // The bytes the buffer holds room for.
@@ -49,10 +50,8 @@ class LineReader {
     void operator()(char* bytes) const { std::free(bytes); }
   };
 
-  Event NextMapped();
   Event TakeLine(const char* bytes, std::size_t lineEnd);
   Event SkipLine();
-  Event LeaveMapping();
   bool MakeRoom();
 
   ByteSource& source_;
@@ -60,11 +59,6 @@ class LineReader {
   std::size_t blockBytes_;
   std::unique_ptr<char, Free> buffer_;
   std::size_t capacity_ = 0;
-  // While mapped_, the offsets below are in the mapping; after it, the rest is read into the
-  // buffer, the mapping given back at the next Fill().
-  const char* mapping_ = nullptr;
-  bool mapped_ = false;
-  bool unmapWhenFilling_ = false;
   std::size_t begin_ = 0;     // the start of the line being read
   std::size_t scan_ = 0;      // where the search for its end goes on
   std::size_t end_ = 0;       // the end of what has been read
@@ -73,6 +67,7 @@ class LineReader {
   bool outOfMemory_ = false;  // the line being read did not fit, which Next() is to report
   std::size_t lineNumber_ = 0;
   std::string_view line_;
+  bool endsWithCr_ = false;
 };
 
 }  // namespace tamrela::cli

@@ -1,9 +1,13 @@
 #include "cli/markup_tool.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <new>
@@ -12,12 +16,15 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/across_lines_input.h"
 #include "cli/byte_streams.h"
 #include "cli/gather_writer.h"
 #include "cli/line_reader.h"
+#include "cli/message_text.h"
 #include "markup/formats.h"
-#include "markup/size_budget.h"
+#include "markup/markup_in_text.h"
 #include "markup/palette_transform.h"
+#include "markup/size_budget.h"
 
 namespace tamrela::cli {
 namespace {
@@ -80,7 +87,7 @@ CLI::Validator ColorCode() {
         const char* end = code.data() + code.size();
         const auto [stop, error] = std::from_chars(code.data(), end, value, 16);
         if (code.size() != 6 || error != std::errc{} || stop != end) {
-          return "'" + input + "' is not a colour code RRGGBB";
+          return Quoted(input) + " is not a colour code RRGGBB";
         }
         input = std::to_string(RgbColor(static_cast<std::uint8_t>(value >> 16),
                                         static_cast<std::uint8_t>(value >> 8),
@@ -100,13 +107,56 @@ CLI::Validator DecimalNumber() {
         const char* end = input.data() + input.size();
         const auto [stop, error] = std::from_chars(input.data(), end, value);
         if (input.empty() || error != std::errc{} || stop != end || input.front() == '-') {
-          return "'" + input + "' is not a whole number 0.." +
+          return Quoted(input) + " is not a whole number 0.." +
                  std::to_string(std::numeric_limits<Number>::max()) + " in decimal digits";
         }
         input = std::to_string(value);
         return {};
       },
       "");
+}
+
+// A comma-separated list whose items each pass `item`, which may rewrite them. An empty item is
+// refused: CLI11's own splitting would drop it, taking "4," for "4" and "," for no list at all.
+CLI::Validator ListOf(CLI::Validator item) {
+  return CLI::Validator(
+      [item](std::string& input) -> std::string {
+        std::string rewritten;
+        for (std::size_t start = 0;;) {
+          const std::size_t comma = input.find(',', start);
+          std::string piece = input.substr(start, comma - start);
+          if (piece.empty()) return Quoted(input) + " has an empty item";
+          if (std::string problem = item(piece); !problem.empty()) return problem;
+          rewritten += piece;
+          if (comma == std::string::npos) break;
+          rewritten += ',';
+          start = comma + 1;
+        }
+        input = std::move(rewritten);
+        return {};
+      },
+      "");
+}
+
+// An option taking a list of numbers, each checked and rewritten by `item`.
+template <typename Number>
+CLI::Option* AddListOption(CLI::App& app, const std::string& name, std::vector<Number>& into,
+                           CLI::Validator item, const std::string& help) {
+  return app
+      .add_option_function<std::string>(
+          name,
+          [&into](const std::string& list) {
+            into.clear();
+            for (std::size_t start = 0; start <= list.size();) {
+              const std::size_t comma = std::min(list.find(',', start), list.size());
+              Number value{};
+              CLI::detail::lexical_cast(list.substr(start, comma - start), value);
+              into.push_back(value);
+              start = comma + 1;
+            }
+          },
+          help)
+      ->transform(ListOf(std::move(item)));
 }
 
 // The option that sets each of the engine's settings.
@@ -127,7 +177,8 @@ std::string CountOf(std::size_t count, const char* what) {
 void AddModeOptions(CLI::App& app, ToolOptions& options) {
   // Only the names are modes: CheckedTransformer alone would also take the numbers they stand for.
   app.add_option("--mode", options.mode,
-                 "Colouring mode: the spectrum or a gradient through 2, 3 or 4 colour stops")
+                 "Colouring mode: the spectrum, a gradient through 2, 3 or 4 colour stops, or "
+                 "\"gradient\" through any 2..32 stops given with --stops")
       ->transform(CLI::CheckedTransformer(ModesByName(), CLI::ignore_case).description(""))
       ->transform(CLI::IsMember(ModeNames(), CLI::ignore_case))
       ->type_name("MODE")
@@ -137,20 +188,24 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
                  "(default " +
                      std::to_string(MarkupRequest{}.scheme) + ")")
       ->transform(DecimalNumber<int>());
-  app.add_option("--stops", options.stops,
-                 "Colour stops, \"#\" optional, one per colour of the mode (default " +
-                     EachGradientMode(DefaultStopList, "; ", "; ") + ")")
-      ->type_name("RRGGBB,RRGGBB[,...]")
-      ->transform(ColorCode())
-      ->delimiter(',')
-      ->allow_extra_args(false);
-  app.add_option("--limits", options.limits,
-                 "Most colours of each transition: " + EachGradientMode(LimitRange, ", ", " or ") +
-                     " (default " + EachGradientMode(DefaultLimitList, "; ", "; ") + ")")
-      ->type_name("M1[,M2[,M3]]")
-      ->transform(DecimalNumber<int>())
-      ->delimiter(',')
-      ->allow_extra_args(false);
+  AddListOption(app, "--stops", options.stops, ColorCode(),
+                "Colour stops, \"#\" optional, one per colour of the mode, 2..32 for mode "
+                "gradient (default " +
+                    EachGradientMode(DefaultStopList, "; ", "; ") + ")")
+      ->type_name("RRGGBB,RRGGBB[,...]");
+  AddListOption(app, "--limits", options.limits, DecimalNumber<int>(),
+                "Most colours of each transition: " + EachGradientMode(LimitRange, ", ", " or ") +
+                    "; mode gradient takes one per transition or one for all (default " +
+                    EachGradientMode(DefaultLimitList, "; ", "; ") + ")")
+      ->type_name("M1[,M2...]");
+  app.add_option("--blend", options.blend,
+                 "How a gradient mixes its stops: rgb, each channel in whole steps, or oklab, "
+                 "evenly bright through the OKLab colour space (default rgb)")
+      ->transform(CLI::CheckedTransformer(
+                      std::map<std::string, Blend>{{"rgb", Blend::Rgb}, {"oklab", Blend::OkLab}})
+                      .description(""))
+      ->transform(CLI::IsMember({"rgb", "oklab"}))
+      ->type_name("BLEND");
 }
 
 std::map<std::string, Format> FormatsByName() {
@@ -183,7 +238,22 @@ void AddFormatOptions(CLI::App& app, ToolOptions& options) {
       ->type_name("STR")
       ->excludes(format);
   app.add_flag("--escape", options.escape,
-               "Font format: write the text's &, < and > as &amp;, &lt; and &gt;");
+               "Keep the text from acting as markup: font writes &, < and > as &amp;, &lt; and "
+               "&gt;; bbcode and legacy, which cannot escape, refuse a line holding their tags "
+               "or codes; html, ansi and minimessage always escape");
+  app.add_option("--colors", options.colors,
+                 "Ansi format: the colours the terminal shows, truecolor (24-bit), 256 or 16, "
+                 "each colour the palette's nearest in OKLab; auto is truecolor unless writing "
+                 "to a terminal whose COLORTERM is neither truecolor nor 24bit, then 256 "
+                 "(default auto)")
+      ->transform(CLI::CheckedTransformer(
+                      std::map<std::string, ColorDepth>{{"auto", ColorDepth::Auto},
+                                                        {"truecolor", ColorDepth::TrueColor},
+                                                        {"256", ColorDepth::Palette256},
+                                                        {"16", ColorDepth::Palette16}})
+                      .description(""))
+      ->transform(CLI::IsMember({"auto", "truecolor", "256", "16"}))
+      ->type_name("DEPTH");
   app.add_option("--max-bytes", options.maxBytes,
                  "Fit each line's markup in N bytes, lowering the limits of a gradient as far "
                  "as needed; a line that cannot fit is refused")
@@ -211,7 +281,8 @@ struct LineColorer {
   const OutputFormat& format;
   std::optional<std::size_t> maxBytes;
   RandomSource& random;
-  RunMaker& runs;  // keeps its working memory from line to line
+  RunMaker& runs;             // keeps its working memory from line to line
+  bool refuseMarkup = false;  // refuse a text holding markup that the format cannot escape
 };
 
 // Appends the markup of a non-empty `text`.
@@ -223,6 +294,19 @@ void AppendLineMarkup(const LineColorer& colorer, MarkupBuffer& markup, std::str
     AppendMarkup(markup, colorer.runs.Make(text, colorer.settings, colorer.random),
                  colorer.settings.style(), colorer.format);
   }
+}
+
+// Why `text` is refused under --escape in a format that cannot escape it; empty when it is not.
+std::string MarkupTheFormatCannotEscape(Format format, std::string_view text) {
+  const std::optional<MarkupInText> markup = FindUnescapableMarkup(format, text);
+  if (!markup) return {};
+  std::string_view name = "the format";
+  for (const FormatInfo& info : kFormats) {
+    if (info.format == format) name = info.name;
+  }
+  return "text holds " + Quoted(markup->form) + " at byte offset " +
+         std::to_string(markup->offset) + ", which " + std::string(name) +
+         " reads as markup and cannot escape (--escape)";
 }
 
 // "line 12: " for a line of standard input, nothing for the text argument (line 0).
@@ -238,7 +322,8 @@ bool TransformText(const LineColorer& colorer, GatherWriter& writer, std::string
   const GatherWriter::Mark mark = writer.mark();
   std::string problem;
   try {
-    if (!text.empty()) AppendLineMarkup(colorer, writer.markup(), text);
+    if (colorer.refuseMarkup) problem = MarkupTheFormatCannotEscape(colorer.format.format, text);
+    if (problem.empty() && !text.empty()) AppendLineMarkup(colorer, writer.markup(), text);
   } catch (const TextTooShort& e) {
     problem = "text has " + CountOf(CountCharacters(text), "character") + ", mode " +
               std::string(ModeName(colorer.settings.mode())) + " needs at least " +
@@ -308,8 +393,11 @@ void SetupOptions(CLI::App& app, ToolOptions& options) {
       "Colours TEXT, or each line of standard input, with HTML font elements and prints the "
       "markup, one line per input line.");
   app.set_version_flag("--version", std::string(kProgramName) + " " + TAMRELA_VERSION);
+  // CLI11's messages may hold the arguments as they were typed.
   app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
-    return std::string(kProgramName) + ": " + CLI::FailureMessage::simple(failed, e);
+    const std::string what = e.what();
+    return std::string(kProgramName) + ": " + Printable(what) +
+           CLI::FailureMessage::simple(failed, e).substr(what.size());
   });
   AddModeOptions(app, options);
   AddStyleOptions(app, options);
@@ -325,8 +413,14 @@ void SetupOptions(CLI::App& app, ToolOptions& options) {
                      std::to_string(kDefaultMaxLineBytes) + ", 1 GiB)")
       ->type_name("N")
       ->transform(DecimalNumber<std::size_t>());
-  app.add_option("TEXT", options.text,
-                 "Text to colour; without it each line of standard input is coloured");
+  auto* text = app.add_option("TEXT", options.text,
+                              "Text to colour; without it each line of standard input is coloured");
+  app.add_flag("--across-lines", options.acrossLines,
+               "Colour all of standard input as one text, characters counted over the lines, "
+               "each line's markup complete on its own; a regular file is read twice, other "
+               "input is held in memory, at most --max-line-bytes of it")
+      ->excludes(text)
+      ->excludes("--max-bytes");
 }
 
 std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* argv,
@@ -334,11 +428,13 @@ std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* ar
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
+    errno = 0;
     const int status = app.exit(e, out, err);
     // The help or the version must reach its reader; a script would take a cut one for whole.
+    // A reader that went away ends it quietly, as it does the markup.
     out.flush();
     if (!out) {
-      err << kProgramName << ": cannot write standard output\n";
+      if (errno != EPIPE) err << kProgramName << ": cannot write standard output\n";
       return kExitLineFailed;
     }
     return status == static_cast<int>(CLI::ExitCodes::Success) ? kExitSuccess : kExitBadUsage;
@@ -358,6 +454,10 @@ MarkupRequest BuildRequest(const ToolOptions& options) {
   }
   request.stops = options.stops.empty() ? DefaultStops(options.mode) : options.stops;
   request.limits = options.limits.empty() ? DefaultLimits(options.mode) : options.limits;
+  if (options.blend != Blend::Rgb && options.mode == Mode::Spectrum) {
+    throw std::invalid_argument("--blend: mode spectrum mixes no colours, only the gradient modes");
+  }
+  request.blend = options.blend;
   request.style = options.style;
   return request;
 }
@@ -377,13 +477,22 @@ OutputFormat CheckFormatOptions(const ToolOptions& options) {
     try {
       format.runTemplate.emplace(*options.runTemplate);
     } catch (const std::invalid_argument& e) {
-      throw std::invalid_argument(std::string("--template: ") + e.what());
+      throw std::invalid_argument(std::string("--template: ") + Printable(e.what()));
     }
   }
-  if (options.escape && (format.runTemplate || format.format != Format::Font)) {
-    throw std::invalid_argument("--escape: only the font format escapes its text");
+  if (options.escape && format.runTemplate) {
+    throw std::invalid_argument("--escape: a --template writes the text as it is");
   }
   format.escapeText = options.escape;
+  if (options.colors != ColorDepth::Auto && (format.runTemplate || format.format != Format::Ansi)) {
+    throw std::invalid_argument("--colors: only the ansi format has terminal colours");
+  }
+  static constexpr std::pair<ColorDepth, TerminalColors> kDepths[] = {
+      {ColorDepth::Palette256, TerminalColors::Palette256},
+      {ColorDepth::Palette16, TerminalColors::Palette16}};
+  for (const auto& [depth, colors] : kDepths) {
+    if (options.colors == depth) format.terminalColors = colors;
+  }
   try {
     CheckFormatStyle(format, options.style);
   } catch (const std::invalid_argument& e) {
@@ -405,6 +514,30 @@ Outcome TransformArgument(const LineColorer& colorer, GatherWriter& writer, cons
   return TransformText(colorer, writer, text, 0, err) ? Outcome::SomeRefused : Outcome::AllDone;
 }
 
+Outcome TransformAcrossLines(const ToolOptions& options, const CheckedSettings& settings,
+                             const OutputFormat& format, RandomSource& random, ByteSource& in,
+                             GatherWriter& writer, const Buffering& buffering, std::ostream& err) {
+  const auto report = [&err](const std::string& problem) {
+    err << kProgramName << ": " << problem << '\n';
+  };
+  try {
+    switch (ColorAcrossLines({in, options.maxLineBytes, buffering.blockBytes}, settings, format,
+                             random, writer, report)) {
+      case AcrossLinesEnd::AllDone:
+        return Outcome::AllDone;
+      case AcrossLinesEnd::SomeRefused:
+        return Outcome::SomeRefused;
+      case AcrossLinesEnd::ReadFailed:
+        return Outcome::ReadFailed;
+      case AcrossLinesEnd::WriteFailed:
+        return Outcome::WriteFailed;
+    }
+  } catch (const std::bad_alloc&) {
+    report("not enough memory to read standard input");
+  }
+  return Outcome::SomeRefused;
+}
+
 void ReportStreamFailure(const char* what, const std::string& reason, std::ostream& err) {
   err << kProgramName << ": " << what << (reason.empty() ? "" : ": ") << reason << '\n';
 }
@@ -419,17 +552,21 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
     settings = CheckOptions(options);
     format = CheckFormatOptions(options);
   } catch (const std::invalid_argument& e) {
-    err << kProgramName << ": " << e.what() << '\n';
+    err << kProgramName << ": " << Printable(e.what()) << '\n';
     return kExitBadUsage;
   }
   // One generator for the whole run, so that a seed repeats every line's draws.
   SeededRandom random(options.seed ? *options.seed : SeededRandom::ClockSeed());
   RunMaker runs;
-  const LineColorer colorer{*settings, format, options.maxBytes, random, runs};
+  const LineColorer colorer{
+      *settings, format, options.maxBytes,
+      random,    runs,   options.escape && RefusesMarkupToEscape(format.format)};
   // A markup that must fit in --max-bytes is measured whole before it is written.
   GatherWriter writer(out, !options.maxBytes, {buffering.handOnBytes, buffering.flushBytes});
   Outcome outcome = Outcome::AllDone;
-  if (options.text) {
+  if (options.acrossLines) {
+    outcome = TransformAcrossLines(options, *settings, format, random, in, writer, buffering, err);
+  } else if (options.text) {
     outcome = TransformArgument(colorer, writer, *options.text, options.maxLineBytes, err);
   } else {
     try {
@@ -440,9 +577,13 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
       return kExitLineFailed;
     }
   }
-  // What was done before a read error is written before it is reported.
+  // What was done before a read error is written before it is reported. A reader that went
+  // away ends the run quietly, as SIGPIPE ends it where that is not ignored: a filter such as
+  // head took what it wanted, and nothing was wrong.
   if (outcome == Outcome::WriteFailed || !writer.Flush()) {
-    ReportStreamFailure("cannot write standard output", out.FailureReason(), err);
+    if (!out.ReaderGone()) {
+      ReportStreamFailure("cannot write standard output", out.FailureReason(), err);
+    }
     return kExitLineFailed;
   }
   if (outcome == Outcome::ReadFailed) {
@@ -458,10 +599,21 @@ int RunTool(const ToolOptions& options, std::istream& in, std::ostream& out, std
   return RunTool(options, source, sink, err);
 }
 
+ColorDepth AutoColorDepth(bool outputIsTerminal, const char* colorterm) {
+  if (!outputIsTerminal) return ColorDepth::TrueColor;
+  const std::string_view named = colorterm == nullptr ? "" : colorterm;
+  return named == "truecolor" || named == "24bit" ? ColorDepth::TrueColor : ColorDepth::Palette256;
+}
+
 int RunToolOnDescriptors(const ToolOptions& options, int in, int out, std::ostream& err) {
   DescriptorSource source(in);
   DescriptorSink sink(out);
-  return RunTool(options, source, sink, err);
+  if (options.colors != ColorDepth::Auto || options.format != Format::Ansi) {
+    return RunTool(options, source, sink, err);
+  }
+  ToolOptions settled = options;
+  settled.colors = AutoColorDepth(::isatty(out) == 1, std::getenv("COLORTERM"));
+  return RunTool(settled, source, sink, err);
 }
 
 }  // namespace tamrela::cli

@@ -28,20 +28,26 @@ inline constexpr int kExitBadUsage = 2;    // a bad option or option value
 // The longest line the tool takes unless told otherwise: 1 GiB.
 inline constexpr std::size_t kDefaultMaxLineBytes = std::size_t{1} << 30;
 
+// The colours --format ansi may use: as --colors names them.
+enum class ColorDepth { Auto, TrueColor, Palette256, Palette16 };
+
 // What the command line asks for. The defaults are the window's initial settings.
 struct ToolOptions {
   Mode mode{Mode::FourColor};
   std::optional<int> scheme{};          // spectrum only; scheme 2 when not given
   std::vector<ColorValue> stops{};      // empty: the mode's default stops
   std::vector<int> limits{};            // empty: the mode's default limits
+  Blend blend{Blend::Rgb};              // how the gradient modes mix their stops
   FontStyle style{};                    // size 4, "Times New Roman", bold
   std::optional<std::uint64_t> seed{};  // none: seeded from the clock
   std::optional<std::string> text{};    // none: transform standard input line by line
   Format format{Format::Font};
   std::optional<std::string> runTemplate{};  // a pattern of the user's own in place of a format
-  bool escape{false};                        // font format only: escape the text's &, < and >
-  std::optional<std::size_t> maxBytes{};     // the most bytes a line's markup may take
+  bool escape{false};  // escape the text, or refuse it where the format cannot escape
+  ColorDepth colors{ColorDepth::Auto};             // ansi format only
+  std::optional<std::size_t> maxBytes{};           // the most bytes a line's markup may take
   std::size_t maxLineBytes{kDefaultMaxLineBytes};  // longer input lines are refused unread
+  bool acrossLines{false};                         // colour all of standard input as one text
 };
 
 // How the input is read and the markup gathered; small sizes let tests reach every boundary.
@@ -69,8 +75,12 @@ MarkupRequest BuildRequest(const ToolOptions& options);
 CheckedSettings CheckOptions(const ToolOptions& options);
 
 // How `options` ask the markup to be written. Throws std::invalid_argument whose message names
-// the option at fault, as in "--escape: only the font format escapes its text".
+// the option at fault, as in "--escape: a --template writes the text as it is".
 OutputFormat CheckFormatOptions(const ToolOptions& options);
+
+// What --colors auto stands for: 24-bit colour, unless the output is a terminal whose COLORTERM
+// (null when unset) is neither "truecolor" nor "24bit", then the 256-colour palette.
+ColorDepth AutoColorDepth(bool outputIsTerminal, const char* colorterm);
 
 // Transforms the text, or each line of `in` when the options hold none, writing one line of
 // markup per line to `out` and problems to `err`. Returns the exit status. A failed write ends
@@ -81,7 +91,8 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
 // The same on C++ streams, `out` flushed after each batch of lines.
 int RunTool(const ToolOptions& options, std::istream& in, std::ostream& out, std::ostream& err);
 
-// The same on descriptors, such as standard input and output, which are left open.
+// The same on descriptors, such as standard input and output, which are left open. --colors
+// auto is settled here, by whether `out` is a terminal and by COLORTERM.
 int RunToolOnDescriptors(const ToolOptions& options, int in, int out, std::ostream& err);
 
 }  // namespace tamrela::cli

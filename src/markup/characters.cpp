@@ -1,3 +1,20 @@
+// Splits UTF-8 text into user-perceived characters: the extended grapheme clusters of Unicode
+// Standard Annex #29 as ICU's data gives them (ICU 72, Unicode 15.0 on Debian 12), except that CR
+// and LF always count as one character each (rule GB3, CR x LF, is not applied).
+//
+// Why not ICU's character break iterator for every character: it reads 60 to 80 MB of text a
+// second whatever the script, which made a 64 MiB line take over a second before any colour was
+// chosen. Most text is runs of ASCII or of two-byte letters (Latin, Greek, Cyrillic, Hebrew,
+// Arabic) that never join, and most of the rest is one code point followed by marks, so the
+// walker below settles those itself from ICU's property data and leaves the rare clusters to the
+// iterator (TakeCluster): a Prepend (GB9b), and marks after a letter past U+0800, where Indic
+// conjuncts may join. The engine's splitter reads 600 MB/s of Russian, 350 MB/s of emoji-rich
+// text and 7 GB/s of ASCII (`markup_bench --benchmark_filter=characters/`, 2 cores).
+//
+// The tests in tests/markup/characters_test.cpp hold the walker equal to the iterator, boundary
+// for boundary, on a table of the rules' edge cases and on long random mixed texts; the fuzzer
+// (fuzz/markup_fuzzer.cpp) compares the two on any input.
+
 #include "markup/characters.h"
 
 #include <unicode/ubrk.h>
@@ -328,7 +345,8 @@ class CharacterWalker {
     while (end < text_.size()) {
       const CodePoint next = IsAscii(text_[end]) ? AsciiAt(end) : Peek(end);
       const int after = next.property;
-      if (IsControl(before) || IsControl(after)) break;
+      if (IsControl(before) || IsControl(after)) break;  // GB4, GB5
+      // GB9 (x Extend, x ZWJ) and GB9a (x SpacingMark).
       if (after == U_GCB_EXTEND || after == U_GCB_SPACING_MARK || after == U_GCB_ZWJ) {
         if (after == U_GCB_ZWJ) joinerAfterBase = onlyMarksSinceBase;
         if (after != U_GCB_EXTEND) onlyMarksSinceBase = false;
@@ -337,8 +355,10 @@ class CharacterWalker {
         ++codePoints;
         continue;
       }
-      if (before == U_GCB_PREPEND) return TakeCluster(run);
+      if (before == U_GCB_PREPEND) return TakeCluster(run);  // GB9b, left to ICU
+      // GB999: nothing joins an ASCII character or follows a plain letter but the marks above.
       if (next.value < 0x80 || before == U_GCB_OTHER) break;
+      // GB12, GB13: regional indicators pair up from the start of the character.
       if (before == U_GCB_REGIONAL_INDICATOR && codePoints == regionalIndicators) {
         if (after != U_GCB_REGIONAL_INDICATOR || regionalIndicators == 2) break;
         regionalIndicators = 2;  // a flag is a pair of regional indicators
@@ -346,13 +366,14 @@ class CharacterWalker {
         ++codePoints;
         continue;
       }
-      if (IsHangul(before)) {
+      if (IsHangul(before)) {  // GB6, GB7, GB8
         if (!HangulJoins(before, after)) break;
         before = after;
         end = next.end;
         ++codePoints;
         continue;
       }
+      // GB11: a pictograph, Extend*, ZWJ x a pictograph.
       if (before == U_GCB_ZWJ && joinerAfterBase && IsPictographic(trie_, base) &&
           IsPictographic(trie_, next.value)) {
         base = next.value;
@@ -365,9 +386,9 @@ class CharacterWalker {
       }
       if ((before == U_GCB_EXTEND || before == U_GCB_SPACING_MARK || before == U_GCB_ZWJ) &&
           noConjunct()) {
-        break;
+        break;  // GB999 after the marks of a character that cannot be a conjunct
       }
-      return TakeCluster(run);
+      return TakeCluster(run);  // a letter past U+0800 after marks: left to ICU
     }
     return Take(run, end, 1);
   }
@@ -441,9 +462,9 @@ void TextCharacters::Assign(std::string_view text) {
     while (walker.Next(run)) {
       if (sinceCheckpoint >= spacing_) {
         if (checkpoints_.size() < kMostCheckpoints) {
-          checkpoints_.push_back({count_, run.begin});
+          checkpoints_.push_back({count_, run.begin, run.width});
         } else {
-          Record(count_, run.begin);
+          Record(count_, run.begin, run.width);
         }
         sinceCheckpoint = count_ - checkpoints_.back().characters;
       }
@@ -458,7 +479,7 @@ void TextCharacters::Assign(std::string_view text) {
   }
 }
 
-void TextCharacters::Record(std::size_t characters, std::size_t bytes) {
+void TextCharacters::Record(std::size_t characters, std::size_t bytes, std::size_t width) {
   if (checkpoints_.size() == kMostCheckpoints) {
     std::size_t kept = 0;
     for (std::size_t k = 0; k < checkpoints_.size(); k += 2) checkpoints_[kept++] = checkpoints_[k];
@@ -466,7 +487,7 @@ void TextCharacters::Record(std::size_t characters, std::size_t bytes) {
     spacing_ *= 2;
     if (characters - checkpoints_.back().characters < spacing_) return;
   }
-  checkpoints_.push_back({characters, bytes});
+  checkpoints_.push_back({characters, bytes, width});
 }
 
 std::vector<std::size_t> TextCharacters::ByteOffsets(std::span<const std::size_t> positions) const {
@@ -509,8 +530,14 @@ void TextCharacters::ByteOffsets(std::span<const std::size_t> positions,
                            [](std::size_t p, const Checkpoint& c) { return p < c.characters; }));
     }
     const Checkpoint& checkpoint = *from;
-    const Checkpoint next =
-        std::next(from) == checkpoints_.end() ? Checkpoint{count_, text_.size()} : *std::next(from);
+    if (spacing_ == 1) {
+      // Every run of equal characters starts at a checkpoint: the position lies in this one's.
+      offsets.push_back(checkpoint.bytes + (position - checkpoint.characters) * checkpoint.width);
+      continue;
+    }
+    const Checkpoint next = std::next(from) == checkpoints_.end()
+                                ? Checkpoint{count_, text_.size(), 1}
+                                : *std::next(from);
     if (next.bytes - checkpoint.bytes == next.characters - checkpoint.characters) {
       // As many bytes as characters: every character between them is one byte.
       offsets.push_back(checkpoint.bytes + (position - checkpoint.characters));

@@ -35,6 +35,7 @@ class TextCharacters {
   struct Checkpoint {
     std::size_t characters;
     std::size_t bytes;
+    std::size_t width;  // bytes of each character of the run of equal characters that starts here
   };
   // Boundaries at least `spacing_` characters apart, so that finding an offset walks over a few
   // characters at most. Every boundary is kept while there are few; past kMostCheckpoints every
@@ -42,7 +43,7 @@ class TextCharacters {
   // Empty when the text is all ASCII.
   static constexpr std::size_t kMostCheckpoints = std::size_t{1} << 16;
 
-  void Record(std::size_t characters, std::size_t bytes);
+  void Record(std::size_t characters, std::size_t bytes, std::size_t width);
 
   std::string_view text_;
   std::size_t count_ = 0;

@@ -1,5 +1,7 @@
 #include "markup/formats.h"
 
+#include <unicode/utf8.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
@@ -7,18 +9,33 @@
 #include <stdexcept>
 #include <string>
 
+#include "markup/run_merging.h"
+
 namespace tamrela {
 namespace {
 
+// Writes RRGGBB in upper-case digits at `at`; returns the end.
+char* WriteHex(char* at, const Rgb& color) {
+  // The two digits of every byte value, so that a channel is written in one copy.
+  static constexpr auto kPairs = [] {
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    std::array<char, 512> pairs{};
+    for (std::size_t value = 0; value < 256; ++value) {
+      pairs[2 * value] = kDigits[value >> 4];
+      pairs[2 * value + 1] = kDigits[value & 0x0F];
+    }
+    return pairs;
+  }();
+  std::memcpy(at, &kPairs[2 * std::size_t{color.red}], 2);
+  std::memcpy(at + 2, &kPairs[2 * std::size_t{color.green}], 2);
+  std::memcpy(at + 4, &kPairs[2 * std::size_t{color.blue}], 2);
+  return at + 6;
+}
+
 // RRGGBB in upper-case digits, appended in one piece.
 void AppendHex(MarkupBuffer& out, const Rgb& color) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
   char code[6];
-  const std::uint8_t channels[] = {color.red, color.green, color.blue};
-  for (std::size_t k = 0; k < 3; ++k) {
-    code[2 * k] = kDigits[channels[k] >> 4];
-    code[2 * k + 1] = kDigits[channels[k] & 0x0F];
-  }
+  WriteHex(code, color);
   out += std::string_view(code, sizeof code);
 }
 
@@ -92,12 +109,24 @@ void AppendPlainText(MarkupBuffer& out, std::string_view text) {
   out.AppendText(text);
 }
 
+// Whether the three bytes at `at` are one of the controls that embed, override or isolate a
+// direction (U+202A..U+202E, U+2066..U+2069): a terminal that honours them would reorder what
+// the user reads.
+bool IsDirectionControl(std::string_view text, std::size_t at) {
+  if (at + 2 >= text.size() || text[at] != '\xE2') return false;
+  const auto second = static_cast<unsigned char>(text[at + 1]);
+  const auto third = static_cast<unsigned char>(text[at + 2]);
+  return (second == 0x80 && third >= 0xAA && third <= 0xAE) ||
+         (second == 0x81 && third >= 0xA6 && third <= 0xA9);
+}
+
 // A control character would act on the terminal: C0 controls but tab, and DEL, are written as
-// their Unicode control pictures (U+2400 + code, U+2421), and C1 controls, which have no
-// pictures, as the replacement character.
+// their Unicode control pictures (U+2400 + code, U+2421), and C1 controls and the direction
+// controls, which have no pictures, as the replacement character.
 void AppendTerminalText(MarkupBuffer& out, std::string_view text) {
   const auto mayHold = [](std::uint64_t word) {
-    return HasByteBelow(word, 0x20) | HasByte(word, 0x7F) | HasByte(word, 0xC2);
+    return HasByteBelow(word, 0x20) | HasByte(word, 0x7F) | HasByte(word, 0xC2) |
+           HasByte(word, 0xE2);
   };
   std::size_t plain = 0;
   for (std::size_t at = 0; at < text.size();) {
@@ -106,11 +135,12 @@ void AppendTerminalText(MarkupBuffer& out, std::string_view text) {
       const auto byte = static_cast<unsigned char>(text[at]);
       const bool c1 =
           byte == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) < 0xA0;
-      if (!c1 && (byte == '\t' || (byte >= 0x20 && byte != 0x7F))) continue;
+      const bool direction = byte == 0xE2 && IsDirectionControl(text, at);
+      if (!c1 && !direction && (byte == '\t' || (byte >= 0x20 && byte != 0x7F))) continue;
       out.AppendText(text.substr(plain, at - plain));
-      if (c1) {
+      if (c1 || direction) {
         out += "\uFFFD";
-        ++at;
+        at += c1 ? 1 : 2;
       } else {
         const int picture = byte == 0x7F ? 0x21 : byte;
         out += "\xE2\x90";
@@ -194,8 +224,11 @@ constexpr std::array<std::string_view, 7> kCssSizes = {"x-small", "small",    "m
                                                        "x-large", "xx-large", "xxx-large"};
 
 void OpenCssSizeAndFace(MarkupBuffer& out, const FontStyle& style) {
+  // Checked settings never hold another size; a style made by hand is refused, not read past
+  // the table's end.
+  if (style.size < kSmallestFontSize || style.size > kLargestFontSize) CheckFontStyle(style);
   out += "<span style=\"font-size:";
-  out += kCssSizes[static_cast<std::size_t>(style.size - 1)];
+  out += kCssSizes[static_cast<std::size_t>(style.size - kSmallestFontSize)];
   if (!style.face.empty()) {
     out += ";font-family:";
     AppendCssString(out, style.face);
@@ -221,8 +254,50 @@ void CloseBbCodeSizeAndFace(MarkupBuffer& out, const FontStyle& style) {
   if (!style.face.empty()) out += "[/font]";
 }
 
-// Terminals take the colour as three decimal channels, not as a code.
-void AppendTerminalColor(MarkupBuffer& out, const Rgb& color) {
+// The palette entries a terminal shows the colours of one markup as, or -1 for 24-bit colour.
+// The nearest entry is a search: the last two colours' entries are kept, as a stretch of runs
+// asks for its first colour and the one after it more than once.
+class PaletteEntries {
+ public:
+  explicit PaletteEntries(TerminalColors colors) : colors_(colors) {}
+  TerminalColors colors() const { return colors_; }
+  int Of(const Rgb& color) {
+    if (colors_ == TerminalColors::TrueColor) return -1;
+    for (const Known& each : known_) {
+      if (each.entry >= 0 && each.color == color) return each.entry;
+    }
+    known_[1] = known_[0];
+    known_[0] = {color,
+                 colors_ == TerminalColors::Palette256 ? Nearest256(color) : Nearest16(color)};
+    return known_[0].entry;
+  }
+
+ private:
+  struct Known {
+    Rgb color;
+    int entry = -1;
+  };
+  TerminalColors colors_;
+  std::array<Known, 2> known_{};
+};
+
+// Terminals take the colour as three decimal channels, not as a code, or as a palette entry:
+// 38;5;N of the 256, or 30..37 and 90..97 for the 16 standard colours.
+void AppendTerminalColor(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette) {
+  const TerminalColors colors = palette.colors();
+  const int entry = palette.Of(color);
+  if (colors == TerminalColors::Palette256) {
+    out += "\x1B[38;5;";
+    AppendDecimal(out, static_cast<std::uint8_t>(entry));
+    out += 'm';
+    return;
+  }
+  if (colors == TerminalColors::Palette16) {
+    out += entry < 8 ? "\x1B[3" : "\x1B[9";
+    out += static_cast<char>('0' + entry % 8);
+    out += 'm';
+    return;
+  }
   out += "\x1B[38;2;";
   AppendDecimal(out, color.red);
   out += ';';
@@ -270,43 +345,153 @@ Dialect DialectOf(const OutputFormat& format) {
   throw std::invalid_argument("unknown format");
 }
 
-void AppendColoredRun(MarkupBuffer& out, const Dialect& dialect, bool terminal, const Rgb& color,
-                      std::string_view text) {
-  if (terminal) {
-    AppendTerminalColor(out, color);
+// Writes runs of short plain text with a few fixed-size copies: the tags around a run are laid
+// out once per markup, each run's tags and text are put together in a chunk on the stack, and
+// the chunk is appended in one piece when it is full. For text of a character or two a run this
+// costs a third of appending each part on its own.
+class ShortRunWriter {
+ public:
+  explicit ShortRunWriter(const Dialect& dialect)
+      : usable_(dialect.text == AppendPlainText &&
+                dialect.runOpen.size() + 6 + dialect.runMiddle.size() <= sizeof head_ &&
+                dialect.runClose.size() <= sizeof close_) {
+    if (!usable_) return;
+    std::memcpy(head_, dialect.runOpen.data(), dialect.runOpen.size());
+    hexAt_ = dialect.runOpen.size();
+    std::memcpy(head_ + hexAt_ + 6, dialect.runMiddle.data(), dialect.runMiddle.size());
+    headSize_ = hexAt_ + 6 + dialect.runMiddle.size();
+    std::memcpy(close_, dialect.runClose.data(), dialect.runClose.size());
+    closeSize_ = dialect.runClose.size();
+  }
+  ShortRunWriter(const ShortRunWriter&) = delete;
+  ShortRunWriter& operator=(const ShortRunWriter&) = delete;
+
+  // Gathers the run; false, writing out what is gathered, when it is not a run this writes.
+  bool Append(MarkupBuffer& out, const Rgb& color, std::string_view text) {
+    if (!usable_ || text.size() > kMostTextBytes || out.HandsOnText(text.size())) {
+      Flush(out);
+      return false;
+    }
+    if (used_ > sizeof chunk_ - kMostRunBytes) Flush(out);
+    char* at = chunk_ + used_;
+    std::memcpy(at, head_, sizeof head_);
+    WriteHex(at + hexAt_, color);
+    at += headSize_;
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+    std::memcpy(at, close_, sizeof close_);
+    used_ = static_cast<std::size_t>(at + closeSize_ - chunk_);
+    return true;
+  }
+
+  // Appends what is gathered to `out`; called before anything else is written there.
+  void Flush(MarkupBuffer& out) {
+    if (used_ == 0) return;
+    out.AppendWithText(std::string_view(chunk_, used_));
+    used_ = 0;
+  }
+
+ private:
+  static constexpr std::size_t kMostTextBytes = 64;
+  static constexpr std::size_t kMostRunBytes = 32 + kMostTextBytes + 16;
+
+  bool usable_;
+  char head_[32] = {};
+  char close_[16] = {};
+  std::size_t hexAt_ = 0;
+  std::size_t headSize_ = 0;
+  std::size_t closeSize_ = 0;
+  std::size_t used_ = 0;
+  char chunk_[4096];
+};
+
+// One colour code, then the text of every run of `stretch`, which share its colour.
+void AppendColoredRun(MarkupBuffer& out, const Dialect& dialect, const OutputFormat& format,
+                      PaletteEntries& palette, const Rgb& color,
+                      std::span<const ColoredRun> stretch) {
+  if (format.format == Format::Ansi) {
+    AppendTerminalColor(out, color, palette);
   } else {
     out += dialect.runOpen;
     AppendHex(out, color);
     out += dialect.runMiddle;
   }
-  dialect.text(out, text);
+  for (const ColoredRun& run : stretch) dialect.text(out, run.text);
   out += dialect.runClose;
 }
 
-// A colour code resets bold and italic, so each coloured run repeats them after its colour.
-void AppendLegacy(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style) {
-  for (const ColoredRun& run : runs) {
-    if (run.text.empty()) continue;
-    if (run.color) {
-      out += "&#";
-      AppendHex(out, *run.color);
-      if (style.bold) out += "&l";
-      if (style.italic) out += "&o";
+// Every format but font, whose per-slot tags are kept as they are, writes neighbouring runs of
+// one colour as one run.
+bool MergesRuns(const OutputFormat& format) {
+  return format.runTemplate || format.format != Format::Font;
+}
+
+// The formats whose colour lasts until the next colour code: bare text after a coloured run
+// shows in its colour.
+bool ColorsHaveNoEnd(const OutputFormat& format) {
+  return !format.runTemplate &&
+         (format.format == Format::Ansi || format.format == Format::MiniMessage ||
+          format.format == Format::Legacy);
+}
+
+// The runs written as one from `first`, which has text. Where colours have no end, bare runs
+// after a coloured one join it: they show in its colour all the same.
+std::span<const ColoredRun> StretchFrom(std::span<const ColoredRun> runs, std::size_t first,
+                                        const OutputFormat& format,
+                                        PaletteEntries* palette = nullptr) {
+  if (!MergesRuns(format)) return runs.subspan(first, 1);
+  const bool endless = ColorsHaveNoEnd(format);
+  // Colours that a palette shows as one entry are written as one.
+  const std::optional<Rgb>& color = runs[first].color;
+  const int entry = color && palette != nullptr ? palette->Of(*color) : -1;
+  const std::size_t end =
+      SameColorEnd(runs, first, [&](const std::optional<Rgb>& next, const std::optional<Rgb>&) {
+        if (endless && color && !next) return true;
+        if (entry < 0 || !next) return next == color;
+        return palette->Of(*next) == entry;
+      });
+  return runs.subspan(first, end - first);
+}
+
+// Calls `write` for each stretch of runs written as one, in order, skipping runs without text.
+template <typename Write>
+void ForEachStretch(std::span<const ColoredRun> runs, const OutputFormat& format,
+                    PaletteEntries* palette, Write write) {
+  for (std::size_t k = 0; k < runs.size();) {
+    if (runs[k].text.empty()) {
+      ++k;
+      continue;
     }
-    out.AppendText(run.text);
+    const std::span<const ColoredRun> stretch = StretchFrom(runs, k, format, palette);
+    k += stretch.size();
+    write(stretch);
   }
 }
 
-void AppendTemplated(MarkupBuffer& out, std::span<const ColoredRun> runs,
-                     const RunTemplate& pattern) {
-  for (const ColoredRun& run : runs) {
-    if (run.text.empty()) continue;
-    if (run.color) {
-      pattern.Append(out, *run.color, run.text);
-    } else {
-      out.AppendText(run.text);
+// A colour code resets bold and italic, so each coloured run repeats them after its colour.
+void AppendLegacy(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style,
+                  const OutputFormat& format) {
+  ForEachStretch(runs, format, nullptr, [&](std::span<const ColoredRun> stretch) {
+    if (stretch.front().color) {
+      out += "&#";
+      AppendHex(out, *stretch.front().color);
+      if (style.bold) out += "&l";
+      if (style.italic) out += "&o";
     }
-  }
+    for (const ColoredRun& run : stretch) out.AppendText(run.text);
+  });
+}
+
+void AppendTemplated(MarkupBuffer& out, std::span<const ColoredRun> runs,
+                     const OutputFormat& format) {
+  const RunTemplate& pattern = *format.runTemplate;
+  ForEachStretch(runs, format, nullptr, [&](std::span<const ColoredRun> stretch) {
+    if (stretch.front().color) {
+      pattern.Append(out, *stretch.front().color, stretch);
+    } else {
+      for (const ColoredRun& run : stretch) out.AppendText(run.text);
+    }
+  });
 }
 
 // Room for the whole markup at once, unless long text is handed on rather than buffered.
@@ -317,6 +502,32 @@ void ReserveFor(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontS
   if (!out.HandsOnText(textSize)) {
     out.bytes().reserve(out.bytes().size() + textSize + runs.size() * kTagsPerRun +
                         style.face.size() + 96);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A pattern is written into every line's markup: it must be UTF-8, and no control but tab may act
+// on what shows the markup.
+void CheckTemplateText(std::string_view pattern) {
+  const auto length = static_cast<int32_t>(std::min<std::size_t>(pattern.size(), INT32_MAX));
+  if (pattern.size() > static_cast<std::size_t>(length)) {
+    throw std::invalid_argument("template is too long");
+  }
+  for (int32_t at = 0; at < length;) {
+    const int32_t start = at;
+    UChar32 c = 0;
+    U8_NEXT(pattern.data(), at, length, c);
+    if (c < 0) {
+      throw std::invalid_argument("template is not valid UTF-8 at byte offset " +
+                                  std::to_string(start));
+    }
+    if ((c < 0x20 && c != '\t') || (c >= 0x7F && c < 0xA0)) {
+      throw std::invalid_argument("template holds a control character at byte offset " +
+                                  std::to_string(start) + "; only tab may stand in it");
+    }
   }
 }
 
@@ -343,6 +554,7 @@ std::pair<RunTemplate::Field, std::size_t> RunTemplate::Placeholder(std::string_
 }
 
 RunTemplate::RunTemplate(std::string_view pattern) {
+  CheckTemplateText(pattern);
   std::string literal;
   const auto flush = [&] {
     if (!literal.empty()) pieces_.push_back({Field::Literal, std::move(literal)});
@@ -367,7 +579,8 @@ RunTemplate::RunTemplate(std::string_view pattern) {
   flush();
 }
 
-void RunTemplate::Append(MarkupBuffer& out, const Rgb& color, std::string_view text) const {
+void RunTemplate::Append(MarkupBuffer& out, const Rgb& color,
+                         std::span<const ColoredRun> runs) const {
   for (const Piece& piece : pieces_) {
     switch (piece.field) {
       case Field::Literal:
@@ -386,7 +599,7 @@ void RunTemplate::Append(MarkupBuffer& out, const Rgb& color, std::string_view t
         AppendDecimal(out, color.blue);
         break;
       case Field::Text:
-        out.AppendText(text);
+        for (const ColoredRun& run : runs) out.AppendText(run.text);
         break;
     }
   }
@@ -401,22 +614,31 @@ void CheckFormatStyle(const OutputFormat& format, const FontStyle& style) {
 
 void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style,
                   const OutputFormat& format) {
-  if (format.runTemplate) return AppendTemplated(out, runs, *format.runTemplate);
-  if (format.format == Format::Legacy) return AppendLegacy(out, runs, style);
+  if (format.runTemplate) return AppendTemplated(out, runs, format);
+  if (format.format == Format::Legacy) return AppendLegacy(out, runs, style, format);
   const Dialect dialect = DialectOf(format);
-  const bool terminal = format.format == Format::Ansi;
+  PaletteEntries palette(format.format == Format::Ansi ? format.terminalColors
+                                                       : TerminalColors::TrueColor);
   ReserveFor(out, runs, style);
   if (style.bold) out += dialect.bold.open;
   if (style.italic) out += dialect.italic.open;
   dialect.openSizeAndFace(out, style);
-  for (const ColoredRun& run : runs) {
-    if (run.text.empty()) continue;
-    if (run.color) {
-      AppendColoredRun(out, dialect, terminal, *run.color, run.text);
+  const bool terminal = format.format == Format::Ansi;
+  ShortRunWriter shortRuns(dialect);
+  ForEachStretch(runs, format, &palette, [&](std::span<const ColoredRun> stretch) {
+    if (stretch.front().color) {
+      if (!terminal && stretch.size() == 1 &&
+          shortRuns.Append(out, *stretch.front().color, stretch.front().text)) {
+        return;
+      }
+      shortRuns.Flush(out);
+      AppendColoredRun(out, dialect, format, palette, *stretch.front().color, stretch);
     } else {
-      dialect.text(out, run.text);
+      shortRuns.Flush(out);
+      for (const ColoredRun& run : stretch) dialect.text(out, run.text);
     }
-  }
+  });
+  shortRuns.Flush(out);
   dialect.closeSizeAndFace(out, style);
   if (style.italic) out += dialect.italic.close;
   if (style.bold) out += dialect.bold.close;

@@ -14,6 +14,7 @@
 
 #include "markup/colored_runs.h"
 #include "markup/font_style.h"
+#include "markup/terminal_palette.h"
 
 namespace tamrela {
 
@@ -44,12 +45,17 @@ class MarkupBuffer {
   using Spill = void (*)(void* context, std::string& buffered, std::string_view text);
 
   MarkupBuffer() = default;
-  // Text pieces of `threshold` bytes or more go to `spill`; so does every text piece once
-  // `bufferLimit` bytes or more are buffered, however short it is, so that the spill can write
-  // out markup made of many short pieces before it grows large.
+  // Text pieces of `threshold` bytes or more go to `spill`; so does every piece, the writer's
+  // own markup too (with an empty text), once `bufferLimit` bytes or more are buffered, so that
+  // the spill can write out markup made of many short pieces before it grows large.
   MarkupBuffer(Spill spill, void* context, std::size_t threshold,
                std::size_t bufferLimit = static_cast<std::size_t>(-1))
       : spill_(spill), context_(context), threshold_(threshold), bufferLimit_(bufferLimit) {}
+  // Counts the markup instead of keeping it: `bytes()` holds at most `bufferLimit` bytes at a
+  // time, the rest is counted and dropped.
+  static MarkupBuffer Counting(std::size_t& count, std::size_t bufferLimit = 4096) {
+    return MarkupBuffer(CountAndDrop, &count, 0, bufferLimit);
+  }
 
   std::string& bytes() { return bytes_; }
   const std::string& bytes() const { return bytes_; }
@@ -59,11 +65,19 @@ class MarkupBuffer {
   // Markup of the writer's own: always buffered.
   MarkupBuffer& operator+=(std::string_view piece) {
     bytes_.append(piece);
+    if (bytes_.size() >= bufferLimit_) spill_(context_, bytes_, {});
     return *this;
   }
   MarkupBuffer& operator+=(char c) {
     bytes_.push_back(c);
+    if (bytes_.size() >= bufferLimit_) spill_(context_, bytes_, {});
     return *this;
+  }
+  // Markup that holds a short piece of the coloured text: buffered, never handed on, but like
+  // text it lets the spill write out what is buffered once that is `bufferLimit` bytes or more.
+  void AppendWithText(std::string_view piece) {
+    bytes_.append(piece);
+    if (spill_ != nullptr && bytes_.size() >= bufferLimit_) spill_(context_, bytes_, {});
   }
   // A piece of the coloured text, as it is.
   void AppendText(std::string_view text) {
@@ -75,6 +89,11 @@ class MarkupBuffer {
   }
 
  private:
+  static void CountAndDrop(void* count, std::string& buffered, std::string_view text) {
+    *static_cast<std::size_t*>(count) += buffered.size() + text.size();
+    buffered.clear();
+  }
+
   std::string bytes_;
   Spill spill_ = nullptr;
   void* context_ = nullptr;
@@ -84,12 +103,15 @@ class MarkupBuffer {
 
 // A pattern written once per coloured run: {hex} (RRGGBB), {r}, {g}, {b} (decimal) and {text}
 // are replaced, {{ and }} stand for single braces. Bare runs are written as their text alone.
+// Neighbouring runs of one colour are written as one.
 class RunTemplate {
  public:
-  // Throws std::invalid_argument for an unknown placeholder or an unpaired brace.
+  // Throws std::invalid_argument for an unknown placeholder, an unpaired brace, bytes that are
+  // not UTF-8, or a control character other than tab.
   explicit RunTemplate(std::string_view pattern);
 
-  void Append(MarkupBuffer& out, const Rgb& color, std::string_view text) const;
+  // The pattern in `color`, {text} standing for the text of all of `runs`.
+  void Append(MarkupBuffer& out, const Rgb& color, std::span<const ColoredRun> runs) const;
 
  private:
   enum class Field { Literal, Hex, Red, Green, Blue, Text };
@@ -104,7 +126,11 @@ class RunTemplate {
 // How the markup is written: a dialect, or the user's pattern, which takes precedence.
 struct OutputFormat {
   Format format = Format::Font;
-  bool escapeText = false;  // font only: the text's &, < and > become entities
+  // Font: the text's &, < and > become entities. Html, ansi and minimessage always escape;
+  // bbcode and legacy cannot (see markup_in_text.h).
+  bool escapeText = false;
+  // ansi only: 24-bit colours, or the nearest entries of a palette.
+  TerminalColors terminalColors = TerminalColors::TrueColor;
   std::optional<RunTemplate> runTemplate;
 };
 
@@ -113,7 +139,8 @@ struct OutputFormat {
 void CheckFormatStyle(const OutputFormat& format, const FontStyle& style);
 
 // Appends the runs in the format, wrapped in the parts of the style the format can show. Runs
-// with empty text are left out; a run without a colour is written as its text alone.
+// with empty text are left out; a run without a colour is written as its text alone. Every
+// format but font writes neighbouring runs of one colour as one run; font keeps a tag per run.
 void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style,
                   const OutputFormat& format = {});
 

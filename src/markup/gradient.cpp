@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "markup/oklab.h"
 #include "markup/slots.h"
 
 namespace tamrela {
@@ -39,16 +40,16 @@ PieceLengths LengthsOfPieces(std::size_t length, std::size_t pieces, RandomSourc
 
 std::vector<ColoredSpan> GradientSegment(std::size_t begin, std::size_t length,
                                          const GradientStop& start, const GradientStop& end,
-                                         int limit) {
+                                         int limit, Blend blend) {
   std::vector<ColoredSpan> spans;
   std::vector<std::size_t> starts;
-  AppendGradientSegment(spans, starts, begin, length, start, end, limit);
+  AppendGradientSegment(spans, starts, begin, length, start, end, limit, blend);
   return spans;
 }
 
 void AppendGradientSegment(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
                            std::size_t begin, std::size_t length, const GradientStop& start,
-                           const GradientStop& end, int limit) {
+                           const GradientStop& end, int limit, Blend blend) {
   if (length == 0) throw std::invalid_argument("a gradient piece needs a character");
   if (limit < 1) throw std::invalid_argument("limit must be at least 1");
   if (length == 1) {
@@ -70,13 +71,22 @@ void AppendGradientSegment(std::vector<ColoredSpan>& spans, std::vector<std::siz
   if (static_cast<std::size_t>(limit) < length - 1) steps = static_cast<std::size_t>(limit) - 1;
   if (steps == 0) steps = 1;  // limit 1 still runs from the start colour to exactly the end colour
   const int q = static_cast<int>(steps);
+  DistributeToSlots(length, q + 1, starts);
+  if (blend == Blend::OkLab) {
+    const OkLab from = ToOkLab(start.rgb);
+    const OkLab to = ToOkLab(end.rgb);
+    for (int j = 0; j <= q; ++j) {
+      const auto slot = static_cast<std::size_t>(j);
+      spans.push_back({ToRgb(Mix(from, to, static_cast<double>(j) / q)), begin + starts[slot],
+                       begin + starts[slot + 1]});
+    }
+    return;
+  }
   const Rgb& from = start.rgb;
   const Rgb& to = end.rgb;
   const int stepRed = Step(from.red, to.red, q);
   const int stepGreen = Step(from.green, to.green, q);
   const int stepBlue = Step(from.blue, to.blue, q);
-
-  DistributeToSlots(length, q + 1, starts);
   for (int j = 0; j <= q; ++j) {
     // Truncated steps keep every channel between its two stops.
     const Rgb color{static_cast<std::uint8_t>(from.red + j * stepRed),
@@ -89,7 +99,7 @@ void AppendGradientSegment(std::vector<ColoredSpan>& spans, std::vector<std::siz
 
 void AppendGradientSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
                          std::size_t length, std::span<const GradientStop> stops,
-                         std::span<const int> limits, RandomSource& random) {
+                         std::span<const int> limits, RandomSource& random, Blend blend) {
   if (stops.size() != limits.size() + 1) {
     throw std::invalid_argument("a gradient takes one limit per pair of neighbouring stops");
   }
@@ -97,7 +107,7 @@ void AppendGradientSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_
   std::size_t begin = 0;
   for (std::size_t k = 0; k < pieces.count; ++k) {
     AppendGradientSegment(spans, starts, begin, pieces.lengths[k], stops[k], stops[k + 1],
-                          limits[k]);
+                          limits[k], blend);
     begin += pieces.lengths[k];
   }
 }

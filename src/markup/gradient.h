@@ -10,6 +10,10 @@
 
 namespace tamrela {
 
+// How a gradient mixes its stops: each sRGB channel in truncated whole steps, or along the
+// straight line between them in OKLab.
+enum class Blend { Rgb, OkLab };
+
 // A colour stop of a gradient: the colour it stands for, and the value it was given as. Two
 // neighbouring stops count as equal when they were given as the same value, so a system colour
 // never equals a plain colour, whatever it resolves to.
@@ -22,13 +26,14 @@ struct GradientStop {
 // (GradientSegment): `length` characters from position `begin`, from `start` to
 // `end` in at most `limit` (at least 1) colours; one character more than the limit still gets a
 // colour per character. Equal stops give one span. A piece of one character takes the start
-// colour; of two, the start and then the end colour, equal or not.
+// colour; of two, the start and then the end colour, equal or not. Either blend gives the same
+// slots; mixed in OKLab, slot j of q + 1 takes the colour a fraction j / q of the way.
 std::vector<ColoredSpan> GradientSegment(std::size_t begin, std::size_t length,
                                          const GradientStop& start, const GradientStop& end,
-                                         int limit);
+                                         int limit, Blend blend = Blend::Rgb);
 void AppendGradientSegment(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
                            std::size_t begin, std::size_t length, const GradientStop& start,
-                           const GradientStop& end, int limit);
+                           const GradientStop& end, int limit, Blend blend = Blend::Rgb);
 
 // The spans of a gradient through two, three or four stops over `length` characters, with one
 // limit per transition. Two stops colour the whole text as one piece; three cut it in two halves
@@ -38,6 +43,7 @@ void AppendGradientSegment(std::vector<ColoredSpan>& spans, std::vector<std::siz
 // line after line allocates nothing once the longest line has been seen.
 void AppendGradientSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
                          std::size_t length, std::span<const GradientStop> stops,
-                         std::span<const int> limits, RandomSource& random);
+                         std::span<const int> limits, RandomSource& random,
+                         Blend blend = Blend::Rgb);
 
 }  // namespace tamrela

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "markup/formats.h"
+#include "markup/multi_stop_gradient.h"
 #include "markup/palette_transform.h"
 
 namespace tamrela {
@@ -41,8 +42,7 @@ void CheckScheme(int scheme) {
   }
 }
 
-void CheckLimits(const std::vector<int>& limits, const ModeTraits& traits) {
-  CheckCount(Setting::Limits, traits, limits.size(), traits.limitCount, "limit");
+void CheckLimitRange(const std::vector<int>& limits, const ModeTraits& traits) {
   for (const int limit : limits) {
     if (limit < 1 || limit > traits.maxLimit) {
       throw InvalidSetting(Setting::Limits, std::to_string(limit) + " is out of range 1.." +
@@ -52,8 +52,39 @@ void CheckLimits(const std::vector<int>& limits, const ModeTraits& traits) {
   }
 }
 
+// The limits of each transition: as given, or for the gradient mode one given for all.
+std::vector<int> CheckedLimits(const std::vector<int>& limits, const ModeTraits& traits,
+                               std::size_t stops) {
+  if (traits.mode != Mode::Gradient) {
+    CheckCount(Setting::Limits, traits, limits.size(), traits.limitCount, "limit");
+    CheckLimitRange(limits, traits);
+    return limits;
+  }
+  CheckLimitRange(limits, traits);
+  const std::size_t transitions = stops - 1;
+  if (limits.size() == 1) return std::vector<int>(transitions, limits.front());
+  if (limits.size() != transitions) {
+    throw InvalidSetting(Setting::Limits, "mode gradient takes one limit for all transitions or " +
+                                              CountOf(transitions, "limit") + ", one per " +
+                                              "transition, got " + std::to_string(limits.size()));
+  }
+  return limits;
+}
+
+void CheckStopCount(std::size_t given, const ModeTraits& traits) {
+  if (traits.fewestStops == traits.mostStops) {
+    CheckCount(Setting::Stops, traits, given, traits.stopCount, "colour");
+  } else if (given < static_cast<std::size_t>(traits.fewestStops) ||
+             given > static_cast<std::size_t>(traits.mostStops)) {
+    throw InvalidSetting(Setting::Stops, "mode " + std::string(traits.name) + " takes " +
+                                             std::to_string(traits.fewestStops) + ".." +
+                                             std::to_string(traits.mostStops) + " colours, got " +
+                                             std::to_string(given));
+  }
+}
+
 std::vector<GradientStop> ResolvedStops(const MarkupRequest& request, const ModeTraits& traits) {
-  CheckCount(Setting::Stops, traits, request.stops.size(), traits.stopCount, "colour");
+  CheckStopCount(request.stops.size(), traits);
   std::vector<GradientStop> stops;
   stops.reserve(request.stops.size());
   for (const ColorValue stop : request.stops) {
@@ -74,6 +105,11 @@ CheckedSettings CheckedSettings::WithLimitsCappedAt(int cap) const {
   return capped;
 }
 
+int CheckedSettings::minimumLength() const {
+  if (mode_ == Mode::Gradient) return static_cast<int>(limits_.size());
+  return MinimumLength(mode_);
+}
+
 CheckedSettings CheckSettings(const MarkupRequest& request) {
   const ModeTraits& traits = CheckedTraits(request.mode);
   CheckedSettings settings;
@@ -83,8 +119,8 @@ CheckedSettings CheckSettings(const MarkupRequest& request) {
     settings.scheme_ = request.scheme;
   }
   settings.stops_ = ResolvedStops(request, traits);
-  CheckLimits(request.limits, traits);
-  settings.limits_ = request.limits;
+  settings.limits_ = CheckedLimits(request.limits, traits, settings.stops_.size());
+  settings.blend_ = request.blend;
   CheckFontStyle(request.style);
   settings.style_ = request.style;
   return settings;
@@ -93,16 +129,20 @@ CheckedSettings CheckSettings(const MarkupRequest& request) {
 std::span<const ColoredRun> RunMaker::Make(std::string_view text, const CheckedSettings& settings,
                                            RandomSource& random) {
   characters_.Assign(text);
-  const int minimum = MinimumLength(settings.mode());
+  const int minimum = settings.minimumLength();
   if (characters_.size() < static_cast<std::size_t>(minimum)) throw TextTooShort(minimum);
   spans_.clear();
-  if (settings.mode() == Mode::Spectrum) {
+  if (settings.mode() == Mode::Gradient) {
+    AppendMultiStopGradientSpans(spans_, starts_, characters_.size(), settings.stops(),
+                                 settings.limits(), settings.blend());
+    CutIntoRuns(characters_, spans_, runs_, positions_, offsets_);
+  } else if (settings.mode() == Mode::Spectrum) {
     AppendSpectrumSpans(spans_, starts_, characters_.size(), settings.scheme(), random);
     CutIntoRuns(characters_, spans_, runs_, positions_, offsets_);
     BareSpectrumSpaces(runs_);
   } else {
     AppendGradientSpans(spans_, starts_, characters_.size(), settings.stops(), settings.limits(),
-                        random);
+                        random, settings.blend());
     CutIntoRuns(characters_, spans_, runs_, positions_, offsets_);
   }
   return runs_;

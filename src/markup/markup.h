@@ -1,7 +1,8 @@
 #pragma once
 
-// The colour markup engine's front door: a request's settings are checked here once, its text is
-// coloured into runs, and the runs are written as HTML font markup.
+// The colour markup engine's front door: a request's settings are checked here once and its text
+// is coloured into runs; formats.h writes the runs in each markup format (MakeMarkup here is the
+// short way to the default one, HTML font elements).
 
 #include <span>
 #include <string>
@@ -23,8 +24,11 @@ struct MarkupRequest {
   std::string text;  // UTF-8
   Mode mode = Mode::FourColor;
   int scheme = 2;                 // spectrum only: 0 random, 1..4 the palette's schemes
-  std::vector<ColorValue> stops;  // exactly StopCount(mode) of them
-  std::vector<int> limits;        // exactly LimitCount(mode), each in 1..MaxLimit(mode)
+  std::vector<ColorValue> stops;  // exactly StopCount(mode) of them; 2..32 for Mode::Gradient
+  // Exactly LimitCount(mode), each in 1..MaxLimit(mode); Mode::Gradient takes one per transition
+  // or one for all.
+  std::vector<int> limits;
+  Blend blend = Blend::Rgb;  // gradient modes only
   FontStyle style;
   SystemColorResolver resolveSystemColor;  // needed only when a stop is a system colour
 };
@@ -35,8 +39,11 @@ class CheckedSettings {
   Mode mode() const { return mode_; }
   int scheme() const { return scheme_; }
   const std::vector<GradientStop>& stops() const { return stops_; }
-  const std::vector<int>& limits() const { return limits_; }
+  const std::vector<int>& limits() const { return limits_; }  // one per transition
+  Blend blend() const { return blend_; }
   const FontStyle& style() const { return style_; }
+  // The fewest characters these settings can colour.
+  int minimumLength() const;
 
   // The same settings with every limit lowered to at most `cap` (1 or more).
   CheckedSettings WithLimitsCappedAt(int cap) const;
@@ -49,6 +56,7 @@ class CheckedSettings {
   int scheme_ = 0;
   std::vector<GradientStop> stops_;
   std::vector<int> limits_;
+  Blend blend_ = Blend::Rgb;
   FontStyle style_;
 };
 

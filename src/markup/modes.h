@@ -11,7 +11,8 @@
 namespace tamrela {
 
 // The colouring modes, numbered as the window's mode tabs.
-enum class Mode { Spectrum = 0, TwoColor = 1, ThreeColor = 2, FourColor = 3 };
+// The last, a gradient through any number of stops, has no tab.
+enum class Mode { Spectrum = 0, TwoColor = 1, ThreeColor = 2, FourColor = 3, Gradient = 4 };
 
 struct ModeTraits {
   Mode mode;
@@ -21,10 +22,16 @@ struct ModeTraits {
   int maxLimit;           // the most colours one transition may get
   int minimumLength;      // the fewest characters the mode can colour
   std::array<ColorValue, 4> defaultStops;  // a fresh window's stops; the first stopCount count
+  // Where the number of stops is the user's to choose: the fewest and the most. A mode with a
+  // fixed number has stopCount for both.
+  int fewestStops = stopCount;
+  int mostStops = stopCount;
 };
 
 // Every mode, in the order of the enumeration. A fresh window's limits are the largest ones.
-inline constexpr std::array<ModeTraits, 4> kModeTable = {{
+// The gradient mode takes 2..32 stops and needs a character per transition; the row gives its
+// defaults: the four-colour mode's stops, and one limit that stands for every transition.
+inline constexpr std::array<ModeTraits, 5> kModeTable = {{
     {Mode::Spectrum, "spectrum", 0, 0, 0, 1, {}},
     {Mode::TwoColor, "2", 2, 1, 20, 1, {RgbColor(255, 0, 0), RgbColor(0, 0, 255)}},
     {Mode::ThreeColor,
@@ -41,19 +48,29 @@ inline constexpr std::array<ModeTraits, 4> kModeTable = {{
      6,
      9,
      {RgbColor(255, 0, 0), RgbColor(0, 255, 0), RgbColor(255, 255, 0), RgbColor(0, 0, 255)}},
+    {Mode::Gradient,
+     "gradient",
+     4,
+     1,
+     20,
+     1,
+     {RgbColor(255, 0, 0), RgbColor(0, 255, 0), RgbColor(255, 255, 0), RgbColor(0, 0, 255)},
+     2,
+     32},
 }};
 
 // The table's row for `mode`; throws std::invalid_argument for a value outside the enumeration.
 const ModeTraits& TraitsOf(Mode mode);
 
-// The mode's name on the command line: "spectrum", "2", "3" or "4".
+// The mode's name on the command line: "spectrum", "2", "3", "4" or "gradient".
 std::string_view ModeName(Mode mode);
 // How many colour stops and limits a mode takes (none for the spectrum mode).
 int StopCount(Mode mode);
 int LimitCount(Mode mode);
 // The largest limit of one transition: 20, 10 and 6 for two, three and four colours.
 int MaxLimit(Mode mode);
-// The fewest characters a mode can colour: 1, 1, 6 and 9.
+// The fewest characters a mode can colour: 1, 1, 6 and 9; the gradient mode needs one per
+// transition, more than this 1 when it has more than two stops.
 int MinimumLength(Mode mode);
 // The stops and limits a fresh window starts with.
 std::vector<ColorValue> DefaultStops(Mode mode);

@@ -24,7 +24,8 @@ class MarkupTooLong : public std::length_error {
 
 // The markup of `text` in `format`, at most `maxBytes` long: each limit becomes the smaller of
 // its own and a cap L, for L from the largest limit down to 1, and the first L that fits is
-// used. Every pass makes the same random draws. Throws MarkupTooLong when even L = 1 (or a
+// used. Every pass makes the same random draws; a pass is counted without being held, and only
+// the one that fits is appended. Throws MarkupTooLong when even L = 1 (or a
 // spectrum line) does not fit, and whatever MakeColoredRuns throws.
 void AppendMarkupWithin(MarkupBuffer& out, std::string_view text, const CheckedSettings& settings,
                         const OutputFormat& format, std::size_t maxBytes, RandomSource& random);

@@ -7,6 +7,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 
+#include "app/arrow_spin_box.h"
 #include "app/radio_group.h"
 #include "markup/formats.h"
 #include "window_test_support.h"
@@ -100,6 +101,7 @@ class CopyAsTest : public QObject {
   void eachEntryCopiesTheLastTransformInItsFormat_data();
   void eachEntryCopiesTheLastTransformInItsFormat();
   void randomColoursAreNotDrawnAgain();
+  void neighbouringRunsOfOneColourAreCopiedAsOne();
   void entriesWaitForATransform();
   void webEngineShowsFontAndHtmlInTheSameColours();
 
@@ -147,6 +149,24 @@ void CopyAsTest::randomColoursAreNotDrawnAgain() {
   QTest::mouseClick(form->transformButton, Qt::LeftButton);
   QCOMPARE(form->markupLine->text(), engineMarkup(request, Format::Font, 2));
   QVERIFY(copyAs(*form, u"BBCode"_s) != first);
+}
+
+// With limit 1 each half of the three-colour mode is its start and its end colour, so the
+// middle stop colours two neighbouring runs: the output line keeps a tag for each, the copies
+// write the colour once.
+void CopyAsTest::neighbouringRunsOfOneColourAreCopiedAsOne() {
+  auto form = openWindow();
+  chooseMode(*form, Mode::ThreeColor);
+  for (ArrowSpinBox* box : form->limitBoxes(Mode::ThreeColor)) box->setValue(1);
+  transform(*form, Mode::ThreeColor, u"abcdef"_s);
+  QCOMPARE(form->markupLine->text(),
+           u"<B><font size=4 face=\"Times New Roman\"><font color=FF0000>ab</font>"
+           "<font color=00FF00>c</font><font color=00FF00>de</font><font color=0000FF>f</font>"
+           "</font></B>"_s);
+  QCOMPARE(copyAs(*form, u"&&#RRGGBB"_s), u"&#FF0000&lab&#00FF00&lcde&#0000FF&lf"_s);
+  QCOMPARE(copyAs(*form, u"BBCode"_s),
+           u"[b][font=Times New Roman][size=4][color=#FF0000]ab[/color][color=#00FF00]cde[/color]"
+           "[color=#0000FF]f[/color][/size][/font][/b]"_s);
 }
 
 void CopyAsTest::entriesWaitForATransform() {

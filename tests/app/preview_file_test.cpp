@@ -187,7 +187,8 @@ class PreviewFileTest : public QObject {
   void pagePathRefusesWhatIsNotTheUsersOwn();
   void saveFaultsKeepTheOldPage_data();
   void saveFaultsKeepTheOldPage();
-  void replacedPageKeepsItsPermissions();
+  void pageGetsTheModeOfANewFile_data();
+  void pageGetsTheModeOfANewFile();
 
  private:
   QString putOnFault(SaveFault fault, const QString& folder, Undo& undo);
@@ -477,16 +478,46 @@ QString PreviewFileTest::putOnFault(SaveFault fault, const QString& folder, Undo
   return u"unknown fault"_s;
 }
 
-// The page keeps the permissions its user gave it; a new page gets the usual ones.
-void PreviewFileTest::replacedPageKeepsItsPermissions() {
+void PreviewFileTest::pageGetsTheModeOfANewFile_data() {
+  QTest::addColumn<int>("before");     // the mode of the file at the page's name; 0: none there
+  QTest::addColumn<bool>("hardLink");  // whether that file is a hard link to another name
+  QTest::newRow("no page yet") << 0 << false;
+  QTest::newRow("a private page") << 0600 << false;
+  QTest::newRow("a page everyone may write") << 0666 << false;
+  QTest::newRow("a set-user-ID page") << 04755 << false;
+  QTest::newRow("set-group-ID and sticky") << 03775 << false;
+  QTest::newRow("a hard link to a set-user-ID program") << 04755 << true;
+  QTest::newRow("a hard link to a private file") << 0600 << true;
+}
+
+// The page always gets the mode of a new file, never one from what stood at its name: a hard
+// link there to a set-user-ID program of the user's must not turn the page into one. The file
+// the link led to is left as it was.
+void PreviewFileTest::pageGetsTheModeOfANewFile() {
+  QFETCH(int, before);
+  QFETCH(bool, hardLink);
   QTemporaryDir sandbox;
   const QString page = sandbox.path() + u"/tamrela-test.htm"_s;
-  QCOMPARE(saveMessage(smallPage(), page), QString());
-  QCOMPARE(modeOf(page), mode_t{0666 & ~currentUmask()});
-  QVERIFY(QFile::setPermissions(page, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+  const QString program = sandbox.path() + u"/program"_s;
+  const QByteArray programBytes = "#!/bin/sh\necho hello\n";
+  if (before != 0) {
+    const QString first = hardLink ? program : page;
+    {
+      QFile file(first);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QCOMPARE(file.write(programBytes), programBytes.size());
+    }
+    QCOMPARE(::chmod(path8(first).constData(), static_cast<mode_t>(before)), 0);
+    QCOMPARE(modeOf(first), static_cast<mode_t>(before));
+    if (hardLink) QCOMPARE(::link(path8(program).constData(), path8(page).constData()), 0);
+  }
   QCOMPARE(saveMessage(bigPage(), page), QString());
-  QCOMPARE(modeOf(page), mode_t{0640});
+  QCOMPARE(modeOf(page), mode_t{0666 & ~currentUmask()});
   QCOMPARE(fileBytes(page), bigPage().toBytes());
+  if (hardLink) {
+    QCOMPARE(modeOf(program), static_cast<mode_t>(before));
+    QCOMPARE(fileBytes(program), programBytes);
+  }
 }
 
 int main(int argc, char* argv[]) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "cli/markup_tool.h"
+#include "markup/size_budget.h"
 #include "run_command.h"
 #include "test_support.h"
 
@@ -264,9 +265,10 @@ int RunIntoClosedPipe(const std::string& command, const std::filesystem::path& e
 }
 
 // The first failed write ends the program: with input that never ends, it still stops, and the
-// help and the version report a failed write too. SIGPIPE is ignored for the closed pipe, as a
-// shell script may do, so that the write fails rather than killing the program. `timeout` only
-// keeps a program that would read for ever from hanging the tests.
+// help and the version report a failed write too. A closed pipe ends it quietly, as it ends cat
+// or grep: by SIGPIPE (status 141 from the shell), or, where a script ignores SIGPIPE, with
+// status 1 and no message. `timeout` only keeps a program that would read for ever from hanging
+// the tests.
 TEST(MarkupToolBadInputTest, FailedWriteEndsTheProgram) {
   const std::filesystem::path err = std::filesystem::temp_directory_path() /
                                     ("tamrela-markup-write-" + std::to_string(::getpid()));
@@ -275,37 +277,43 @@ TEST(MarkupToolBadInputTest, FailedWriteEndsTheProgram) {
     const char* name;
     std::string command;
     bool closedPipe;
-    std::string message;
+    int status;
+    std::string message;  // empty: no message at all
   };
   const std::string full = "cannot write standard output: No space left on device";
-  const std::string broken = "cannot write standard output: Broken pipe";
   const std::vector<Case> cases = {
-      {"endless lines to a full disk", "yes ABCDEFGHIJ | " + tool + " >/dev/full", false, full},
+      {"endless lines to a full disk", "yes ABCDEFGHIJ | " + tool + " >/dev/full", false, 1, full},
       {"an endless line to a full disk",
-       "tr -d '\\n' </dev/zero | " + tool + " --max-line-bytes 10 >/dev/full", false,
+       "tr -d '\\n' </dev/zero | " + tool + " --max-line-bytes 10 >/dev/full", false, 1,
        "line 1: text is longer than --max-line-bytes 10 bytes\ntamrela-markup: " + full},
-      {"endless lines to a closed pipe", "trap '' PIPE; yes ABCDEFGHIJ 2>/dev/null | " + tool, true,
-       broken},
-      {"--help to a full disk", tool + " --help >/dev/full", false, "cannot write standard output"},
-      {"--version to a full disk", tool + " --version >/dev/full", false,
+      {"endless lines to a closed pipe, SIGPIPE ignored",
+       "trap '' PIPE; yes ABCDEFGHIJ 2>/dev/null | " + tool, true, 1, ""},
+      {"endless lines to a closed pipe", "yes ABCDEFGHIJ 2>/dev/null | " + tool, true, 141, ""},
+      {"a refused line, then a closed pipe, SIGPIPE ignored",
+       "trap '' PIPE; { echo ABC; yes ABCDEFGHIJ 2>/dev/null; } | " + tool, true, 1,
+       "line 1: text has 3 characters, mode 4 needs at least 9"},
+      {"--help to a full disk", tool + " --help >/dev/full", false, 1,
        "cannot write standard output"},
-      {"--help to a closed pipe", "trap '' PIPE; " + tool + " --help", true,
+      {"--version to a full disk", tool + " --version >/dev/full", false, 1,
        "cannot write standard output"},
-      {"--version to a closed pipe", "trap '' PIPE; " + tool + " --version", true,
-       "cannot write standard output"},
+      {"--help to a closed pipe, SIGPIPE ignored", "trap '' PIPE; " + tool + " --help", true, 1,
+       ""},
+      {"--version to a closed pipe, SIGPIPE ignored", "trap '' PIPE; " + tool + " --version", true,
+       1, ""},
+      {"--help to a closed pipe", tool + " --help", true, 141, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     int status = -1;
     if (c.closedPipe) {
-      status = RunIntoClosedPipe(c.command, err);
+      status = RunIntoClosedPipe(c.command + "; exit $?", err);
     } else {
       const int raw = std::system(
           ("bash -c " + ShellQuote(c.command + " 2>" + ShellQuote(err.string()))).c_str());
       if (WIFEXITED(raw)) status = WEXITSTATUS(raw);
     }
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(ReadFile(err), "tamrela-markup: " + c.message + "\n");
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(ReadFile(err), c.message.empty() ? "" : "tamrela-markup: " + c.message + "\n");
   }
   std::filesystem::remove(err);
 }
@@ -378,6 +386,70 @@ TEST(MarkupToolBadInputTest, EndlessLineStaysWithinAMemoryLimit) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(TextOf(lines[1]), "ABCDEFGHIJ");
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// --max-bytes bounds the work: a line whose markup would be huge is refused with the budget's
+// message, not with running out of memory, even under an address space of 1 GiB; the lines that
+// fit are written whole.
+TEST(MarkupToolBadInputTest, BudgetBoundsTheMemoryOfTheProgram) {
+  if (kAddressSanitizer) GTEST_SKIP() << "needs a limit on the address space";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("tamrela-markup-budget-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string repeated;
+  for (int k = 0; k < 21'000; ++k) repeated += "{text}";
+  // The html markup of a line of `count` '<' with every limit 1: each one an entity of four
+  // bytes, and the tags, the same for every length, of a short line.
+  const auto htmlSize = [](std::size_t count) {
+    const std::string shortLine(10, '<');
+    MarkupRequest request = tamrela::testing::Request(Mode::FourColor, shortLine);
+    request.limits = {1, 1, 1};
+    OutputFormat html;
+    html.format = Format::Html;
+    SeededRandom random(1);
+    const std::size_t tags =
+        MakeMarkupWithin(shortLine, CheckSettings(request), html, 1 << 20, random).size() - 40;
+    return tags + 4 * count;
+  };
+  constexpr std::size_t kLong = std::size_t{64} << 20;
+  struct Case {
+    const char* name;
+    std::string input;
+    std::vector<std::string> args;
+    std::string messages;
+    std::vector<std::size_t> sizes;  // each output line's size; 0 for a refused line
+  };
+  const std::vector<Case> cases = {
+      {"a template repeating the text",
+       std::string(50'000, 'x') + "\nABCDEFGHIJ\n",
+       {"--template", repeated, "--max-bytes", "300000"},
+       "line 1: markup needs at least 1050000000 bytes, more than --max-bytes 300000\n",
+       {0, 210'000}},
+      {"a long line in html",
+       std::string(kLong, '<') + "\n" + std::string(10, '<') + "\n",
+       {"--format", "html", "--max-bytes", std::to_string(htmlSize(10))},
+       "line 1: markup needs at least " + std::to_string(htmlSize(kLong)) +
+           " bytes, more than --max-bytes " + std::to_string(htmlSize(10)) + "\n",
+       {0, htmlSize(10)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(dir / "in", std::ios::binary) << c.input;
+    std::string command = "ulimit -v 1048576; " + ShellQuote(TAMRELA_MARKUP_BINARY);
+    for (const std::string& arg : c.args) command += " " + ShellQuote(arg);
+    command += " <" + ShellQuote((dir / "in").string()) + " >" +
+               ShellQuote((dir / "out").string()) + " 2>" + ShellQuote((dir / "err").string());
+    const int raw = std::system(("bash -c " + ShellQuote(command)).c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    std::string messages;
+    for (const std::string& line : Lines(c.messages)) messages += "tamrela-markup: " + line + "\n";
+    EXPECT_EQ(ReadFile(dir / "err"), messages);
+    std::vector<std::size_t> sizes;
+    for (const std::string& line : Lines(ReadFile(dir / "out"))) sizes.push_back(line.size());
+    EXPECT_EQ(sizes, c.sizes);
   }
   std::filesystem::remove_all(dir);
 }

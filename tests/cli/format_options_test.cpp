@@ -68,6 +68,13 @@ TEST(FormatOptionsTest, EachFormatWritesTheEnginesRuns) {
   for (const FormatInfo& info : kFormats) {
     cases.push_back({{"--format", std::string(info.name)}, Named(info.format)});
   }
+  // The formats that always escape their text write the same with --escape.
+  for (const Format format : {Format::Html, Format::Ansi, Format::MiniMessage}) {
+    const std::string name(std::find_if(kFormats.begin(), kFormats.end(), [&](const auto& info) {
+                             return info.format == format;
+                           })->name);
+    cases.push_back({{"--format", name, "--escape"}, Named(format)});
+  }
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--seed", std::to_string(kSeed)});
@@ -85,8 +92,7 @@ TEST(FormatOptionsTest, RefusesOptionsThatDoNotGoTogether) {
   const std::vector<Case> cases = {
       {{"--format", "html", "--template", "{text}"}, "excludes"},
       {{"--format", "xml"}, "--format"},
-      {{"--format", "html", "--escape"}, "--escape: only the font format escapes its text"},
-      {{"--template", "{text}", "--escape"}, "--escape"},
+      {{"--template", "{text}", "--escape"}, "--escape: a --template writes the text as it is"},
       {{"--template", "{colour}{text}"}, "--template: template has an unknown placeholder"},
       {{"--template", "{text"}, "--template: template has a '{' with no '}'"},
       {{"--format", "bbcode", "--face", "A]B"}, "--face: a BBCode font face"},

@@ -445,31 +445,18 @@ TEST(MarkupToolTest, HelpAndVersion) {
   EXPECT_EQ(version.out, "tamrela-markup " TAMRELA_VERSION "\n");
 }
 
+// The engine's mode table is the one statement of each mode's defaults (held to the window's by
+// the engine's tests); the tool fills in exactly those.
 TEST(BuildRequestTest, DefaultsPerMode) {
-  struct Case {
-    Mode mode;
-    std::vector<ColorValue> stops;
-    std::vector<int> limits;
-  };
-  using tamrela::testing::kBlue;
-  using tamrela::testing::kLime;
-  using tamrela::testing::kRed;
-  using tamrela::testing::kYellow;
-  const std::vector<Case> cases = {
-      {Mode::Spectrum, {}, {}},
-      {Mode::TwoColor, {kRed, kBlue}, {20}},
-      {Mode::ThreeColor, {kRed, kLime, kBlue}, {10, 10}},
-      {Mode::FourColor, {kRed, kLime, kYellow, kBlue}, {6, 6, 6}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.mode));
+  for (const ModeTraits& traits : kModeTable) {
+    SCOPED_TRACE(traits.name);
     ToolOptions options;
-    options.mode = c.mode;
+    options.mode = traits.mode;
     const MarkupRequest request = BuildRequest(options);
-    EXPECT_EQ(request.mode, c.mode);
+    EXPECT_EQ(request.mode, traits.mode);
     EXPECT_EQ(request.scheme, 2);
-    EXPECT_EQ(request.stops, c.stops);
-    EXPECT_EQ(request.limits, c.limits);
+    EXPECT_EQ(request.stops, DefaultStops(traits.mode));
+    EXPECT_EQ(request.limits, DefaultLimits(traits.mode));
   }
 }
 

@@ -2,6 +2,7 @@
 // the input's buffer, markup byte for byte the engine's, a failed write ending the run at once,
 // and lines longer than the limit skipped without being stored.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/byte_streams.h"
@@ -160,12 +162,12 @@ class InputFile {
   std::filesystem::path path_;
 };
 
-// The same with `input` in a file that is mapped, from byte `from` on.
-Outcome RunMapped(const std::vector<std::string>& args, const std::string& input,
-                  const Buffering& buffering, std::size_t from = 0) {
+// The same with `input` in a file, read from byte `from` on.
+Outcome RunFromFile(const std::vector<std::string>& args, const std::string& input,
+                    const Buffering& buffering, std::size_t from = 0) {
   const InputFile file(input);
   ::lseek(file.descriptor(), static_cast<off_t>(from), SEEK_SET);
-  DescriptorSource source(file.descriptor(), 1);
+  DescriptorSource source(file.descriptor());
   RecordingSink sink;
   Outcome outcome;
   outcome.status = RunParsed(args, source, sink, outcome.err, buffering);
@@ -294,10 +296,10 @@ TEST(CliStreamingTest, OutputIsTheEnginesMarkupByteForByte) {
 
       // Without format options, the markup is the engine's whole font markup.
       const std::string expected = EngineOutput(args, lines, format.empty());
-      for (const bool mapped : {false, true}) {
-        SCOPED_TRACE(mapped ? "a mapped file" : "reads");
-        const Outcome outcome = mapped
-                                    ? RunMapped(args, input, buffering)
+      for (const bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "a file" : "reads");
+        const Outcome outcome = fromFile
+                                    ? RunFromFile(args, input, buffering)
                                     : RunChopped(args, input, buffering, 1 + seed * 997 % 70'000);
         const auto [got, wanted] =
             std::mismatch(outcome.out.begin(), outcome.out.end(), expected.begin(), expected.end());
@@ -341,14 +343,14 @@ TEST(CliStreamingTest, LinesAroundTheLimitInEveryBuffering) {
        {1, 2, 4}},
   };
   for (const Buffering& buffering : kBufferings) {
-    // Reads of at most 1, 3 or 1 MiB bytes, or 0: the input mapped.
+    // Reads of at most 1, 3 or 1 MiB bytes, or 0: the input in a file.
     for (const std::size_t largestRead : {1, 3, 1 << 20, 0}) {
       for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(buffering.blockBytes) +
                      ", reads of at most " + std::to_string(largestRead));
         const std::vector<std::string> args = {"--mode", "2", "--max-line-bytes", "10"};
         const Outcome outcome = largestRead == 0
-                                    ? RunMapped(args, c.input, buffering)
+                                    ? RunFromFile(args, c.input, buffering)
                                     : RunChopped(args, c.input, buffering, largestRead);
         EXPECT_EQ(outcome.status, c.refused.empty() ? 0 : 1);
         std::string messages;
@@ -367,7 +369,7 @@ TEST(CliStreamingTest, LinesAroundTheLimitInEveryBuffering) {
   }
 }
 
-// The program itself, its input a file (mapped) and a pipe (read in blocks).
+// The program itself, its input a file and a pipe.
 TEST(CliStreamingTest, ProgramWritesTheEnginesMarkupFromAFileAndAPipe) {
   std::vector<std::string> lines;
   std::string input;
@@ -417,55 +419,90 @@ TEST(CliStreamingTest, DescriptorSinkWritesEveryPieceInOrder) {
   EXPECT_TRUE(tamrela::testing::ReadFile(file.path()) == expected);
 }
 
-// A mapped file is read from where its descriptor stands, as after a shell's `read` took the
-// first line; without mapping, the same.
+// A file is read from where its descriptor stands, as after a shell's `read` took the first line.
 TEST(CliStreamingTest, InputFileIsReadFromItsOffset) {
   const std::vector<std::string> lines = RandomLines(99, 300);
   std::string input;
   for (const std::string& line : lines) input += line + "\n";
   const std::vector<std::string> rest(lines.begin() + 1, lines.end());
   const std::vector<std::string> args = {"--mode", "4", "--seed", "8"};
-  const Outcome mapped = RunMapped(args, input, {}, lines[0].size() + 1);
-  EXPECT_TRUE(mapped.out == EngineOutput(args, rest, true));
-
-  const InputFile file(input);
-  ::lseek(file.descriptor(), static_cast<off_t>(lines[0].size() + 1), SEEK_SET);
-  DescriptorSource source(file.descriptor(), input.size());  // too small to be mapped
-  RecordingSink sink;
-  std::string err;
-  RunParsed(args, source, sink, err);
-  EXPECT_TRUE(sink.bytes == EngineOutput(args, rest, true));
+  const Outcome outcome = RunFromFile(args, input, {}, lines[0].size() + 1);
+  EXPECT_TRUE(outcome.out == EngineOutput(args, rest, true));
 }
 
-// Cuts its input file short at its first write.
-class CuttingSink final : public ByteSink {
- public:
-  explicit CuttingSink(std::filesystem::path input) : input_(std::move(input)) {}
-  bool Write(std::span<const iovec>) override {
-    std::filesystem::resize_file(input_, 0);
-    return true;
+// Runs the program on `file` with its output on a pipe that holds one page, and as soon as the
+// first bytes come out writes `payload` over every line of the file, keeping its size and line
+// ends, as another process writing to the file while the tool runs would. Returns the exit
+// status and the output.
+std::pair<int, std::string> RunWhileTheInputChanges(const std::vector<std::string>& args,
+                                                    const InputFile& file,
+                                                    const std::string& payload) {
+  int ends[2];
+  if (::pipe(ends) != 0) throw std::runtime_error("no pipe");
+  // The program then waits in its first write until the test reads on, with text it checked
+  // still to be written.
+  ::fcntl(ends[0], F_SETPIPE_SZ, 4096);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::dup2(file.descriptor(), STDIN_FILENO);
+    ::dup2(ends[1], STDOUT_FILENO);
+    ::close(ends[0]);
+    ::close(ends[1]);
+    std::vector<char*> argv{const_cast<char*>(TAMRELA_MARKUP_BINARY)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    ::execv(TAMRELA_MARKUP_BINARY, argv.data());
+    ::_exit(127);
   }
-  std::string FailureReason() const override { return {}; }
+  ::close(ends[1]);
+  std::string out(1, '\0');
+  if (::read(ends[0], out.data(), 1) != 1) out.clear();
+  std::string changed = tamrela::testing::ReadFile(file.path());
+  for (std::size_t at = 0; at < changed.size(); ++at) {
+    if (changed[at] != '\n') changed[at] = payload[at % payload.size()];
+  }
+  const int writer = ::open(file.path().c_str(), O_WRONLY);
+  const bool rewritten =
+      ::pwrite(writer, changed.data(), changed.size(), 0) == static_cast<ssize_t>(changed.size());
+  ::close(writer);
+  char block[65536];
+  for (ssize_t count; (count = ::read(ends[0], block, sizeof block)) > 0;) {
+    out.append(block, static_cast<std::size_t>(count));
+  }
+  ::close(ends[0]);
+  int raw = 0;
+  ::waitpid(child, &raw, 0);
+  if (!rewritten) throw std::runtime_error("cannot write over " + file.path().string());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, out};
+}
 
- private:
-  std::filesystem::path input_;
-};
-
-TEST(CliStreamingDeathTest, MappedFileCutShortEndsTheRunWithAMessage) {
+// The bytes written are those the tool checked: text that another process writes into the input
+// file while the tool runs is either read and escaped, or not read at all, never written raw.
+TEST(CliStreamingTest, ProgramWritesWhatItCheckedWhileItsInputFileChanges) {
   std::string input;
-  while (input.size() < (8 << 20)) input += "ABCDEFGHIJKLMNOP\n";
-  const InputFile file(input);
-  EXPECT_EXIT(
-      {
-        DescriptorSource source(file.descriptor(), 1);
-        CuttingSink sink(file.path());
-        std::string err;
-        RunParsed({"--mode", "2"}, source, sink, err);
-        std::exit(0);
-      },
-      ::testing::ExitedWithCode(1),
-      "^tamrela-markup: cannot read standard input: the file was cut short or could not be "
-      "read\n$");
+  for (int k = 0; k < 12; ++k) input += std::string(200'000, 'a') + "\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string payload;
+    std::string raw;  // what the output must never hold
+  };
+  const std::vector<Case> cases = {
+      {"html", {"--format", "html"}, "<script>alert(1)</script>", "<script>"},
+      {"font, escaped", {"--escape"}, "<script>alert(1)</script>", "<script>"},
+      {"minimessage", {"--format", "minimessage"}, "<click:run_command:/op me>x", "x<click"},
+      {"ansi", {"--format", "ansi"}, "\x1B]0;PWNED\x07", "\x1B]0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const InputFile file(input);
+    std::vector<std::string> args = {"--mode", "2", "--seed", "3"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto [status, out] = RunWhileTheInputChanges(args, file, c.payload);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Lines(out).size(), 12u);
+    EXPECT_EQ(out.find(c.raw), std::string::npos);
+  }
 }
 
 TEST(CliStreamingTest, TextArgumentOverTheLimitIsRefused) {
@@ -609,13 +646,13 @@ TEST(CliLineReaderTest, LineOverTheLimitIsNeverHeld) {
   constexpr std::size_t kBlock = 64 * 1024;
   const std::string input = std::string(40 << 20, 'z') + "\nend\n";
   const InputFile file(input);
-  for (const bool mapped : {false, true}) {
+  for (const bool fromFile : {false, true}) {
     for (const std::size_t limit : {std::size_t{0}, std::size_t{1000}, 4 * kBlock}) {
-      SCOPED_TRACE(std::to_string(limit) + (mapped ? ", mapped" : ", read"));
+      SCOPED_TRACE(std::to_string(limit) + (fromFile ? ", a file" : ", chopped reads"));
       ChoppedSource chopped(input, 1 << 20, 9);
       ::lseek(file.descriptor(), 0, SEEK_SET);
-      DescriptorSource mapping(file.descriptor(), 1);
-      LineReader reader(mapped ? static_cast<ByteSource&>(mapping) : chopped, limit, kBlock);
+      DescriptorSource descriptor(file.descriptor());
+      LineReader reader(fromFile ? static_cast<ByteSource&>(descriptor) : chopped, limit, kBlock);
       std::vector<LineReader::Event> events;
       std::size_t largest = reader.capacity();
       for (LineReader::Event event = reader.Next(); event != LineReader::Event::End;

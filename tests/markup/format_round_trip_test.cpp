@@ -1,6 +1,7 @@
 // Every format carries the same coloured runs: each output, read back by a small reader of its
 // own, gives the runs of the font markup of the same request and seed, and the runs' text is the
-// input.
+// input. Every format but font writes neighbouring runs of one colour as one, so no colour code
+// repeats the one before it. The requests cover every mode and both blends.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "markup/across_lines.h"
 #include "markup/formats.h"
 #include "markup/markup.h"
 
@@ -216,19 +218,38 @@ std::string RandomText(std::mt19937& random) {
   return text;
 }
 
+// Neighbouring runs of one colour as one, as every format but font writes them.
+std::vector<ReadRun> JoinSameColorRuns(const std::vector<ReadRun>& runs) {
+  std::vector<ReadRun> joined;
+  for (const ReadRun& run : runs) {
+    if (!joined.empty() && joined.back().code == run.code) {
+      joined.back().text += run.text;
+    } else {
+      joined.push_back(run);
+    }
+  }
+  return joined;
+}
+
 MarkupRequest RandomRequest(std::mt19937& random) {
   MarkupRequest request;
-  request.mode = static_cast<Mode>(std::uniform_int_distribution<int>(0, 3)(random));
+  request.mode = static_cast<Mode>(std::uniform_int_distribution<int>(0, 4)(random));
   request.text = RandomText(random);
   request.scheme = std::uniform_int_distribution<int>(0, 4)(random);
-  std::uniform_int_distribution<int> channel(0, 255);
-  for (int k = 0; k < StopCount(request.mode); ++k) {
-    request.stops.push_back(RgbColor(static_cast<std::uint8_t>(channel(random)),
-                                     static_cast<std::uint8_t>(channel(random)),
-                                     static_cast<std::uint8_t>(channel(random))));
+  if (request.mode != Mode::Spectrum && random() % 2 == 0) request.blend = Blend::OkLab;
+  // Few colours, so that neighbouring slots often share one.
+  std::uniform_int_distribution<int> channel(0, 3);
+  const auto stops = request.mode == Mode::Gradient
+                         ? std::uniform_int_distribution<int>(2, 32)(random)
+                         : StopCount(request.mode);
+  for (int k = 0; k < stops; ++k) {
+    request.stops.push_back(RgbColor(static_cast<std::uint8_t>(channel(random) * 85),
+                                     static_cast<std::uint8_t>(channel(random) * 85),
+                                     static_cast<std::uint8_t>(channel(random) * 85)));
   }
   std::uniform_int_distribution<int> limit(1, std::max(1, MaxLimit(request.mode)));
-  for (int k = 0; k < LimitCount(request.mode); ++k) request.limits.push_back(limit(random));
+  const int limits = request.mode == Mode::Gradient ? stops - 1 : LimitCount(request.mode);
+  for (int k = 0; k < limits; ++k) request.limits.push_back(limit(random));
   request.style = kStyle;
   return request;
 }
@@ -236,7 +257,7 @@ MarkupRequest RandomRequest(std::mt19937& random) {
 TEST(FormatRoundTripTest, EveryFormatCarriesTheFontMarkupsRuns) {
   std::mt19937 random(20261215);
   int checked = 0;
-  for (int round = 0; round < 400; ++round) {
+  for (int round = 0; round < 1000; ++round) {
     const MarkupRequest request = RandomRequest(random);
     const std::uint64_t seed = random();
     std::vector<ColoredRun> runs;
@@ -263,15 +284,72 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheFontMarkupsRuns) {
       const std::vector<ReadRun> read = ReadBack(info.format, false, markup);
       const bool endless = info.format == Format::Ansi || info.format == Format::MiniMessage ||
                            info.format == Format::Legacy;
-      ASSERT_EQ(read, endless ? JoinBareRuns(expected) : expected)
+      if (info.format == Format::Font) {
+        ASSERT_EQ(read, expected);
+        continue;
+      }
+      ASSERT_EQ(read, JoinSameColorRuns(endless ? JoinBareRuns(expected) : expected))
           << info.name << " of " << request.text;
+      // No code repeats the one before it.
+      for (std::size_t k = 1; k < read.size(); ++k) {
+        ASSERT_TRUE(read[k].code.empty() || read[k].code != read[k - 1].code)
+            << info.name << " of " << request.text;
+      }
     }
     OutputFormat pattern;
     pattern.runTemplate.emplace(kPattern);
-    ASSERT_EQ(ReadBack(Format::Font, true, WriteMarkup(runs, kStyle, pattern)), expected);
+    ASSERT_EQ(ReadBack(Format::Font, true, WriteMarkup(runs, kStyle, pattern)),
+              JoinSameColorRuns(expected));
     ++checked;
   }
-  EXPECT_GT(checked, 200);
+  EXPECT_GT(checked, 500);
+}
+
+// Lines coloured as one text: each line's markup, in every format, reads back as the line's
+// font markup does, merged where the format merges, and the font markup reads back as the line.
+TEST(FormatRoundTripTest, EveryFormatCarriesTheRunsOfLinesColouredAsOneText) {
+  std::mt19937 random(20261216);
+  int checked = 0;
+  for (int round = 0; round < 200; ++round) {
+    MarkupRequest request = RandomRequest(random);
+    std::vector<std::string> lines;
+    std::size_t characters = 0;
+    for (int k = std::uniform_int_distribution<int>(1, 6)(random); k > 0; --k) {
+      std::string line = RandomText(random);
+      // Line ends split the lines; they are not part of them.
+      std::erase_if(line, [](char c) { return c == '\n' || c == '\r'; });
+      characters += CountCharacters(line);
+      lines.push_back(line);
+    }
+    const CheckedSettings settings = CheckSettings(request);
+    SeededRandom draws(random());
+    std::optional<AcrossLinesColorer> colorer;
+    try {
+      colorer.emplace(characters, settings, draws);
+    } catch (const TextTooShort&) {
+      continue;
+    }
+    for (const std::string& line : lines) {
+      const std::span<const ColoredRun> runs = colorer->Next(line);
+      const std::vector<ReadRun> expected =
+          ReadBack(Format::Font, false, WriteMarkup(runs, kStyle));
+      std::string text;
+      for (const ReadRun& run : expected) text += run.text;
+      ASSERT_EQ(text, line);
+      for (const FormatInfo& info : kFormats) {
+        if (info.format == Format::Font) continue;
+        OutputFormat format;
+        format.format = info.format;
+        const bool endless = info.format == Format::Ansi || info.format == Format::MiniMessage ||
+                             info.format == Format::Legacy;
+        ASSERT_EQ(ReadBack(info.format, false, WriteMarkup(runs, kStyle, format)),
+                  JoinSameColorRuns(endless ? JoinBareRuns(expected) : expected))
+            << info.name << " of " << line;
+      }
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 100);
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include "markup/formats.h"
+#include "markup/errors.h"
+#include "markup/markup_in_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -88,6 +91,64 @@ TEST(WriteMarkupTest, EachFormatOnAwkwardRuns) {
   }
 }
 
+// Every format but font writes neighbouring runs of one colour as one: no code repeats the one
+// before it. Where colours have no end, a bare run joins the coloured run before it.
+TEST(WriteMarkupTest, NeighbouringRunsOfOneColourAreWrittenOnce) {
+  const std::vector<ColoredRun> runs = {{"ab", kRed}, {"c", kRed},         {"", kTeal},
+                                        {"d", kRed},  {" ", std::nullopt}, {"e", kRed},
+                                        {"f", kTeal}, {"g", kTeal}};
+  OutputFormat escapedFont = FormatOf(Format::Font);
+  escapedFont.escapeText = true;
+  OutputFormat pattern;
+  pattern.runTemplate.emplace("{{{hex}}}{text}|");
+  const WriterCase cases[] = {
+      {"font", FormatOf(Format::Font), kPlain,
+       "<font size=3 face=\"\"><font color=FF0000>ab</font><font color=FF0000>c</font>"
+       "<font color=FF0000>d</font> <font color=FF0000>e</font><font color=00807F>f</font>"
+       "<font color=00807F>g</font></font>"},
+      {"font_escaped", escapedFont, kPlain,
+       "<font size=3 face=\"\"><font color=FF0000>ab</font><font color=FF0000>c</font>"
+       "<font color=FF0000>d</font> <font color=FF0000>e</font><font color=00807F>f</font>"
+       "<font color=00807F>g</font></font>"},
+      {"html", FormatOf(Format::Html), kPlain,
+       "<span style=\"font-size:medium\"><span style=\"color:#FF0000\">abcd</span> "
+       "<span style=\"color:#FF0000\">e</span><span style=\"color:#00807F\">fg</span></span>"},
+      {"bbcode", FormatOf(Format::BbCode), kPlain,
+       "[size=3][color=#FF0000]abcd[/color] [color=#FF0000]e[/color][color=#00807F]fg[/color]"
+       "[/size]"},
+      {"ansi", FormatOf(Format::Ansi), kPlain,
+       "\x1B[38;2;255;0;0mabcd e\x1B[38;2;0;128;127mfg\x1B[0m"},
+      {"minimessage", FormatOf(Format::MiniMessage), kPlain, "<#FF0000>abcd e<#00807F>fg"},
+      {"legacy", FormatOf(Format::Legacy), kFull, "&#FF0000&l&oabcd e&#00807F&l&ofg"},
+      {"template", pattern, kPlain, "{FF0000}abcd| {FF0000}e|{00807F}fg|"},
+  };
+  for (const WriterCase& c : cases) {
+    EXPECT_EQ(WriteMarkup(runs, c.style, c.format), c.expected) << c.name;
+  }
+}
+
+// A palette depth writes the entry's number; neighbouring colours that come to one entry are
+// written as one run.
+TEST(WriteMarkupTest, TerminalPaletteDepths) {
+  const std::vector<ColoredRun> runs = {
+      {"a", Rgb{0xFF, 0, 0}}, {"b", Rgb{0xFE, 0x01, 0}}, {"c", Rgb{0, 0, 0xFF}}, {"d", kTeal}};
+  struct Case {
+    TerminalColors colors;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {TerminalColors::TrueColor,
+       "\x1B[38;2;255;0;0ma\x1B[38;2;254;1;0mb\x1B[38;2;0;0;255mc\x1B[38;2;0;128;127md\x1B[0m"},
+      {TerminalColors::Palette256, "\x1B[38;5;196mab\x1B[38;5;21mc\x1B[38;5;30md\x1B[0m"},
+      {TerminalColors::Palette16, "\x1B[91mab\x1B[34mc\x1B[90md\x1B[0m"},
+  };
+  for (const Case& c : cases) {
+    OutputFormat ansi = FormatOf(Format::Ansi);
+    ansi.terminalColors = c.colors;
+    EXPECT_EQ(WriteMarkup(runs, kPlain, ansi), c.expected) << static_cast<int>(c.colors);
+  }
+}
+
 TEST(WriteMarkupTest, NoRunsLeavesOnlyTheStyle) {
   EXPECT_EQ(WriteMarkup({}, kFull, FormatOf(Format::Ansi)), "\x1B[1m\x1B[3m\x1B[0m");
   EXPECT_EQ(WriteMarkup({}, kFull, FormatOf(Format::Legacy)), "");
@@ -114,6 +175,18 @@ TEST(WriteMarkupTest, TerminalControlsBecomeVisible) {
   const std::vector<ColoredRun> c1 = {{"\u0080a\u009B\u00A0\u00C2", kRed}};
   EXPECT_EQ(WriteMarkup(c1, kPlain, FormatOf(Format::Ansi)),
             "\x1B[38;2;255;0;0m\uFFFDa\uFFFD\u00A0\u00C2\x1B[0m");
+  // Nor have the controls that embed, override or isolate a direction, which would reorder what
+  // the terminal shows; the marks and other characters near them are text.
+  const std::vector<ColoredRun> direction = {
+      {"\u202Aa\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069"
+       "\u2029\u200F\u2065\u206A\u20AC\u2014\xE2",
+       kRed}};
+  EXPECT_EQ(WriteMarkup(direction, kPlain, FormatOf(Format::Ansi)),
+            "\x1B[38;2;255;0;0m\uFFFDa\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"
+            "\u2029\u200F\u2065\u206A\u20AC\u2014\xE2\x1B[0m");
+  // The other formats keep them: right-to-left text needs them in a page.
+  EXPECT_NE(WriteMarkup(direction, kPlain, FormatOf(Format::Html)).find("\u202E"),
+            std::string::npos);
 }
 
 // The writers pass over plain text eight bytes at a time: a character to escape is found at
@@ -129,6 +202,7 @@ TEST(WriteMarkupTest, EscapesAreFoundAtEveryOffset) {
       {Format::Html, ">", "&gt;"},         {Format::MiniMessage, "<", "\\<"},
       {Format::MiniMessage, "\\", "\\\\"}, {Format::Ansi, "\x1B", "\u241B"},
       {Format::Ansi, "\x7F", "\u2421"},    {Format::Ansi, "\u0085", "\uFFFD"},
+      {Format::Ansi, "\u202E", "\uFFFD"},  {Format::Ansi, "\u2066", "\uFFFD"},
   };
   const std::string plain(40, 'a');
   for (const Case& c : cases) {
@@ -158,6 +232,13 @@ TEST(WriteMarkupTest, HtmlSizesFollowTheFontSizes) {
   }
 }
 
+TEST(WriteMarkupTest, HtmlRefusesASizeOutsideTheTable) {
+  for (const int size : {0, 8, -1}) {
+    const FontStyle style{size, "Arial", false, false};
+    EXPECT_THROW(WriteMarkup({}, style, FormatOf(Format::Html)), InvalidSetting) << size;
+  }
+}
+
 TEST(RunTemplateTest, RefusesUnknownPlaceholdersAndLoneBraces) {
   const auto refused = [](const char* pattern, const char* reason) {
     EXPECT_THAT([&] { RunTemplate{pattern}; },
@@ -175,6 +256,41 @@ TEST(CheckFormatStyleTest, BbCodeFaceMayNotCloseItsTag) {
   const FontStyle bracketed{4, "Evil]Face", false, false};
   EXPECT_THROW(CheckFormatStyle(FormatOf(Format::BbCode), bracketed), std::invalid_argument);
   EXPECT_NO_THROW(CheckFormatStyle(FormatOf(Format::Html), bracketed));
+}
+
+TEST(FindUnescapableMarkupTest, FindsWhatBbCodeAndLegacyReadersTakeAsMarkup) {
+  struct Case {
+    Format format;
+    std::string text;
+    std::optional<std::size_t> offset;  // where the markup starts, if there is some
+    std::string form;
+  };
+  const std::vector<Case> cases = {
+      {Format::BbCode, "[b]bold", 0, "[b"},
+      {Format::BbCode, "x [/color]", 2, "[/"},
+      {Format::BbCode, "[*] item", 0, "[*"},
+      {Format::BbCode, "[url=x", 0, "[u"},  // the markup after it closes the tag
+      {Format::BbCode, "a [1] [ b] [] [", {}, ""},
+      {Format::BbCode, "\u00D0[\u00D0[Z", 5, "[Z"},
+      {Format::Legacy, "&a", 0, "&a"},
+      {Format::Legacy, "x&K", 1, "&K"},
+      {Format::Legacy, "&r &x &#", 0, "&r"},
+      {Format::Legacy, "a&#12", 1, "&#"},
+      {Format::Legacy, "\u00A7l", 0, "\u00A7l"},
+      {Format::Legacy, "a & b &g &z &- &", {}, ""},
+      {Format::Legacy, "\u00A7 \u00A7# \u00C2a\u00A7", {}, ""},
+      {Format::Html, "[b]&a", {}, ""},
+      {Format::Font, "[b]&a", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::optional<MarkupInText> found = FindUnescapableMarkup(c.format, c.text);
+    ASSERT_EQ(found.has_value(), c.offset.has_value());
+    if (found) {
+      EXPECT_EQ(found->offset, *c.offset);
+      EXPECT_EQ(found->form, c.form);
+    }
+  }
 }
 
 }  // namespace

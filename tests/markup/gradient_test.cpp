@@ -13,7 +13,6 @@ namespace tamrela {
 namespace {
 
 using testing::Element;
-using testing::Elements;
 using testing::kBlue;
 using testing::kLime;
 using testing::kRed;
@@ -21,7 +20,6 @@ using testing::kYellow;
 using ::testing::Property;
 using testing::ScriptedRandom;
 using ::testing::Throws;
-using testing::Unwrapped;
 using List = std::vector<Element>;
 
 // The elements of `text` coloured through `stops` (their number sets the mode) with `limits`.
@@ -32,7 +30,7 @@ List Gradient(std::string_view text, std::vector<ColorValue> stops, std::vector<
   request.text = text;
   request.stops = std::move(stops);
   request.limits = std::move(limits);
-  return Elements(Unwrapped(MakeMarkup(request, random)));
+  return testing::ElementsOf(MakeColoredRuns(request, random));
 }
 
 List Gradient(std::string_view text, std::vector<ColorValue> stops, std::vector<int> limits) {
@@ -118,10 +116,10 @@ TEST(GradientTest, SystemColoursAreResolvedThroughTheRequest) {
   request.stops = {buttonFace, kBlue};
   request.resolveSystemColor = [](ColorValue) { return Rgb{0xF0, 0xF0, 0xF0}; };
   ScriptedRandom random;
-  EXPECT_EQ(Elements(Unwrapped(MakeMarkup(request, random))).front().code, "F0F0F0");
+  EXPECT_EQ(testing::ElementsOf(MakeColoredRuns(request, random)).front().code, "F0F0F0");
   // A system colour is not the plain colour it resolves to: the piece still runs its steps.
   request.stops = {buttonFace, RgbColor(0xF0, 0xF0, 0xF0)};
-  EXPECT_EQ(Elements(Unwrapped(MakeMarkup(request, random))).size(), 3u);
+  EXPECT_EQ(MakeColoredRuns(request, random).size(), 3u);
   request.resolveSystemColor = nullptr;
   EXPECT_THAT([&] { MakeMarkup(request, random); },
               Throws<InvalidSetting>(Property(&InvalidSetting::setting, Setting::Stops)));

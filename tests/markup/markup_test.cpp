@@ -27,6 +27,7 @@ TEST(ModeTableTest, DefaultsMatchAFreshWindow) {
   using testing::kBlue;
   using testing::kLime;
   using testing::kRed;
+  using testing::kYellow;
   struct Case {
     Mode mode;
     const char* name;
@@ -38,7 +39,8 @@ TEST(ModeTableTest, DefaultsMatchAFreshWindow) {
       {Mode::Spectrum, "spectrum", {}, {}, 1},
       {Mode::TwoColor, "2", {kRed, kBlue}, {20}, 1},
       {Mode::ThreeColor, "3", {kRed, kLime, kBlue}, {10, 10}, 6},
-      {Mode::FourColor, "4", {0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000}, {6, 6, 6}, 9},
+      {Mode::FourColor, "4", {kRed, kLime, kYellow, kBlue}, {6, 6, 6}, 9},
+      {Mode::Gradient, "gradient", {kRed, kLime, kYellow, kBlue}, {20}, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -50,7 +52,7 @@ TEST(ModeTableTest, DefaultsMatchAFreshWindow) {
     EXPECT_EQ(MaxLimit(c.mode), c.limits.empty() ? 0 : c.limits.front());
     EXPECT_EQ(MinimumLength(c.mode), c.minimumLength);
   }
-  EXPECT_THROW(TraitsOf(static_cast<Mode>(4)), std::invalid_argument);
+  EXPECT_THROW(TraitsOf(static_cast<Mode>(5)), std::invalid_argument);
   EXPECT_THROW(TraitsOf(static_cast<Mode>(-1)), std::invalid_argument);
 }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -60,6 +61,15 @@ inline std::vector<Element> Elements(std::string_view markup) {
       elements.push_back({"", std::string(markup.substr(0, next))});
       markup.remove_prefix(next == std::string_view::npos ? markup.size() : next);
     }
+  }
+  return elements;
+}
+
+// The runs as elements: each run's colour code and text; a bare run has an empty code.
+inline std::vector<Element> ElementsOf(std::span<const ColoredRun> runs) {
+  std::vector<Element> elements;
+  for (const ColoredRun& run : runs) {
+    elements.push_back({run.color ? RgbToHtmlCode(*run.color) : "", std::string(run.text)});
   }
   return elements;
 }

@@ -1,0 +1,64 @@
+#include "cli/message_text.h"
+
+#include <unicode/utf8.h>
+
+#include <cstdint>
+#include <cstdio>
+
+namespace tamrela::cli {
+namespace {
+
+// Controls, and the marks, embeddings, overrides and isolates that change the direction of text.
+bool ActsOnTheTerminal(UChar32 c) {
+  return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x061C || c == 0x200E || c == 0x200F ||
+         (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+std::string Escaped(const char* format, unsigned value) {
+  char escape[16];
+  std::snprintf(escape, sizeof escape, format, value);
+  return escape;
+}
+
+std::string Printed(std::string_view text, char quote) {
+  std::string printed;
+  printed.reserve(text.size());
+  const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+  for (int32_t at = 0; at < length;) {
+    const int32_t start = at;
+    UChar32 c = 0;
+    U8_NEXT(text.data(), at, length, c);
+    if (c < 0) {
+      for (int32_t k = start; k < at; ++k) {
+        printed +=
+            Escaped("\\x%02X", static_cast<unsigned char>(text[static_cast<std::size_t>(k)]));
+      }
+    } else if (c < 0x80 && ActsOnTheTerminal(c)) {
+      printed += Escaped("\\x%02X", static_cast<unsigned>(c));
+    } else if (ActsOnTheTerminal(c)) {
+      printed += Escaped("\\u%04X", static_cast<unsigned>(c));
+    } else if (quote != '\0' && (c == '\\' || c == quote)) {
+      printed += '\\';
+      printed += static_cast<char>(c);
+    } else {
+      printed.append(
+          text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
+    }
+  }
+  return printed;
+}
+
+}  // namespace
+
+std::string Printable(std::string_view text) {
+  return Printed(text, '\0');
+}
+
+std::string Quoted(std::string_view text) {
+  std::string quoted(1, '\'');
+  quoted += Printed(text, '\'');
+  quoted += '\'';
+  return quoted;
+}
+
+}  // namespace tamrela::cli

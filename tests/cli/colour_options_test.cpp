@@ -1,0 +1,422 @@
+// The options of the gradient through many stops, its blending, the terminal's colour depth and
+// colouring across lines, each through the tool as main() runs it.
+
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/markup_tool.h"
+#include "markup/across_lines.h"
+#include "run_command.h"
+#include "test_support.h"
+
+namespace tamrela::cli {
+namespace {
+
+using tamrela::testing::ReadFile;
+using tamrela::testing::ShellQuote;
+using ::testing::HasSubstr;
+using testing::RunCommand;
+using testing::RunResult;
+
+std::string Styled(const std::string& markup) {
+  return "<B><font size=4 face=\"Times New Roman\">" + markup + "</font></B>";
+}
+
+std::string Element(const std::string& code, const std::string& text) {
+  return "<font color=" + code + ">" + text + "</font>";
+}
+
+const std::string kLines = "Hello world, 123\nПривет\n\nab\nx\n" + std::string(300, 'z') + "\n";
+
+struct SameOutputCase {
+  std::vector<std::string> args;
+  std::vector<std::string> sameAs;  // options that must give the same output
+};
+
+TEST(ColourOptionsTest, OptionsThatMustAgree) {
+  const SameOutputCase cases[] = {
+      // Two stops are the two-colour mode, in every format and blend.
+      {{"--mode", "gradient", "--stops", "FF0000,0000FF"}, {"--mode", "2"}},
+      {{"--mode", "gradient", "--stops", "123456,FEDCBA", "--limits", "7"},
+       {"--mode", "2", "--stops", "123456,FEDCBA", "--limits", "7"}},
+      {{"--mode", "gradient", "--stops", "00FF00,00FF00", "--format", "html"},
+       {"--mode", "2", "--stops", "00FF00,00FF00", "--format", "html"}},
+      {{"--mode", "gradient", "--stops", "FF0000,0000FF", "--blend", "oklab", "--format", "ansi"},
+       {"--mode", "2", "--blend", "oklab", "--format", "ansi"}},
+      // One limit stands for every transition.
+      {{"--mode", "gradient", "--stops", "FF0000,00FF00,0000FF,FFFFFF", "--limits", "3"},
+       {"--mode", "gradient", "--stops", "FF0000,00FF00,0000FF,FFFFFF", "--limits", "3,3,3"}},
+      // The gradient mode's defaults are the four-colour mode's stops, each transition 20.
+      {{"--mode", "gradient"}, {"--mode", "gradient", "--stops", "FF0000,00FF00,FFFF00,0000FF"}},
+      {{"--mode", "gradient"}, {"--mode", "gradient", "--limits", "20,20,20"}},
+      // rgb is the default blend.
+      {{"--mode", "3", "--blend", "rgb"}, {"--mode", "3"}},
+      {{"--blend", "rgb"}, {}},
+  };
+  for (const SameOutputCase& c : cases) {
+    std::vector<std::string> args = c.args;
+    std::vector<std::string> same = c.sameAs;
+    for (auto* each : {&args, &same}) each->insert(each->end(), {"--seed", "5"});
+    const RunResult result = RunCommand(args, kLines);
+    const RunResult expected = RunCommand(same, kLines);
+    EXPECT_EQ(result.status, expected.status) << ::testing::PrintToString(c.args) << result.err;
+    EXPECT_EQ(result.out, expected.out) << ::testing::PrintToString(c.args);
+  }
+}
+
+struct OutputCase {
+  std::vector<std::string> args;
+  std::string out;
+};
+
+TEST(ColourOptionsTest, WorkedOutputs) {
+  const OutputCase cases[] = {
+      {{"--mode", "gradient", "--stops", "FF0000,00FF00,0000FF", "abcd"},
+       Styled(Element("FF0000", "a") + Element("00FF00", "b") + Element("00FF00", "c") +
+              Element("0000FF", "d"))},
+      {{"--mode", "gradient", "--stops", "FF0000,00FF00,0000FF", "abcde"},
+       Styled(Element("FF0000", "a") + Element("807F00", "b") + Element("01FE00", "c") +
+              Element("00FF00", "d") + Element("0000FF", "e"))},
+      // Halfway from black to white: #636363 in OKLab, #7F7F7F in sRGB steps.
+      {{"--mode", "2", "--stops", "000000,FFFFFF", "--blend", "oklab", "abc"},
+       Styled(Element("000000", "a") + Element("636363", "b") + Element("FFFFFF", "c"))},
+      {{"--mode", "2", "--stops", "000000,FFFFFF", "--blend", "rgb", "abc"},
+       Styled(Element("000000", "a") + Element("7F7F7F", "b") + Element("FEFEFE", "c"))},
+      // The middle stop colours two neighbouring runs; every format but font writes it once,
+      // and --max-bytes counts the runs as written.
+      {{"--mode", "3", "--limits", "1,1", "--format", "legacy", "abcdef"},
+       "&#FF0000&lab&#00FF00&lcde&#0000FF&lf"},
+      {{"--mode", "3", "--limits", "1,1", "--format", "legacy", "--max-bytes", "36", "abcdef"},
+       "&#FF0000&lab&#00FF00&lcde&#0000FF&lf"},
+      {{"--mode", "3", "--limits", "1,1", "--format", "minimessage", "--no-bold", "abcdef"},
+       "<#FF0000>ab<#00FF00>cde<#0000FF>f"},
+      {{"--mode", "3", "--limits", "1,1", "--template", "{hex}:{text};", "abcdef"},
+       "FF0000:ab;00FF00:cde;0000FF:f;"},
+      {{"--mode", "3", "--limits", "1,1", "abcdef"},
+       Styled(Element("FF0000", "ab") + Element("00FF00", "c") + Element("00FF00", "de") +
+              Element("0000FF", "f"))},
+      // Terminal colour depths; neighbouring colours of one palette entry share its code.
+      {{"--format", "ansi", "--colors", "truecolor", "--mode", "2", "--limits", "1", "--no-bold",
+        "ab"},
+       "\x1B[38;2;255;0;0ma\x1B[38;2;0;0;255mb\x1B[0m"},
+      {{"--format", "ansi", "--mode", "2", "--limits", "1", "--no-bold", "ab"},
+       "\x1B[38;2;255;0;0ma\x1B[38;2;0;0;255mb\x1B[0m"},
+      {{"--format", "ansi", "--colors", "256", "--mode", "2", "--limits", "1", "--no-bold", "ab"},
+       "\x1B[38;5;196ma\x1B[38;5;21mb\x1B[0m"},
+      {{"--format", "ansi", "--colors", "16", "--mode", "2", "--limits", "1", "--no-bold", "ab"},
+       "\x1B[91ma\x1B[34mb\x1B[0m"},
+      {{"--format", "ansi", "--colors", "16", "--mode", "2", "--stops", "FF0000,FF2020", "abcdef"},
+       "\x1B[1m\x1B[91mabcdef\x1B[0m"},
+      {{"--mode", "2", "--stops", "FF0000,00FF00", "--limits", "3", "--blend", "oklab", "abcdef"},
+       Styled(Element("FF0000", "ab") + Element("D0A800", "cde") + Element("00FF00", "f"))},
+  };
+  for (const OutputCase& c : cases) {
+    const RunResult result = RunCommand(c.args);
+    EXPECT_EQ(result.status, kExitSuccess) << ::testing::PrintToString(c.args) << result.err;
+    EXPECT_EQ(result.out, c.out + "\n") << ::testing::PrintToString(c.args);
+  }
+}
+
+struct RefusedCase {
+  std::vector<std::string> args;
+  std::string message;
+  int status = kExitBadUsage;
+};
+
+TEST(ColourOptionsTest, RefusedOptionsSayWhatIsWrong) {
+  const std::string stops33 = [] {
+    std::string list = "000000";
+    for (int k = 1; k < 33; ++k) list += ",000000";
+    return list;
+  }();
+  const RefusedCase cases[] = {
+      {{"--mode", "gradient", "--stops", "FF0000"},
+       "--stops: mode gradient takes 2..32 colours, got 1"},
+      {{"--mode", "gradient", "--stops", stops33},
+       "--stops: mode gradient takes 2..32 colours, got 33"},
+      {{"--mode", "gradient", "--stops", "FF0000,00FF00,0000FF", "--limits", "1,2,3"},
+       "--limits: mode gradient takes one limit for all transitions or 2 limits"},
+      {{"--mode", "gradient", "--limits", "21"}, "--limits: 21 is out of range 1..20"},
+      {{"--mode", "gradient", "--limits", "0"}, "--limits: 0 is out of range 1..20"},
+      {{"--mode", "3", "--limits", "5"}, "--limits: mode 3 takes 2 limits, got 1"},
+      {{"--mode", "gradient", "--stops", "FF0000,00FF00,0000FF,FFFFFF", "ab"},
+       "mode gradient needs at least 3",
+       kExitLineFailed},
+      {{"--blend", "lab"}, "--blend"},
+      {{"--blend", "1"}, "--blend"},
+      {{"--mode", "spectrum", "--blend", "oklab"}, "--blend: mode spectrum mixes no colours"},
+      {{"--format", "ansi", "--colors", "8"}, "--colors"},
+      {{"--format", "html", "--colors", "256"}, "--colors: only the ansi format"},
+      {{"--colors", "truecolor"}, "--colors: only the ansi format"},
+      {{"--template", "{hex}", "--colors", "16"}, "--colors: only the ansi format"},
+  };
+  for (const RefusedCase& c : cases) {
+    std::vector<std::string> args = c.args;
+    if (c.status == kExitBadUsage) args.push_back("text");
+    const RunResult result = RunCommand(args);
+    EXPECT_EQ(result.status, c.status) << ::testing::PrintToString(c.args);
+    EXPECT_THAT(result.err, HasSubstr(c.message)) << ::testing::PrintToString(c.args);
+  }
+}
+
+TEST(ColourOptionsTest, AutoColorsFollowTheTerminalAndColorterm) {
+  struct Case {
+    bool terminal;
+    const char* colorterm;
+    ColorDepth expected;
+  };
+  const Case cases[] = {
+      {false, nullptr, ColorDepth::TrueColor},      {false, "", ColorDepth::TrueColor},
+      {false, "none", ColorDepth::TrueColor},       {true, "truecolor", ColorDepth::TrueColor},
+      {true, "24bit", ColorDepth::TrueColor},       {true, nullptr, ColorDepth::Palette256},
+      {true, "", ColorDepth::Palette256},           {true, "yes", ColorDepth::Palette256},
+      {true, "TRUECOLOR ", ColorDepth::Palette256},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AutoColorDepth(c.terminal, c.colorterm), c.expected)
+        << c.terminal << " " << (c.colorterm ? c.colorterm : "(unset)");
+  }
+}
+
+// The program's output on a pseudo-terminal, with COLORTERM set to `colorterm` or unset.
+std::string OnTerminal(const std::vector<std::string>& args, const char* colorterm) {
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child < 0) return "<no pseudo-terminal>";
+  if (child == 0) {
+    if (colorterm == nullptr) {
+      unsetenv("COLORTERM");
+    } else {
+      setenv("COLORTERM", colorterm, 1);
+    }
+    std::vector<char*> argv{const_cast<char*>(TAMRELA_MARKUP_BINARY)};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  std::string out;
+  char buffer[4096];
+  for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;) out.append(buffer, got);
+  close(terminal);
+  waitpid(child, nullptr, 0);
+  return out;
+}
+
+TEST(ColourOptionsTest, AutoColorsOnARealTerminal) {
+  const std::vector<std::string> args = {"--format", "ansi", "--mode",    "2",
+                                         "--limits", "1",    "--no-bold", "ab"};
+  const std::string palette = "\x1B[38;5;196ma\x1B[38;5;21mb\x1B[0m";
+  const std::string trueColor = "\x1B[38;2;255;0;0ma\x1B[38;2;0;0;255mb\x1B[0m";
+  // The terminal turns the line feed into CR LF.
+  EXPECT_EQ(OnTerminal(args, nullptr), palette + "\r\n");
+  EXPECT_EQ(OnTerminal(args, "xterm"), palette + "\r\n");
+  EXPECT_EQ(OnTerminal(args, "truecolor"), trueColor + "\r\n");
+  EXPECT_EQ(OnTerminal(args, "24bit"), trueColor + "\r\n");
+  std::vector<std::string> sixteen = args;
+  sixteen.insert(sixteen.begin(), {"--colors", "16"});
+  EXPECT_EQ(OnTerminal(sixteen, "truecolor"), "\x1B[91ma\x1B[34mb\x1B[0m\r\n");
+}
+
+// The input of the --across-lines cases: a CR LF line, an empty line, Cyrillic, an emoji
+// sequence and a last line without its line end.
+const std::string kBlock =
+    "drwxr-xr-x  2 root root 4096 .\r\n-rw-r--r--  1 root root  220 a.txt\n\n"
+    "Привет, мир \U0001F44D\U0001F3FD\n<b>&amp;</b>";
+
+// The engine's colours over all of the block's lines, each line written in `format`.
+std::string AcrossLinesMarkup(const MarkupRequest& request, const OutputFormat& format,
+                              std::uint64_t seed) {
+  const CheckedSettings settings = CheckSettings(request);
+  std::vector<std::string> lines;
+  std::vector<bool> crLf;
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at <= kBlock.size();) {
+    std::size_t end = kBlock.find('\n', at);
+    if (end == std::string::npos) end = kBlock.size();
+    std::string line = kBlock.substr(at, end - at);
+    crLf.push_back(line.ends_with('\r'));
+    if (crLf.back()) line.pop_back();
+    characters += CountCharacters(line);
+    lines.push_back(line);
+    at = end + 1;
+  }
+  SeededRandom random(seed);
+  AcrossLinesColorer colorer(characters, settings, random);
+  std::string out;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (!lines[k].empty()) out += WriteMarkup(colorer.Next(lines[k]), settings.style(), format);
+    out += crLf[k] ? "\r\n" : "\n";
+  }
+  return out;
+}
+
+struct AcrossLinesCase {
+  std::vector<std::string> args;
+  Mode mode;
+  std::vector<ColorValue> stops;
+  std::vector<int> limits;
+  Format format = Format::Font;
+  TerminalColors colors = TerminalColors::TrueColor;
+  Blend blend = Blend::Rgb;
+};
+
+std::vector<AcrossLinesCase> AcrossLinesCases() {
+  return {
+      {{"--mode", "2"}, Mode::TwoColor, DefaultStops(Mode::TwoColor), {20}},
+      {{"--mode", "4", "--format", "ansi"},
+       Mode::FourColor,
+       DefaultStops(Mode::FourColor),
+       {6, 6, 6},
+       Format::Ansi},
+      {{"--mode", "gradient", "--stops", "FF0000,FFFF00,00FF00,0000FF", "--limits", "4", "--format",
+        "html", "--blend", "oklab"},
+       Mode::Gradient,
+       {RgbColor(255, 0, 0), RgbColor(255, 255, 0), RgbColor(0, 255, 0), RgbColor(0, 0, 255)},
+       {4},
+       Format::Html,
+       TerminalColors::TrueColor,
+       Blend::OkLab},
+      {{"--mode", "spectrum", "--format", "legacy"}, Mode::Spectrum, {}, {}, Format::Legacy},
+      {{"--mode", "3", "--format", "ansi", "--colors", "256"},
+       Mode::ThreeColor,
+       DefaultStops(Mode::ThreeColor),
+       {10, 10},
+       Format::Ansi,
+       TerminalColors::Palette256},
+  };
+}
+
+TEST(ColourOptionsTest, AcrossLinesColoursTheBlockAsOneText) {
+  for (const AcrossLinesCase& c : AcrossLinesCases()) {
+    MarkupRequest request;
+    request.mode = c.mode;
+    request.stops = c.stops;
+    request.limits = c.limits;
+    request.blend = c.blend;
+    OutputFormat format;
+    format.format = c.format;
+    format.terminalColors = c.colors;
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--across-lines", "--seed", "12"});
+    const RunResult result = RunCommand(args, kBlock);
+    EXPECT_EQ(result.status, kExitSuccess) << ::testing::PrintToString(c.args) << result.err;
+    EXPECT_EQ(result.out, AcrossLinesMarkup(request, format, 12))
+        << ::testing::PrintToString(c.args);
+  }
+}
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// The program run through the shell with `input`, from a regular file (read twice) or through a
+// pipe (held whole).
+ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& input, bool pipe) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("tamrela-across-lines-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "in", std::ios::binary) << input;
+  std::string command = ShellQuote(TAMRELA_MARKUP_BINARY);
+  for (const std::string& arg : args) command += " " + ShellQuote(arg);
+  const std::string in = ShellQuote((dir / "in").string());
+  command = (pipe ? "cat " + in + " | " + command : command + " <" + in) + " >" +
+            ShellQuote((dir / "out").string()) + " 2>" + ShellQuote((dir / "err").string());
+  const int raw = std::system(command.c_str());
+  ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir / "out"),
+                 ReadFile(dir / "err")};
+  std::filesystem::remove_all(dir);
+  return run;
+}
+
+TEST(ColourOptionsTest, AcrossLinesReadsAFileTwiceAndHoldsAPipe) {
+  // Larger than the block the program reads at once, and than a mapped file's smallest size.
+  std::string big;
+  for (int k = 0; big.size() < (std::size_t{3} << 20); ++k) {
+    big += "line " + std::to_string(k) + (k % 3 == 0 ? " Ёжик\r\n" : " of the listing\n");
+  }
+  for (const std::string* input : {&kBlock, static_cast<const std::string*>(&big)}) {
+    const std::vector<std::string> args = {"--across-lines", "--format", "ansi", "--mode", "4",
+                                           "--seed",         "3"};
+    const RunResult inProcess = RunCommand(args, *input);
+    ASSERT_EQ(inProcess.status, kExitSuccess) << inProcess.err;
+    for (const bool pipe : {false, true}) {
+      const ProgramRun run = RunProgram(args, *input, pipe);
+      EXPECT_EQ(run.status, kExitSuccess) << run.err;
+      EXPECT_TRUE(run.out == inProcess.out) << (pipe ? "pipe" : "file");
+    }
+  }
+  // A file is read line by line, twice; a pipe is held whole, up to --max-line-bytes.
+  const std::string lines = "12345678\n12345678\n";
+  const std::vector<std::string> limited = {"--across-lines", "--mode", "2", "--max-line-bytes",
+                                            "10"};
+  const ProgramRun file = RunProgram(limited, lines, false);
+  EXPECT_EQ(file.status, kExitSuccess) << file.err;
+  EXPECT_EQ(std::count(file.out.begin(), file.out.end(), '\n'), 2);
+  const ProgramRun pipe = RunProgram(limited, lines, true);
+  EXPECT_EQ(pipe.status, kExitLineFailed);
+  EXPECT_EQ(pipe.out, "");
+  EXPECT_THAT(pipe.err, HasSubstr("standard input is longer than --max-line-bytes 10 bytes"));
+  // A line of a file longer than the limit is refused alone.
+  const ProgramRun longLine = RunProgram(
+      {"--across-lines", "--mode", "2", "--stops", "FF0000,FF0000", "--max-line-bytes", "3"},
+      "ab\nabcd\nc\n", false);
+  EXPECT_EQ(longLine.status, kExitLineFailed);
+  EXPECT_EQ(longLine.out,
+            Styled(Element("FF0000", "ab")) + "\n\n" + Styled(Element("FF0000", "c")) + "\n");
+  EXPECT_EQ(longLine.err, "tamrela-markup: line 2: text is longer than --max-line-bytes 3 bytes\n");
+}
+
+TEST(ColourOptionsTest, AcrossLinesRefusals) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    int status;
+    std::string out;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--across-lines", "text"}, "", kExitBadUsage, "", "TEXT excludes --across-lines"},
+      {{"--across-lines", "--max-bytes", "100"}, "", kExitBadUsage, "", "--across-lines"},
+      {{"--across-lines", "--mode", "4"},
+       "abcd\nefgh\n",
+       kExitLineFailed,
+       "",
+       "standard input has 8 characters, mode 4 needs at least 9"},
+      {{"--across-lines", "--mode", "2", "--stops", "FF0000,FF0000"},
+       "ab\n\xFF\ncd\n",
+       kExitLineFailed,
+       Styled(Element("FF0000", "ab")) + "\n\n" + Styled(Element("FF0000", "cd")) + "\n",
+       "line 2: text is not valid UTF-8 at byte offset 0"},
+      {{"--across-lines", "--mode", "2", "--max-line-bytes", "3"},
+       "ab\nabcd\n",
+       kExitLineFailed,
+       "",
+       "longer than --max-line-bytes 3"},
+      {{"--across-lines", "--mode", "4"}, "", kExitSuccess, "", ""},
+      {{"--across-lines", "--mode", "4"}, "\n\n", kExitSuccess, "\n\n", ""},
+  };
+  for (const Case& c : cases) {
+    const RunResult result = RunCommand(c.args, c.input);
+    EXPECT_EQ(result.status, c.status) << ::testing::PrintToString(c.args);
+    EXPECT_EQ(result.out, c.out) << ::testing::PrintToString(c.args);
+    EXPECT_THAT(result.err, HasSubstr(c.message)) << ::testing::PrintToString(c.args);
+  }
+}
+
+}  // namespace
+}  // namespace tamrela::cli
