@@ -251,7 +251,7 @@ void MainWindow::createStyleGroup(QWidget* client) {
       tr("Здесь можно оставить \"заготовки\" для быстрого заноса на трансформацию"));
   snippetsBox->setPlainText(tr("Привет всем!\nС днём рождения!\nТамрела радует глаз"));
 
-  modeTabs = placed(new ButtonTabWidget(styleGroup), u"modeTabs"_s, {8, 16, 161, 153});
+  modeTabs = placed(new ButtonTabWidget(styleGroup), u"modeTabs"_s, {8, 16, 160, 153});
   createModePages();
 }
 

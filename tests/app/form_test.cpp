@@ -155,6 +155,8 @@ class FormTest : public QObject {
   void controlsLieInsideTheirParents();
   void captionsAreNotClipped_data();
   void captionsAreNotClipped();
+  void modeButtonsFitTheirCaptionsUncovered_data();
+  void modeButtonsFitTheirCaptionsUncovered();
   void tabWalksTheWindowInOrder();
   void modeButtonsSwitchTheMode();
 
@@ -424,6 +426,45 @@ void FormTest::captionsAreNotClipped() {
     const QRect edit =
         box->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, box);
     QVERIFY(fits(box, textWidth(box, QString::number(box->maximum())), edit.width()));
+  }
+}
+
+// Each mode button is as wide as its caption needs, no wider, and no control beside the mode tabs
+// (the notes box above all, which stands right of them) lies over any part of a button.
+void FormTest::modeButtonsFitTheirCaptionsUncovered_data() {
+  addLanguageRows();
+}
+
+void FormTest::modeButtonsFitTheirCaptionsUncovered() {
+  QFETCH(bool, english);
+  reopenInLanguage(english);
+  MainWindow& form = *form_;
+  ButtonTabBar* bar = modeButtons(form);
+  // Room for the button's frame and a little air either side of the caption.
+  constexpr int kMostPadding = 16;
+  const auto inWindow = [&form](const QWidget* widget, const QRect& place) {
+    return QRect(widget->mapTo(&form, place.topLeft()), place.size());
+  };
+  QList<QWidget*> others;
+  for (QWidget* widget : form.findChildren<QWidget*>()) {
+    const QString name = widget->objectName();
+    if (name.isEmpty() || name.startsWith(u"qt_"_s) || !widget->isVisible()) continue;
+    if (widget->isAncestorOf(bar) || form.modeTabs->isAncestorOf(widget)) continue;
+    others.append(widget);
+  }
+  QVERIFY(others.contains(form.snippetsBox));
+
+  for (int tab = 0; tab < bar->count(); ++tab) {
+    const QString caption = bar->tabText(tab);
+    const QRect button = bar->buttonRect(tab);
+    const int text = bar->fontMetrics().horizontalAdvance(caption);
+    QVERIFY2(button.width() >= text && button.width() <= text + kMostPadding,
+             qPrintable(caption + u": "_s + QString::number(button.width()) +
+                        u" pixels wide for a caption of "_s + QString::number(text)));
+    QVERIFY2(bar->rect().contains(button), qPrintable(caption + u" sticks out of its bar"_s));
+    for (QWidget* other : others)
+      QVERIFY2(!inWindow(bar, button).intersects(inWindow(other, other->rect())),
+               qPrintable(caption + u" is covered by "_s + other->objectName()));
   }
 }
 
