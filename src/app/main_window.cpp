@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <exception>
-#include <limits>
 #include <optional>
 #include <vector>
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,8 +15,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
@@ -30,10 +26,10 @@
 #include "app/caption_group_box.h"
 #include "app/color_panel.h"
 #include "app/color_value.h"
+#include "app/control_makers.h"
 #include "app/copy_as_menu.h"
 #include "app/error_box.h"
 #include "app/glyphs.h"
-#include "app/long_line_shaping.h"
 #include "app/memory_use.h"
 #include "app/preview_view.h"
 #include "app/radio_group.h"
@@ -104,77 +100,12 @@ QString stopCaption(Mode mode, int index) {
   return QString::number(index + 1);
 }
 
-// The window's captions are laid out for a comic-style face at 11 pixels; where it is missing, a
-// condensed sans keeps every caption inside its control.
-QFont layoutFont(const QString& face, int pixelSize) {
-  QFont font;
-  if (QFontDatabase::hasFamily(face)) {
-    font.setFamily(face);
-  } else if (QFontDatabase::hasFamily(u"DejaVu Sans Condensed"_s)) {
-    font.setFamily(u"DejaVu Sans Condensed"_s);
-  } else {
-    font.setStretch(QFont::SemiCondensed);
-  }
-  font.setPixelSize(pixelSize);
-  return font;
-}
-
 const QStringList kFontFaces = {
     u"Arial"_s,           u"Arial Black"_s, u"Comic Sans Ms"_s, u"Courier New"_s,
     u"Garamond"_s,        u"Helvetika"_s,   u"Impact"_s,        u"Lucida Sans"_s,
     u"Marlett"_s,         u"Symbol"_s,      u"System"_s,        u"Tahoma"_s,
     u"Times New Roman"_s, u"Verdana"_s,     u"Webdings"_s,      u"Wingdings"_s,
 };
-
-template <typename Widget>
-Widget* placed(Widget* widget, const QString& name, const QRect& place) {
-  widget->setObjectName(name);
-  widget->setGeometry(place);
-  return widget;
-}
-
-// Check boxes, like labels, take the width their caption needs when the face runs wider than
-// the one the window was laid out for.
-QCheckBox* makeCheckBox(const QString& caption, const QString& name, QWidget* parent,
-                        const QRect& place) {
-  auto* box = placed(new QCheckBox(caption, parent), name, place);
-  QStyleOptionButton option;
-  option.initFrom(box);
-  option.text = caption;
-  const QRect room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
-  const int missing = box->fontMetrics().horizontalAdvance(caption) + 2 - room.width();
-  if (missing > 0) box->resize(box->width() + missing, box->height());
-  return box;
-}
-
-// Labels grow to fit their text, so a wider face never cuts a caption short.
-QLabel* makeLabel(const QString& text, const QString& name, QWidget* parent, const QRect& place,
-                  const std::optional<QFont>& font = std::nullopt) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  if (font) label->setFont(*font);
-  label->setGeometry(QRect(place.topLeft(), place.size().expandedTo(label->sizeHint())));
-  return label;
-}
-
-// A push button that Enter and the keypad's Enter press while it has the focus, as Space does.
-// Outside a dialog Qt's push buttons ignore Enter unless they are "auto default".
-QPushButton* makePushButton(const QIcon& glyph, const QString& caption, const QString& name,
-                            QWidget* parent, const QRect& place) {
-  auto* button = placed(new QPushButton(glyph, caption, parent), name, place);
-  button->setAutoDefault(true);
-  return button;
-}
-
-// A line edit with no length cap: markup is far longer than the text it colours, and Qt's
-// default cap would cut it off. A long plain text is laid out without shaping, so typing and
-// showing it stay quick.
-QLineEdit* makeLine(const QString& name, QWidget* parent, const QRect& place) {
-  auto* line = placed(new QLineEdit(parent), name, place);
-  line->setMaxLength(std::numeric_limits<int>::max());
-  skipShapingOfLongPlainText(line);
-  return line;
-}
 
 }  // namespace
 
@@ -229,7 +160,7 @@ void MainWindow::createStyleGroup(QWidget* client) {
   makeLabel(tr("Размер"), u"sizeLabel"_s, styleGroup, {222, 117, 37, 15});
 
   appendSnippetButton =
-      makeToolButton("appendSnippetButton", snippetGlyph(), styleGroup, {293, 93, 33, 22});
+      makeToolButton(u"appendSnippetButton"_s, snippetGlyph(), styleGroup, {293, 93, 33, 22});
   appendSnippetButton->setToolTip(tr("Занести выделенный в окошке текст в строку ниже"));
   connect(appendSnippetButton, &QToolButton::clicked, this, &MainWindow::appendSnippet);
 
@@ -336,10 +267,10 @@ void MainWindow::createPreviewStrip(QWidget* client) {
   connect(exitButton, &QPushButton::clicked, this, &MainWindow::close);
 
   pickBackgroundButton =
-      makeToolButton("pickBackgroundButton", backgroundGlyph(), client, {8, 272, 23, 22});
+      makeToolButton(u"pickBackgroundButton"_s, backgroundGlyph(), client, {8, 272, 23, 22});
   connect(pickBackgroundButton, &QToolButton::clicked, this, &MainWindow::pickBackground);
   showBackgroundButton =
-      makeToolButton("showBackgroundButton", pagePreviewGlyph(), client, {8, 296, 23, 22});
+      makeToolButton(u"showBackgroundButton"_s, pagePreviewGlyph(), client, {8, 296, 23, 22});
   connect(showBackgroundButton, &QToolButton::clicked, this, &MainWindow::showBackground);
 
   if (const QString problem = webEngineStartProblem(); !problem.isEmpty()) {
@@ -414,15 +345,6 @@ void MainWindow::showStartPage() {
     previewPage.setBackgroundPage(pageBackground);
     saveAndShowPage();
   });
-}
-
-QToolButton* MainWindow::makeToolButton(const char* name, const QIcon& glyph, QWidget* parent,
-                                        const QRect& place) {
-  auto* button = placed(new QToolButton(parent), QString::fromLatin1(name), place);
-  button->setIcon(glyph);
-  button->setIconSize({16, 16});
-  button->setFocusPolicy(Qt::NoFocus);
-  return button;
 }
 
 void MainWindow::setStatusText(const QString& text) {

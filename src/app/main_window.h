@@ -21,7 +21,6 @@ class ColorPanel;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QIcon;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -71,9 +70,6 @@ class MainWindow : public QMainWindow {
   void createStatusBar();
   void setTabOrders();
   void showStartPage();
-
-  QToolButton* makeToolButton(const char* name, const QIcon& glyph, QWidget* parent,
-                              const QRect& place);
 
   tamrela::MarkupRequest readRequest() const;
   QString selectedFace() const;
