@@ -26,7 +26,7 @@
 #include "app/caption_group_box.h"
 #include "app/color_panel.h"
 #include "app/color_value.h"
-#include "app/control_makers.h"
+#include "app/control_setup.h"
 #include "app/copy_as_menu.h"
 #include "app/error_box.h"
 #include "app/glyphs.h"
@@ -35,18 +35,25 @@
 #include "app/radio_group.h"
 #include "app/steady_caret.h"
 #include "app/web_engine_check.h"
+#include "ui_main_window.h"
 
 using namespace Qt::StringLiterals;
 using tamrela::Mode;
 
 namespace {
 
-constexpr int kClientWidth = 348;
-constexpr int kClientHeight = 376;
-constexpr QRect kPreviewPlace(38, 272, 307, 81);
-constexpr int kStatusBarHeight = 19;
 // How long after a transform or a clear the window waits, idle, to give freed memory back.
 constexpr int kMemoryReturnDelayMs = 1000;
+
+// The places main_window.ui cannot hold, because the code makes these controls: the window's
+// fixed size (the form is its client area), the preview, made only after the window's first
+// paint, the scheme group, whose radio buttons come from a list, and the gradient pages' controls,
+// one set per mode laid out by the mode's row below.
+constexpr int kClientWidth = 348;
+constexpr int kClientHeight = 376;
+constexpr int kStatusBarHeight = 19;
+constexpr QRect kPreviewPlace(38, 272, 307, 81);
+constexpr QRect kSchemeGroupPlace(5, 0, 143, 65);
 
 constexpr std::array kModes = {Mode::Spectrum, Mode::TwoColor, Mode::ThreeColor, Mode::FourColor};
 constexpr std::array kGradientModes = {Mode::TwoColor, Mode::ThreeColor, Mode::FourColor};
@@ -112,7 +119,10 @@ const QStringList kFontFaces = {
 MainWindow::MainWindow(QWidget* parent) : MainWindow(nullptr, parent) {}
 
 MainWindow::MainWindow(std::unique_ptr<tamrela::RandomSource> random, QWidget* parent)
-    : QMainWindow(parent), previewFile(previewFilePath()), random_(std::move(random)) {
+    : QMainWindow(parent),
+      previewFile(previewFilePath()),
+      ui_(std::make_unique<Ui::MainWindow>()),
+      random_(std::move(random)) {
   setObjectName(u"mainWindow"_s);
   setWindowTitle(tr("Тамрела %1").arg(QStringLiteral(TAMRELA_VERSION)));
   setWindowIcon(applicationIcon());
@@ -123,10 +133,10 @@ MainWindow::MainWindow(std::unique_ptr<tamrela::RandomSource> random, QWidget* p
   SteadyCaretForLongLines::install();
 
   auto* client = new QWidget(this);
-  client->setObjectName(u"clientArea"_s);
   setCentralWidget(client);
-  createStyleGroup(client);
-  createTransformGroup(client);
+  ui_->setupUi(client);
+  createStyleGroup();
+  createTransformGroup();
   createPreviewStrip(client);
   createStatusBar();
   setTabOrders();
@@ -154,35 +164,26 @@ const QList<ArrowSpinBox*>& MainWindow::limitBoxes(Mode mode) const {
   return limitBoxes_.at(modeIndex(mode));
 }
 
-void MainWindow::createStyleGroup(QWidget* client) {
-  styleGroup =
-      placed(new CaptionGroupBox(tr("Вид тамрелы"), client), u"styleGroup"_s, {4, 3, 339, 174});
-  makeLabel(tr("Размер"), u"sizeLabel"_s, styleGroup, {222, 117, 37, 15});
+// The fixed form comes from main_window.ui; what it cannot hold is added here: the faces the
+// list offers, the glyphs, the faces of the memo and the transform button, and the mode pages.
+void MainWindow::createStyleGroup() {
+  styleGroup = ui_->styleGroup;
+  appendSnippetButton = ui_->appendSnippetButton;
+  sizeBox = ui_->sizeBox;
+  italicBox = ui_->italicBox;
+  boldBox = ui_->boldBox;
+  faceBox = ui_->faceBox;
+  snippetsBox = ui_->snippetsBox;
+  modeTabs = ui_->modeTabs;
 
-  appendSnippetButton =
-      makeToolButton(u"appendSnippetButton"_s, snippetGlyph(), styleGroup, {293, 93, 33, 22});
-  appendSnippetButton->setToolTip(tr("Занести выделенный в окошке текст в строку ниже"));
+  fitToText(ui_->sizeLabel);
+  appendSnippetButton->setIcon(snippetGlyph());
   connect(appendSnippetButton, &QToolButton::clicked, this, &MainWindow::appendSnippet);
-
-  sizeBox = placed(new ArrowSpinBox(1, 7, 4, styleGroup), u"sizeBox"_s, {230, 132, 34, 24});
-  italicBox = makeCheckBox(tr("Курсив"), u"italicBox"_s, styleGroup, {270, 120, 61, 17});
-  boldBox = makeCheckBox(tr("Жирный"), u"boldBox"_s, styleGroup, {270, 136, 63, 17});
-  boldBox->setChecked(true);
-
-  faceBox = placed(new QComboBox(styleGroup), u"faceBox"_s, {168, 93, 121, 23});
-  faceBox->setEditable(true);
-  faceBox->setInsertPolicy(QComboBox::NoInsert);
+  fitToCaption(italicBox);
+  fitToCaption(boldBox);
   faceBox->addItems(kFontFaces);
   faceBox->setCurrentIndex(kFontFaces.indexOf(u"Times New Roman"_s));
-
-  snippetsBox = placed(new QPlainTextEdit(styleGroup), u"snippetsBox"_s, {168, 14, 161, 75});
   snippetsBox->setFont(layoutFont(u"Comic Sans MS"_s, 9));
-  snippetsBox->setTabChangesFocus(true);
-  snippetsBox->setToolTip(
-      tr("Здесь можно оставить \"заготовки\" для быстрого заноса на трансформацию"));
-  snippetsBox->setPlainText(tr("Привет всем!\nС днём рождения!\nТамрела радует глаз"));
-
-  modeTabs = placed(new ButtonTabWidget(styleGroup), u"modeTabs"_s, {8, 16, 160, 153});
   createModePages();
 }
 
@@ -194,7 +195,7 @@ void MainWindow::createModePages() {
       placed(new RadioGroup(tr("Тамрела"),
                             {tr("Хаос"), tr("Тёмная"), tr("Норма"), tr("Светлая"), tr("Бледная")},
                             2, spectrumPage),
-             u"schemeGroup"_s, {5, 0, 143, 65});
+             u"schemeGroup"_s, kSchemeGroupPlace);
   schemeGroup->setItemIndex(2);
 
   twoColorPage = createGradientPage(Mode::TwoColor);
@@ -238,39 +239,40 @@ QWidget* MainWindow::createGradientPage(Mode mode) {
   return page;
 }
 
-void MainWindow::createTransformGroup(QWidget* client) {
-  transformGroup = placed(new CaptionGroupBox(tr("Трансформация"), client), u"transformGroup"_s,
-                          {6, 200, 338, 70});
-  makeLabel(tr("HTML код..."), u"markupLabel"_s, transformGroup, {128, 43, 62, 15});
-  textLine = makeLine(u"textLine"_s, transformGroup, {80, 16, 249, 23});
-  markupLine = makeLine(u"markupLine"_s, transformGroup, {192, 40, 137, 23});
+void MainWindow::createTransformGroup() {
+  transformGroup = ui_->transformGroup;
+  textLine = ui_->textLine;
+  markupLine = ui_->markupLine;
+  clearButton = ui_->clearButton;
+  transformButton = ui_->transformButton;
+
+  fitToText(ui_->markupLabel);
+  uncapLength(textLine);
+  uncapLength(markupLine);
   useMarkupLineMenu(markupLine, lastTransform_);
 
-  clearButton =
-      makePushButton(eraseGlyph(), tr("Новый"), u"clearButton"_s, transformGroup, {8, 16, 65, 20});
-  clearButton->setToolTip(tr("Стереть"));
-  clearButton->setIconSize({14, 14});
+  clearButton->setIcon(eraseGlyph());
+  pressWithEnter(clearButton);
   connect(clearButton, &QPushButton::clicked, this, &MainWindow::clearLines);
 
-  transformButton = makePushButton(transformGlyph(), tr("Перевести"), u"transformButton"_s,
-                                   transformGroup, {8, 40, 115, 25});
+  transformButton->setIcon(transformGlyph());
   transformButton->setFont(layoutFont(u"Comic Sans MS"_s, 13));
-  transformButton->setToolTip(tr("Трансформированный текст заносится сразу в буфер обмена"));
+  pressWithEnter(transformButton);
   connect(transformButton, &QPushButton::clicked, this, &MainWindow::transform);
 }
 
 // The exit button above the transform group, and the strip below it: the two background
 // buttons and the preview.
 void MainWindow::createPreviewStrip(QWidget* client) {
-  exitButton = makePushButton({}, tr("Выход"), u"exitButton"_s, client, {14, 181, 322, 17});
-  exitButton->setToolTip(tr("Закрыть..."));
-  connect(exitButton, &QPushButton::clicked, this, &MainWindow::close);
+  exitButton = ui_->exitButton;
+  pickBackgroundButton = ui_->pickBackgroundButton;
+  showBackgroundButton = ui_->showBackgroundButton;
 
-  pickBackgroundButton =
-      makeToolButton(u"pickBackgroundButton"_s, backgroundGlyph(), client, {8, 272, 23, 22});
+  pressWithEnter(exitButton);
+  connect(exitButton, &QPushButton::clicked, this, &MainWindow::close);
+  pickBackgroundButton->setIcon(backgroundGlyph());
   connect(pickBackgroundButton, &QToolButton::clicked, this, &MainWindow::pickBackground);
-  showBackgroundButton =
-      makeToolButton(u"showBackgroundButton"_s, pagePreviewGlyph(), client, {8, 296, 23, 22});
+  showBackgroundButton->setIcon(pagePreviewGlyph());
   connect(showBackgroundButton, &QToolButton::clicked, this, &MainWindow::showBackground);
 
   if (const QString problem = webEngineStartProblem(); !problem.isEmpty()) {

@@ -29,6 +29,9 @@ class QTimer;
 class QToolButton;
 class QWebEngineView;
 class RadioGroup;
+namespace Ui {
+class MainWindow;
+}
 
 // The program's one window: the text goes in at the input line, the chosen colouring mode and
 // style turn it into markup in the output line, and the preview strip shows it as a page.
@@ -61,10 +64,10 @@ class MainWindow : public QMainWindow {
   void pickStopColor(ColorPanel* panel);
 
  private:
-  void createStyleGroup(QWidget* client);
+  void createStyleGroup();
   void createModePages();
   QWidget* createGradientPage(tamrela::Mode mode);
-  void createTransformGroup(QWidget* client);
+  void createTransformGroup();
   void createPreviewStrip(QWidget* client);
   void createPreviewView();
   void createStatusBar();
@@ -113,6 +116,7 @@ class MainWindow : public QMainWindow {
   const QString previewFile;
 
  private:
+  std::unique_ptr<Ui::MainWindow> ui_;  // the fixed form, from main_window.ui
   std::unique_ptr<tamrela::RandomSource> random_;
   LastTransform lastTransform_;
   bool pageSaved_ = false;  // the preview file holds a page the view can show
