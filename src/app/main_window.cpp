@@ -150,7 +150,7 @@ MainWindow::MainWindow(std::unique_ptr<tamrela::RandomSource> random, QWidget* p
   if (const QScreen* desktop = screen()) {
     move(desktop->availableGeometry().center() - rect().center());
   }
-  sizeBox->setFocus();
+  ui_->sizeBox->setFocus();
   showStartPage();
 }
 
@@ -164,46 +164,94 @@ const QList<ArrowSpinBox*>& MainWindow::limitBoxes(Mode mode) const {
   return limitBoxes_.at(modeIndex(mode));
 }
 
+QPushButton* MainWindow::exitButton() const {
+  return ui_->exitButton;
+}
+
+QPlainTextEdit* MainWindow::snippetsBox() const {
+  return ui_->snippetsBox;
+}
+
+QToolButton* MainWindow::appendSnippetButton() const {
+  return ui_->appendSnippetButton;
+}
+
+QComboBox* MainWindow::faceBox() const {
+  return ui_->faceBox;
+}
+
+ArrowSpinBox* MainWindow::sizeBox() const {
+  return ui_->sizeBox;
+}
+
+QCheckBox* MainWindow::italicBox() const {
+  return ui_->italicBox;
+}
+
+QCheckBox* MainWindow::boldBox() const {
+  return ui_->boldBox;
+}
+
+ButtonTabWidget* MainWindow::modeTabs() const {
+  return ui_->modeTabs;
+}
+
+QLineEdit* MainWindow::textLine() const {
+  return ui_->textLine;
+}
+
+QLineEdit* MainWindow::markupLine() const {
+  return ui_->markupLine;
+}
+
+QPushButton* MainWindow::clearButton() const {
+  return ui_->clearButton;
+}
+
+QPushButton* MainWindow::transformButton() const {
+  return ui_->transformButton;
+}
+
+QToolButton* MainWindow::pickBackgroundButton() const {
+  return ui_->pickBackgroundButton;
+}
+
+QToolButton* MainWindow::showBackgroundButton() const {
+  return ui_->showBackgroundButton;
+}
+
 // The fixed form comes from main_window.ui; what it cannot hold is added here: the faces the
 // list offers, the glyphs, the faces of the memo and the transform button, and the mode pages.
 void MainWindow::createStyleGroup() {
-  styleGroup = ui_->styleGroup;
-  appendSnippetButton = ui_->appendSnippetButton;
-  sizeBox = ui_->sizeBox;
-  italicBox = ui_->italicBox;
-  boldBox = ui_->boldBox;
-  faceBox = ui_->faceBox;
-  snippetsBox = ui_->snippetsBox;
-  modeTabs = ui_->modeTabs;
-
   fitToText(ui_->sizeLabel);
-  appendSnippetButton->setIcon(snippetGlyph());
-  connect(appendSnippetButton, &QToolButton::clicked, this, &MainWindow::appendSnippet);
-  fitToCaption(italicBox);
-  fitToCaption(boldBox);
-  faceBox->addItems(kFontFaces);
-  faceBox->setCurrentIndex(kFontFaces.indexOf(u"Times New Roman"_s));
-  snippetsBox->setFont(layoutFont(u"Comic Sans MS"_s, 9));
+  ui_->appendSnippetButton->setIcon(snippetGlyph());
+  connect(ui_->appendSnippetButton, &QToolButton::clicked, this, &MainWindow::appendSnippet);
+  fitToCaption(ui_->italicBox);
+  fitToCaption(ui_->boldBox);
+  ui_->faceBox->addItems(kFontFaces);
+  ui_->faceBox->setCurrentIndex(kFontFaces.indexOf(u"Times New Roman"_s));
+  ui_->snippetsBox->setFont(layoutFont(u"Comic Sans MS"_s, 9));
   createModePages();
 }
 
 // One page per colouring mode, in the order of tamrela::Mode.
 void MainWindow::createModePages() {
-  spectrumPage = new QWidget;
+  auto* spectrumPage = new QWidget;
   spectrumPage->setObjectName(u"spectrumPage"_s);
-  schemeGroup =
+  schemeGroup_ =
       placed(new RadioGroup(tr("Тамрела"),
                             {tr("Хаос"), tr("Тёмная"), tr("Норма"), tr("Светлая"), tr("Бледная")},
                             2, spectrumPage),
              u"schemeGroup"_s, kSchemeGroupPlace);
-  schemeGroup->setItemIndex(2);
+  schemeGroup_->setItemIndex(2);
 
-  twoColorPage = createGradientPage(Mode::TwoColor);
-  threeColorPage = createGradientPage(Mode::ThreeColor);
-  fourColorPage = createGradientPage(Mode::FourColor);
+  QWidget* twoColorPage = createGradientPage(Mode::TwoColor);
+  QWidget* threeColorPage = createGradientPage(Mode::ThreeColor);
+  QWidget* fourColorPage = createGradientPage(Mode::FourColor);
   const std::array pages = {spectrumPage, twoColorPage, threeColorPage, fourColorPage};
-  for (const Mode mode : kModes) modeTabs->addTab(pages.at(modeIndex(mode)), modeCaption(mode));
-  modeTabs->setCurrentIndex(modeIndex(Mode::FourColor));
+  for (const Mode mode : kModes)
+    ui_->modeTabs->addTab(pages.at(modeIndex(mode)), modeCaption(mode));
+  ui_->modeTabs->setCurrentIndex(modeIndex(Mode::FourColor));
 }
 
 // A gradient mode's page: a group box holding a colour panel for each stop, each starting in the
@@ -240,40 +288,30 @@ QWidget* MainWindow::createGradientPage(Mode mode) {
 }
 
 void MainWindow::createTransformGroup() {
-  transformGroup = ui_->transformGroup;
-  textLine = ui_->textLine;
-  markupLine = ui_->markupLine;
-  clearButton = ui_->clearButton;
-  transformButton = ui_->transformButton;
-
   fitToText(ui_->markupLabel);
-  uncapLength(textLine);
-  uncapLength(markupLine);
-  useMarkupLineMenu(markupLine, lastTransform_);
+  uncapLength(ui_->textLine);
+  uncapLength(ui_->markupLine);
+  useMarkupLineMenu(ui_->markupLine, lastTransform_);
 
-  clearButton->setIcon(eraseGlyph());
-  pressWithEnter(clearButton);
-  connect(clearButton, &QPushButton::clicked, this, &MainWindow::clearLines);
+  ui_->clearButton->setIcon(eraseGlyph());
+  pressWithEnter(ui_->clearButton);
+  connect(ui_->clearButton, &QPushButton::clicked, this, &MainWindow::clearLines);
 
-  transformButton->setIcon(transformGlyph());
-  transformButton->setFont(layoutFont(u"Comic Sans MS"_s, 13));
-  pressWithEnter(transformButton);
-  connect(transformButton, &QPushButton::clicked, this, &MainWindow::transform);
+  ui_->transformButton->setIcon(transformGlyph());
+  ui_->transformButton->setFont(layoutFont(u"Comic Sans MS"_s, 13));
+  pressWithEnter(ui_->transformButton);
+  connect(ui_->transformButton, &QPushButton::clicked, this, &MainWindow::transform);
 }
 
 // The exit button above the transform group, and the strip below it: the two background
 // buttons and the preview.
 void MainWindow::createPreviewStrip(QWidget* client) {
-  exitButton = ui_->exitButton;
-  pickBackgroundButton = ui_->pickBackgroundButton;
-  showBackgroundButton = ui_->showBackgroundButton;
-
-  pressWithEnter(exitButton);
-  connect(exitButton, &QPushButton::clicked, this, &MainWindow::close);
-  pickBackgroundButton->setIcon(backgroundGlyph());
-  connect(pickBackgroundButton, &QToolButton::clicked, this, &MainWindow::pickBackground);
-  showBackgroundButton->setIcon(pagePreviewGlyph());
-  connect(showBackgroundButton, &QToolButton::clicked, this, &MainWindow::showBackground);
+  pressWithEnter(ui_->exitButton);
+  connect(ui_->exitButton, &QPushButton::clicked, this, &MainWindow::close);
+  ui_->pickBackgroundButton->setIcon(backgroundGlyph());
+  connect(ui_->pickBackgroundButton, &QToolButton::clicked, this, &MainWindow::pickBackground);
+  ui_->showBackgroundButton->setIcon(pagePreviewGlyph());
+  connect(ui_->showBackgroundButton, &QToolButton::clicked, this, &MainWindow::showBackground);
 
   if (const QString problem = webEngineStartProblem(); !problem.isEmpty()) {
     // Without the engine the window still transforms, copies and saves the page; only the view
@@ -301,15 +339,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::createPreviewView() {
-  previewView =
+  previewView_ =
       placed(new PreviewView(previewFile, centralWidget()), u"previewView"_s, kPreviewPlace);
   // The widget inside that takes the focus comes with the first page; until then the view itself
   // holds the preview's place in the tab order.
-  previewView->setFocusPolicy(Qt::StrongFocus);
+  previewView_->setFocusPolicy(Qt::StrongFocus);
   setTabOrders();
-  previewView->show();
-  emit previewViewCreated(previewView);
-  if (pageSaved_) previewView->load(QUrl::fromLocalFile(previewFile));
+  previewView_->show();
+  emit previewViewCreated(previewView_);
+  if (pageSaved_) previewView_->load(QUrl::fromLocalFile(previewFile));
 }
 
 // One permanent label: a temporary message would vanish and take the status with it.
@@ -326,12 +364,13 @@ void MainWindow::createStatusBar() {
 // Tab walks the window as its groups are ordered: exit button, style group (with the controls of
 // the visible mode page), transform group, preview.
 void MainWindow::setTabOrders() {
-  QList<QWidget*> chain = {exitButton, sizeBox, italicBox, boldBox, faceBox, snippetsBox, modeTabs};
-  for (int item = 0; item < schemeGroup->count(); ++item) chain.append(schemeGroup->item(item));
+  QList<QWidget*> chain = {ui_->exitButton, ui_->sizeBox,     ui_->italicBox, ui_->boldBox,
+                           ui_->faceBox,    ui_->snippetsBox, ui_->modeTabs};
+  for (int item = 0; item < schemeGroup_->count(); ++item) chain.append(schemeGroup_->item(item));
   for (const Mode mode : kGradientModes)
     for (ArrowSpinBox* box : limitBoxes(mode)) chain.append(box);
-  chain.append({textLine, markupLine, clearButton, transformButton});
-  if (previewView != nullptr) chain.append(previewView);
+  chain.append({ui_->textLine, ui_->markupLine, ui_->clearButton, ui_->transformButton});
+  if (previewView_ != nullptr) chain.append(previewView_);
   for (qsizetype index = 1; index < chain.size(); ++index)
     setTabOrder(chain.at(index - 1), chain.at(index));
 }
@@ -355,13 +394,13 @@ void MainWindow::setStatusText(const QString& text) {
 
 tamrela::MarkupRequest MainWindow::readRequest() const {
   tamrela::MarkupRequest request;
-  request.text = textLine->text().toStdString();
-  request.mode = static_cast<Mode>(modeTabs->currentIndex());
-  request.scheme = schemeGroup->itemIndex();
+  request.text = ui_->textLine->text().toStdString();
+  request.mode = static_cast<Mode>(ui_->modeTabs->currentIndex());
+  request.scheme = schemeGroup_->itemIndex();
   for (const ColorPanel* panel : stopPanels(request.mode)) request.stops.push_back(panel->color());
   for (const ArrowSpinBox* box : limitBoxes(request.mode)) request.limits.push_back(box->value());
-  request.style = {sizeBox->value(), selectedFace().toStdString(), italicBox->isChecked(),
-                   boldBox->isChecked()};
+  request.style = {ui_->sizeBox->value(), selectedFace().toStdString(), ui_->italicBox->isChecked(),
+                   ui_->boldBox->isChecked()};
   request.resolveSystemColor = [colors = palette()](tamrela::ColorValue color) {
     return resolveColorValue(color, colors);
   };
@@ -371,9 +410,9 @@ tamrela::MarkupRequest MainWindow::readRequest() const {
 // The face is the list entry the combo box's text names exactly; typed text that names none
 // gives no face at all.
 QString MainWindow::selectedFace() const {
-  const int index =
-      faceBox->findText(faceBox->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
-  return index >= 0 ? faceBox->itemText(index) : QString();
+  const int index = ui_->faceBox->findText(ui_->faceBox->currentText(),
+                                           Qt::MatchFixedString | Qt::MatchCaseSensitive);
+  return index >= 0 ? ui_->faceBox->itemText(index) : QString();
 }
 
 // The output line takes the focus with its whole text selected, ready to be copied. The selection
@@ -381,15 +420,15 @@ QString MainWindow::selectedFace() const {
 // that doubled the time the line takes to show.
 void MainWindow::showMarkup(const std::string& markup) {
   const QString text = QString::fromStdString(markup);
-  markupLine->setText(text);
-  markupLine->setFocus(Qt::OtherFocusReason);
-  markupLine->setSelection(0, static_cast<int>(text.size()));
+  ui_->markupLine->setText(text);
+  ui_->markupLine->setFocus(Qt::OtherFocusReason);
+  ui_->markupLine->setSelection(0, static_cast<int>(text.size()));
 }
 
 void MainWindow::saveAndShowPage() {
   previewPage.saveToFile(previewFile);
   pageSaved_ = true;
-  if (previewView != nullptr) previewView->load(QUrl::fromLocalFile(previewFile));
+  if (previewView_ != nullptr) previewView_->load(QUrl::fromLocalFile(previewFile));
 }
 
 // A failing step ends its command and is reported once; what the command did before it stays.
@@ -402,40 +441,41 @@ void MainWindow::runReportingErrors(const std::function<void()>& command) {
 }
 
 void MainWindow::transform() {
-  if (textLine->text().isEmpty()) return;
+  if (ui_->textLine->text().isEmpty()) return;
   runReportingErrors([this] {
     const tamrela::MarkupRequest request = readRequest();
     try {
       showMarkup(lastTransform_.make(request, *random_));
       if (request.mode == Mode::ThreeColor || request.mode == Mode::FourColor) {
-        markupLine->copy();
+        ui_->markupLine->copy();
         setStatusText(tr("трансформация произведена успешно"));
       }
     } catch (const tamrela::TextTooShort& tooShort) {
       // The output line, and so the clipboard, keep what they had.
       setStatusText(tr("пожайлуста введите больше символов (>=%1)").arg(tooShort.minimum()));
-      textLine->setFocus(Qt::OtherFocusReason);
-      textLine->selectAll();  // the edit selects its whole text when the focus comes back to it
+      ui_->textLine->setFocus(Qt::OtherFocusReason);
+      ui_->textLine
+          ->selectAll();  // the edit selects its whole text when the focus comes back to it
     }
-    previewPage.setMarkupPage(pageBackground, markupLine->text());
+    previewPage.setMarkupPage(pageBackground, ui_->markupLine->text());
     saveAndShowPage();
   });
   memoryReturn_->start();
 }
 
 void MainWindow::clearLines() {
-  textLine->clear();
-  markupLine->clear();
-  textLine->setFocus(Qt::OtherFocusReason);
+  ui_->textLine->clear();
+  ui_->markupLine->clear();
+  ui_->textLine->setFocus(Qt::OtherFocusReason);
   memoryReturn_->start();
 }
 
 // The memo's selection joins the input line as it stands, its paragraph breaks as CR LF.
 void MainWindow::appendSnippet() {
-  QString selection = snippetsBox->textCursor().selectedText();
+  QString selection = ui_->snippetsBox->textCursor().selectedText();
   selection.replace(QChar::ParagraphSeparator, u"\r\n"_s);
   selection.replace(QChar::LineSeparator, u"\r\n"_s);
-  if (!selection.isEmpty()) textLine->setText(textLine->text() + selection);
+  if (!selection.isEmpty()) ui_->textLine->setText(ui_->textLine->text() + selection);
 }
 
 // The new background shows from the next page on; the page on show is not rebuilt.

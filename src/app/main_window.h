@@ -20,7 +20,6 @@ class ButtonTabWidget;
 class ColorPanel;
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -47,6 +46,27 @@ class MainWindow : public QMainWindow {
   // The colour stops and the limit boxes of a mode's page, in order; none for the spectrum.
   const QList<ColorPanel*>& stopPanels(tamrela::Mode mode) const;
   const QList<ArrowSpinBox*>& limitBoxes(tamrela::Mode mode) const;
+
+  // The controls the tests and the screenshot tool drive as a user would; each has its
+  // accessor's name as its object name.
+  QPushButton* exitButton() const;
+  QPlainTextEdit* snippetsBox() const;
+  QToolButton* appendSnippetButton() const;
+  QComboBox* faceBox() const;
+  ArrowSpinBox* sizeBox() const;
+  QCheckBox* italicBox() const;
+  QCheckBox* boldBox() const;
+  ButtonTabWidget* modeTabs() const;
+  QLineEdit* textLine() const;
+  QLineEdit* markupLine() const;
+  QPushButton* clearButton() const;
+  QPushButton* transformButton() const;
+  QToolButton* pickBackgroundButton() const;
+  QToolButton* showBackgroundButton() const;
+  RadioGroup* schemeGroup() const { return schemeGroup_; }
+  // Null until the window's first paint, and when the web engine cannot start here; a note then
+  // stands in the preview's place.
+  QWebEngineView* previewView() const { return previewView_; }
 
  signals:
   // The preview's web view is made after the window's first paint; it then loads the page.
@@ -82,32 +102,6 @@ class MainWindow : public QMainWindow {
   void runReportingErrors(const std::function<void()>& command);
 
  public:
-  // The controls, each with its member's name as its object name. They are public so that the
-  // tests and the screenshot tool can drive the window as a user would.
-  QPushButton* exitButton;
-  QGroupBox* styleGroup;
-  QPlainTextEdit* snippetsBox;
-  QToolButton* appendSnippetButton;
-  QComboBox* faceBox;
-  ArrowSpinBox* sizeBox;
-  QCheckBox* italicBox;
-  QCheckBox* boldBox;
-  ButtonTabWidget* modeTabs;
-  QWidget* spectrumPage;
-  RadioGroup* schemeGroup;
-  QWidget* twoColorPage;
-  QWidget* threeColorPage;
-  QWidget* fourColorPage;
-  QGroupBox* transformGroup;
-  QLineEdit* textLine;
-  QLineEdit* markupLine;
-  QPushButton* clearButton;
-  QPushButton* transformButton;
-  QToolButton* pickBackgroundButton;
-  QToolButton* showBackgroundButton;
-  // Null when the web engine cannot start here; a note then stands in the preview's place.
-  QWebEngineView* previewView = nullptr;
-
   // The colour dialog the panels and the background command share, the lines of the preview page,
   // the page's background ("black" or a colour code without "#") and the file it is saved to.
   SharedColorDialog colorDialog;
@@ -116,7 +110,9 @@ class MainWindow : public QMainWindow {
   const QString previewFile;
 
  private:
-  std::unique_ptr<Ui::MainWindow> ui_;  // the fixed form, from main_window.ui
+  std::unique_ptr<Ui::MainWindow> ui_;  // the fixed form and its controls, from main_window.ui
+  RadioGroup* schemeGroup_ = nullptr;
+  QWebEngineView* previewView_ = nullptr;
   std::unique_ptr<tamrela::RandomSource> random_;
   LastTransform lastTransform_;
   bool pageSaved_ = false;  // the preview file holds a page the view can show
