@@ -9,17 +9,27 @@
 // bytes, as a device that cannot be read or a full disk would. A run that met a failure must end
 // with status 1 and a message, its output a prefix of the first run's; a run that met none must
 // give the first run's output, messages and status.
+//
+// The first run's output is then held against an oracle built from the engine alone: each line
+// coloured by MakeColoredRuns (or fitted by MakeMarkupWithin under --max-bytes) with one generator
+// for all lines, and written by WriteMarkup in the format asked for, must be exactly the tool's
+// line; the lines the oracle refuses (too short, not UTF-8, over the budget, markup that --escape
+// cannot escape) must be the ones the tool names. A line under --max-bytes never passes it, and
+// where the format escapes its text, the text read back from the markup is the line itself.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ios>
 #include <limits>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <streambuf>
@@ -28,6 +38,10 @@
 #include <vector>
 
 #include "cli/markup_tool.h"
+#include "markup/formats.h"
+#include "markup/markup.h"
+#include "markup/markup_in_text.h"
+#include "markup/size_budget.h"
 
 namespace {
 
@@ -40,7 +54,7 @@ void Expect(bool holds, const std::string& what) {
   if (!holds) Fail(what);
 }
 
-constexpr std::array<std::string_view, 44> kWords = {"--mode",
+constexpr std::array<std::string_view, 80> kWords = {"--mode",
                                                      "spectrum",
                                                      "SPECTRUM",
                                                      "2",
@@ -83,15 +97,43 @@ constexpr std::array<std::string_view, 44> kWords = {"--mode",
                                                      "--mode=2",
                                                      "--face=a\"b",
                                                      "-",
-                                                     "--limits=6,7"};
-
-// The lines getline reads from `input`: a last line without a line end counts, an empty tail not.
-std::size_t LineCount(std::string_view input) {
-  std::size_t lines = 0;
-  for (const char c : input) lines += c == '\n';
-  if (!input.empty() && input.back() != '\n') ++lines;
-  return lines;
-}
+                                                     "--limits=6,7",
+                                                     "--format",
+                                                     "font",
+                                                     "html",
+                                                     "bbcode",
+                                                     "ansi",
+                                                     "minimessage",
+                                                     "legacy",
+                                                     "--format=html",
+                                                     "--format=bbcode",
+                                                     "--format=ansi",
+                                                     "--format=legacy",
+                                                     "--template",
+                                                     "{text}",
+                                                     "{{{hex}}}{text}",
+                                                     "[{r},{g},{b}]{text}{{}}",
+                                                     "{text}{text}{text}",
+                                                     "<c:#{hex}>{text}\t",
+                                                     "{hex}",
+                                                     "--template={text}{hex}",
+                                                     "--escape",
+                                                     "--escape",
+                                                     "--escape",
+                                                     "--max-bytes",
+                                                     "--max-bytes",
+                                                     "40",
+                                                     "150",
+                                                     "400",
+                                                     "2000",
+                                                     "100000",
+                                                     "--max-bytes=300",
+                                                     "--limits",
+                                                     "4,",
+                                                     "--max-line-bytes",
+                                                     "64",
+                                                     "--mode=spectrum",
+                                                     "--format=minimessage"};
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -184,6 +226,205 @@ void CheckFailingStreams(const tamrela::cli::ToolOptions& options, const std::st
   Expect(output.starts_with(written), "output before a failed stream is not the first run's");
 }
 
+// The lines the tool reads from `input`: split at each LF, a CR before an LF dropped, a last line
+// without a line end taken as it is.
+std::vector<std::string> InputLines(const std::string& input) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < input.size();) {
+    const std::size_t end = input.find('\n', at);
+    if (end == std::string::npos) {
+      lines.push_back(input.substr(at));
+      break;
+    }
+    std::string line = input.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    at = end + 1;
+  }
+  return lines;
+}
+
+// What a terminal shows of `text`: controls as their pictures; C1 controls and the controls that
+// embed, override or isolate a direction as U+FFFD.
+std::string ShownInTerminal(std::string_view text) {
+  std::string shown;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    const auto next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0;
+    const auto third = at + 2 < text.size() ? static_cast<unsigned char>(text[at + 2]) : 0;
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+      shown += "\xE2\x90";
+      shown += static_cast<char>(0x80 + (byte == 0x7F ? 0x21 : byte));
+    } else if (byte == 0xC2 && next >= 0x80 && next < 0xA0) {
+      shown += "\uFFFD";
+      ++at;
+    } else if (byte == 0xE2 && ((next == 0x80 && third >= 0xAA && third <= 0xAE) ||
+                                (next == 0x81 && third >= 0xA6 && third <= 0xA9))) {
+      shown += "\uFFFD";
+      at += 2;
+    } else {
+      shown += text[at];
+    }
+  }
+  return shown;
+}
+
+bool IsHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+// The text a markup line shows, read back without knowing its runs, for the formats that escape
+// their text or, under --escape, refuse the text they cannot escape; nothing for the others. A
+// markup that cannot be read (a raw '<' or '>', an unknown entity, a stray escape) fails.
+std::optional<std::string> ReadBack(const tamrela::OutputFormat& format, bool escape,
+                                    std::string_view markup) {
+  using tamrela::Format;
+  if (format.runTemplate) return std::nullopt;
+  std::string text;
+  switch (format.format) {
+    case Format::Font:
+      if (!escape) return std::nullopt;
+      [[fallthrough]];
+    case Format::Html:
+      for (std::size_t at = 0; at < markup.size(); ++at) {
+        if (markup[at] == '<') {
+          at = markup.find('>', at);
+          Expect(at != std::string_view::npos, "an HTML tag that does not end");
+        } else if (markup[at] == '&') {
+          constexpr std::array<std::pair<std::string_view, char>, 3> kEntities = {
+              {{"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}}};
+          bool known = false;
+          for (const auto& [entity, c] : kEntities) {
+            if (markup.substr(at).starts_with(entity)) {
+              text += c;
+              at += entity.size() - 1;
+              known = true;
+              break;
+            }
+          }
+          Expect(known, "a raw '&' in escaped HTML");
+        } else {
+          Expect(markup[at] != '>', "a raw '>' in escaped HTML");
+          text += markup[at];
+        }
+      }
+      return text;
+    case Format::MiniMessage:
+      for (std::size_t at = 0; at < markup.size(); ++at) {
+        if (markup[at] == '\\') {
+          Expect(at + 1 < markup.size() && (markup[at + 1] == '<' || markup[at + 1] == '\\'),
+                 "a stray backslash in MiniMessage");
+          text += markup[++at];
+        } else if (markup[at] == '<') {
+          at = markup.find('>', at);
+          Expect(at != std::string_view::npos, "a MiniMessage tag that does not end");
+        } else {
+          text += markup[at];
+        }
+      }
+      return text;
+    case Format::Ansi:
+      for (std::size_t at = 0; at < markup.size(); ++at) {
+        if (markup[at] == '\x1B') {
+          Expect(markup.substr(at, 2) == "\x1B[", "an escape that is not a colour code");
+          at = markup.find('m', at);
+          Expect(at != std::string_view::npos, "a colour code that does not end");
+        } else {
+          text += markup[at];
+        }
+      }
+      return text;
+    case Format::BbCode:
+      if (!escape) return std::nullopt;
+      for (std::size_t at = 0; at < markup.size(); ++at) {
+        const char next = at + 1 < markup.size() ? markup[at + 1] : '\0';
+        if (markup[at] == '[' && (std::isalpha(static_cast<unsigned char>(next)) || next == '/')) {
+          at = markup.find(']', at);
+          Expect(at != std::string_view::npos, "a BBCode tag that does not end");
+        } else {
+          text += markup[at];
+        }
+      }
+      return text;
+    case Format::Legacy:
+      if (!escape) return std::nullopt;
+      for (std::size_t at = 0; at < markup.size(); ++at) {
+        const std::string_view rest = markup.substr(at);
+        if (rest.starts_with("&#") && rest.size() >= 8 &&
+            std::all_of(rest.begin() + 2, rest.begin() + 8, IsHex)) {
+          at += 7;
+        } else if (rest.starts_with("&l") || rest.starts_with("&o")) {
+          ++at;
+        } else {
+          text += markup[at];
+        }
+      }
+      return text;
+  }
+  return std::nullopt;
+}
+
+// Colours `lines` with the engine alone, as the options ask, and holds the tool's output and
+// messages to it: every line's markup byte for byte, the same lines refused.
+void CheckAgainstTheEngine(const tamrela::cli::ToolOptions& options,
+                           const std::vector<std::string>& lines, const std::string& output,
+                           const std::string& messages, int status) {
+  const tamrela::CheckedSettings settings = tamrela::cli::CheckOptions(options);
+  const tamrela::OutputFormat format = tamrela::cli::CheckFormatOptions(options);
+  tamrela::SeededRandom random(*options.seed);
+  std::string expected;
+  std::set<std::size_t> refused;
+  std::vector<std::string> markups;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::string& line = lines[k];
+    std::string markup;
+    bool refuse = line.size() > options.maxLineBytes ||
+                  (options.escape && tamrela::RefusesMarkupToEscape(format.format) &&
+                   tamrela::FindUnescapableMarkup(format.format, line).has_value());
+    if (!refuse && !line.empty()) {
+      try {
+        markup = options.maxBytes
+                     ? tamrela::MakeMarkupWithin(line, settings, format, *options.maxBytes, random)
+                     : tamrela::WriteMarkup(tamrela::MakeColoredRuns(line, settings, random),
+                                            settings.style(), format);
+      } catch (const tamrela::TextTooShort&) {
+        refuse = true;
+      } catch (const tamrela::InvalidText&) {
+        refuse = true;
+      } catch (const tamrela::MarkupTooLong&) {
+        refuse = true;
+      }
+    }
+    if (refuse) refused.insert(k + 1);
+    expected += markup + "\n";
+    markups.push_back(std::move(markup));
+  }
+  Expect(output == expected, "output differs from the engine's markup");
+  Expect(status == (refused.empty() ? 0 : 1), "status " + std::to_string(status) + " with " +
+                                                  std::to_string(refused.size()) +
+                                                  " lines refused");
+  if (options.text) {
+    Expect(messages.empty() == refused.empty(), "the text refused without a message, or not");
+  } else {
+    std::set<std::size_t> named;
+    for (const std::string& message : Lines(messages)) {
+      constexpr std::string_view kPrefix = "tamrela-markup: line ";
+      Expect(message.starts_with(kPrefix), "message names no line: " + message);
+      named.insert(std::stoul(message.substr(kPrefix.size())));
+    }
+    Expect(named == refused, "the lines named are not the lines refused");
+  }
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (refused.contains(k + 1) || lines[k].empty()) continue;
+    if (options.maxBytes) Expect(markups[k].size() <= *options.maxBytes, "over the budget");
+    if (const std::optional<std::string> text = ReadBack(format, options.escape, markups[k])) {
+      const bool terminal = !format.runTemplate && format.format == tamrela::Format::Ansi;
+      Expect(*text == (terminal ? ShownInTerminal(lines[k]) : lines[k]),
+             "the text read back from the markup is not the line");
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
@@ -242,33 +483,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                         err.str(), status);
   }
   Expect(output.empty() || output.back() == '\n', "last output line unfinished");
-  const std::vector<std::string> outLines = Lines(output);
-  if (options.text) {
-    // The text may itself hold line ends, which the markup keeps.
-    const bool oneLine = options.text->find('\n') == std::string::npos;
-    Expect(!oneLine || outLines.size() == 1, "a TEXT argument gives one line");
-    return 0;
-  }
-  Expect(outLines.size() == LineCount(input), "output and input line counts differ");
-
-  // Each refused line is named on standard error and leaves an empty line; every other
-  // non-empty line gives markup.
-  std::set<std::size_t> refused;
-  for (const std::string& message : Lines(err.str())) {
-    constexpr std::string_view kPrefix = "tamrela-markup: line ";
-    Expect(message.starts_with(kPrefix), "message names no line: " + message);
-    refused.insert(std::stoul(message.substr(kPrefix.size())));
-  }
-  const std::vector<std::string> inLines = Lines(input);
-  for (std::size_t k = 0; k < outLines.size(); ++k) {
-    std::string line = inLines[k];
-    if (!line.empty() && line.back() == '\r' && (k + 1 < inLines.size() || input.back() == '\n')) {
-      line.pop_back();
-    }
-    const bool wasRefused = refused.contains(k + 1);
-    Expect(outLines[k].empty() == (line.empty() || wasRefused),
-           "line " + std::to_string(k + 1) + " lost or refused without a message");
-    Expect(!(line.empty() && wasRefused), "empty line refused");
-  }
+  CheckAgainstTheEngine(options,
+                        options.text ? std::vector<std::string>{*options.text} : InputLines(input),
+                        output, err.str(), status);
   return 0;
 }

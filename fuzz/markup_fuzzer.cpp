@@ -14,9 +14,11 @@
 // where an element ends, even when the text holds "</font>".
 //
 // Built as markup_fuzzer, texts stay short (up to 16 KiB), so that it tries hundreds of inputs a
-// second. Built as markup_long_fuzzer (TAMRELA_FUZZ_LONG_TEXTS), every text is repeated to 64 KiB
-// or more, up to past the 1 MiB that the engine hands ICU at a time and past the number of
-// boundaries it keeps before thinning them.
+// second. Built as markup_long_fuzzer (TAMRELA_FUZZ_LONG_TEXTS), every text is repeated to the
+// length at which the engine starts handling a text in blocks, and up to past the window it
+// hands ICU at a time and past the number of boundaries it keeps before thinning them. The fuzz
+// build makes those blocks 64 times smaller than in use (kTextBlockScale), so that a long text
+// is 1 to 20 KiB instead of 64 KiB to 1.3 MB, and hundreds of them are tried a second.
 
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unicode/ubrk.h>
@@ -56,12 +58,12 @@ void Expect(bool holds, const std::string& what) {
 }
 
 #ifdef TAMRELA_FUZZ_LONG_TEXTS
-// Every text grows to between these sizes: past the 4096-byte runs of ASCII and, at the top, past
-// the 1 MiB that the engine hands ICU at a time and its 65,536 kept boundaries.
-constexpr std::size_t kShortestText = 64 * 1024;
-constexpr std::size_t kLongestText = 1'300'000;
+// Every text grows to between these sizes: past the runs of ASCII (4096 bytes in use) and, at the
+// top, past the window the engine hands ICU at a time (1 MiB) and its kept boundaries (65,536).
+constexpr std::size_t kShortestText = 64 * 1024 / tamrela::kTextBlockScale;
+constexpr std::size_t kLongestText = 1'300'000 / tamrela::kTextBlockScale;
 #else
-// A repeated text grows to this at most: past the 4096-byte runs of ASCII.
+// A repeated text grows to this at most: past the runs of ASCII.
 constexpr std::size_t kShortestText = 0;
 constexpr std::size_t kLongestText = 16 * 1024;
 #endif

@@ -21,6 +21,8 @@
 #include "cli/gather_writer.h"
 #include "cli/line_reader.h"
 #include "cli/message_text.h"
+#include "cli/usage.h"
+#include "markup/color_names.h"
 #include "markup/formats.h"
 #include "markup/markup_in_text.h"
 #include "markup/palette_transform.h"
@@ -29,21 +31,38 @@
 namespace tamrela::cli {
 namespace {
 
-constexpr const char* kProgramName = "tamrela-markup";
-
-std::map<std::string, Mode> ModesByName() {
-  std::map<std::string, Mode> modes;
-  for (const ModeTraits& traits : kModeTable) modes.emplace(traits.name, traits.mode);
-  return modes;
+// Takes one of `names` in any letter case, and only those: CLI11's own transformers would also
+// take the numbers the names stand for. The name becomes that number, which CLI11 then reads
+// into the option's enumeration.
+template <typename Value>
+CLI::Validator OneOf(std::string aName, std::string listName,
+                     std::vector<std::pair<std::string_view, Value>> names) {
+  return CLI::Validator(
+      [aName = std::move(aName), listName = std::move(listName),
+       names = std::move(names)](std::string& input) -> std::string {
+        std::string lower = input;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        std::string list;
+        for (const auto& [name, value] : names) {
+          if (name == lower) {
+            input = std::to_string(static_cast<int>(value));
+            return {};
+          }
+          list += (list.empty() ? "" : ", ") + std::string(name);
+        }
+        return Quoted(input) + " is not " + aName + "; " + listName + ": " + list;
+      },
+      "");
 }
 
-std::vector<std::string> ModeNames() {
-  std::vector<std::string> names;
-  for (const ModeTraits& traits : kModeTable) names.emplace_back(traits.name);
+std::vector<std::pair<std::string_view, Mode>> ModeNames() {
+  std::vector<std::pair<std::string_view, Mode>> names;
+  for (const ModeTraits& traits : kModeTable) names.emplace_back(traits.name, traits.mode);
   return names;
 }
 
-// What each gradient mode's limits or stops are, in the help: "1..20, 1..10 or 1..6".
+// What each gradient mode's limits or stops are, in the help: "1..20 in mode 2, 1..10 in mode 3
+// or 1..6 in mode 4".
 std::string EachGradientMode(std::string (*describe)(const ModeTraits&), std::string_view between,
                              std::string_view beforeLast) {
   std::string text;
@@ -55,7 +74,7 @@ std::string EachGradientMode(std::string (*describe)(const ModeTraits&), std::st
 }
 
 std::string LimitRange(const ModeTraits& traits) {
-  return "1.." + std::to_string(traits.maxLimit);
+  return "1.." + std::to_string(traits.maxLimit) + " in mode " + std::string(traits.name);
 }
 
 std::string Joined(const std::vector<std::string>& items) {
@@ -64,34 +83,40 @@ std::string Joined(const std::vector<std::string>& items) {
   return text;
 }
 
-std::string DefaultLimitList(const ModeTraits& traits) {
-  std::vector<std::string> limits;
-  for (const int limit : DefaultLimits(traits.mode)) limits.push_back(std::to_string(limit));
-  return Joined(limits);
-}
-
 std::string DefaultStopList(const ModeTraits& traits) {
   std::vector<std::string> stops;
   for (const ColorValue stop : DefaultStops(traits.mode)) stops.push_back(ColorToHtmlCode(stop));
-  return Joined(stops);
+  return Joined(stops) + " in mode " + std::string(traits.name);
 }
 
-// Turns a colour code RRGGBB, with or without "#", into the colour value it names (red in the
-// low byte). CLI11 then reads the value back as the option's integer.
+// What is wrong with one colour of a list, or nothing when it is a colour.
+std::string ColorProblem(std::string_view item) {
+  if (ParseColor(item)) return {};
+  if (item.find_first_not_of(" \t") == std::string_view::npos) {
+    return "a colour is missing between two commas; put a list with spaces in quotes";
+  }
+  std::string message = Quoted(item) +
+                        " is not a colour: write RRGGBB, #RRGGBB, RGB, #RGB or a CSS colour name "
+                        "such as red";
+  std::vector<std::string> names;
+  for (const NamedColor& color : CssNamedColors()) names.emplace_back(color.name);
+  std::string lower(item);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string nearest = NearestName(lower, names);
+  if (!nearest.empty()) message += "; did you mean " + nearest + "?";
+  return message;
+}
+
+// Turns a colour as people write it (RRGGBB, #RRGGBB, RGB, #RGB or a CSS name, spaces around it
+// allowed) into the colour value it names (red in the low byte). CLI11 then reads the value back
+// as the option's integer.
 CLI::Validator ColorCode() {
   return CLI::Validator(
       [](std::string& input) -> std::string {
-        std::string_view code = input;
-        if (code.starts_with('#')) code.remove_prefix(1);
-        std::uint32_t value = 0;
-        const char* end = code.data() + code.size();
-        const auto [stop, error] = std::from_chars(code.data(), end, value, 16);
-        if (code.size() != 6 || error != std::errc{} || stop != end) {
-          return Quoted(input) + " is not a colour code RRGGBB";
-        }
-        input = std::to_string(RgbColor(static_cast<std::uint8_t>(value >> 16),
-                                        static_cast<std::uint8_t>(value >> 8),
-                                        static_cast<std::uint8_t>(value)));
+        std::string problem = ColorProblem(input);
+        if (!problem.empty()) return problem;
+        const Rgb rgb = *ParseColor(input);
+        input = std::to_string(RgbColor(rgb.red, rgb.green, rgb.blue));
         return {};
       },
       "");
@@ -99,6 +124,23 @@ CLI::Validator ColorCode() {
 
 // Reads a whole number written in plain decimal digits only (leading zeros allowed): CLI11 alone
 // would read "010" as octal, take "0x10" as hexadecimal and let "-1" wrap around.
+template <typename Number>
+std::optional<Number> ReadDecimal(std::string_view text) {
+  Number value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc{} || stop != end || text.front() == '-') {
+    return std::nullopt;
+  }
+  return value;
+}
+
+template <typename Number>
+std::string NotADecimal(std::string_view text) {
+  return Quoted(text) + " is not a whole number 0.." +
+         std::to_string(std::numeric_limits<Number>::max()) + " in decimal digits";
+}
+
 template <typename Number>
 CLI::Validator DecimalNumber() {
   return CLI::Validator(
@@ -175,68 +217,65 @@ std::string CountOf(std::size_t count, const char* what) {
 }
 
 void AddModeOptions(CLI::App& app, ToolOptions& options) {
-  // Only the names are modes: CheckedTransformer alone would also take the numbers they stand for.
-  app.add_option("--mode", options.mode,
-                 "Colouring mode: the spectrum, a gradient through 2, 3 or 4 colour stops, or "
-                 "\"gradient\" through any 2..32 stops given with --stops")
-      ->transform(CLI::CheckedTransformer(ModesByName(), CLI::ignore_case).description(""))
-      ->transform(CLI::IsMember(ModeNames(), CLI::ignore_case))
+  app.add_option("--mode", options.mode, "Colouring mode, from the list below")
+      ->transform(OneOf("a mode", "modes", ModeNames()))
       ->type_name("MODE")
       ->default_str(std::string(ModeName(options.mode)));
   app.add_option("--scheme", options.scheme,
-                 "Scheme of the spectrum mode: 0 random, 1 dark, 2 normal, 3 light, 4 pale "
+                 "Palette of the spectrum mode: 0 random, 1 dark, 2 normal, 3 light, 4 pale "
                  "(default " +
                      std::to_string(MarkupRequest{}.scheme) + ")")
+      ->type_name("N")
       ->transform(DecimalNumber<int>());
   AddListOption(app, "--stops", options.stops, ColorCode(),
-                "Colour stops, \"#\" optional, one per colour of the mode, 2..32 for mode "
-                "gradient (default " +
+                "Colour stops, one per colour of the mode, 2..32 for mode gradient, between "
+                "commas: RRGGBB, #RRGGBB, RGB, #RGB or a CSS colour name such as red (default " +
                     EachGradientMode(DefaultStopList, "; ", "; ") + ")")
-      ->type_name("RRGGBB,RRGGBB[,...]");
+      ->type_name("COLOURS");
   AddListOption(app, "--limits", options.limits, DecimalNumber<int>(),
                 "Most colours of each transition: " + EachGradientMode(LimitRange, ", ", " or ") +
-                    "; mode gradient takes one per transition or one for all (default " +
-                    EachGradientMode(DefaultLimitList, "; ", "; ") + ")")
-      ->type_name("M1[,M2...]");
+                    "; mode gradient takes one per transition or one for all (default the "
+                    "largest)")
+      ->type_name("N[,N...]");
   app.add_option("--blend", options.blend,
                  "How a gradient mixes its stops: rgb, each channel in whole steps, or oklab, "
                  "evenly bright through the OKLab colour space (default rgb)")
-      ->transform(CLI::CheckedTransformer(
-                      std::map<std::string, Blend>{{"rgb", Blend::Rgb}, {"oklab", Blend::OkLab}})
-                      .description(""))
-      ->transform(CLI::IsMember({"rgb", "oklab"}))
+      ->transform(OneOf("a blend", "blends",
+                        std::vector<std::pair<std::string_view, Blend>>{{"rgb", Blend::Rgb},
+                                                                        {"oklab", Blend::OkLab}}))
       ->type_name("BLEND");
 }
 
-std::map<std::string, Format> FormatsByName() {
-  std::map<std::string, Format> formats;
-  for (const FormatInfo& info : kFormats) formats.emplace(info.name, info.format);
-  return formats;
-}
-
-// One line per format with a short example, for the end of the help.
-std::string FormatList() {
-  std::string list = "Formats (--format), each shown on one red \"Hi\":\n";
-  for (const FormatInfo& info : kFormats) {
-    list += "  " + std::string(info.name) + std::string(13 - info.name.size(), ' ') +
-            std::string(info.example) + (info.format == Format::Font ? "  (default)" : "") + "\n";
-  }
-  list += "  --template   '{{{hex}}}{text}' gives {FF0000}Hi";
-  return list;
+std::vector<std::pair<std::string_view, Format>> FormatNames() {
+  std::vector<std::pair<std::string_view, Format>> names;
+  for (const FormatInfo& info : kFormats) names.emplace_back(info.name, info.format);
+  return names;
 }
 
 void AddFormatOptions(CLI::App& app, ToolOptions& options) {
-  auto* format = app.add_option("--format", options.format,
-                                "Markup to write: font, html, bbcode, ansi, "
-                                "minimessage or legacy (see the list below)")
-                     ->transform(CLI::CheckedTransformer(FormatsByName()).description(""))
+  auto* format = app.add_option("--format", options.format, "Markup to write, from the list below")
+                     ->transform(OneOf("a format", "formats", FormatNames()))
                      ->type_name("FORMAT")
-                     ->default_str("font");
-  app.add_option("--template", options.runTemplate,
-                 "Write each coloured run as STR, with {hex} (RRGGBB), {r}, {g}, {b} and {text} "
-                 "replaced; {{ and }} stand for braces")
+                     ->default_str(std::string(kFormats.front().name));
+  auto* pattern =
+      app.add_option("--template", options.runTemplate,
+                     "Write each coloured run as STR, with {hex} (RRGGBB), {r}, {g}, {b} and "
+                     "{text} replaced; {{ and }} stand for braces; no style is written")
+          ->type_name("STR")
+          ->excludes(format);
+  app.add_option("--template-escape", options.templateEscape,
+                 "How a template writes {text}: none (as it is), json (for a JSON string) or "
+                 "html (for HTML text and attributes) (default none)")
+      ->transform(OneOf(
+          "an escape", "escapes",
+          std::vector<std::pair<std::string_view, TextEscape>>{
+              {"none", TextEscape::None}, {"json", TextEscape::Json}, {"html", TextEscape::Html}}))
+      ->type_name("HOW")
+      ->needs(pattern);
+  app.add_option("--separator", options.separator,
+                 "Write STR between the runs of a template, not after the last (default nothing)")
       ->type_name("STR")
-      ->excludes(format);
+      ->needs(pattern);
   app.add_flag("--escape", options.escape,
                "Keep the text from acting as markup: font writes &, < and > as &amp;, &lt; and "
                "&gt;; bbcode and legacy, which cannot escape, refuse a line holding their tags "
@@ -246,33 +285,52 @@ void AddFormatOptions(CLI::App& app, ToolOptions& options) {
                  "each colour the palette's nearest in OKLab; auto is truecolor unless writing "
                  "to a terminal whose COLORTERM is neither truecolor nor 24bit, then 256 "
                  "(default auto)")
-      ->transform(CLI::CheckedTransformer(
-                      std::map<std::string, ColorDepth>{{"auto", ColorDepth::Auto},
-                                                        {"truecolor", ColorDepth::TrueColor},
-                                                        {"256", ColorDepth::Palette256},
-                                                        {"16", ColorDepth::Palette16}})
-                      .description(""))
-      ->transform(CLI::IsMember({"auto", "truecolor", "256", "16"}))
+      ->transform(OneOf(
+          "a colour depth", "depths",
+          std::vector<std::pair<std::string_view, ColorDepth>>{{"auto", ColorDepth::Auto},
+                                                               {"truecolor", ColorDepth::TrueColor},
+                                                               {"256", ColorDepth::Palette256},
+                                                               {"16", ColorDepth::Palette16}}))
       ->type_name("DEPTH");
   app.add_option("--max-bytes", options.maxBytes,
                  "Fit each line's markup in N bytes, lowering the limits of a gradient as far "
                  "as needed; a line that cannot fit is refused")
       ->type_name("N")
       ->transform(DecimalNumber<std::size_t>());
-  app.footer(FormatList());
 }
 
 void AddStyleOptions(CLI::App& app, ToolOptions& options) {
-  app.add_option(
-         "--size", options.style.size,
-         "Font size " + std::to_string(kSmallestFontSize) + ".." + std::to_string(kLargestFontSize))
-      ->transform(DecimalNumber<int>())
-      ->capture_default_str();
-  app.add_option("--face", options.style.face, "Font face")
-      ->type_name("NAME")
-      ->capture_default_str();
-  app.add_flag("--italic,!--no-italic", options.style.italic, "Italic (default off)");
-  app.add_flag("--bold,!--no-bold", options.style.bold, "Bold (default on)");
+  const std::string sizes =
+      std::to_string(kSmallestFontSize) + ".." + std::to_string(kLargestFontSize);
+  app.add_option_function<std::string>(
+         "--size",
+         [&options, sizes](const std::string& value) {
+           std::string lower = value;
+           for (char& c : lower) {
+             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+           }
+           options.writeSize = lower != "none";
+           if (!options.writeSize) return;
+           int size = 0;
+           const char* end = value.data() + value.size();
+           const auto [stop, error] = std::from_chars(value.data(), end, size);
+           if (value.empty() || error != std::errc{} || stop != end || value.front() == '-') {
+             throw CLI::ValidationError(
+                 "--size", Quoted(value) + " is not a font size " + sizes + " or none");
+           }
+           options.style.size = size;
+         },
+         "Font size " + sizes + ", or none to leave the size out of every format (default " +
+             std::to_string(options.style.size) + ")")
+      ->type_name("N|none");
+  app.add_option("--face", options.style.face,
+                 "Font face, or '' for none (default " + options.style.face +
+                     "); the font format writes face=\"\" for none unless --size none")
+      ->type_name("NAME");
+  app.add_flag("--italic,!--no-italic", options.style.italic,
+               std::string("Italic (default ") + (options.style.italic ? "on" : "off") + ")");
+  app.add_flag("--bold,!--no-bold", options.style.bold,
+               std::string("Bold (default ") + (options.style.bold ? "on" : "off") + ")");
 }
 
 // What every line is coloured with.
@@ -388,22 +446,24 @@ Outcome TransformLines(const LineColorer& colorer, LineReader& reader, GatherWri
 }  // namespace
 
 void SetupOptions(CLI::App& app, ToolOptions& options) {
-  app.name(kProgramName);
+  app.name(std::string(kProgramName));
+  // The first line names every format, and fits 80 columns.
   app.description(
-      "Colours TEXT, or each line of standard input, with HTML font elements and prints the "
-      "markup, one line per input line.");
-  app.set_version_flag("--version", std::string(kProgramName) + " " + TAMRELA_VERSION);
-  // CLI11's messages may hold the arguments as they were typed.
-  app.failure_message([](const CLI::App* failed, const CLI::Error& e) {
-    const std::string what = e.what();
-    return std::string(kProgramName) + ": " + Printable(what) +
-           CLI::FailureMessage::simple(failed, e).substr(what.size());
-  });
+      "Colours text as HTML font, HTML/CSS, BBCode, ANSI, MiniMessage or legacy markup. Each "
+      "character, or group of characters, gets its colour from a gradient or a spectrum; a "
+      "template of your own can write the runs instead.");
+  app.formatter(MakeHelpFormatter());
+  app.set_help_flag("-h,--help", "Print this help and exit");
+  app.set_version_flag("--version", std::string(kProgramName) + " " + TAMRELA_VERSION,
+                       "Print the version and exit");
+  // Words the parser does not take are reported by LeftoverMessage, which tells an unknown
+  // option from a text in several words.
+  app.allow_extras();
   AddModeOptions(app, options);
   AddStyleOptions(app, options);
   AddFormatOptions(app, options);
   app.add_option("--seed", options.seed,
-                 "Seed of the random generator, so that random results repeat "
+                 "Seed of the random generator, so that random colours repeat "
                  "(default from the clock)")
       ->type_name("N")
       ->transform(DecimalNumber<std::uint64_t>());
@@ -425,21 +485,29 @@ void SetupOptions(CLI::App& app, ToolOptions& options) {
 
 std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* argv,
                                   std::ostream& out, std::ostream& err) {
+  std::string problem;
   try {
     app.parse(argc, argv);
+    problem = LeftoverMessage(app);
   } catch (const CLI::ParseError& e) {
-    errno = 0;
-    const int status = app.exit(e, out, err);
-    // The help or the version must reach its reader; a script would take a cut one for whole.
-    // A reader that went away ends it quietly, as it does the markup.
-    out.flush();
-    if (!out) {
-      if (errno != EPIPE) err << kProgramName << ": cannot write standard output\n";
-      return kExitLineFailed;
+    if (e.get_exit_code() != static_cast<int>(CLI::ExitCodes::Success)) {
+      problem = ParseErrorMessage(app, e);
+    } else {
+      errno = 0;
+      app.exit(e, out, err);
+      // The help or the version must reach its reader; a script would take a cut one for whole.
+      // A reader that went away ends it quietly, as it does the markup.
+      out.flush();
+      if (!out) {
+        if (errno != EPIPE) err << kProgramName << ": cannot write standard output\n";
+        return kExitLineFailed;
+      }
+      return kExitSuccess;
     }
-    return status == static_cast<int>(CLI::ExitCodes::Success) ? kExitSuccess : kExitBadUsage;
   }
-  return std::nullopt;
+  if (problem.empty()) return std::nullopt;
+  ReportUsageError(err, problem);
+  return kExitBadUsage;
 }
 
 MarkupRequest BuildRequest(const ToolOptions& options) {
@@ -466,7 +534,14 @@ CheckedSettings CheckOptions(const ToolOptions& options) {
   try {
     return CheckSettings(BuildRequest(options));
   } catch (const InvalidSetting& e) {
-    throw std::invalid_argument(OptionFor(e.setting()) + ": " + e.reason());
+    std::string message = OptionFor(e.setting()) + ": " + e.reason();
+    // "--stops #FF0000,#0000FF" unquoted reaches the tool as "--stops" alone: the shell takes
+    // the rest for a comment.
+    if (e.setting() == Setting::Stops && !options.stops.empty() &&
+        options.stops.size() < static_cast<std::size_t>(StopCount(options.mode))) {
+      message += "; quote colours that start with #";
+    }
+    throw std::invalid_argument(message);
   }
 }
 
@@ -475,7 +550,9 @@ OutputFormat CheckFormatOptions(const ToolOptions& options) {
   format.format = options.format;
   if (options.runTemplate) {
     try {
-      format.runTemplate.emplace(*options.runTemplate);
+      format.runTemplate.emplace(*options.runTemplate,
+                                 options.templateEscape.value_or(TextEscape::None),
+                                 options.separator.value_or(""));
     } catch (const std::invalid_argument& e) {
       throw std::invalid_argument(std::string("--template: ") + Printable(e.what()));
     }
@@ -484,6 +561,12 @@ OutputFormat CheckFormatOptions(const ToolOptions& options) {
     throw std::invalid_argument("--escape: a --template writes the text as it is");
   }
   format.escapeText = options.escape;
+  format.writeSize = options.writeSize;
+  if ((options.templateEscape || options.separator) && !format.runTemplate) {
+    throw std::invalid_argument(
+        std::string(options.separator ? "--separator" : "--template-escape") +
+        ": only a --template writes runs of its own");
+  }
   if (options.colors != ColorDepth::Auto && (format.runTemplate || format.format != Format::Ansi)) {
     throw std::invalid_argument("--colors: only the ansi format has terminal colours");
   }
@@ -552,7 +635,7 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
     settings = CheckOptions(options);
     format = CheckFormatOptions(options);
   } catch (const std::invalid_argument& e) {
-    err << kProgramName << ": " << Printable(e.what()) << '\n';
+    ReportUsageError(err, e.what());
     return kExitBadUsage;
   }
   // One generator for the whole run, so that a seed repeats every line's draws.

@@ -31,18 +31,22 @@ inline constexpr std::size_t kDefaultMaxLineBytes = std::size_t{1} << 30;
 // The colours --format ansi may use: as --colors names them.
 enum class ColorDepth { Auto, TrueColor, Palette256, Palette16 };
 
-// What the command line asks for. The defaults are the window's initial settings.
+// What the command line asks for. The defaults are the window's initial settings, but for the
+// mode: two colours, which colour any text.
 struct ToolOptions {
-  Mode mode{Mode::FourColor};
+  Mode mode{Mode::TwoColor};            // the window starts on four colours, which short texts lack
   std::optional<int> scheme{};          // spectrum only; scheme 2 when not given
   std::vector<ColorValue> stops{};      // empty: the mode's default stops
   std::vector<int> limits{};            // empty: the mode's default limits
   Blend blend{Blend::Rgb};              // how the gradient modes mix their stops
   FontStyle style{};                    // size 4, "Times New Roman", bold
+  bool writeSize{true};                 // false: --size none, no size in any format
   std::optional<std::uint64_t> seed{};  // none: seeded from the clock
   std::optional<std::string> text{};    // none: transform standard input line by line
   Format format{Format::Font};
-  std::optional<std::string> runTemplate{};  // a pattern of the user's own in place of a format
+  std::optional<std::string> runTemplate{};    // a pattern of the user's own in place of a format
+  std::optional<TextEscape> templateEscape{};  // how the template writes {text}; none as it is
+  std::optional<std::string> separator{};      // between the template's runs
   bool escape{false};  // escape the text, or refuse it where the format cannot escape
   ColorDepth colors{ColorDepth::Auto};             // ansi format only
   std::optional<std::size_t> maxBytes{};           // the most bytes a line's markup may take

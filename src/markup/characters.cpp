@@ -228,9 +228,9 @@ class ClusterFinder {
   }
 
  private:
-  static constexpr std::size_t kWindow = std::size_t{1} << 20;
+  static constexpr std::size_t kWindow = (std::size_t{1} << 20) / kTextBlockScale;
   // Room left in the window below which it is moved on; a longer character widens it.
-  static constexpr std::size_t kMargin = 4096;
+  static constexpr std::size_t kMargin = 4096 / kTextBlockScale;
   static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
 
   void Open(Segmenter& segmenter, std::size_t at, std::size_t reach) {
@@ -311,7 +311,7 @@ class CharacterWalker {
     return TakeCharacter(run, Peek(at_));
   }
 
-  static constexpr std::size_t kLongestRun = 4096;
+  static constexpr std::size_t kLongestRun = 4096 / kTextBlockScale;
 
  private:
   CodePoint AsciiAt(std::size_t at) const {

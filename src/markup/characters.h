@@ -7,6 +7,15 @@
 
 namespace tamrela {
 
+// Long texts are handled in blocks: windows handed to ICU, runs of ASCII, kept boundaries. Fuzz
+// builds divide their sizes by 64 (TAMRELA_SMALL_TEXT_BLOCKS), so that texts of a few KiB cross
+// every edge that texts of megabytes cross in use, at hundreds of inputs a second.
+#ifdef TAMRELA_SMALL_TEXT_BLOCKS
+inline constexpr std::size_t kTextBlockScale = 64;
+#else
+inline constexpr std::size_t kTextBlockScale = 1;
+#endif
+
 // A UTF-8 text seen as a sequence of characters: user-perceived characters (extended grapheme
 // clusters), except that CR and LF always count as one character each. This is the one place that
 // splits text into characters; everything else counts and cuts in these characters.
@@ -41,7 +50,7 @@ class TextCharacters {
   // characters at most. Every boundary is kept while there are few; past kMostCheckpoints every
   // other one is dropped and the spacing doubles, so their memory stays small whatever the text.
   // Empty when the text is all ASCII.
-  static constexpr std::size_t kMostCheckpoints = std::size_t{1} << 16;
+  static constexpr std::size_t kMostCheckpoints = (std::size_t{1} << 16) / kTextBlockScale;
 
   void Record(std::size_t characters, std::size_t bytes, std::size_t width);
 

@@ -105,6 +105,41 @@ void AppendHtmlText(MarkupBuffer& out, std::string_view text) {
   });
 }
 
+// A JSON string's text: the quote, the backslash and the control characters below U+0020 are
+// escaped; everything else, UTF-8 included, stands as it is.
+std::string_view JsonEscape(char c) {
+  static constexpr std::array<std::string_view, 32> kControls = {
+      "\\u0000", "\\u0001", "\\u0002", "\\u0003", "\\u0004", "\\u0005", "\\u0006", "\\u0007",
+      "\\b",     "\\t",     "\\n",     "\\u000B", "\\f",     "\\r",     "\\u000E", "\\u000F",
+      "\\u0010", "\\u0011", "\\u0012", "\\u0013", "\\u0014", "\\u0015", "\\u0016", "\\u0017",
+      "\\u0018", "\\u0019", "\\u001A", "\\u001B", "\\u001C", "\\u001D", "\\u001E", "\\u001F"};
+  if (c == '"') return "\\\"";
+  if (c == '\\') return "\\\\";
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < kControls.size() ? kControls[byte] : std::string_view();
+}
+
+void AppendJsonText(MarkupBuffer& out, std::string_view text) {
+  AppendReplacing(out, text, JsonEscape, [](std::uint64_t word) {
+    return HasByteBelow(word, 0x20) | HasByte(word, '"') | HasByte(word, '\\');
+  });
+}
+
+// Text that may stand in an attribute value in either quotes as well as between elements.
+void AppendHtmlAttributeText(MarkupBuffer& out, std::string_view text) {
+  AppendReplacing(
+      out, text,
+      [](char c) -> std::string_view {
+        if (c == '"') return "&quot;";
+        if (c == '\'') return "&#39;";
+        return HtmlEntity(c);
+      },
+      [](std::uint64_t word) {
+        return HasByte(word, '&') | HasByte(word, '<') | HasByte(word, '>') | HasByte(word, '"') |
+               HasByte(word, '\'');
+      });
+}
+
 void AppendPlainText(MarkupBuffer& out, std::string_view text) {
   out.AppendText(text);
 }
@@ -197,8 +232,8 @@ struct Tags {
 struct Dialect {
   Tags bold;
   Tags italic;
-  void (*openSizeAndFace)(MarkupBuffer& out, const FontStyle& style);
-  void (*closeSizeAndFace)(MarkupBuffer& out, const FontStyle& style);
+  void (*openSizeAndFace)(MarkupBuffer& out, const FontStyle& style, bool withSize);
+  void (*closeSizeAndFace)(MarkupBuffer& out, const FontStyle& style, bool withSize);
   std::string_view runOpen;
   std::string_view runMiddle;
   std::string_view runClose;
@@ -206,51 +241,66 @@ struct Dialect {
   std::string_view end;
 };
 
-void NoSizeOrFace(MarkupBuffer&, const FontStyle&) {}
+void NoSizeOrFace(MarkupBuffer&, const FontStyle&, bool) {}
 
-void OpenFontSizeAndFace(MarkupBuffer& out, const FontStyle& style) {
-  out += "<font size=";
-  out += std::to_string(style.size);
-  out += " face=\"";
+// With its size, the element is the window's, face="" included; without, it holds the face alone
+// and is left out when there is none.
+void OpenFontSizeAndFace(MarkupBuffer& out, const FontStyle& style, bool withSize) {
+  if (withSize) {
+    out += "<font size=";
+    out += std::to_string(style.size);
+    out += " face=\"";
+  } else if (!style.face.empty()) {
+    out += "<font face=\"";
+  } else {
+    return;
+  }
   out += style.face;
   out += "\">";
 }
-void CloseFontSizeAndFace(MarkupBuffer& out, const FontStyle&) {
-  out += "</font>";
+void CloseFontSizeAndFace(MarkupBuffer& out, const FontStyle& style, bool withSize) {
+  if (withSize || !style.face.empty()) out += "</font>";
 }
 
 // Sizes 1..7 as browsers show <font size>.
 constexpr std::array<std::string_view, 7> kCssSizes = {"x-small", "small",    "medium",   "large",
                                                        "x-large", "xx-large", "xxx-large"};
 
-void OpenCssSizeAndFace(MarkupBuffer& out, const FontStyle& style) {
-  // Checked settings never hold another size; a style made by hand is refused, not read past
-  // the table's end.
-  if (style.size < kSmallestFontSize || style.size > kLargestFontSize) CheckFontStyle(style);
-  out += "<span style=\"font-size:";
-  out += kCssSizes[static_cast<std::size_t>(style.size - kSmallestFontSize)];
+void OpenCssSizeAndFace(MarkupBuffer& out, const FontStyle& style, bool withSize) {
+  if (!withSize && style.face.empty()) return;
+  out += "<span style=\"";
+  if (withSize) {
+    // Checked settings never hold another size; a style made by hand is refused, not read past
+    // the table's end.
+    if (style.size < kSmallestFontSize || style.size > kLargestFontSize) CheckFontStyle(style);
+    out += "font-size:";
+    out += kCssSizes[static_cast<std::size_t>(style.size - kSmallestFontSize)];
+  }
   if (!style.face.empty()) {
-    out += ";font-family:";
+    if (withSize) out += ';';
+    out += "font-family:";
     AppendCssString(out, style.face);
   }
   out += "\">";
 }
-void CloseCssSizeAndFace(MarkupBuffer& out, const FontStyle&) {
-  out += "</span>";
+void CloseCssSizeAndFace(MarkupBuffer& out, const FontStyle& style, bool withSize) {
+  if (withSize || !style.face.empty()) out += "</span>";
 }
 
-void OpenBbCodeSizeAndFace(MarkupBuffer& out, const FontStyle& style) {
+void OpenBbCodeSizeAndFace(MarkupBuffer& out, const FontStyle& style, bool withSize) {
   if (!style.face.empty()) {
     out += "[font=";
     out += style.face;
     out += ']';
   }
-  out += "[size=";
-  out += std::to_string(style.size);
-  out += ']';
+  if (withSize) {
+    out += "[size=";
+    out += std::to_string(style.size);
+    out += ']';
+  }
 }
-void CloseBbCodeSizeAndFace(MarkupBuffer& out, const FontStyle& style) {
-  out += "[/size]";
+void CloseBbCodeSizeAndFace(MarkupBuffer& out, const FontStyle& style, bool withSize) {
+  if (withSize) out += "[/size]";
   if (!style.face.empty()) out += "[/font]";
 }
 
@@ -485,11 +535,14 @@ void AppendLegacy(MarkupBuffer& out, std::span<const ColoredRun> runs, const Fon
 void AppendTemplated(MarkupBuffer& out, std::span<const ColoredRun> runs,
                      const OutputFormat& format) {
   const RunTemplate& pattern = *format.runTemplate;
+  bool first = true;
   ForEachStretch(runs, format, nullptr, [&](std::span<const ColoredRun> stretch) {
+    if (!first) out += pattern.separator();
+    first = false;
     if (stretch.front().color) {
       pattern.Append(out, *stretch.front().color, stretch);
     } else {
-      for (const ColoredRun& run : stretch) out.AppendText(run.text);
+      for (const ColoredRun& run : stretch) pattern.AppendBare(out, run.text);
     }
   });
 }
@@ -553,7 +606,8 @@ std::pair<RunTemplate::Field, std::size_t> RunTemplate::Placeholder(std::string_
                               "'; it knows {hex}, {r}, {g}, {b} and {text}");
 }
 
-RunTemplate::RunTemplate(std::string_view pattern) {
+RunTemplate::RunTemplate(std::string_view pattern, TextEscape escape, std::string separator)
+    : escape_(escape), separator_(std::move(separator)) {
   CheckTemplateText(pattern);
   std::string literal;
   const auto flush = [&] {
@@ -599,9 +653,20 @@ void RunTemplate::Append(MarkupBuffer& out, const Rgb& color,
         AppendDecimal(out, color.blue);
         break;
       case Field::Text:
-        for (const ColoredRun& run : runs) out.AppendText(run.text);
+        for (const ColoredRun& run : runs) AppendBare(out, run.text);
         break;
     }
+  }
+}
+
+void RunTemplate::AppendBare(MarkupBuffer& out, std::string_view text) const {
+  switch (escape_) {
+    case TextEscape::None:
+      return out.AppendText(text);
+    case TextEscape::Json:
+      return AppendJsonText(out, text);
+    case TextEscape::Html:
+      return AppendHtmlAttributeText(out, text);
   }
 }
 
@@ -622,7 +687,7 @@ void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const Fon
   ReserveFor(out, runs, style);
   if (style.bold) out += dialect.bold.open;
   if (style.italic) out += dialect.italic.open;
-  dialect.openSizeAndFace(out, style);
+  dialect.openSizeAndFace(out, style, format.writeSize);
   const bool terminal = format.format == Format::Ansi;
   ShortRunWriter shortRuns(dialect);
   ForEachStretch(runs, format, &palette, [&](std::span<const ColoredRun> stretch) {
@@ -639,7 +704,7 @@ void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const Fon
     }
   });
   shortRuns.Flush(out);
-  dialect.closeSizeAndFace(out, style);
+  dialect.closeSizeAndFace(out, style, format.writeSize);
   if (style.italic) out += dialect.italic.close;
   if (style.bold) out += dialect.bold.close;
   out += dialect.end;

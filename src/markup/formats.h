@@ -101,17 +101,26 @@ class MarkupBuffer {
   std::size_t bufferLimit_ = static_cast<std::size_t>(-1);
 };
 
+// How a template writes the text it puts in place of {text}: as it is, or escaped for a JSON
+// string or for HTML text and attribute values.
+enum class TextEscape { None, Json, Html };
+
 // A pattern written once per coloured run: {hex} (RRGGBB), {r}, {g}, {b} (decimal) and {text}
-// are replaced, {{ and }} stand for single braces. Bare runs are written as their text alone.
-// Neighbouring runs of one colour are written as one.
+// are replaced, {{ and }} stand for single braces. Bare runs are written as their text alone,
+// escaped as {text} is. Neighbouring runs of one colour are written as one. The separator goes
+// between two runs as written, never after the last.
 class RunTemplate {
  public:
   // Throws std::invalid_argument for an unknown placeholder, an unpaired brace, bytes that are
   // not UTF-8, or a control character other than tab.
-  explicit RunTemplate(std::string_view pattern);
+  explicit RunTemplate(std::string_view pattern, TextEscape escape = TextEscape::None,
+                       std::string separator = {});
 
   // The pattern in `color`, {text} standing for the text of all of `runs`.
   void Append(MarkupBuffer& out, const Rgb& color, std::span<const ColoredRun> runs) const;
+  // Appends text of runs that have no colour.
+  void AppendBare(MarkupBuffer& out, std::string_view text) const;
+  const std::string& separator() const { return separator_; }
 
  private:
   enum class Field { Literal, Hex, Red, Green, Blue, Text };
@@ -121,6 +130,8 @@ class RunTemplate {
   };
   static std::pair<Field, std::size_t> Placeholder(std::string_view pattern);
   std::vector<Piece> pieces_;
+  TextEscape escape_ = TextEscape::None;
+  std::string separator_;
 };
 
 // How the markup is written: a dialect, or the user's pattern, which takes precedence.
@@ -129,6 +140,7 @@ struct OutputFormat {
   // Font: the text's &, < and > become entities. Html, ansi and minimessage always escape;
   // bbcode and legacy cannot (see markup_in_text.h).
   bool escapeText = false;
+  bool writeSize = true;  // false leaves the font size out of every format
   // ansi only: 24-bit colours, or the nearest entries of a palette.
   TerminalColors terminalColors = TerminalColors::TrueColor;
   std::optional<RunTemplate> runTemplate;
@@ -141,6 +153,8 @@ void CheckFormatStyle(const OutputFormat& format, const FontStyle& style);
 // Appends the runs in the format, wrapped in the parts of the style the format can show. Runs
 // with empty text are left out; a run without a colour is written as its text alone. Every
 // format but font writes neighbouring runs of one colour as one run; font keeps a tag per run.
+// An empty face is left out of every format but the font format, whose element holds face=""
+// as the window writes it; with no size either, the font format leaves its element out.
 void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style,
                   const OutputFormat& format = {});
 

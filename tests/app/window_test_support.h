@@ -30,6 +30,7 @@
 #include "file_test_support.h"
 #include "markup/markup.h"
 #include "markup/random_source.h"
+#include "test_support.h"
 
 namespace window_test {
 
@@ -149,13 +150,7 @@ inline void transform(MainWindow& form, tamrela::Mode mode, const QString& text)
 
 // The request a fresh window makes for the text in the mode.
 inline tamrela::MarkupRequest defaultRequest(tamrela::Mode mode, const QString& text) {
-  tamrela::MarkupRequest request;
-  request.text = text.toStdString();
-  request.mode = mode;
-  request.scheme = 2;
-  request.stops = tamrela::DefaultStops(mode);
-  request.limits = tamrela::DefaultLimits(mode);
-  return request;
+  return tamrela::testing::Request(mode, text.toStdString());
 }
 
 // The markup of a window's first transform of the request.

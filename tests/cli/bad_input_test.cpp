@@ -290,7 +290,7 @@ TEST(MarkupToolBadInputTest, FailedWriteEndsTheProgram) {
        "trap '' PIPE; yes ABCDEFGHIJ 2>/dev/null | " + tool, true, 1, ""},
       {"endless lines to a closed pipe", "yes ABCDEFGHIJ 2>/dev/null | " + tool, true, 141, ""},
       {"a refused line, then a closed pipe, SIGPIPE ignored",
-       "trap '' PIPE; { echo ABC; yes ABCDEFGHIJ 2>/dev/null; } | " + tool, true, 1,
+       "trap '' PIPE; { echo ABC; yes ABCDEFGHIJ 2>/dev/null; } | " + tool + " --mode 4", true, 1,
        "line 1: text has 3 characters, mode 4 needs at least 9"},
       {"--help to a full disk", tool + " --help >/dev/full", false, 1,
        "cannot write standard output"},
@@ -429,7 +429,7 @@ TEST(MarkupToolBadInputTest, BudgetBoundsTheMemoryOfTheProgram) {
        {0, 210'000}},
       {"a long line in html",
        std::string(kLong, '<') + "\n" + std::string(10, '<') + "\n",
-       {"--format", "html", "--max-bytes", std::to_string(htmlSize(10))},
+       {"--mode", "4", "--format", "html", "--max-bytes", std::to_string(htmlSize(10))},
        "line 1: markup needs at least " + std::to_string(htmlSize(kLong)) +
            " bytes, more than --max-bytes " + std::to_string(htmlSize(10)) + "\n",
        {0, htmlSize(10)}},

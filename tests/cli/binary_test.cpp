@@ -70,14 +70,14 @@ const std::string kStyledNine =
     "<font color=80807F>H</font><font color=0101FE>I</font></font></B>";
 
 TEST_F(BinaryTest, TransformsTheTextArgument) {
-  const ProcessResult result = RunProgram({"ABCDEFGHI"});
+  const ProcessResult result = RunProgram({"--mode", "4", "ABCDEFGHI"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kStyledNine + "\n");
   EXPECT_EQ(result.err, "");
 }
 
 TEST_F(BinaryTest, TransformsStandardInput) {
-  const ProcessResult result = RunProgram({}, "ABCDEFGHI\r\n\nABCDEFGHI");
+  const ProcessResult result = RunProgram({"--mode", "4"}, "ABCDEFGHI\r\n\nABCDEFGHI");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kStyledNine + "\n\n" + kStyledNine + "\n");
   EXPECT_EQ(result.err, "");
@@ -96,7 +96,7 @@ TEST_F(BinaryTest, ExitStatus) {
       {"unknown option", {"--frobnicate"}, "", 2, "--frobnicate"},
       {"wrong stop count", {"--mode", "3", "--stops", "FF0000,0000FF"}, "", 2, "--stops"},
       {"short line",
-       {},
+       {"--mode", "4"},
        "ABCDEFGHI\nABC\n",
        1,
        "tamrela-markup: line 2: text has 3 characters, mode 4 needs at least 9\n"},
@@ -177,19 +177,17 @@ TEST_F(BinaryTest, MessagesAreSafeToPrint) {
       {"number with escape",
        {"--size", "x\x1B[2Jy"},
        2,
-       "--size: 'x\\x1B[2Jy' is not a whole number 0..2147483647 in decimal digits"},
+       "--size: 'x\\x1B[2Jy' is not a font size 1..7 or none"},
       {"colour code not UTF-8",
        {"--stops", "FF0000,\xC0\xAF"},
        2,
-       "--stops: '\\xC0\\xAF' is not a colour code RRGGBB"},
+       "--stops: '\\xC0\\xAF' is not a colour: write RRGGBB, #RRGGBB, RGB, #RGB or a CSS "
+       "colour name such as red"},
       {"quote and backslash",
        {"--seed", "a'b\\"},
        2,
        "--seed: 'a\\'b\\\\' is not a whole number 0..18446744073709551615 in decimal digits"},
-      {"unknown option with escape",
-       {"--frob\x1B[31m"},
-       2,
-       "The following argument was not expected: --frob\\x1B[31m"},
+      {"unknown option with escape", {"--frob\x1B[31m"}, 2, "unknown option '--frob\\x1B[31m'"},
       {"limits ending in a comma", {"--limits", "4,", "x"}, 2, "--limits: '4,' has an empty item"},
       {"limits with an empty middle",
        {"--limits", "4,,4"},

@@ -390,7 +390,11 @@ TEST(ColourOptionsTest, AcrossLinesRefusals) {
     std::string message;
   };
   const Case cases[] = {
-      {{"--across-lines", "text"}, "", kExitBadUsage, "", "TEXT excludes --across-lines"},
+      {{"--across-lines", "text"},
+       "",
+       kExitBadUsage,
+       "",
+       "TEXT and --across-lines cannot be given together"},
       {{"--across-lines", "--max-bytes", "100"}, "", kExitBadUsage, "", "--across-lines"},
       {{"--across-lines", "--mode", "4"},
        "abcd\nefgh\n",

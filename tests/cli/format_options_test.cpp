@@ -77,7 +77,7 @@ TEST(FormatOptionsTest, EachFormatWritesTheEnginesRuns) {
   }
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
-    args.insert(args.end(), {"--seed", std::to_string(kSeed)});
+    args.insert(args.end(), {"--mode", "4", "--seed", std::to_string(kSeed)});
     const RunResult result = RunCommand(args, Input());
     EXPECT_EQ(result.status, kExitSuccess) << ::testing::PrintToString(c.args) << result.err;
     EXPECT_EQ(result.out, Expected(c.format)) << ::testing::PrintToString(c.args);
@@ -90,7 +90,7 @@ TEST(FormatOptionsTest, RefusesOptionsThatDoNotGoTogether) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {{"--format", "html", "--template", "{text}"}, "excludes"},
+      {{"--format", "html", "--template", "{text}"}, "cannot be given together"},
       {{"--format", "xml"}, "--format"},
       {{"--template", "{text}", "--escape"}, "--escape: a --template writes the text as it is"},
       {{"--template", "{colour}{text}"}, "--template: template has an unknown placeholder"},
@@ -113,8 +113,8 @@ TEST(FormatOptionsTest, MaxBytesFitsOrRefusesEachLine) {
   const std::size_t budget =
       MakeMarkupWithin(kLines[0], settings.WithLimitsCappedAt(3), bbcode, 100000, random).size();
   const std::string tooLong(budget, 'x');
-  const RunResult result = RunCommand({"--format", "bbcode", "--max-bytes", std::to_string(budget),
-                                       "--seed", std::to_string(kSeed)},
+  const RunResult result = RunCommand({"--mode", "4", "--format", "bbcode", "--max-bytes",
+                                       std::to_string(budget), "--seed", std::to_string(kSeed)},
                                       kLines[0] + "\n\n" + tooLong + "\n" + kLines[0] + "\n");
   EXPECT_EQ(result.status, kExitLineFailed);
   SeededRandom expected(kSeed);

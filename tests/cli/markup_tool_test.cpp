@@ -58,7 +58,7 @@ struct OptionCase {
 TEST(MarkupToolTest, OptionsReachTheRequest) {
   const auto same = [](MarkupRequest&) {};
   const std::vector<OptionCase> cases = {
-      {"defaults", {}, Mode::FourColor, same},
+      {"defaults: two colours", {}, Mode::TwoColor, same},
       {"spectrum", {"--mode", "spectrum"}, Mode::Spectrum, same},
       {"spectrum in upper case", {"--mode", "SPECTRUM"}, Mode::Spectrum, same},
       {"two colours", {"--mode", "2"}, Mode::TwoColor, same},
@@ -93,7 +93,7 @@ TEST(MarkupToolTest, OptionsReachTheRequest) {
          r.stops = {0xFF0000, 0x0000FF, 0x00FF00};
        }},
       {"four stops",
-       {"--stops", "FF0000,00FF00,00FF00,123456"},
+       {"--mode", "4", "--stops", "FF0000,00FF00,00FF00,123456"},
        Mode::FourColor,
        [](auto& r) {
          r.stops = {0x0000FF, 0x00FF00, 0x00FF00, 0x563412};
@@ -109,29 +109,29 @@ TEST(MarkupToolTest, OptionsReachTheRequest) {
          r.limits = {1, 2};
        }},
       {"limits of four colours",
-       {"--limits", "3,6,1"},
+       {"--mode", "4", "--limits", "3,6,1"},
        Mode::FourColor,
        [](auto& r) {
          r.limits = {3, 6, 1};
        }},
-      {"size", {"--size", "7"}, Mode::FourColor, [](auto& r) { r.style.size = 7; }},
-      {"face", {"--face", "Arial"}, Mode::FourColor, [](auto& r) { r.style.face = "Arial"; }},
-      {"empty face", {"--face", ""}, Mode::FourColor, [](auto& r) { r.style.face = ""; }},
+      {"size", {"--size", "7"}, Mode::TwoColor, [](auto& r) { r.style.size = 7; }},
+      {"face", {"--face", "Arial"}, Mode::TwoColor, [](auto& r) { r.style.face = "Arial"; }},
+      {"empty face", {"--face", ""}, Mode::TwoColor, [](auto& r) { r.style.face = ""; }},
       {"face with markup characters",
        {"--face", "Курсив & Co"},
-       Mode::FourColor,
+       Mode::TwoColor,
        [](auto& r) { r.style.face = "Курсив & Co"; }},
-      {"not bold", {"--no-bold"}, Mode::FourColor, [](auto& r) { r.style.bold = false; }},
-      {"italic", {"--italic"}, Mode::FourColor, [](auto& r) { r.style.italic = true; }},
+      {"not bold", {"--no-bold"}, Mode::TwoColor, [](auto& r) { r.style.bold = false; }},
+      {"italic", {"--italic"}, Mode::TwoColor, [](auto& r) { r.style.italic = true; }},
       {"every style option",
        {"--italic", "--no-bold", "--size", "1", "--face", "Verdana"},
-       Mode::FourColor,
+       Mode::TwoColor,
        [](auto& r) {
          r.style = {1, "Verdana", true, false};
        }},
       {"the last of two flags wins",
        {"--italic", "--no-italic", "--no-bold", "--bold"},
-       Mode::FourColor,
+       Mode::TwoColor,
        same},
       {"text passed through", {"--mode", "2"}, Mode::TwoColor, same, {"a<b>&\"c"}},
   };
@@ -222,7 +222,7 @@ TEST(MarkupToolTest, SeedStartsTheEnginesGeneratorOnce) {
        {text, text + "X", text + "XY"}},
       {"four-colour split", {"--mode", "4"}, Mode::FourColor, 2, {text, text + "X", text + "XY"}},
       {"four-colour split of ten characters",
-       {},
+       {"--mode", "4"},
        Mode::FourColor,
        2,
        {"ABCDEFGHIJ", "ABCDEFGHIJ", "ABCDEFGHIJ", "ABCDEFGHIJ"}},
@@ -335,7 +335,8 @@ TEST(MarkupToolTest, BadOptionsExitWithStatus2) {
       {{"--mode", "2", "--stops", "FF0000,00FF00,0000FF"},
        "--stops: mode 2 takes 2 colours, got 3"},
       {{"--mode", "3", "--stops", "FF0000,0000FF"}, "--stops: mode 3 takes 3 colours, got 2"},
-      {{"--stops", "FF0000,00FF00,0000FF"}, "--stops: mode 4 takes 4 colours, got 3"},
+      {{"--mode", "4", "--stops", "FF0000,00FF00,0000FF"},
+       "--stops: mode 4 takes 4 colours, got 3"},
       {{"--mode", "spectrum", "--stops", "FF0000,0000FF"},
        "--stops: mode spectrum takes no colours"},
       {{"--mode", "spectrum", "--limits", "5"}, "--limits: mode spectrum takes no limits"},
@@ -348,8 +349,8 @@ TEST(MarkupToolTest, BadOptionsExitWithStatus2) {
       {{"--mode", "2", "--limits", "5,5"}, "--limits: mode 2 takes 1 limit, got 2"},
       {{"--mode", "3", "--limits", "11,10"}, "--limits: 11 is out of range 1..10 for mode 3"},
       {{"--mode", "3", "--limits", "10"}, "--limits: mode 3 takes 2 limits, got 1"},
-      {{"--limits", "6,7,6"}, "--limits: 7 is out of range 1..6 for mode 4"},
-      {{"--limits", "6,6"}, "--limits: mode 4 takes 3 limits, got 2"},
+      {{"--mode", "4", "--limits", "6,7,6"}, "--limits: 7 is out of range 1..6 for mode 4"},
+      {{"--mode", "4", "--limits", "6,6"}, "--limits: mode 4 takes 3 limits, got 2"},
       {{"--limits", "6,x,6"}, "--limits"},
       {{"--seed", "x"}, "--seed"},
       {{"--seed", "-1"}, "--seed"},
@@ -376,7 +377,7 @@ TEST(MarkupToolTest, RefusedLinesExitWithStatus1) {
   };
   const std::vector<Case> cases = {
       {"four colours, too short",
-       {},
+       {"--mode", "4"},
        "ABCDEFGHI\nABCD\n",
        {"tamrela-markup: line 2: text has 4 characters, mode 4 needs at least 9"}},
       {"three colours, too short",
@@ -384,11 +385,11 @@ TEST(MarkupToolTest, RefusedLinesExitWithStatus1) {
        "abcde\nabcdef\n",
        {"tamrela-markup: line 1: text has 5 characters, mode 3 needs at least 6"}},
       {"characters, not bytes",
-       {},
+       {"--mode", "4"},
        "привет\n",
        {"tamrela-markup: line 1: text has 6 characters, mode 4 needs at least 9"}},
       {"one character",
-       {},
+       {"--mode", "4"},
        "x\r\n",
        {"tamrela-markup: line 1: text has 1 character, mode 4 needs at least 9"}},
       {"invalid UTF-8",

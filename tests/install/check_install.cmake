@@ -77,6 +77,11 @@ foreach(binary IN LISTS binaries)
   endif()
 endforeach()
 
+# bash-completion loads a command's completion from this folder by the command's name.
+if(NOT EXISTS "${prefix}/share/bash-completion/completions/tamrela-markup")
+  message(FATAL_ERROR "tamrela-markup's completion is not in share/bash-completion/completions")
+endif()
+
 foreach(file copyright changelog.gz)
   if(NOT EXISTS "${prefix}/share/doc/tamrela/${file}")
     message(FATAL_ERROR "share/doc/tamrela/${file} is not installed")

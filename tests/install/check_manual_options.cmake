@@ -7,10 +7,10 @@ string(REPLACE ";" "," help "${help}")
 string(REPLACE "\n" ";" help_lines "${help}")
 set(program_options)
 foreach(line IN LISTS help_lines)
-  # "  -h,--help   Print ..." and "  --italic,--no-italic{false}  Italic ...": the names come
-  # first, joined by commas.
-  if(line MATCHES "^ +(-[^ ]*)")
-    string(REPLACE "," ";" names "${CMAKE_MATCH_1}")
+  # "  -h, --help   Print ..." and "  --italic, --no-italic  Italic ...": the names come first,
+  # two spaces in, joined by a comma and a space. Lines further in carry on a description.
+  if(line MATCHES "^  (-[^ ,]*(, -[^ ,]*)*)")
+    string(REPLACE ", " ";" names "${CMAKE_MATCH_1}")
     foreach(name IN LISTS names)
       if(name MATCHES "^(--?[A-Za-z][A-Za-z0-9-]*)")
         list(APPEND program_options "${CMAKE_MATCH_1}")

@@ -21,7 +21,8 @@ foreach(file usr/bin/tamrela usr/bin/tamrela-markup usr/share/applications/tamre
              usr/share/icons/hicolor/scalable/apps/tamrela.svg
              usr/share/man/man1/tamrela.1.gz usr/share/man/man1/tamrela-markup.1.gz
              usr/share/metainfo/io.github.tamrela.Tamrela.metainfo.xml
-             usr/share/doc/tamrela/copyright usr/share/doc/tamrela/changelog.gz)
+             usr/share/doc/tamrela/copyright usr/share/doc/tamrela/changelog.gz
+             usr/share/bash-completion/completions/tamrela-markup)
   if(NOT contents MATCHES " \\./${file}\n")
     message(FATAL_ERROR "the package does not hold /${file}:\n${contents}")
   endif()

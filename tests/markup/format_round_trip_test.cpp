@@ -16,58 +16,16 @@
 #include "markup/across_lines.h"
 #include "markup/formats.h"
 #include "markup/markup.h"
+#include "markup_reader.h"
 
 namespace tamrela {
 namespace {
 
 // A run as read back from markup: its colour code (empty for bare text) and its text.
-struct ReadRun {
-  std::string code;
-  std::string text;
-  friend bool operator==(const ReadRun&, const ReadRun&) = default;
-  friend std::ostream& operator<<(std::ostream& out, const ReadRun& run) {
-    return out << '{' << run.code << " \"" << run.text << "\"}";
-  }
-};
-
-std::string_view Strip(std::string_view markup, std::string_view head, std::string_view tail) {
-  if (!markup.starts_with(head) || !markup.ends_with(tail)) {
-    throw std::runtime_error("markup lacks its style wrapper");
-  }
-  markup.remove_prefix(head.size());
-  markup.remove_suffix(tail.size());
-  return markup;
-}
-
-// Reads markup made of coloured elements `open CODE openEnd TEXT close` and bare text between
-// them; `decode` turns written text back into the text.
-template <typename Decode>
-std::vector<ReadRun> ReadElements(std::string_view markup, std::string_view open,
-                                  std::string_view openEnd, std::string_view close, Decode decode) {
-  std::vector<ReadRun> runs;
-  while (!markup.empty()) {
-    if (markup.starts_with(open)) {
-      const std::size_t codeEnd = markup.find(openEnd, open.size());
-      const std::size_t textEnd =
-          close.empty() ? markup.find(open, codeEnd) : markup.find(close, codeEnd);
-      const std::string_view code = markup.substr(open.size(), codeEnd - open.size());
-      const std::string_view text =
-          markup.substr(codeEnd + openEnd.size(), textEnd - codeEnd - openEnd.size());
-      runs.push_back({std::string(code), decode(text)});
-      markup.remove_prefix(textEnd == std::string_view::npos ? markup.size()
-                                                             : textEnd + close.size());
-    } else {
-      const std::size_t next = markup.find(open);
-      runs.push_back({"", decode(markup.substr(0, next))});
-      markup.remove_prefix(next == std::string_view::npos ? markup.size() : next);
-    }
-  }
-  return runs;
-}
-
-std::string AsIs(std::string_view text) {
-  return std::string(text);
-}
+using ReadRun = testing::Element;
+using testing::AsIs;
+using testing::ReadElements;
+using testing::Strip;
 
 std::string FromHtml(std::string_view text) {
   std::string plain;
@@ -173,7 +131,7 @@ std::vector<ReadRun> JoinBareRuns(const std::vector<ReadRun>& runs) {
   std::vector<ReadRun> joined;
   for (const ReadRun& run : runs) {
     if (run.code.empty() && !joined.empty()) {
-      joined.back().text += run.text;
+      joined.back().content += run.content;
     } else {
       joined.push_back(run);
     }
@@ -223,7 +181,7 @@ std::vector<ReadRun> JoinSameColorRuns(const std::vector<ReadRun>& runs) {
   std::vector<ReadRun> joined;
   for (const ReadRun& run : runs) {
     if (!joined.empty() && joined.back().code == run.code) {
-      joined.back().text += run.text;
+      joined.back().content += run.content;
     } else {
       joined.push_back(run);
     }
@@ -271,7 +229,7 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheFontMarkupsRuns) {
     const std::string font = MakeMarkup(request, draws);
     const std::vector<ReadRun> expected = ReadBack(Format::Font, false, font);
     std::string joinedText;
-    for (const ReadRun& run : expected) joinedText += run.text;
+    for (const ReadRun& run : expected) joinedText += run.content;
     ASSERT_EQ(joinedText, request.text);
 
     for (const FormatInfo& info : kFormats) {
@@ -334,7 +292,7 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheRunsOfLinesColouredAsOneText) {
       const std::vector<ReadRun> expected =
           ReadBack(Format::Font, false, WriteMarkup(runs, kStyle));
       std::string text;
-      for (const ReadRun& run : expected) text += run.text;
+      for (const ReadRun& run : expected) text += run.content;
       ASSERT_EQ(text, line);
       for (const FormatInfo& info : kFormats) {
         if (info.format == Format::Font) continue;

@@ -50,6 +50,15 @@ std::vector<WriterCase> WriterCases() {
   escapedFont.escapeText = true;
   OutputFormat pattern;
   pattern.runTemplate.emplace("{{{hex}}}:{r},{g},{b}:{text}|");
+  const auto noSize = [](Format format) {
+    OutputFormat output = FormatOf(format);
+    output.writeSize = false;
+    return output;
+  };
+  OutputFormat json;
+  json.runTemplate.emplace(R"({{"c":"{hex}","t":"{text}"}})", TextEscape::Json, ",");
+  OutputFormat html;
+  html.runTemplate.emplace("<b title='{text}'>{text}</b>", TextEscape::Html, "\n");
   const std::string teal = "{x}\\<\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD";
   return {
       {"font", FormatOf(Format::Font), kFull,
@@ -82,6 +91,36 @@ std::vector<WriterCase> WriterCases() {
       {"legacy", FormatOf(Format::Legacy), kFull, "&#FF0000&l&oa<b>& &#00807F&l&o" + teal},
       {"legacy_plain", FormatOf(Format::Legacy), kPlain, "&#FF0000a<b>& &#00807F" + teal},
       {"template", pattern, kFull, "{FF0000}:255,0,0:a<b>&| {00807F}:0,128,127:" + teal + "|"},
+      {"font_no_size", noSize(Format::Font), kFull,
+       "<B><I><font face=\"Tom's \\ & Co\"><font color=FF0000>a<b>&</font> <font color=00807F>" +
+           teal + "</font></font></I></B>"},
+      {"font_no_size_or_face", noSize(Format::Font), kPlain,
+       "<font color=FF0000>a<b>&</font> <font color=00807F>" + teal + "</font>"},
+      {"html_no_size", noSize(Format::Html), kFull,
+       "<b><i><span style=\"font-family:'Tom\\'s \\\\ &amp; Co'\"><span style=\"color:#FF0000\">"
+       "a&lt;b&gt;&amp;</span> <span style=\"color:#00807F\">{x}\\&lt;\x1B[2J\x7F\r\t"
+       "\U0001F44D\U0001F3FD</span></span></i></b>"},
+      {"html_no_size_or_face", noSize(Format::Html), kPlain,
+       "<span style=\"color:#FF0000\">a&lt;b&gt;&amp;</span> <span style=\"color:#00807F\">"
+       "{x}\\&lt;\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD</span>"},
+      {"bbcode_no_size", noSize(Format::BbCode), kFull,
+       "[b][i][font=Tom's \\ & Co][color=#FF0000]a<b>&[/color] [color=#00807F]" + teal +
+           "[/color][/font][/i][/b]"},
+      {"bbcode_no_size_or_face", noSize(Format::BbCode), kPlain,
+       "[color=#FF0000]a<b>&[/color] [color=#00807F]" + teal + "[/color]"},
+      {"ansi_no_size", noSize(Format::Ansi), kPlain,
+       "\x1B[38;2;255;0;0ma<b>& \x1B[38;2;0;128;127m{x}\\<\u241B[2J\u2421\u240D\t"
+       "\U0001F44D\U0001F3FD\x1B[0m"},
+      {"template_json", json, kFull,
+       R"({"c":"FF0000","t":"a<b>&"}, ,{"c":"00807F","t":"{x}\\<\u001B[2J)"
+       "\x7F"
+       R"(\r\t)"
+       "\U0001F44D\U0001F3FD"
+       R"("})"},
+      {"template_html", html, kFull,
+       "<b title='a&lt;b&gt;&amp;'>a&lt;b&gt;&amp;</b>\n \n<b title='" +
+           std::string("{x}\\&lt;\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD") +
+           "'>{x}\\&lt;\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD</b>"},
   };
 }
 
@@ -230,6 +269,39 @@ TEST(WriteMarkupTest, HtmlSizesFollowTheFontSizes) {
               std::string("<span style=\"font-size:") + names[size - 1] +
                   ";font-family:'Arial'\"></span>");
   }
+}
+
+// JSON's escapes, each found at every offset as the other writers' are.
+TEST(RunTemplateTest, JsonEscapesQuotesBackslashesAndControls) {
+  OutputFormat json;
+  json.runTemplate.emplace("{text}", TextEscape::Json);
+  std::string controls;
+  for (int code = 0; code < 0x20; ++code) controls += static_cast<char>(code);
+  controls += "\"\\'/\x7F\u00E9";
+  const std::vector<ColoredRun> runs = {{controls, kRed}};
+  EXPECT_EQ(WriteMarkup(runs, kPlain, json),
+            R"(\u0000\u0001\u0002\u0003\u0004\u0005\u0006\u0007\b\t\n\u000B\f\r\u000E\u000F)"
+            R"(\u0010\u0011\u0012\u0013\u0014\u0015\u0016\u0017\u0018\u0019\u001A\u001B\u001C)"
+            R"(\u001D\u001E\u001F\"\\'/)"
+            "\x7F\u00E9");
+  const std::string plain(30, 'a');
+  for (std::size_t at = 0; at <= 16; ++at) {
+    const std::string text = plain.substr(0, at) + "\"" + plain.substr(at) + "\n";
+    const std::vector<ColoredRun> one = {{text, kRed}};
+    EXPECT_EQ(WriteMarkup(one, kPlain, json),
+              plain.substr(0, at) + "\\\"" + plain.substr(at) + "\\n")
+        << at;
+  }
+}
+
+TEST(RunTemplateTest, SeparatorGoesBetweenRunsOnly) {
+  OutputFormat pattern;
+  pattern.runTemplate.emplace("{hex}", TextEscape::None, ", ");
+  const std::vector<ColoredRun> runs = {
+      {"", kRed}, {"a", kRed}, {"", kTeal}, {"b", kTeal}, {"", kRed}};
+  EXPECT_EQ(WriteMarkup(runs, kPlain, pattern), "FF0000, 00807F");
+  EXPECT_EQ(WriteMarkup(std::vector<ColoredRun>{{"a", kRed}}, kPlain, pattern), "FF0000");
+  EXPECT_EQ(WriteMarkup({}, kPlain, pattern), "");
 }
 
 TEST(WriteMarkupTest, HtmlRefusesASizeOutsideTheTable) {

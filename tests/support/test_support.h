@@ -20,6 +20,7 @@
 
 #include "markup/markup.h"
 #include "markup/random_source.h"
+#include "markup_reader.h"
 
 namespace tamrela::testing {
 
@@ -31,38 +32,9 @@ inline constexpr ColorValue kBlue = RgbColor(0, 0, 0xFF);
 inline constexpr Mode kModes[] = {Mode::Spectrum, Mode::TwoColor, Mode::ThreeColor,
                                   Mode::FourColor};
 
-// One coloured element of a markup: its colour code and content; bare text has an empty code.
-struct Element {
-  std::string code;
-  std::string content;
-  friend bool operator==(const Element&, const Element&) = default;
-  friend std::ostream& operator<<(std::ostream& out, const Element& e) {
-    return out << '{' << e.code << " \"" << e.content << "\"}";
-  }
-};
-
-// Splits markup without its style wrapper into elements. The text must not hold "</font>".
+// Splits font markup without its style wrapper into elements. The text must not hold "</font>".
 inline std::vector<Element> Elements(std::string_view markup) {
-  static constexpr std::string_view kOpen = "<font color=";
-  static constexpr std::string_view kClose = "</font>";
-  std::vector<Element> elements;
-  while (!markup.empty()) {
-    if (markup.starts_with(kOpen)) {
-      const std::size_t codeEnd = markup.find('>');
-      const std::size_t close = markup.find(kClose, codeEnd);
-      if (codeEnd == std::string_view::npos || close == std::string_view::npos) {
-        throw std::runtime_error("unclosed font element");
-      }
-      elements.push_back({std::string(markup.substr(kOpen.size(), codeEnd - kOpen.size())),
-                          std::string(markup.substr(codeEnd + 1, close - codeEnd - 1))});
-      markup.remove_prefix(close + kClose.size());
-    } else {
-      const std::size_t next = markup.find(kOpen);
-      elements.push_back({"", std::string(markup.substr(0, next))});
-      markup.remove_prefix(next == std::string_view::npos ? markup.size() : next);
-    }
-  }
-  return elements;
+  return ReadElements(markup, "<font color=", ">", "</font>", AsIs);
 }
 
 // The runs as elements: each run's colour code and text; a bare run has an empty code.

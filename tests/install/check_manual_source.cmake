@@ -1,0 +1,25 @@
+# Checks the manual pages as they are kept in the repository: whole pages that man shows without
+# a fault or a template mark, whose title line states the version the build writes into them.
+#   cmake -DPAGES=page1;page2 -DVERSION=... [-DMAN=...] -P check_manual_source.cmake
+foreach(page IN LISTS PAGES)
+  file(READ "${page}" text)
+  if(text MATCHES "@[A-Za-z_]+@")
+    message(FATAL_ERROR "${page} holds the template mark ${CMAKE_MATCH_0}")
+  endif()
+  if(NOT text MATCHES "^\\.TH [^\n]* 1 \"[^\"]+\" \"tamrela ([^\"]+)\" ")
+    message(FATAL_ERROR "${page} does not start with .TH NAME 1 \"month\" \"tamrela version\"")
+  endif()
+  if(NOT CMAKE_MATCH_1 STREQUAL VERSION)
+    message(FATAL_ERROR "${page} states version ${CMAKE_MATCH_1}, the build is ${VERSION}")
+  endif()
+  if(MAN)
+    execute_process(COMMAND "${MAN}" --warnings -E UTF-8 -l "${page}" OUTPUT_VARIABLE shown
+                    ERROR_VARIABLE warnings RESULT_VARIABLE result)
+    if(NOT result EQUAL 0 OR NOT warnings STREQUAL "")
+      message(FATAL_ERROR "man finds faults in ${page}:\n${warnings}")
+    endif()
+    if(shown MATCHES "@[A-Za-z_]+@")
+      message(FATAL_ERROR "man shows the template mark ${CMAKE_MATCH_0} in ${page}")
+    endif()
+  endif()
+endforeach()
