@@ -32,11 +32,11 @@ QString russianText(int length) {
 
 void BM_TransformClick(benchmark::State& state) {
   MainWindow form(std::make_unique<tamrela::SeededRandom>(1));
-  form.modeTabs->setCurrentIndex(static_cast<int>(state.range(0)));
-  form.textLine->setText(russianText(static_cast<int>(state.range(1))));
+  form.modeTabs()->setCurrentIndex(static_cast<int>(state.range(0)));
+  form.textLine()->setText(russianText(static_cast<int>(state.range(1))));
   for (auto _ : state) {
-    form.transformButton->click();
-    benchmark::DoNotOptimize(form.markupLine->text().size());
+    form.transformButton()->click();
+    benchmark::DoNotOptimize(form.markupLine()->text().size());
     state.PauseTiming();
     QCoreApplication::processEvents();
     state.ResumeTiming();
@@ -54,11 +54,11 @@ BENCHMARK(BM_TransformClick)
 void BM_ClickToPainted(benchmark::State& state) {
   MainWindow form(std::make_unique<tamrela::SeededRandom>(1));
   form.show();
-  form.modeTabs->setCurrentIndex(static_cast<int>(tamrela::Mode::FourColor));
-  form.textLine->setText(russianText(static_cast<int>(state.range(0))));
+  form.modeTabs()->setCurrentIndex(static_cast<int>(tamrela::Mode::FourColor));
+  form.textLine()->setText(russianText(static_cast<int>(state.range(0))));
   for (auto _ : state) {
-    form.transformButton->click();
-    form.markupLine->repaint();
+    form.transformButton()->click();
+    form.markupLine()->repaint();
     state.PauseTiming();
     QCoreApplication::processEvents();
     state.ResumeTiming();
@@ -76,18 +76,18 @@ void BM_TypeKey(benchmark::State& state) {
   MainWindow form(std::make_unique<tamrela::SeededRandom>(1));
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("the window was not shown");
-  form.textLine->setText(russianText(static_cast<int>(state.range(0))));
-  form.textLine->setFocus();
+  form.textLine()->setText(russianText(static_cast<int>(state.range(0))));
+  form.textLine()->setFocus();
   QCoreApplication::processEvents();
   for (auto _ : state) {
-    QTest::keyClick(form.textLine, Qt::Key_A);
-    form.textLine->repaint();
+    QTest::keyClick(form.textLine(), Qt::Key_A);
+    form.textLine()->repaint();
     state.PauseTiming();
-    QTest::keyClick(form.textLine, Qt::Key_Backspace);
+    QTest::keyClick(form.textLine(), Qt::Key_Backspace);
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
-  if (form.textLine->text().size() != state.range(0))
+  if (form.textLine()->text().size() != state.range(0))
     state.SkipWithError("the keys went elsewhere");
 }
 BENCHMARK(BM_TypeKey)->ArgName("characters")->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);

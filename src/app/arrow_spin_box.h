@@ -8,5 +8,7 @@ class ArrowSpinBox : public QSpinBox {
   Q_OBJECT
 
  public:
+  // A box of QSpinBox's range, for a form to set the range and value of.
+  explicit ArrowSpinBox(QWidget* parent = nullptr);
   ArrowSpinBox(int minimum, int maximum, int value, QWidget* parent = nullptr);
 };

@@ -1,7 +1,5 @@
 #include "app/button_tab_widget.h"
 
-#include <algorithm>
-
 #include <QMouseEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -29,37 +27,29 @@ int ButtonTabBar::rowHeight() const {
   return fontMetrics().height() + 8;
 }
 
-// The fewest rows whose buttons, shared out evenly, each fit their caption.
-int ButtonTabBar::rowCount(int width) const {
-  const int tabs = count();
-  if (tabs == 0) return 0;
-  int widest = 0;
-  for (int index = 0; index < tabs; ++index)
-    widest = std::max(widest, fontMetrics().horizontalAdvance(tabText(index)) + kTextPadding);
-  for (int rows = 1; rows < tabs; ++rows) {
-    const int perRow = (tabs + rows - 1) / rows;
-    if (perRow * widest + (perRow - 1) * kGap <= width) return rows;
+// Each button takes its caption's width; a button that would run past the right edge starts the
+// next row. A button wider than the bar stands alone in its row.
+QList<QRect> ButtonTabBar::buttonRects(int width) const {
+  QList<QRect> places;
+  QPoint next(0, 0);
+  for (int index = 0; index < count(); ++index) {
+    const int buttonWidth = fontMetrics().horizontalAdvance(tabText(index)) + kTextPadding;
+    if (next.x() > 0 && next.x() + buttonWidth > width)
+      next = QPoint(0, next.y() + rowHeight() + kGap);
+    places.append(QRect(next, QSize(buttonWidth, rowHeight())));
+    next.rx() += buttonWidth + kGap;
   }
-  return tabs;
+  return places;
 }
 
 QRect ButtonTabBar::buttonRect(int index) const {
-  const int rows = rowCount(width());
-  if (index < 0 || index >= count() || rows == 0) return {};
-  const int perRow = (count() + rows - 1) / rows;
-  const int row = index / perRow;
-  const int column = index % perRow;
-  const int buttonWidth = (width() - (perRow - 1) * kGap) / perRow;
-  // The last button of a row takes what integer division left over.
-  const int right = column == perRow - 1 ? width() : (column + 1) * (buttonWidth + kGap) - kGap;
-  const int left = column * (buttonWidth + kGap);
-  return QRect(left, row * (rowHeight() + kGap), right - left, rowHeight());
+  return buttonRects(width()).value(index);
 }
 
 QSize ButtonTabBar::sizeHint() const {
   const int width = layoutWidth();
-  const int rows = rowCount(width);
-  return QSize(width, rows * rowHeight() + std::max(0, rows - 1) * kGap + kGap);
+  const QList<QRect> places = buttonRects(width);
+  return QSize(width, places.isEmpty() ? kGap : places.last().bottom() + 1 + kGap);
 }
 
 QSize ButtonTabBar::minimumSizeHint() const {
@@ -67,17 +57,19 @@ QSize ButtonTabBar::minimumSizeHint() const {
 }
 
 int ButtonTabBar::buttonAt(QPoint position) const {
-  for (int index = 0; index < count(); ++index)
-    if (buttonRect(index).contains(position)) return index;
+  const QList<QRect> places = buttonRects(width());
+  for (int index = 0; index < places.size(); ++index)
+    if (places.at(index).contains(position)) return index;
   return -1;
 }
 
 void ButtonTabBar::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
-  for (int index = 0; index < count(); ++index) {
+  const QList<QRect> places = buttonRects(width());
+  for (int index = 0; index < places.size(); ++index) {
     QStyleOptionButton option;
     option.initFrom(this);
-    option.rect = buttonRect(index);
+    option.rect = places.at(index);
     option.text = tabText(index);
     option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
     if (index == currentIndex()) {

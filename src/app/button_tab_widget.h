@@ -3,8 +3,9 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-// A tab bar drawn as a block of push buttons, in as many rows as the captions need to fit the
-// width, with the current tab's button pressed in and the one under the mouse lit.
+// A tab bar drawn as push buttons, each as wide as its caption needs, laid left to right and
+// wrapped into as many rows as the width needs, with the current tab's button pressed in and the
+// one under the mouse lit.
 class ButtonTabBar : public QTabBar {
   Q_OBJECT
 
@@ -27,8 +28,9 @@ class ButtonTabBar : public QTabBar {
 
  private:
   int layoutWidth() const;
-  int rowCount(int width) const;
   int rowHeight() const;
+  // The buttons' places when the bar is `width` pixels wide.
+  QList<QRect> buttonRects(int width) const;
   int buttonAt(QPoint position) const;
 
   int hovered_ = -1;

@@ -10,6 +10,8 @@ constexpr int kCaptionPadding = 2;
 
 }  // namespace
 
+CaptionGroupBox::CaptionGroupBox(QWidget* parent) : QGroupBox(parent) {}
+
 CaptionGroupBox::CaptionGroupBox(const QString& title, QWidget* parent)
     : QGroupBox(title, parent) {}
 

@@ -8,6 +8,7 @@ class CaptionGroupBox : public QGroupBox {
   Q_OBJECT
 
  public:
+  explicit CaptionGroupBox(QWidget* parent = nullptr);
   explicit CaptionGroupBox(const QString& title, QWidget* parent = nullptr);
 
  protected:

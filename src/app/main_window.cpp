@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <exception>
-#include <limits>
 #include <optional>
 #include <vector>
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,8 +15,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
-#include <QStyle>
-#include <QStyleOptionButton>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
@@ -30,27 +26,34 @@
 #include "app/caption_group_box.h"
 #include "app/color_panel.h"
 #include "app/color_value.h"
+#include "app/control_setup.h"
 #include "app/copy_as_menu.h"
 #include "app/error_box.h"
 #include "app/glyphs.h"
-#include "app/long_line_shaping.h"
 #include "app/memory_use.h"
 #include "app/preview_view.h"
 #include "app/radio_group.h"
 #include "app/steady_caret.h"
 #include "app/web_engine_check.h"
+#include "ui_main_window.h"
 
 using namespace Qt::StringLiterals;
 using tamrela::Mode;
 
 namespace {
 
-constexpr int kClientWidth = 348;
-constexpr int kClientHeight = 376;
-constexpr QRect kPreviewPlace(38, 272, 307, 81);
-constexpr int kStatusBarHeight = 19;
 // How long after a transform or a clear the window waits, idle, to give freed memory back.
 constexpr int kMemoryReturnDelayMs = 1000;
+
+// The places main_window.ui cannot hold, because the code makes these controls: the window's
+// fixed size (the form is its client area), the preview, made only after the window's first
+// paint, the scheme group, whose radio buttons come from a list, and the gradient pages' controls,
+// one set per mode laid out by the mode's row below.
+constexpr int kClientWidth = 348;
+constexpr int kClientHeight = 376;
+constexpr int kStatusBarHeight = 19;
+constexpr QRect kPreviewPlace(38, 272, 307, 81);
+constexpr QRect kSchemeGroupPlace(5, 0, 143, 65);
 
 constexpr std::array kModes = {Mode::Spectrum, Mode::TwoColor, Mode::ThreeColor, Mode::FourColor};
 constexpr std::array kGradientModes = {Mode::TwoColor, Mode::ThreeColor, Mode::FourColor};
@@ -104,21 +107,6 @@ QString stopCaption(Mode mode, int index) {
   return QString::number(index + 1);
 }
 
-// The window's captions are laid out for a comic-style face at 11 pixels; where it is missing, a
-// condensed sans keeps every caption inside its control.
-QFont layoutFont(const QString& face, int pixelSize) {
-  QFont font;
-  if (QFontDatabase::hasFamily(face)) {
-    font.setFamily(face);
-  } else if (QFontDatabase::hasFamily(u"DejaVu Sans Condensed"_s)) {
-    font.setFamily(u"DejaVu Sans Condensed"_s);
-  } else {
-    font.setStretch(QFont::SemiCondensed);
-  }
-  font.setPixelSize(pixelSize);
-  return font;
-}
-
 const QStringList kFontFaces = {
     u"Arial"_s,           u"Arial Black"_s, u"Comic Sans Ms"_s, u"Courier New"_s,
     u"Garamond"_s,        u"Helvetika"_s,   u"Impact"_s,        u"Lucida Sans"_s,
@@ -126,62 +114,15 @@ const QStringList kFontFaces = {
     u"Times New Roman"_s, u"Verdana"_s,     u"Webdings"_s,      u"Wingdings"_s,
 };
 
-template <typename Widget>
-Widget* placed(Widget* widget, const QString& name, const QRect& place) {
-  widget->setObjectName(name);
-  widget->setGeometry(place);
-  return widget;
-}
-
-// Check boxes, like labels, take the width their caption needs when the face runs wider than
-// the one the window was laid out for.
-QCheckBox* makeCheckBox(const QString& caption, const QString& name, QWidget* parent,
-                        const QRect& place) {
-  auto* box = placed(new QCheckBox(caption, parent), name, place);
-  QStyleOptionButton option;
-  option.initFrom(box);
-  option.text = caption;
-  const QRect room = box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
-  const int missing = box->fontMetrics().horizontalAdvance(caption) + 2 - room.width();
-  if (missing > 0) box->resize(box->width() + missing, box->height());
-  return box;
-}
-
-// Labels grow to fit their text, so a wider face never cuts a caption short.
-QLabel* makeLabel(const QString& text, const QString& name, QWidget* parent, const QRect& place,
-                  const std::optional<QFont>& font = std::nullopt) {
-  auto* label = new QLabel(text, parent);
-  label->setObjectName(name);
-  if (font) label->setFont(*font);
-  label->setGeometry(QRect(place.topLeft(), place.size().expandedTo(label->sizeHint())));
-  return label;
-}
-
-// A push button that Enter and the keypad's Enter press while it has the focus, as Space does.
-// Outside a dialog Qt's push buttons ignore Enter unless they are "auto default".
-QPushButton* makePushButton(const QIcon& glyph, const QString& caption, const QString& name,
-                            QWidget* parent, const QRect& place) {
-  auto* button = placed(new QPushButton(glyph, caption, parent), name, place);
-  button->setAutoDefault(true);
-  return button;
-}
-
-// A line edit with no length cap: markup is far longer than the text it colours, and Qt's
-// default cap would cut it off. A long plain text is laid out without shaping, so typing and
-// showing it stay quick.
-QLineEdit* makeLine(const QString& name, QWidget* parent, const QRect& place) {
-  auto* line = placed(new QLineEdit(parent), name, place);
-  line->setMaxLength(std::numeric_limits<int>::max());
-  skipShapingOfLongPlainText(line);
-  return line;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : MainWindow(nullptr, parent) {}
 
 MainWindow::MainWindow(std::unique_ptr<tamrela::RandomSource> random, QWidget* parent)
-    : QMainWindow(parent), previewFile(previewFilePath()), random_(std::move(random)) {
+    : QMainWindow(parent),
+      previewFile(previewFilePath()),
+      ui_(std::make_unique<Ui::MainWindow>()),
+      random_(std::move(random)) {
   setObjectName(u"mainWindow"_s);
   setWindowTitle(tr("Тамрела %1").arg(QStringLiteral(TAMRELA_VERSION)));
   setWindowIcon(applicationIcon());
@@ -192,10 +133,10 @@ MainWindow::MainWindow(std::unique_ptr<tamrela::RandomSource> random, QWidget* p
   SteadyCaretForLongLines::install();
 
   auto* client = new QWidget(this);
-  client->setObjectName(u"clientArea"_s);
   setCentralWidget(client);
-  createStyleGroup(client);
-  createTransformGroup(client);
+  ui_->setupUi(client);
+  createStyleGroup();
+  createTransformGroup();
   createPreviewStrip(client);
   createStatusBar();
   setTabOrders();
@@ -209,7 +150,7 @@ MainWindow::MainWindow(std::unique_ptr<tamrela::RandomSource> random, QWidget* p
   if (const QScreen* desktop = screen()) {
     move(desktop->availableGeometry().center() - rect().center());
   }
-  sizeBox->setFocus();
+  ui_->sizeBox->setFocus();
   showStartPage();
 }
 
@@ -223,55 +164,94 @@ const QList<ArrowSpinBox*>& MainWindow::limitBoxes(Mode mode) const {
   return limitBoxes_.at(modeIndex(mode));
 }
 
-void MainWindow::createStyleGroup(QWidget* client) {
-  styleGroup =
-      placed(new CaptionGroupBox(tr("Вид тамрелы"), client), u"styleGroup"_s, {4, 3, 339, 174});
-  makeLabel(tr("Размер"), u"sizeLabel"_s, styleGroup, {222, 117, 37, 15});
+QPushButton* MainWindow::exitButton() const {
+  return ui_->exitButton;
+}
 
-  appendSnippetButton =
-      makeToolButton("appendSnippetButton", snippetGlyph(), styleGroup, {293, 93, 33, 22});
-  appendSnippetButton->setToolTip(tr("Занести выделенный в окошке текст в строку ниже"));
-  connect(appendSnippetButton, &QToolButton::clicked, this, &MainWindow::appendSnippet);
+QPlainTextEdit* MainWindow::snippetsBox() const {
+  return ui_->snippetsBox;
+}
 
-  sizeBox = placed(new ArrowSpinBox(1, 7, 4, styleGroup), u"sizeBox"_s, {230, 132, 34, 24});
-  italicBox = makeCheckBox(tr("Курсив"), u"italicBox"_s, styleGroup, {270, 120, 61, 17});
-  boldBox = makeCheckBox(tr("Жирный"), u"boldBox"_s, styleGroup, {270, 136, 63, 17});
-  boldBox->setChecked(true);
+QToolButton* MainWindow::appendSnippetButton() const {
+  return ui_->appendSnippetButton;
+}
 
-  faceBox = placed(new QComboBox(styleGroup), u"faceBox"_s, {168, 93, 121, 23});
-  faceBox->setEditable(true);
-  faceBox->setInsertPolicy(QComboBox::NoInsert);
-  faceBox->addItems(kFontFaces);
-  faceBox->setCurrentIndex(kFontFaces.indexOf(u"Times New Roman"_s));
+QComboBox* MainWindow::faceBox() const {
+  return ui_->faceBox;
+}
 
-  snippetsBox = placed(new QPlainTextEdit(styleGroup), u"snippetsBox"_s, {168, 14, 161, 75});
-  snippetsBox->setFont(layoutFont(u"Comic Sans MS"_s, 9));
-  snippetsBox->setTabChangesFocus(true);
-  snippetsBox->setToolTip(
-      tr("Здесь можно оставить \"заготовки\" для быстрого заноса на трансформацию"));
-  snippetsBox->setPlainText(tr("Привет всем!\nС днём рождения!\nТамрела радует глаз"));
+ArrowSpinBox* MainWindow::sizeBox() const {
+  return ui_->sizeBox;
+}
 
-  modeTabs = placed(new ButtonTabWidget(styleGroup), u"modeTabs"_s, {8, 16, 161, 153});
+QCheckBox* MainWindow::italicBox() const {
+  return ui_->italicBox;
+}
+
+QCheckBox* MainWindow::boldBox() const {
+  return ui_->boldBox;
+}
+
+ButtonTabWidget* MainWindow::modeTabs() const {
+  return ui_->modeTabs;
+}
+
+QLineEdit* MainWindow::textLine() const {
+  return ui_->textLine;
+}
+
+QLineEdit* MainWindow::markupLine() const {
+  return ui_->markupLine;
+}
+
+QPushButton* MainWindow::clearButton() const {
+  return ui_->clearButton;
+}
+
+QPushButton* MainWindow::transformButton() const {
+  return ui_->transformButton;
+}
+
+QToolButton* MainWindow::pickBackgroundButton() const {
+  return ui_->pickBackgroundButton;
+}
+
+QToolButton* MainWindow::showBackgroundButton() const {
+  return ui_->showBackgroundButton;
+}
+
+// The fixed form comes from main_window.ui; what it cannot hold is added here: the faces the
+// list offers, the glyphs, the faces of the memo and the transform button, and the mode pages.
+void MainWindow::createStyleGroup() {
+  fitToText(ui_->sizeLabel);
+  ui_->appendSnippetButton->setIcon(snippetGlyph());
+  connect(ui_->appendSnippetButton, &QToolButton::clicked, this, &MainWindow::appendSnippet);
+  fitToCaption(ui_->italicBox);
+  fitToCaption(ui_->boldBox);
+  ui_->faceBox->addItems(kFontFaces);
+  ui_->faceBox->setCurrentIndex(kFontFaces.indexOf(u"Times New Roman"_s));
+  ui_->snippetsBox->setFont(layoutFont(u"Comic Sans MS"_s, 9));
   createModePages();
 }
 
 // One page per colouring mode, in the order of tamrela::Mode.
 void MainWindow::createModePages() {
-  spectrumPage = new QWidget;
+  auto* spectrumPage = new QWidget;
   spectrumPage->setObjectName(u"spectrumPage"_s);
-  schemeGroup =
+  schemeGroup_ =
       placed(new RadioGroup(tr("Тамрела"),
                             {tr("Хаос"), tr("Тёмная"), tr("Норма"), tr("Светлая"), tr("Бледная")},
                             2, spectrumPage),
-             u"schemeGroup"_s, {5, 0, 143, 65});
-  schemeGroup->setItemIndex(2);
+             u"schemeGroup"_s, kSchemeGroupPlace);
+  schemeGroup_->setItemIndex(2);
 
-  twoColorPage = createGradientPage(Mode::TwoColor);
-  threeColorPage = createGradientPage(Mode::ThreeColor);
-  fourColorPage = createGradientPage(Mode::FourColor);
+  QWidget* twoColorPage = createGradientPage(Mode::TwoColor);
+  QWidget* threeColorPage = createGradientPage(Mode::ThreeColor);
+  QWidget* fourColorPage = createGradientPage(Mode::FourColor);
   const std::array pages = {spectrumPage, twoColorPage, threeColorPage, fourColorPage};
-  for (const Mode mode : kModes) modeTabs->addTab(pages.at(modeIndex(mode)), modeCaption(mode));
-  modeTabs->setCurrentIndex(modeIndex(Mode::FourColor));
+  for (const Mode mode : kModes)
+    ui_->modeTabs->addTab(pages.at(modeIndex(mode)), modeCaption(mode));
+  ui_->modeTabs->setCurrentIndex(modeIndex(Mode::FourColor));
 }
 
 // A gradient mode's page: a group box holding a colour panel for each stop, each starting in the
@@ -307,40 +287,31 @@ QWidget* MainWindow::createGradientPage(Mode mode) {
   return page;
 }
 
-void MainWindow::createTransformGroup(QWidget* client) {
-  transformGroup = placed(new CaptionGroupBox(tr("Трансформация"), client), u"transformGroup"_s,
-                          {6, 200, 338, 70});
-  makeLabel(tr("HTML код..."), u"markupLabel"_s, transformGroup, {128, 43, 62, 15});
-  textLine = makeLine(u"textLine"_s, transformGroup, {80, 16, 249, 23});
-  markupLine = makeLine(u"markupLine"_s, transformGroup, {192, 40, 137, 23});
-  useMarkupLineMenu(markupLine, lastTransform_);
+void MainWindow::createTransformGroup() {
+  fitToText(ui_->markupLabel);
+  uncapLength(ui_->textLine);
+  uncapLength(ui_->markupLine);
+  useMarkupLineMenu(ui_->markupLine, lastTransform_);
 
-  clearButton =
-      makePushButton(eraseGlyph(), tr("Новый"), u"clearButton"_s, transformGroup, {8, 16, 65, 20});
-  clearButton->setToolTip(tr("Стереть"));
-  clearButton->setIconSize({14, 14});
-  connect(clearButton, &QPushButton::clicked, this, &MainWindow::clearLines);
+  ui_->clearButton->setIcon(eraseGlyph());
+  pressWithEnter(ui_->clearButton);
+  connect(ui_->clearButton, &QPushButton::clicked, this, &MainWindow::clearLines);
 
-  transformButton = makePushButton(transformGlyph(), tr("Перевести"), u"transformButton"_s,
-                                   transformGroup, {8, 40, 115, 25});
-  transformButton->setFont(layoutFont(u"Comic Sans MS"_s, 13));
-  transformButton->setToolTip(tr("Трансформированный текст заносится сразу в буфер обмена"));
-  connect(transformButton, &QPushButton::clicked, this, &MainWindow::transform);
+  ui_->transformButton->setIcon(transformGlyph());
+  ui_->transformButton->setFont(layoutFont(u"Comic Sans MS"_s, 13));
+  pressWithEnter(ui_->transformButton);
+  connect(ui_->transformButton, &QPushButton::clicked, this, &MainWindow::transform);
 }
 
 // The exit button above the transform group, and the strip below it: the two background
 // buttons and the preview.
 void MainWindow::createPreviewStrip(QWidget* client) {
-  exitButton = makePushButton({}, tr("Выход"), u"exitButton"_s, client, {14, 181, 322, 17});
-  exitButton->setToolTip(tr("Закрыть..."));
-  connect(exitButton, &QPushButton::clicked, this, &MainWindow::close);
-
-  pickBackgroundButton =
-      makeToolButton("pickBackgroundButton", backgroundGlyph(), client, {8, 272, 23, 22});
-  connect(pickBackgroundButton, &QToolButton::clicked, this, &MainWindow::pickBackground);
-  showBackgroundButton =
-      makeToolButton("showBackgroundButton", pagePreviewGlyph(), client, {8, 296, 23, 22});
-  connect(showBackgroundButton, &QToolButton::clicked, this, &MainWindow::showBackground);
+  pressWithEnter(ui_->exitButton);
+  connect(ui_->exitButton, &QPushButton::clicked, this, &MainWindow::close);
+  ui_->pickBackgroundButton->setIcon(backgroundGlyph());
+  connect(ui_->pickBackgroundButton, &QToolButton::clicked, this, &MainWindow::pickBackground);
+  ui_->showBackgroundButton->setIcon(pagePreviewGlyph());
+  connect(ui_->showBackgroundButton, &QToolButton::clicked, this, &MainWindow::showBackground);
 
   if (const QString problem = webEngineStartProblem(); !problem.isEmpty()) {
     // Without the engine the window still transforms, copies and saves the page; only the view
@@ -368,15 +339,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::createPreviewView() {
-  previewView =
+  previewView_ =
       placed(new PreviewView(previewFile, centralWidget()), u"previewView"_s, kPreviewPlace);
   // The widget inside that takes the focus comes with the first page; until then the view itself
   // holds the preview's place in the tab order.
-  previewView->setFocusPolicy(Qt::StrongFocus);
+  previewView_->setFocusPolicy(Qt::StrongFocus);
   setTabOrders();
-  previewView->show();
-  emit previewViewCreated(previewView);
-  if (pageSaved_) previewView->load(QUrl::fromLocalFile(previewFile));
+  previewView_->show();
+  emit previewViewCreated(previewView_);
+  if (pageSaved_) previewView_->load(QUrl::fromLocalFile(previewFile));
 }
 
 // One permanent label: a temporary message would vanish and take the status with it.
@@ -393,12 +364,13 @@ void MainWindow::createStatusBar() {
 // Tab walks the window as its groups are ordered: exit button, style group (with the controls of
 // the visible mode page), transform group, preview.
 void MainWindow::setTabOrders() {
-  QList<QWidget*> chain = {exitButton, sizeBox, italicBox, boldBox, faceBox, snippetsBox, modeTabs};
-  for (int item = 0; item < schemeGroup->count(); ++item) chain.append(schemeGroup->item(item));
+  QList<QWidget*> chain = {ui_->exitButton, ui_->sizeBox,     ui_->italicBox, ui_->boldBox,
+                           ui_->faceBox,    ui_->snippetsBox, ui_->modeTabs};
+  for (int item = 0; item < schemeGroup_->count(); ++item) chain.append(schemeGroup_->item(item));
   for (const Mode mode : kGradientModes)
     for (ArrowSpinBox* box : limitBoxes(mode)) chain.append(box);
-  chain.append({textLine, markupLine, clearButton, transformButton});
-  if (previewView != nullptr) chain.append(previewView);
+  chain.append({ui_->textLine, ui_->markupLine, ui_->clearButton, ui_->transformButton});
+  if (previewView_ != nullptr) chain.append(previewView_);
   for (qsizetype index = 1; index < chain.size(); ++index)
     setTabOrder(chain.at(index - 1), chain.at(index));
 }
@@ -416,28 +388,19 @@ void MainWindow::showStartPage() {
   });
 }
 
-QToolButton* MainWindow::makeToolButton(const char* name, const QIcon& glyph, QWidget* parent,
-                                        const QRect& place) {
-  auto* button = placed(new QToolButton(parent), QString::fromLatin1(name), place);
-  button->setIcon(glyph);
-  button->setIconSize({16, 16});
-  button->setFocusPolicy(Qt::NoFocus);
-  return button;
-}
-
 void MainWindow::setStatusText(const QString& text) {
   statusLabel_->setText(text);
 }
 
 tamrela::MarkupRequest MainWindow::readRequest() const {
   tamrela::MarkupRequest request;
-  request.text = textLine->text().toStdString();
-  request.mode = static_cast<Mode>(modeTabs->currentIndex());
-  request.scheme = schemeGroup->itemIndex();
+  request.text = ui_->textLine->text().toStdString();
+  request.mode = static_cast<Mode>(ui_->modeTabs->currentIndex());
+  request.scheme = schemeGroup_->itemIndex();
   for (const ColorPanel* panel : stopPanels(request.mode)) request.stops.push_back(panel->color());
   for (const ArrowSpinBox* box : limitBoxes(request.mode)) request.limits.push_back(box->value());
-  request.style = {sizeBox->value(), selectedFace().toStdString(), italicBox->isChecked(),
-                   boldBox->isChecked()};
+  request.style = {ui_->sizeBox->value(), selectedFace().toStdString(), ui_->italicBox->isChecked(),
+                   ui_->boldBox->isChecked()};
   request.resolveSystemColor = [colors = palette()](tamrela::ColorValue color) {
     return resolveColorValue(color, colors);
   };
@@ -447,9 +410,9 @@ tamrela::MarkupRequest MainWindow::readRequest() const {
 // The face is the list entry the combo box's text names exactly; typed text that names none
 // gives no face at all.
 QString MainWindow::selectedFace() const {
-  const int index =
-      faceBox->findText(faceBox->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
-  return index >= 0 ? faceBox->itemText(index) : QString();
+  const int index = ui_->faceBox->findText(ui_->faceBox->currentText(),
+                                           Qt::MatchFixedString | Qt::MatchCaseSensitive);
+  return index >= 0 ? ui_->faceBox->itemText(index) : QString();
 }
 
 // The output line takes the focus with its whole text selected, ready to be copied. The selection
@@ -457,15 +420,15 @@ QString MainWindow::selectedFace() const {
 // that doubled the time the line takes to show.
 void MainWindow::showMarkup(const std::string& markup) {
   const QString text = QString::fromStdString(markup);
-  markupLine->setText(text);
-  markupLine->setFocus(Qt::OtherFocusReason);
-  markupLine->setSelection(0, static_cast<int>(text.size()));
+  ui_->markupLine->setText(text);
+  ui_->markupLine->setFocus(Qt::OtherFocusReason);
+  ui_->markupLine->setSelection(0, static_cast<int>(text.size()));
 }
 
 void MainWindow::saveAndShowPage() {
   previewPage.saveToFile(previewFile);
   pageSaved_ = true;
-  if (previewView != nullptr) previewView->load(QUrl::fromLocalFile(previewFile));
+  if (previewView_ != nullptr) previewView_->load(QUrl::fromLocalFile(previewFile));
 }
 
 // A failing step ends its command and is reported once; what the command did before it stays.
@@ -478,40 +441,41 @@ void MainWindow::runReportingErrors(const std::function<void()>& command) {
 }
 
 void MainWindow::transform() {
-  if (textLine->text().isEmpty()) return;
+  if (ui_->textLine->text().isEmpty()) return;
   runReportingErrors([this] {
     const tamrela::MarkupRequest request = readRequest();
     try {
       showMarkup(lastTransform_.make(request, *random_));
       if (request.mode == Mode::ThreeColor || request.mode == Mode::FourColor) {
-        markupLine->copy();
+        ui_->markupLine->copy();
         setStatusText(tr("трансформация произведена успешно"));
       }
     } catch (const tamrela::TextTooShort& tooShort) {
       // The output line, and so the clipboard, keep what they had.
       setStatusText(tr("пожайлуста введите больше символов (>=%1)").arg(tooShort.minimum()));
-      textLine->setFocus(Qt::OtherFocusReason);
-      textLine->selectAll();  // the edit selects its whole text when the focus comes back to it
+      ui_->textLine->setFocus(Qt::OtherFocusReason);
+      ui_->textLine
+          ->selectAll();  // the edit selects its whole text when the focus comes back to it
     }
-    previewPage.setMarkupPage(pageBackground, markupLine->text());
+    previewPage.setMarkupPage(pageBackground, ui_->markupLine->text());
     saveAndShowPage();
   });
   memoryReturn_->start();
 }
 
 void MainWindow::clearLines() {
-  textLine->clear();
-  markupLine->clear();
-  textLine->setFocus(Qt::OtherFocusReason);
+  ui_->textLine->clear();
+  ui_->markupLine->clear();
+  ui_->textLine->setFocus(Qt::OtherFocusReason);
   memoryReturn_->start();
 }
 
 // The memo's selection joins the input line as it stands, its paragraph breaks as CR LF.
 void MainWindow::appendSnippet() {
-  QString selection = snippetsBox->textCursor().selectedText();
+  QString selection = ui_->snippetsBox->textCursor().selectedText();
   selection.replace(QChar::ParagraphSeparator, u"\r\n"_s);
   selection.replace(QChar::LineSeparator, u"\r\n"_s);
-  if (!selection.isEmpty()) textLine->setText(textLine->text() + selection);
+  if (!selection.isEmpty()) ui_->textLine->setText(ui_->textLine->text() + selection);
 }
 
 // The new background shows from the next page on; the page on show is not rebuilt.

@@ -20,8 +20,6 @@ class ButtonTabWidget;
 class ColorPanel;
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
-class QIcon;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -30,6 +28,9 @@ class QTimer;
 class QToolButton;
 class QWebEngineView;
 class RadioGroup;
+namespace Ui {
+class MainWindow;
+}
 
 // The program's one window: the text goes in at the input line, the chosen colouring mode and
 // style turn it into markup in the output line, and the preview strip shows it as a page.
@@ -45,6 +46,27 @@ class MainWindow : public QMainWindow {
   // The colour stops and the limit boxes of a mode's page, in order; none for the spectrum.
   const QList<ColorPanel*>& stopPanels(tamrela::Mode mode) const;
   const QList<ArrowSpinBox*>& limitBoxes(tamrela::Mode mode) const;
+
+  // The controls the tests and the screenshot tool drive as a user would; each has its
+  // accessor's name as its object name.
+  QPushButton* exitButton() const;
+  QPlainTextEdit* snippetsBox() const;
+  QToolButton* appendSnippetButton() const;
+  QComboBox* faceBox() const;
+  ArrowSpinBox* sizeBox() const;
+  QCheckBox* italicBox() const;
+  QCheckBox* boldBox() const;
+  ButtonTabWidget* modeTabs() const;
+  QLineEdit* textLine() const;
+  QLineEdit* markupLine() const;
+  QPushButton* clearButton() const;
+  QPushButton* transformButton() const;
+  QToolButton* pickBackgroundButton() const;
+  QToolButton* showBackgroundButton() const;
+  RadioGroup* schemeGroup() const { return schemeGroup_; }
+  // Null until the window's first paint, and when the web engine cannot start here; a note then
+  // stands in the preview's place.
+  QWebEngineView* previewView() const { return previewView_; }
 
  signals:
   // The preview's web view is made after the window's first paint; it then loads the page.
@@ -62,18 +84,15 @@ class MainWindow : public QMainWindow {
   void pickStopColor(ColorPanel* panel);
 
  private:
-  void createStyleGroup(QWidget* client);
+  void createStyleGroup();
   void createModePages();
   QWidget* createGradientPage(tamrela::Mode mode);
-  void createTransformGroup(QWidget* client);
+  void createTransformGroup();
   void createPreviewStrip(QWidget* client);
   void createPreviewView();
   void createStatusBar();
   void setTabOrders();
   void showStartPage();
-
-  QToolButton* makeToolButton(const char* name, const QIcon& glyph, QWidget* parent,
-                              const QRect& place);
 
   tamrela::MarkupRequest readRequest() const;
   QString selectedFace() const;
@@ -83,32 +102,6 @@ class MainWindow : public QMainWindow {
   void runReportingErrors(const std::function<void()>& command);
 
  public:
-  // The controls, each with its member's name as its object name. They are public so that the
-  // tests and the screenshot tool can drive the window as a user would.
-  QPushButton* exitButton;
-  QGroupBox* styleGroup;
-  QPlainTextEdit* snippetsBox;
-  QToolButton* appendSnippetButton;
-  QComboBox* faceBox;
-  ArrowSpinBox* sizeBox;
-  QCheckBox* italicBox;
-  QCheckBox* boldBox;
-  ButtonTabWidget* modeTabs;
-  QWidget* spectrumPage;
-  RadioGroup* schemeGroup;
-  QWidget* twoColorPage;
-  QWidget* threeColorPage;
-  QWidget* fourColorPage;
-  QGroupBox* transformGroup;
-  QLineEdit* textLine;
-  QLineEdit* markupLine;
-  QPushButton* clearButton;
-  QPushButton* transformButton;
-  QToolButton* pickBackgroundButton;
-  QToolButton* showBackgroundButton;
-  // Null when the web engine cannot start here; a note then stands in the preview's place.
-  QWebEngineView* previewView = nullptr;
-
   // The colour dialog the panels and the background command share, the lines of the preview page,
   // the page's background ("black" or a colour code without "#") and the file it is saved to.
   SharedColorDialog colorDialog;
@@ -117,6 +110,9 @@ class MainWindow : public QMainWindow {
   const QString previewFile;
 
  private:
+  std::unique_ptr<Ui::MainWindow> ui_;  // the fixed form and its controls, from main_window.ui
+  RadioGroup* schemeGroup_ = nullptr;
+  QWebEngineView* previewView_ = nullptr;
   std::unique_ptr<tamrela::RandomSource> random_;
   LastTransform lastTransform_;
   bool pageSaved_ = false;  // the preview file holds a page the view can show

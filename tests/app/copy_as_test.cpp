@@ -32,8 +32,8 @@ void withMarkupLineMenu(MainWindow& form, const std::function<void(QMenu*)>& use
     }
   });
   QContextMenuEvent event(QContextMenuEvent::Mouse, {5, 5},
-                          form.markupLine->mapToGlobal(QPoint(5, 5)));
-  QApplication::sendEvent(form.markupLine, &event);
+                          form.markupLine()->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(form.markupLine(), &event);
   QVERIFY2(used, "the context menu did not open");
 }
 
@@ -126,28 +126,28 @@ void CopyAsTest::eachEntryCopiesTheLastTransformInItsFormat() {
   const QString text = u"Hello <colourful> world \U0001F44D\U0001F3FD"_s;
   transform(*form, Mode::FourColor, text);
   const tamrela::MarkupRequest request = defaultRequest(Mode::FourColor, text);
-  QCOMPARE(form->markupLine->text(), engineMarkup(request, Format::Font));
+  QCOMPARE(form->markupLine()->text(), engineMarkup(request, Format::Font));
 
   QCOMPARE(copyAs(*form, label), engineMarkup(request, format));
   // The output line and the preview keep the font markup.
-  QCOMPARE(form->markupLine->text(), engineMarkup(request, Format::Font));
+  QCOMPARE(form->markupLine()->text(), engineMarkup(request, Format::Font));
 }
 
 void CopyAsTest::randomColoursAreNotDrawnAgain() {
   auto form = openWindow();
   chooseMode(*form, Mode::Spectrum);
-  form->schemeGroup->setItemIndex(0);  // random colours for every slot
-  retypeText(form->textLine, u"Chaos in nineteen slots and more"_s);
-  QTest::mouseClick(form->transformButton, Qt::LeftButton);
-  tamrela::MarkupRequest request = defaultRequest(Mode::Spectrum, form->textLine->text());
+  form->schemeGroup()->setItemIndex(0);  // random colours for every slot
+  retypeText(form->textLine(), u"Chaos in nineteen slots and more"_s);
+  QTest::mouseClick(form->transformButton(), Qt::LeftButton);
+  tamrela::MarkupRequest request = defaultRequest(Mode::Spectrum, form->textLine()->text());
   request.scheme = 0;
 
   const QString first = copyAs(*form, u"BBCode"_s);
   QCOMPARE(first, engineMarkup(request, Format::BbCode));
   QCOMPARE(copyAs(*form, u"BBCode"_s), first);
   // Copying drew nothing: the next transform makes the generator's second set of draws.
-  QTest::mouseClick(form->transformButton, Qt::LeftButton);
-  QCOMPARE(form->markupLine->text(), engineMarkup(request, Format::Font, 2));
+  QTest::mouseClick(form->transformButton(), Qt::LeftButton);
+  QCOMPARE(form->markupLine()->text(), engineMarkup(request, Format::Font, 2));
   QVERIFY(copyAs(*form, u"BBCode"_s) != first);
 }
 
@@ -159,7 +159,7 @@ void CopyAsTest::neighbouringRunsOfOneColourAreCopiedAsOne() {
   chooseMode(*form, Mode::ThreeColor);
   for (ArrowSpinBox* box : form->limitBoxes(Mode::ThreeColor)) box->setValue(1);
   transform(*form, Mode::ThreeColor, u"abcdef"_s);
-  QCOMPARE(form->markupLine->text(),
+  QCOMPARE(form->markupLine()->text(),
            u"<B><font size=4 face=\"Times New Roman\"><font color=FF0000>ab</font>"
            "<font color=00FF00>c</font><font color=00FF00>de</font><font color=0000FF>f</font>"
            "</font></B>"_s);
@@ -178,7 +178,7 @@ void CopyAsTest::entriesWaitForATransform() {
   });
   transform(*form, Mode::TwoColor, u"Hi"_s);
   withMarkupLineMenu(*form, [](QMenu* menu) { QVERIFY(copyAsMenu(menu)->isEnabled()); });
-  QTest::mouseClick(form->clearButton, Qt::LeftButton);
+  QTest::mouseClick(form->clearButton(), Qt::LeftButton);
   withMarkupLineMenu(*form, [](QMenu* menu) { QVERIFY(!copyAsMenu(menu)->isEnabled()); });
 }
 

@@ -101,8 +101,8 @@ QString transformIntoFailedSave(MainWindow& form, const QString& message) {
     QCOMPARE(shown.count, 1);
     QCOMPARE(shown.text, message);
     QCOMPARE(shown.icon, QMessageBox::Critical);
-    QCOMPARE(form.markupLine->text(), markup);
-    QCOMPARE(form.markupLine->selectedText(), markup);
+    QCOMPARE(form.markupLine()->text(), markup);
+    QCOMPARE(form.markupLine()->selectedText(), markup);
     QCOMPARE(clipboardText(), markup);
     QCOMPARE(statusText(form), kDone);
   }();
@@ -145,33 +145,33 @@ void FaultsTest::failedSaveShowsTheErrorBox() {
   const bool viewLoads = openAndWaitForStartPage(form);
   transform(*form, Mode::FourColor, u"Hello wonderful world"_s);
   if (viewLoads)
-    QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView, false), u"Hello wonderful world"_s,
+    QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView(), false), u"Hello wonderful world"_s,
                               20000);
 
   FolderInThePagesPlace fault(home_->previewFile());
   QVERIFY(fault.made());
   std::optional<QSignalSpy> loads;
-  if (viewLoads) loads.emplace(form->previewView, &QWebEngineView::loadStarted);
+  if (viewLoads) loads.emplace(form->previewView(), &QWebEngineView::loadStarted);
 
   transformIntoFailedSave(*form, cannotCreate(home_->previewFile()));
   if (QTest::currentTestFailed()) return;
 
   ShownBox backgroundShown;
   expectErrorBox(backgroundShown);
-  QTest::mouseClick(form->showBackgroundButton, Qt::LeftButton);
+  QTest::mouseClick(form->showBackgroundButton(), Qt::LeftButton);
   QCOMPARE(backgroundShown.count, 1);
   QCOMPARE(backgroundShown.text, cannotCreate(home_->previewFile()));
   QCOMPARE(fileBytes(home_->previewFile() + u"/kept.txt"_s), QByteArray("kept\n"));
   if (viewLoads) {
-    QCOMPARE(pageContent(form->previewView, false), u"Hello wonderful world"_s);
+    QCOMPARE(pageContent(form->previewView(), false), u"Hello wonderful world"_s);
     QCOMPARE(loads->count(), 0);
   }
 
   fault.takeOff();
   transform(*form, Mode::ThreeColor, u"Back to normal"_s);
-  QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", form->markupLine->text()));
+  QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", form->markupLine()->text()));
   if (viewLoads)
-    QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView, false), u"Back to normal"_s, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView(), false), u"Back to normal"_s, 20000);
 }
 
 // A preview file that cannot be written at start-up: the error box, with the program's title,
@@ -198,13 +198,13 @@ void FaultsTest::faultAtStartUp() {
   QCOMPARE(later.count, 1);
   QCOMPARE(later.text, cannotCreate(home_->previewFile()));
   const QString markup = firstMarkup(defaultRequest(Mode::Spectrum, u"Hello world"_s));
-  QCOMPARE(form->markupLine->text(), markup);
+  QCOMPARE(form->markupLine()->text(), markup);
   const QRegularExpression colored(u"<font color=[0-9A-F]{6}>"_s);
   QCOMPARE(markup.count(colored), markup.count(u"<font color="_s));
   QVERIFY(markup.count(colored) > 0);
 
   fault.takeOff();
-  QTest::mouseClick(form->showBackgroundButton, Qt::LeftButton);
+  QTest::mouseClick(form->showBackgroundButton(), Qt::LeftButton);
   QCOMPARE(fileBytes(home_->previewFile()), kStartPage);
 }
 
@@ -240,13 +240,13 @@ void FaultsTest::clipboardThatLosesTheMarkup() {
   disconnect(thief);
   const QString markup = firstMarkup(defaultRequest(Mode::FourColor, u"Hello wonderful world"_s));
   QCOMPARE(clipboardText(), takenBy);
-  QCOMPARE(form->markupLine->text(), markup);
-  QCOMPARE(form->markupLine->selectedText(), markup);
-  QVERIFY(form->markupLine->hasFocus());
+  QCOMPARE(form->markupLine()->text(), markup);
+  QCOMPARE(form->markupLine()->selectedText(), markup);
+  QVERIFY(form->markupLine()->hasFocus());
   QCOMPARE(statusText(*form), kDone);
   QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", markup));
 
-  QTest::keyClick(form->markupLine, Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(form->markupLine(), Qt::Key_C, Qt::ControlModifier);
   QCOMPARE(clipboardText(), markup);
 }
 
@@ -311,7 +311,7 @@ class WebEngineFaultChild : public QObject {
 void WebEngineFaultChild::windowWorks() {
   ScopedHome home;
   auto form = openWindow();
-  QCOMPARE(form->previewView != nullptr, viewExpected_);
+  QCOMPARE(form->previewView() != nullptr, viewExpected_);
   auto* note = form->findChild<QLabel*>(u"previewUnavailable"_s);
   QCOMPARE(note != nullptr, !viewExpected_);
   if (note != nullptr) {
@@ -322,16 +322,16 @@ void WebEngineFaultChild::windowWorks() {
 
   transform(*form, Mode::FourColor, u"Hello wonderful world"_s);
   const QString markup = firstMarkup(defaultRequest(Mode::FourColor, u"Hello wonderful world"_s));
-  QCOMPARE(form->markupLine->text(), markup);
+  QCOMPARE(form->markupLine()->text(), markup);
   QCOMPARE(clipboardText(), markup);
   QCOMPARE(statusText(*form), kDone);
   QCOMPARE(fileBytes(home.previewFile()), markupPage("black", markup));
 
-  QTest::mouseClick(form->showBackgroundButton, Qt::LeftButton);
+  QTest::mouseClick(form->showBackgroundButton(), Qt::LeftButton);
   QCOMPARE(fileBytes(home.previewFile()), kStartPage);
-  QTest::mouseClick(form->clearButton, Qt::LeftButton);
-  QVERIFY(form->textLine->text().isEmpty() && form->markupLine->text().isEmpty());
-  QTest::mouseClick(form->exitButton, Qt::LeftButton);
+  QTest::mouseClick(form->clearButton(), Qt::LeftButton);
+  QVERIFY(form->textLine()->text().isEmpty() && form->markupLine()->text().isEmpty());
+  QTest::mouseClick(form->exitButton(), Qt::LeftButton);
   QVERIFY(!form->isVisible());
 }
 

@@ -155,6 +155,8 @@ class FormTest : public QObject {
   void controlsLieInsideTheirParents();
   void captionsAreNotClipped_data();
   void captionsAreNotClipped();
+  void modeButtonsFitTheirCaptionsUncovered_data();
+  void modeButtonsFitTheirCaptionsUncovered();
   void tabWalksTheWindowInOrder();
   void modeButtonsSwitchTheMode();
 
@@ -213,7 +215,7 @@ void FormTest::reopenInLanguage(bool english) {
   language_ = std::make_unique<ScopedWindowLanguage>(WindowLanguage::English);
   QVERIFY(language_->loaded());
   form_ = openWindow();
-  QCOMPARE(form_->transformButton->text(), u"Transform"_s);
+  QCOMPARE(form_->transformButton()->text(), u"Transform"_s);
 }
 
 void FormTest::startsWithItsDefaults() {
@@ -227,22 +229,22 @@ void FormTest::startsWithItsDefaults() {
   // Centred before the frame is known: off by at most the frame's width.
   QVERIFY((form.frameGeometry().center() - screenCentre).manhattanLength() <= 8);
 
-  QCOMPARE(form.modeTabs->currentIndex(), 3);
-  QCOMPARE(form.modeTabs->tabText(3), u"4 цвета"_s);
-  QCOMPARE(form.schemeGroup->item(form.schemeGroup->itemIndex())->text(), u"Норма"_s);
-  QCOMPARE(form.sizeBox->value(), 4);
-  QCOMPARE(form.sizeBox->minimum(), 1);
-  QCOMPARE(form.sizeBox->maximum(), 7);
-  QCOMPARE(form.faceBox->currentText(), u"Times New Roman"_s);
-  QCOMPARE(form.faceBox->currentIndex(), 12);
-  QCOMPARE(form.faceBox->count(), 16);
-  QVERIFY(!form.italicBox->isChecked());
-  QVERIFY(form.boldBox->isChecked());
-  QVERIFY(form.textLine->text().isEmpty());
-  QVERIFY(form.markupLine->text().isEmpty());
+  QCOMPARE(form.modeTabs()->currentIndex(), 3);
+  QCOMPARE(form.modeTabs()->tabText(3), u"4 цвета"_s);
+  QCOMPARE(form.schemeGroup()->item(form.schemeGroup()->itemIndex())->text(), u"Норма"_s);
+  QCOMPARE(form.sizeBox()->value(), 4);
+  QCOMPARE(form.sizeBox()->minimum(), 1);
+  QCOMPARE(form.sizeBox()->maximum(), 7);
+  QCOMPARE(form.faceBox()->currentText(), u"Times New Roman"_s);
+  QCOMPARE(form.faceBox()->currentIndex(), 12);
+  QCOMPARE(form.faceBox()->count(), 16);
+  QVERIFY(!form.italicBox()->isChecked());
+  QVERIFY(form.boldBox()->isChecked());
+  QVERIFY(form.textLine()->text().isEmpty());
+  QVERIFY(form.markupLine()->text().isEmpty());
   QCOMPARE(statusText(form), kGreeting);
-  QCOMPARE(form.snippetsBox->toPlainText().split(u'\n').size(), 3);
-  QVERIFY(hasFocus(form.sizeBox));
+  QCOMPARE(form.snippetsBox()->toPlainText().split(u'\n').size(), 3);
+  QVERIFY(hasFocus(form.sizeBox()));
 }
 
 void FormTest::panelsStartInTheirColours_data() {
@@ -323,8 +325,8 @@ void FormTest::hintsAreShown() {
   auto* found = form_->findChild<QWidget*>(control);
   QVERIFY(found != nullptr);
   for (QWidget* widget = found; widget != nullptr; widget = widget->parentWidget())
-    if (const int page = form_->modeTabs->indexOf(widget); page >= 0)
-      form_->modeTabs->setCurrentIndex(page);
+    if (const int page = form_->modeTabs()->indexOf(widget); page >= 0)
+      form_->modeTabs()->setCurrentIndex(page);
   QTRY_VERIFY(!QToolTip::isVisible());
 
   const QPoint centre = found->rect().center();
@@ -342,8 +344,8 @@ void FormTest::controlsLieInsideTheirParents_data() {
 void FormTest::controlsLieInsideTheirParents() {
   QFETCH(bool, english);
   reopenInLanguage(english);
-  for (int page = 0; page < form_->modeTabs->count(); ++page) {
-    form_->modeTabs->setCurrentIndex(page);
+  for (int page = 0; page < form_->modeTabs()->count(); ++page) {
+    form_->modeTabs()->setCurrentIndex(page);
     QApplication::processEvents();
     for (QWidget* control : form_->findChildren<QWidget*>()) {
       const QString name = control->objectName();
@@ -376,15 +378,15 @@ void FormTest::captionsAreNotClipped() {
     return control->fontMetrics().horizontalAdvance(text);
   };
 
-  for (QPushButton* button : {form.exitButton, form.clearButton, form.transformButton}) {
+  for (QPushButton* button : {form.exitButton(), form.clearButton(), form.transformButton()}) {
     const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
     QVERIFY(fits(button, textWidth(button, button->text()) + icon + 8, button->width()));
     QVERIFY(fits(button, button->fontMetrics().height(), button->height() - 2));
   }
   // Check boxes, radio buttons and labels grow to their captions: drawn wider than they are,
   // none of them puts anything beyond its own width.
-  for (int page = 0; page < form.modeTabs->count(); ++page) {
-    form.modeTabs->setCurrentIndex(page);
+  for (int page = 0; page < form.modeTabs()->count(); ++page) {
+    form.modeTabs()->setCurrentIndex(page);
     QApplication::processEvents();
     QList<QWidget*> captioned;
     for (QWidget* widget : form.findChildren<QWidget*>()) {
@@ -410,11 +412,11 @@ void FormTest::captionsAreNotClipped() {
   }
 
   QStyleOptionComboBox comboOption;
-  comboOption.initFrom(form.faceBox);
+  comboOption.initFrom(form.faceBox());
   comboOption.editable = true;
-  const QRect field = form.faceBox->style()->subControlRect(
-      QStyle::CC_ComboBox, &comboOption, QStyle::SC_ComboBoxEditField, form.faceBox);
-  QVERIFY(fits(form.faceBox, textWidth(form.faceBox, u"Times New Roman"_s), field.width()));
+  const QRect field = form.faceBox()->style()->subControlRect(
+      QStyle::CC_ComboBox, &comboOption, QStyle::SC_ComboBoxEditField, form.faceBox());
+  QVERIFY(fits(form.faceBox(), textWidth(form.faceBox(), u"Times New Roman"_s), field.width()));
 
   for (QSpinBox* box : form.findChildren<ArrowSpinBox*>()) {
     QStyleOptionSpinBox option;
@@ -427,8 +429,47 @@ void FormTest::captionsAreNotClipped() {
   }
 }
 
+// Each mode button is as wide as its caption needs, no wider, and no control beside the mode tabs
+// (the notes box above all, which stands right of them) lies over any part of a button.
+void FormTest::modeButtonsFitTheirCaptionsUncovered_data() {
+  addLanguageRows();
+}
+
+void FormTest::modeButtonsFitTheirCaptionsUncovered() {
+  QFETCH(bool, english);
+  reopenInLanguage(english);
+  MainWindow& form = *form_;
+  ButtonTabBar* bar = modeButtons(form);
+  // Room for the button's frame and a little air either side of the caption.
+  constexpr int kMostPadding = 16;
+  const auto inWindow = [&form](const QWidget* widget, const QRect& place) {
+    return QRect(widget->mapTo(&form, place.topLeft()), place.size());
+  };
+  QList<QWidget*> others;
+  for (QWidget* widget : form.findChildren<QWidget*>()) {
+    const QString name = widget->objectName();
+    if (name.isEmpty() || name.startsWith(u"qt_"_s) || !widget->isVisible()) continue;
+    if (widget->isAncestorOf(bar) || form.modeTabs()->isAncestorOf(widget)) continue;
+    others.append(widget);
+  }
+  QVERIFY(others.contains(form.snippetsBox()));
+
+  for (int tab = 0; tab < bar->count(); ++tab) {
+    const QString caption = bar->tabText(tab);
+    const QRect button = bar->buttonRect(tab);
+    const int text = bar->fontMetrics().horizontalAdvance(caption);
+    QVERIFY2(button.width() >= text && button.width() <= text + kMostPadding,
+             qPrintable(caption + u": "_s + QString::number(button.width()) +
+                        u" pixels wide for a caption of "_s + QString::number(text)));
+    QVERIFY2(bar->rect().contains(button), qPrintable(caption + u" sticks out of its bar"_s));
+    for (QWidget* other : others)
+      QVERIFY2(!inWindow(bar, button).intersects(inWindow(other, other->rect())),
+               qPrintable(caption + u" is covered by "_s + other->objectName()));
+  }
+}
+
 void FormTest::tabWalksTheWindowInOrder() {
-  form_->exitButton->setFocus(Qt::TabFocusReason);
+  form_->exitButton()->setFocus(Qt::TabFocusReason);
   const QStringList expected = {
       u"sizeBox"_s,         u"italicBox"_s,   u"boldBox"_s,         u"faceBox"_s,
       u"snippetsBox"_s,     u"modeTabs"_s,    u"fourColorLimit1"_s, u"fourColorLimit2"_s,
@@ -445,8 +486,8 @@ void FormTest::tabWalksTheWindowInOrder() {
 void FormTest::modeButtonsSwitchTheMode() {
   for (const Mode mode : {Mode::Spectrum, Mode::ThreeColor, Mode::TwoColor, Mode::FourColor}) {
     chooseMode(*form_, mode);
-    QCOMPARE(form_->modeTabs->currentIndex(), static_cast<int>(mode));
-    QVERIFY(form_->modeTabs->currentWidget()->isVisible());
+    QCOMPARE(form_->modeTabs()->currentIndex(), static_cast<int>(mode));
+    QVERIFY(form_->modeTabs()->currentWidget()->isVisible());
   }
 }
 
@@ -472,13 +513,13 @@ void FormTest::transformFillsTheOutputLine() {
   transform(form, static_cast<Mode>(mode), text);
 
   const QString expected = firstMarkup(defaultRequest(static_cast<Mode>(mode), text));
-  QCOMPARE(form.markupLine->text(), expected);
-  QVERIFY(hasFocus(form.markupLine));
-  QCOMPARE(form.markupLine->selectedText(), expected);
+  QCOMPARE(form.markupLine()->text(), expected);
+  QVERIFY(hasFocus(form.markupLine()));
+  QCOMPARE(form.markupLine()->selectedText(), expected);
   // Selected from its start, with the cursor at its end, as select-all leaves a line.
-  QCOMPARE(form.markupLine->selectionStart(), 0);
-  QCOMPARE(form.markupLine->cursorPosition(), expected.size());
-  QCOMPARE(form.textLine->text(), text);
+  QCOMPARE(form.markupLine()->selectionStart(), 0);
+  QCOMPARE(form.markupLine()->cursorPosition(), expected.size());
+  QCOMPARE(form.textLine()->text(), text);
   if (copies) {
     QCOMPARE(clipboardText(), expected);
     QCOMPARE(statusText(form), u"трансформация произведена успешно"_s);
@@ -512,27 +553,27 @@ void FormTest::shortTextIsRefused() {
   QFETCH(QString, message);
   MainWindow& form = *form_;
   transform(form, static_cast<Mode>(mode), accepted);
-  const QString previous = form.markupLine->text();
+  const QString previous = form.markupLine()->text();
   QVERIFY(!previous.isEmpty());
   QApplication::clipboard()->setText(kUserClipboard);
-  form.markupLine->setSelection(0, 5);
+  form.markupLine()->setSelection(0, 5);
 
   transform(form, static_cast<Mode>(mode), refused);
   QCOMPARE(statusText(form), message);
-  QCOMPARE(form.markupLine->text(), previous);
+  QCOMPARE(form.markupLine()->text(), previous);
   QCOMPARE(clipboardText(), kUserClipboard);
-  QVERIFY(hasFocus(form.textLine));
+  QVERIFY(hasFocus(form.textLine()));
   // The refused text is selected, so typing a longer one replaces it.
-  QCOMPARE(form.textLine->selectedText(), refused);
+  QCOMPARE(form.textLine()->selectedText(), refused);
 }
 
 void FormTest::emptyInputDoesNothing() {
   MainWindow& form = *form_;
   for (const Mode mode : {Mode::Spectrum, Mode::TwoColor, Mode::ThreeColor, Mode::FourColor}) {
     chooseMode(form, mode);
-    form.markupLine->setText(u"earlier output"_s);
-    QTest::mouseClick(form.transformButton, Qt::LeftButton);
-    QCOMPARE(form.markupLine->text(), u"earlier output"_s);
+    form.markupLine()->setText(u"earlier output"_s);
+    QTest::mouseClick(form.transformButton(), Qt::LeftButton);
+    QCOMPARE(form.markupLine()->text(), u"earlier output"_s);
     QCOMPARE(statusText(form), kGreeting);
     QCOMPARE(clipboardText(), kUserClipboard);
   }
@@ -587,26 +628,26 @@ void FormTest::everyControlReachesTheMarkup() {
     while (box->value() > limit) QTest::keyClick(box, Qt::Key_Down);
     expected.limits.at(index) = limit;
   } else if (control == u"scheme"_s) {
-    click(form.schemeGroup->item(index));
+    click(form.schemeGroup()->item(index));
     expected.scheme = index;
   } else if (control == u"size"_s) {
-    QTest::keyClick(form.sizeBox, Qt::Key_Down);
+    QTest::keyClick(form.sizeBox(), Qt::Key_Down);
     expected.style.size = 3;
   } else if (control == u"face"_s) {
-    form.faceBox->setCurrentIndex(form.faceBox->findText(u"Verdana"_s));
+    form.faceBox()->setCurrentIndex(form.faceBox()->findText(u"Verdana"_s));
     expected.style.face = "Verdana";
   } else if (control == u"italic"_s) {
-    click(form.italicBox);
+    click(form.italicBox());
     expected.style.italic = true;
   } else if (control == u"bold"_s) {
-    click(form.boldBox);
+    click(form.boldBox());
     expected.style.bold = false;
   }
-  retypeText(form.textLine, text);
-  QTest::mouseClick(form.transformButton, Qt::LeftButton);
+  retypeText(form.textLine(), text);
+  QTest::mouseClick(form.transformButton(), Qt::LeftButton);
 
   const QString markup = firstMarkup(expected);
-  QCOMPARE(form.markupLine->text(), markup);
+  QCOMPARE(form.markupLine()->text(), markup);
   QVERIFY(markup != firstMarkup(defaultRequest(static_cast<Mode>(mode), text)));
 }
 
@@ -635,35 +676,35 @@ void FormTest::styleComesFromTheControls() {
   MainWindow& form = *form_;
   // The arrow keys change the size; the spin box stops at its ends.
   for (int step = 0; step < std::abs(sizeSteps); ++step)
-    QTest::keyClick(form.sizeBox, sizeSteps > 0 ? Qt::Key_Up : Qt::Key_Down);
-  form.faceBox->setCurrentIndex(form.faceBox->findText(face));
-  if (form.italicBox->isChecked() != italic) click(form.italicBox);
-  if (form.boldBox->isChecked() != bold) click(form.boldBox);
+    QTest::keyClick(form.sizeBox(), sizeSteps > 0 ? Qt::Key_Up : Qt::Key_Down);
+  form.faceBox()->setCurrentIndex(form.faceBox()->findText(face));
+  if (form.italicBox()->isChecked() != italic) click(form.italicBox());
+  if (form.boldBox()->isChecked() != bold) click(form.boldBox());
 
   const QString text = u"Hello wonderful world"_s;
   transform(form, Mode::TwoColor, text);
   tamrela::MarkupRequest request = defaultRequest(Mode::TwoColor, text);
   request.style = {std::clamp(4 + sizeSteps, 1, 7), face.toStdString(), italic, bold};
-  QCOMPARE(form.markupLine->text(), firstMarkup(request));
-  QVERIFY(form.markupLine->text().startsWith(opening));
+  QCOMPARE(form.markupLine()->text(), firstMarkup(request));
+  QVERIFY(form.markupLine()->text().startsWith(opening));
 }
 
 // Text typed into the face list picks the entry it names exactly, or none; it is never added.
 void FormTest::typedFaceNamingNoEntryGivesNoFace() {
   MainWindow& form = *form_;
-  QLineEdit* faceText = form.faceBox->lineEdit();
+  QLineEdit* faceText = form.faceBox()->lineEdit();
   retypeText(faceText, u"Papyrus"_s);
   QTest::keyClick(faceText, Qt::Key_Return);
-  QCOMPARE(form.faceBox->count(), 16);
+  QCOMPARE(form.faceBox()->count(), 16);
 
   transform(form, Mode::TwoColor, u"Hello"_s);
-  QVERIFY2(form.markupLine->text().startsWith(u"<B><font size=4 face=\"\">"_s),
-           qPrintable(form.markupLine->text().left(40)));
+  QVERIFY2(form.markupLine()->text().startsWith(u"<B><font size=4 face=\"\">"_s),
+           qPrintable(form.markupLine()->text().left(40)));
 
   retypeText(faceText, u"Tahoma"_s);
-  QTest::mouseClick(form.transformButton, Qt::LeftButton);
-  QVERIFY(form.markupLine->text().startsWith(u"<B><font size=4 face=\"Tahoma\">"_s));
-  QCOMPARE(form.faceBox->count(), 16);
+  QTest::mouseClick(form.transformButton(), Qt::LeftButton);
+  QVERIFY(form.markupLine()->text().startsWith(u"<B><font size=4 face=\"Tahoma\">"_s));
+  QCOMPARE(form.faceBox()->count(), 16);
 }
 
 void FormTest::spinBoxTextCannotBeTyped() {
@@ -697,16 +738,16 @@ void FormTest::longTextTransformsWhole() {
   const QString text = longText(100000);
   chooseMode(form, static_cast<Mode>(mode));
   QApplication::clipboard()->setText(text);
-  form.textLine->setFocus();
-  QTest::keySequence(form.textLine, QKeySequence::Paste);
-  QCOMPARE(form.textLine->text(), text);
+  form.textLine()->setFocus();
+  QTest::keySequence(form.textLine(), QKeySequence::Paste);
+  QCOMPARE(form.textLine()->text(), text);
   QApplication::clipboard()->setText(kUserClipboard);
 
-  QTest::mouseClick(form.transformButton, Qt::LeftButton);
+  QTest::mouseClick(form.transformButton(), Qt::LeftButton);
   const QString expected = firstMarkup(defaultRequest(static_cast<Mode>(mode), text));
-  QCOMPARE(form.markupLine->text().size(), expected.size());
-  QCOMPARE(form.markupLine->text(), expected);
-  QCOMPARE(form.markupLine->selectedText().size(), expected.size());
+  QCOMPARE(form.markupLine()->text().size(), expected.size());
+  QCOMPARE(form.markupLine()->text(), expected);
+  QCOMPARE(form.markupLine()->selectedText().size(), expected.size());
   if (mode >= 2) QCOMPARE(clipboardText(), expected);
 }
 
@@ -727,7 +768,7 @@ void FormTest::enterPressesTheFocusedButton() {
   QFETCH(bool, keypad);
   MainWindow& form = *form_;
   const QString text = u"Hello wonderful world"_s;
-  form.textLine->setText(text);
+  form.textLine()->setText(text);
   auto* focused = form.findChild<QWidget*>(control);
   QVERIFY(focused != nullptr);
   focused->setFocus();
@@ -735,8 +776,8 @@ void FormTest::enterPressesTheFocusedButton() {
                   keypad ? Qt::KeypadModifier : Qt::NoModifier);
 
   const QString markup = firstMarkup(defaultRequest(Mode::FourColor, text));
-  QCOMPARE(form.markupLine->text(), control == u"transformButton"_s ? markup : QString());
-  QCOMPARE(form.textLine->text(), control == u"clearButton"_s ? QString() : text);
+  QCOMPARE(form.markupLine()->text(), control == u"transformButton"_s ? markup : QString());
+  QCOMPARE(form.textLine()->text(), control == u"clearButton"_s ? QString() : text);
   QCOMPARE(form.isVisible(), control != u"exitButton"_s);
 }
 
@@ -745,18 +786,18 @@ void FormTest::newEmptiesBothLines() {
   transform(form, Mode::FourColor, u"Hello wonderful world"_s);
   const QString copied = clipboardText();
   const QString status = statusText(form);
-  click(form.clearButton);
-  QVERIFY(form.textLine->text().isEmpty());
-  QVERIFY(form.markupLine->text().isEmpty());
-  QVERIFY(hasFocus(form.textLine));
+  click(form.clearButton());
+  QVERIFY(form.textLine()->text().isEmpty());
+  QVERIFY(form.markupLine()->text().isEmpty());
+  QVERIFY(hasFocus(form.textLine()));
   QCOMPARE(clipboardText(), copied);
   QCOMPARE(statusText(form), status);
 
   // With both lines empty already, only the focus moves.
-  form.snippetsBox->setFocus();
-  click(form.clearButton);
-  QVERIFY(form.textLine->text().isEmpty());
-  QVERIFY(hasFocus(form.textLine));
+  form.snippetsBox()->setFocus();
+  click(form.clearButton());
+  QVERIFY(form.textLine()->text().isEmpty());
+  QVERIFY(hasFocus(form.textLine()));
 }
 
 void FormTest::snippetAppendsTheSelection_data() {
@@ -780,22 +821,22 @@ void FormTest::snippetAppendsTheSelection() {
   QFETCH(QString, before);
   QFETCH(QString, after);
   MainWindow& form = *form_;
-  form.snippetsBox->setPlainText(memo);
-  QTextCursor cursor = form.snippetsBox->textCursor();
+  form.snippetsBox()->setPlainText(memo);
+  QTextCursor cursor = form.snippetsBox()->textCursor();
   cursor.setPosition(start);
   cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-  form.snippetsBox->setTextCursor(cursor);
-  form.textLine->setText(before);
-  form.markupLine->setFocus();
+  form.snippetsBox()->setTextCursor(cursor);
+  form.textLine()->setText(before);
+  form.markupLine()->setFocus();
 
-  click(form.appendSnippetButton);
-  QCOMPARE(form.textLine->text(), after);
-  QCOMPARE(form.snippetsBox->toPlainText(), memo);
-  QVERIFY(hasFocus(form.markupLine));
+  click(form.appendSnippetButton());
+  QCOMPARE(form.textLine()->text(), after);
+  QCOMPARE(form.snippetsBox()->toPlainText(), memo);
+  QVERIFY(hasFocus(form.markupLine()));
 }
 
 void FormTest::exitClosesAtOnce() {
-  click(form_->exitButton);
+  click(form_->exitButton());
   QVERIFY(!form_->isVisible());
   QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
@@ -827,7 +868,7 @@ void FormTest::colourDialogOpensOnTheLastAcceptedColour() {
 
   DialogVisit background;
   answerColorDialog(background, Qt::white, false);
-  click(form.pickBackgroundButton);
+  click(form.pickBackgroundButton());
   QVERIFY(background.opened);
   QCOMPARE(background.openedOn, green);
 }
@@ -875,14 +916,14 @@ void FormTest::colourDialogSitsAThirdDownTheScreen() {
 void FormTest::colourDialogGivesTheFocusBack() {
   MainWindow& form = *form_;
   chooseMode(form, Mode::TwoColor);
-  form.textLine->setFocus();
+  form.textLine()->setFocus();
   for (const bool accept : {true, false}) {
     DialogVisit visit;
     answerColorDialog(visit, Qt::cyan, accept);
     click(form.stopPanels(Mode::TwoColor).at(0));
     QVERIFY(visit.opened);
     QTRY_VERIFY(form.isActiveWindow());
-    QTRY_VERIFY(hasFocus(form.textLine));
+    QTRY_VERIFY(hasFocus(form.textLine()));
   }
 }
 
@@ -900,8 +941,8 @@ void FormTest::recolouredPanelsFeedTheTransform() {
   transform(form, Mode::TwoColor, text);
   tamrela::MarkupRequest request = defaultRequest(Mode::TwoColor, text);
   request.stops = {tamrela::RgbColor(255, 0, 0), tamrela::RgbColor(255, 0, 0)};
-  QCOMPARE(form.markupLine->text(), firstMarkup(request));
-  QVERIFY(!form.markupLine->text().contains(u"0000FF"_s));
+  QCOMPARE(form.markupLine()->text(), firstMarkup(request));
+  QVERIFY(!form.markupLine()->text().contains(u"0000FF"_s));
 }
 
 void FormTest::errorMessagesEndInAFullStop_data() {

@@ -34,7 +34,7 @@ int main(int argc, char* argv[]) {
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
   // The preview's view comes just after the first paint.
-  (void)QTest::qWaitFor([&form] { return form.previewView != nullptr; }, 10000);
+  (void)QTest::qWaitFor([&form] { return form.previewView() != nullptr; }, 10000);
 
   bool loaded = false;
   // A dark blue page background, chosen through the colour dialog as a user would.
@@ -44,10 +44,10 @@ int main(int argc, char* argv[]) {
       dialog->accept();
     }
   });
-  QTest::mouseClick(form.pickBackgroundButton, Qt::LeftButton);
+  QTest::mouseClick(form.pickBackgroundButton(), Qt::LeftButton);
 
-  if (form.previewView != nullptr)
-    QObject::connect(form.previewView, &QWebEngineView::loadFinished,
+  if (form.previewView() != nullptr)
+    QObject::connect(form.previewView(), &QWebEngineView::loadFinished,
                      [&loaded](bool ok) { loaded = ok; });
   // Typed key by key; QTest::keyClicks knows only Latin-1 keys.
   const QString example =
@@ -55,9 +55,9 @@ int main(int argc, char* argv[]) {
           ? QStringLiteral("Hello! This is Tamrela in four colours")
           : QStringLiteral("Привет! Это Тамрела в четыре цвета");
   for (const QChar character : example)
-    QTest::sendKeyEvent(QTest::Click, form.textLine, Qt::Key_unknown, QString(character),
+    QTest::sendKeyEvent(QTest::Click, form.textLine(), Qt::Key_unknown, QString(character),
                         Qt::NoModifier);
-  QTest::mouseClick(form.transformButton, Qt::LeftButton);
+  QTest::mouseClick(form.transformButton(), Qt::LeftButton);
   if (!QTest::qWaitFor([&loaded] { return loaded; }, 20000))
     std::fputs("tamrela-screenshot: the preview did not load\n", stderr);
   // Give the view time to paint the page it has loaded.

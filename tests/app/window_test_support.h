@@ -111,12 +111,12 @@ inline QPointer<QTimer> expectErrorBox(ShownBox& shown) {
 inline QWebEngineView* waitForPreviewView(MainWindow& form) {
   const bool ready = QTest::qWaitFor(
       [&form] {
-        return form.previewView != nullptr ||
+        return form.previewView() != nullptr ||
                form.findChild<QLabel*>(QStringLiteral("previewUnavailable")) != nullptr;
       },
       20000);
   if (!ready) qWarning("the window made no preview view");
-  return form.previewView;
+  return form.previewView();
 }
 
 // Makes the window under test with the test seed, shows it and waits until it is active and has
@@ -132,7 +132,7 @@ inline std::unique_ptr<MainWindow> openWindow() {
 
 // The buttons that choose the mode.
 inline ButtonTabBar* modeButtons(const MainWindow& form) {
-  return qobject_cast<ButtonTabBar*>(form.modeTabs->tabBar());
+  return qobject_cast<ButtonTabBar*>(form.modeTabs()->tabBar());
 }
 
 // Presses the button of a mode tab.
@@ -144,8 +144,8 @@ inline void chooseMode(MainWindow& form, tamrela::Mode mode) {
 // Types the text into the input line and presses "Перевести".
 inline void transform(MainWindow& form, tamrela::Mode mode, const QString& text) {
   chooseMode(form, mode);
-  retypeText(form.textLine, text);
-  QTest::mouseClick(form.transformButton, Qt::LeftButton);
+  retypeText(form.textLine(), text);
+  QTest::mouseClick(form.transformButton(), Qt::LeftButton);
 }
 
 // The request a fresh window makes for the text in the mode.
