@@ -42,9 +42,11 @@ line "$mixed" $((16 << 20)) >"$work/mixed-16MiB"
 lines "$shortMixed" 20 1000000 >"$work/short-lines"
 lines "$russian" 1000 100000 >"$work/long-lines"
 
-# Wall-clock seconds of a shell command, to the millisecond.
+# Wall-clock seconds of a shell command, to the millisecond. What earlier runs left for the disk
+# is written out first, so that no run pays for another's output.
 seconds() {
   local start end
+  sync
   start=$(date +%s%N)
   sh -c "$1"
   end=$(date +%s%N)
