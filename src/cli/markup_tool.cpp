@@ -1,20 +1,14 @@
+// The tool's run: each line, or the text, coloured by the engine and gathered for the output,
+// and what went wrong with a line told beside it.
+
 #include "cli/markup_tool.h"
 
 #include <unistd.h>
 
-#include <CLI/CLI.hpp>
-
-#include <array>
-#include <cerrno>
-#include <charconv>
 #include <cstdlib>
-#include <limits>
-#include <map>
 #include <new>
 #include <ostream>
-#include <stdexcept>
 #include <string_view>
-#include <utility>
 
 #include "cli/across_lines_input.h"
 #include "cli/byte_streams.h"
@@ -22,316 +16,12 @@
 #include "cli/line_reader.h"
 #include "cli/message_text.h"
 #include "cli/usage.h"
-#include "markup/color_names.h"
 #include "markup/formats.h"
 #include "markup/markup_in_text.h"
-#include "markup/palette_transform.h"
 #include "markup/size_budget.h"
 
 namespace tamrela::cli {
 namespace {
-
-// Takes one of `names` in any letter case, and only those: CLI11's own transformers would also
-// take the numbers the names stand for. The name becomes that number, which CLI11 then reads
-// into the option's enumeration.
-template <typename Value>
-CLI::Validator OneOf(std::string aName, std::string listName,
-                     std::vector<std::pair<std::string_view, Value>> names) {
-  return CLI::Validator(
-      [aName = std::move(aName), listName = std::move(listName),
-       names = std::move(names)](std::string& input) -> std::string {
-        std::string lower = input;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        std::string list;
-        for (const auto& [name, value] : names) {
-          if (name == lower) {
-            input = std::to_string(static_cast<int>(value));
-            return {};
-          }
-          list += (list.empty() ? "" : ", ") + std::string(name);
-        }
-        return Quoted(input) + " is not " + aName + "; " + listName + ": " + list;
-      },
-      "");
-}
-
-std::vector<std::pair<std::string_view, Mode>> ModeNames() {
-  std::vector<std::pair<std::string_view, Mode>> names;
-  for (const ModeTraits& traits : kModeTable) names.emplace_back(traits.name, traits.mode);
-  return names;
-}
-
-// What each gradient mode's limits or stops are, in the help: "1..20 in mode 2, 1..10 in mode 3
-// or 1..6 in mode 4".
-std::string EachGradientMode(std::string (*describe)(const ModeTraits&), std::string_view between,
-                             std::string_view beforeLast) {
-  std::string text;
-  for (std::size_t k = 1; k < kModeTable.size(); ++k) {
-    if (k > 1) text += k + 1 == kModeTable.size() ? beforeLast : between;
-    text += describe(kModeTable[k]);
-  }
-  return text;
-}
-
-std::string LimitRange(const ModeTraits& traits) {
-  return "1.." + std::to_string(traits.maxLimit) + " in mode " + std::string(traits.name);
-}
-
-std::string Joined(const std::vector<std::string>& items) {
-  std::string text;
-  for (const std::string& item : items) text += (text.empty() ? "" : ",") + item;
-  return text;
-}
-
-std::string DefaultStopList(const ModeTraits& traits) {
-  std::vector<std::string> stops;
-  for (const ColorValue stop : DefaultStops(traits.mode)) stops.push_back(ColorToHtmlCode(stop));
-  return Joined(stops) + " in mode " + std::string(traits.name);
-}
-
-// What is wrong with one colour of a list, or nothing when it is a colour.
-std::string ColorProblem(std::string_view item) {
-  if (ParseColor(item)) return {};
-  if (item.find_first_not_of(" \t") == std::string_view::npos) {
-    return "a colour is missing between two commas; put a list with spaces in quotes";
-  }
-  std::string message = Quoted(item) +
-                        " is not a colour: write RRGGBB, #RRGGBB, RGB, #RGB or a CSS colour name "
-                        "such as red";
-  std::vector<std::string> names;
-  for (const NamedColor& color : CssNamedColors()) names.emplace_back(color.name);
-  std::string lower(item);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const std::string nearest = NearestName(lower, names);
-  if (!nearest.empty()) message += "; did you mean " + nearest + "?";
-  return message;
-}
-
-// Turns a colour as people write it (RRGGBB, #RRGGBB, RGB, #RGB or a CSS name, spaces around it
-// allowed) into the colour value it names (red in the low byte). CLI11 then reads the value back
-// as the option's integer.
-CLI::Validator ColorCode() {
-  return CLI::Validator(
-      [](std::string& input) -> std::string {
-        std::string problem = ColorProblem(input);
-        if (!problem.empty()) return problem;
-        const Rgb rgb = *ParseColor(input);
-        input = std::to_string(RgbColor(rgb.red, rgb.green, rgb.blue));
-        return {};
-      },
-      "");
-}
-
-// Reads a whole number written in plain decimal digits only (leading zeros allowed): CLI11 alone
-// would read "010" as octal, take "0x10" as hexadecimal and let "-1" wrap around.
-template <typename Number>
-std::optional<Number> ReadDecimal(std::string_view text) {
-  Number value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc{} || stop != end || text.front() == '-') {
-    return std::nullopt;
-  }
-  return value;
-}
-
-template <typename Number>
-std::string NotADecimal(std::string_view text) {
-  return Quoted(text) + " is not a whole number 0.." +
-         std::to_string(std::numeric_limits<Number>::max()) + " in decimal digits";
-}
-
-template <typename Number>
-CLI::Validator DecimalNumber() {
-  return CLI::Validator(
-      [](std::string& input) -> std::string {
-        Number value = 0;
-        const char* end = input.data() + input.size();
-        const auto [stop, error] = std::from_chars(input.data(), end, value);
-        if (input.empty() || error != std::errc{} || stop != end || input.front() == '-') {
-          return Quoted(input) + " is not a whole number 0.." +
-                 std::to_string(std::numeric_limits<Number>::max()) + " in decimal digits";
-        }
-        input = std::to_string(value);
-        return {};
-      },
-      "");
-}
-
-// A comma-separated list whose items each pass `item`, which may rewrite them. An empty item is
-// refused: CLI11's own splitting would drop it, taking "4," for "4" and "," for no list at all.
-CLI::Validator ListOf(CLI::Validator item) {
-  return CLI::Validator(
-      [item](std::string& input) -> std::string {
-        std::string rewritten;
-        for (std::size_t start = 0;;) {
-          const std::size_t comma = input.find(',', start);
-          std::string piece = input.substr(start, comma - start);
-          if (piece.empty()) return Quoted(input) + " has an empty item";
-          if (std::string problem = item(piece); !problem.empty()) return problem;
-          rewritten += piece;
-          if (comma == std::string::npos) break;
-          rewritten += ',';
-          start = comma + 1;
-        }
-        input = std::move(rewritten);
-        return {};
-      },
-      "");
-}
-
-// An option taking a list of numbers, each checked and rewritten by `item`.
-template <typename Number>
-CLI::Option* AddListOption(CLI::App& app, const std::string& name, std::vector<Number>& into,
-                           CLI::Validator item, const std::string& help) {
-  return app
-      .add_option_function<std::string>(
-          name,
-          [&into](const std::string& list) {
-            into.clear();
-            for (std::size_t start = 0; start <= list.size();) {
-              const std::size_t comma = std::min(list.find(',', start), list.size());
-              Number value{};
-              CLI::detail::lexical_cast(list.substr(start, comma - start), value);
-              into.push_back(value);
-              start = comma + 1;
-            }
-          },
-          help)
-      ->transform(ListOf(std::move(item)));
-}
-
-// The option that sets each of the engine's settings.
-std::string OptionFor(Setting setting) {
-  static constexpr std::pair<Setting, std::string_view> kOptions[] = {
-      {Setting::Mode, "--mode"},     {Setting::Scheme, "--scheme"}, {Setting::Stops, "--stops"},
-      {Setting::Limits, "--limits"}, {Setting::Size, "--size"},     {Setting::Face, "--face"}};
-  for (const auto& [each, option] : kOptions) {
-    if (each == setting) return std::string(option);
-  }
-  return "an option";
-}
-
-std::string CountOf(std::size_t count, const char* what) {
-  return std::to_string(count) + " " + what + (count == 1 ? "" : "s");
-}
-
-void AddModeOptions(CLI::App& app, ToolOptions& options) {
-  app.add_option("--mode", options.mode, "Colouring mode, from the list below")
-      ->transform(OneOf("a mode", "modes", ModeNames()))
-      ->type_name("MODE")
-      ->default_str(std::string(ModeName(options.mode)));
-  app.add_option("--scheme", options.scheme,
-                 "Palette of the spectrum mode: 0 random, 1 dark, 2 normal, 3 light, 4 pale "
-                 "(default " +
-                     std::to_string(MarkupRequest{}.scheme) + ")")
-      ->type_name("N")
-      ->transform(DecimalNumber<int>());
-  AddListOption(app, "--stops", options.stops, ColorCode(),
-                "Colour stops, one per colour of the mode, 2..32 for mode gradient, between "
-                "commas: RRGGBB, #RRGGBB, RGB, #RGB or a CSS colour name such as red (default " +
-                    EachGradientMode(DefaultStopList, "; ", "; ") + ")")
-      ->type_name("COLOURS");
-  AddListOption(app, "--limits", options.limits, DecimalNumber<int>(),
-                "Most colours of each transition: " + EachGradientMode(LimitRange, ", ", " or ") +
-                    "; mode gradient takes one per transition or one for all (default the "
-                    "largest)")
-      ->type_name("N[,N...]");
-  app.add_option("--blend", options.blend,
-                 "How a gradient mixes its stops: rgb, each channel in whole steps, or oklab, "
-                 "evenly bright through the OKLab colour space (default rgb)")
-      ->transform(OneOf("a blend", "blends",
-                        std::vector<std::pair<std::string_view, Blend>>{{"rgb", Blend::Rgb},
-                                                                        {"oklab", Blend::OkLab}}))
-      ->type_name("BLEND");
-}
-
-std::vector<std::pair<std::string_view, Format>> FormatNames() {
-  std::vector<std::pair<std::string_view, Format>> names;
-  for (const FormatInfo& info : kFormats) names.emplace_back(info.name, info.format);
-  return names;
-}
-
-void AddFormatOptions(CLI::App& app, ToolOptions& options) {
-  auto* format = app.add_option("--format", options.format, "Markup to write, from the list below")
-                     ->transform(OneOf("a format", "formats", FormatNames()))
-                     ->type_name("FORMAT")
-                     ->default_str(std::string(kFormats.front().name));
-  auto* pattern =
-      app.add_option("--template", options.runTemplate,
-                     "Write each coloured run as STR, with {hex} (RRGGBB), {r}, {g}, {b} and "
-                     "{text} replaced; {{ and }} stand for braces; no style is written")
-          ->type_name("STR")
-          ->excludes(format);
-  app.add_option("--template-escape", options.templateEscape,
-                 "How a template writes {text}: none (as it is), json (for a JSON string) or "
-                 "html (for HTML text and attributes) (default none)")
-      ->transform(OneOf(
-          "an escape", "escapes",
-          std::vector<std::pair<std::string_view, TextEscape>>{
-              {"none", TextEscape::None}, {"json", TextEscape::Json}, {"html", TextEscape::Html}}))
-      ->type_name("HOW")
-      ->needs(pattern);
-  app.add_option("--separator", options.separator,
-                 "Write STR between the runs of a template, not after the last (default nothing)")
-      ->type_name("STR")
-      ->needs(pattern);
-  app.add_flag("--escape", options.escape,
-               "Keep the text from acting as markup: font writes &, < and > as &amp;, &lt; and "
-               "&gt;; bbcode and legacy, which cannot escape, refuse a line holding their tags "
-               "or codes; html, ansi and minimessage always escape");
-  app.add_option("--colors", options.colors,
-                 "Ansi format: the colours the terminal shows, truecolor (24-bit), 256 or 16, "
-                 "each colour the palette's nearest in OKLab; auto is truecolor unless writing "
-                 "to a terminal whose COLORTERM is neither truecolor nor 24bit, then 256 "
-                 "(default auto)")
-      ->transform(OneOf(
-          "a colour depth", "depths",
-          std::vector<std::pair<std::string_view, ColorDepth>>{{"auto", ColorDepth::Auto},
-                                                               {"truecolor", ColorDepth::TrueColor},
-                                                               {"256", ColorDepth::Palette256},
-                                                               {"16", ColorDepth::Palette16}}))
-      ->type_name("DEPTH");
-  app.add_option("--max-bytes", options.maxBytes,
-                 "Fit each line's markup in N bytes, lowering the limits of a gradient as far "
-                 "as needed; a line that cannot fit is refused")
-      ->type_name("N")
-      ->transform(DecimalNumber<std::size_t>());
-}
-
-void AddStyleOptions(CLI::App& app, ToolOptions& options) {
-  const std::string sizes =
-      std::to_string(kSmallestFontSize) + ".." + std::to_string(kLargestFontSize);
-  app.add_option_function<std::string>(
-         "--size",
-         [&options, sizes](const std::string& value) {
-           std::string lower = value;
-           for (char& c : lower) {
-             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-           }
-           options.writeSize = lower != "none";
-           if (!options.writeSize) return;
-           int size = 0;
-           const char* end = value.data() + value.size();
-           const auto [stop, error] = std::from_chars(value.data(), end, size);
-           if (value.empty() || error != std::errc{} || stop != end || value.front() == '-') {
-             throw CLI::ValidationError(
-                 "--size", Quoted(value) + " is not a font size " + sizes + " or none");
-           }
-           options.style.size = size;
-         },
-         "Font size " + sizes + ", or none to leave the size out of every format (default " +
-             std::to_string(options.style.size) + ")")
-      ->type_name("N|none");
-  app.add_option("--face", options.style.face,
-                 "Font face, or '' for none (default " + options.style.face +
-                     "); the font format writes face=\"\" for none unless --size none")
-      ->type_name("NAME");
-  app.add_flag("--italic,!--no-italic", options.style.italic,
-               std::string("Italic (default ") + (options.style.italic ? "on" : "off") + ")");
-  app.add_flag("--bold,!--no-bold", options.style.bold,
-               std::string("Bold (default ") + (options.style.bold ? "on" : "off") + ")");
-}
 
 // What every line is coloured with.
 struct LineColorer {
@@ -367,9 +57,32 @@ std::string MarkupTheFormatCannotEscape(Format format, std::string_view text) {
          " reads as markup and cannot escape (--escape)";
 }
 
-// "line 12: " for a line of standard input, nothing for the text argument (line 0).
-std::string Where(std::size_t lineNumber) {
-  return lineNumber == 0 ? std::string() : "line " + std::to_string(lineNumber) + ": ";
+// Tells the user what went wrong: "tamrela-markup: line 12: PROBLEM" for a line of standard
+// input, without the line for the text argument or the whole run (line 0).
+void Report(std::ostream& err, std::size_t lineNumber, std::string_view problem) {
+  err << kProgramName << ": ";
+  if (lineNumber != 0) err << "line " << lineNumber << ": ";
+  err << problem << '\n';
+}
+
+// Why the engine refused `text`, in plain words; called while the engine's exception is being
+// handled, which it rethrows when it is not a refusal of the text.
+std::string WhyRefused(const LineColorer& colorer, std::string_view text) {
+  try {
+    throw;
+  } catch (const TextTooShort& e) {
+    return "text has " + CountOf(CountCharacters(text), "character") + ", mode " +
+           std::string(ModeName(colorer.settings.mode())) + " needs at least " +
+           std::to_string(e.minimum());
+  } catch (const InvalidText& e) {
+    return "text is not valid UTF-8 at byte offset " + std::to_string(e.byteOffset());
+  } catch (const MarkupTooLong& e) {
+    return "markup needs at least " + std::to_string(e.needed()) +
+           " bytes, more than --max-bytes " + std::to_string(*colorer.maxBytes);
+  } catch (const std::bad_alloc&) {
+    // The runs of a huge line may not fit beside the line itself; the lines after it may.
+    return "text is too long to colour in the memory left";
+  }
 }
 
 // Gathers the markup of `text` and a line end. A text the engine refuses gets an empty line
@@ -382,25 +95,15 @@ bool TransformText(const LineColorer& colorer, GatherWriter& writer, std::string
   try {
     if (colorer.refuseMarkup) problem = MarkupTheFormatCannotEscape(colorer.format.format, text);
     if (problem.empty() && !text.empty()) AppendLineMarkup(colorer, writer.markup(), text);
-  } catch (const TextTooShort& e) {
-    problem = "text has " + CountOf(CountCharacters(text), "character") + ", mode " +
-              std::string(ModeName(colorer.settings.mode())) + " needs at least " +
-              std::to_string(e.minimum());
-  } catch (const InvalidText& e) {
-    problem = "text is not valid UTF-8 at byte offset " + std::to_string(e.byteOffset());
-  } catch (const MarkupTooLong& e) {
-    problem = "markup needs at least " + std::to_string(e.needed()) +
-              " bytes, more than --max-bytes " + std::to_string(*colorer.maxBytes);
-  } catch (const std::bad_alloc&) {
-    // The runs of a huge line may not fit beside the line itself; the lines after it may.
-    problem = "text is too long to colour in the memory left";
+  } catch (...) {
+    problem = WhyRefused(colorer, text);
   }
   if (!problem.empty()) {
     // The engine refuses a text before it writes any markup for it; only running out of
     // memory can stop it part way. What is gathered of the line is dropped; should some of a
     // huge line's markup have gone out already, the line ends where it stopped.
     writer.TakeBack(mark);
-    err << kProgramName << ": " << Where(lineNumber) << problem << '\n';
+    Report(err, lineNumber, problem);
   }
   writer.EndLine();
   return !problem.empty();
@@ -419,14 +122,13 @@ Outcome TransformLines(const LineColorer& colorer, LineReader& reader, GatherWri
             TransformText(colorer, writer, reader.line(), reader.lineNumber(), err) || refused;
         break;
       case LineReader::Event::TooLong:
-        err << kProgramName << ": " << Where(reader.lineNumber())
-            << "text is longer than --max-line-bytes " << maxLineBytes << " bytes\n";
+        Report(err, reader.lineNumber(),
+               "text is longer than --max-line-bytes " + std::to_string(maxLineBytes) + " bytes");
         writer.EndLine();
         refused = true;
         break;
       case LineReader::Event::OutOfMemory:
-        err << kProgramName << ": " << Where(reader.lineNumber())
-            << "text is too long to hold in the memory left\n";
+        Report(err, reader.lineNumber(), "text is too long to hold in the memory left");
         writer.EndLine();
         refused = true;
         break;
@@ -443,154 +145,12 @@ Outcome TransformLines(const LineColorer& colorer, LineReader& reader, GatherWri
   }
 }
 
-}  // namespace
-
-void SetupOptions(CLI::App& app, ToolOptions& options) {
-  app.name(std::string(kProgramName));
-  // The first line names every format, and fits 80 columns.
-  app.description(
-      "Colours text as HTML font, HTML/CSS, BBCode, ANSI, MiniMessage or legacy markup. Each "
-      "character, or group of characters, gets its colour from a gradient or a spectrum; a "
-      "template of your own can write the runs instead.");
-  app.formatter(MakeHelpFormatter());
-  app.set_help_flag("-h,--help", "Print this help and exit");
-  app.set_version_flag("--version", std::string(kProgramName) + " " + TAMRELA_VERSION,
-                       "Print the version and exit");
-  // Words the parser does not take are reported by LeftoverMessage, which tells an unknown
-  // option from a text in several words.
-  app.allow_extras();
-  AddModeOptions(app, options);
-  AddStyleOptions(app, options);
-  AddFormatOptions(app, options);
-  app.add_option("--seed", options.seed,
-                 "Seed of the random generator, so that random colours repeat "
-                 "(default from the clock)")
-      ->type_name("N")
-      ->transform(DecimalNumber<std::uint64_t>());
-  app.add_option("--max-line-bytes", options.maxLineBytes,
-                 "Refuse a line of more than N bytes, line end aside, and skip the rest of it "
-                 "without storing it (default " +
-                     std::to_string(kDefaultMaxLineBytes) + ", 1 GiB)")
-      ->type_name("N")
-      ->transform(DecimalNumber<std::size_t>());
-  auto* text = app.add_option("TEXT", options.text,
-                              "Text to colour; without it each line of standard input is coloured");
-  app.add_flag("--across-lines", options.acrossLines,
-               "Colour all of standard input as one text, characters counted over the lines, "
-               "each line's markup complete on its own; a regular file is read twice, other "
-               "input is held in memory, at most --max-line-bytes of it")
-      ->excludes(text)
-      ->excludes("--max-bytes");
-}
-
-std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* argv,
-                                  std::ostream& out, std::ostream& err) {
-  std::string problem;
-  try {
-    app.parse(argc, argv);
-    problem = LeftoverMessage(app);
-  } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() != static_cast<int>(CLI::ExitCodes::Success)) {
-      problem = ParseErrorMessage(app, e);
-    } else {
-      errno = 0;
-      app.exit(e, out, err);
-      // The help or the version must reach its reader; a script would take a cut one for whole.
-      // A reader that went away ends it quietly, as it does the markup.
-      out.flush();
-      if (!out) {
-        if (errno != EPIPE) err << kProgramName << ": cannot write standard output\n";
-        return kExitLineFailed;
-      }
-      return kExitSuccess;
-    }
-  }
-  if (problem.empty()) return std::nullopt;
-  ReportUsageError(err, problem);
-  return kExitBadUsage;
-}
-
-MarkupRequest BuildRequest(const ToolOptions& options) {
-  MarkupRequest request;
-  request.mode = options.mode;
-  if (options.scheme) {
-    if (options.mode != Mode::Spectrum) {
-      throw std::invalid_argument("--scheme: mode " + std::string(ModeName(options.mode)) +
-                                  " has no schemes, only mode spectrum");
-    }
-    request.scheme = *options.scheme;
-  }
-  request.stops = options.stops.empty() ? DefaultStops(options.mode) : options.stops;
-  request.limits = options.limits.empty() ? DefaultLimits(options.mode) : options.limits;
-  if (options.blend != Blend::Rgb && options.mode == Mode::Spectrum) {
-    throw std::invalid_argument("--blend: mode spectrum mixes no colours, only the gradient modes");
-  }
-  request.blend = options.blend;
-  request.style = options.style;
-  return request;
-}
-
-CheckedSettings CheckOptions(const ToolOptions& options) {
-  try {
-    return CheckSettings(BuildRequest(options));
-  } catch (const InvalidSetting& e) {
-    std::string message = OptionFor(e.setting()) + ": " + e.reason();
-    // "--stops #FF0000,#0000FF" unquoted reaches the tool as "--stops" alone: the shell takes
-    // the rest for a comment.
-    if (e.setting() == Setting::Stops && !options.stops.empty() &&
-        options.stops.size() < static_cast<std::size_t>(StopCount(options.mode))) {
-      message += "; quote colours that start with #";
-    }
-    throw std::invalid_argument(message);
-  }
-}
-
-OutputFormat CheckFormatOptions(const ToolOptions& options) {
-  OutputFormat format;
-  format.format = options.format;
-  if (options.runTemplate) {
-    try {
-      format.runTemplate.emplace(*options.runTemplate,
-                                 options.templateEscape.value_or(TextEscape::None),
-                                 options.separator.value_or(""));
-    } catch (const std::invalid_argument& e) {
-      throw std::invalid_argument(std::string("--template: ") + Printable(e.what()));
-    }
-  }
-  if (options.escape && format.runTemplate) {
-    throw std::invalid_argument("--escape: a --template writes the text as it is");
-  }
-  format.escapeText = options.escape;
-  format.writeSize = options.writeSize;
-  if ((options.templateEscape || options.separator) && !format.runTemplate) {
-    throw std::invalid_argument(
-        std::string(options.separator ? "--separator" : "--template-escape") +
-        ": only a --template writes runs of its own");
-  }
-  if (options.colors != ColorDepth::Auto && (format.runTemplate || format.format != Format::Ansi)) {
-    throw std::invalid_argument("--colors: only the ansi format has terminal colours");
-  }
-  static constexpr std::pair<ColorDepth, TerminalColors> kDepths[] = {
-      {ColorDepth::Palette256, TerminalColors::Palette256},
-      {ColorDepth::Palette16, TerminalColors::Palette16}};
-  for (const auto& [depth, colors] : kDepths) {
-    if (options.colors == depth) format.terminalColors = colors;
-  }
-  try {
-    CheckFormatStyle(format, options.style);
-  } catch (const std::invalid_argument& e) {
-    throw std::invalid_argument(std::string("--face: ") + e.what());
-  }
-  return format;
-}
-
-namespace {
-
 // The TEXT argument, held to the same line limit as standard input.
 Outcome TransformArgument(const LineColorer& colorer, GatherWriter& writer, const std::string& text,
                           std::size_t maxLineBytes, std::ostream& err) {
   if (text.size() > maxLineBytes) {
-    err << kProgramName << ": text is longer than --max-line-bytes " << maxLineBytes << " bytes\n";
+    Report(err, 0,
+           "text is longer than --max-line-bytes " + std::to_string(maxLineBytes) + " bytes");
     writer.EndLine();
     return Outcome::SomeRefused;
   }
@@ -600,9 +160,7 @@ Outcome TransformArgument(const LineColorer& colorer, GatherWriter& writer, cons
 Outcome TransformAcrossLines(const ToolOptions& options, const CheckedSettings& settings,
                              const OutputFormat& format, RandomSource& random, ByteSource& in,
                              GatherWriter& writer, const Buffering& buffering, std::ostream& err) {
-  const auto report = [&err](const std::string& problem) {
-    err << kProgramName << ": " << problem << '\n';
-  };
+  const auto report = [&err](const std::string& problem) { Report(err, 0, problem); };
   try {
     switch (ColorAcrossLines({in, options.maxLineBytes, buffering.blockBytes}, settings, format,
                              random, writer, report)) {
@@ -622,7 +180,7 @@ Outcome TransformAcrossLines(const ToolOptions& options, const CheckedSettings& 
 }
 
 void ReportStreamFailure(const char* what, const std::string& reason, std::ostream& err) {
-  err << kProgramName << ": " << what << (reason.empty() ? "" : ": ") << reason << '\n';
+  Report(err, 0, std::string(what) + (reason.empty() ? "" : ": ") + reason);
 }
 
 }  // namespace
@@ -656,7 +214,7 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
       LineReader reader(in, options.maxLineBytes, buffering.blockBytes);
       outcome = TransformLines(colorer, reader, writer, options.maxLineBytes, err);
     } catch (const std::bad_alloc&) {
-      err << kProgramName << ": not enough memory to read standard input\n";
+      Report(err, 0, "not enough memory to read standard input");
       return kExitLineFailed;
     }
   }

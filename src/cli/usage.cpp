@@ -82,17 +82,14 @@ std::string OptionDescription(const CLI::Option& option) {
   return description;
 }
 
-std::string CountOf(int count, std::string_view what) {
-  return std::to_string(count) + " " + std::string(what) + (count == 1 ? "" : "s");
-}
-
 std::string ModeRows(std::size_t width) {
   const Mode start = ToolOptions{}.mode;
   std::string rows;
   for (const ModeTraits& traits : kModeTable) {
-    std::string what = traits.stopCount == 0
-                           ? "19 colour slots from a built-in palette"
-                           : "a gradient through " + CountOf(traits.stopCount, "colour");
+    std::string what =
+        traits.stopCount == 0
+            ? "19 colour slots from a built-in palette"
+            : "a gradient through " + CountOf(static_cast<std::size_t>(traits.stopCount), "colour");
     if (traits.fewestStops != traits.mostStops) {
       what = "a gradient through the " + std::to_string(traits.fewestStops) + ".." +
              std::to_string(traits.mostStops) +
@@ -100,7 +97,8 @@ std::string ModeRows(std::size_t width) {
     } else {
       what += traits.minimumLength <= 1
                   ? ", any text"
-                  : ", " + CountOf(traits.minimumLength, "character") + " or more";
+                  : ", " + CountOf(static_cast<std::size_t>(traits.minimumLength), "character") +
+                        " or more";
     }
     if (traits.mode == start) what += " (the default)";
     if (traits.mode == Mode::FourColor) what += "; the window starts on this one";
@@ -262,6 +260,10 @@ std::string LeftoverMessage(const CLI::App& app) {
 void ReportUsageError(std::ostream& err, std::string_view message) {
   // CLI11's messages may hold the arguments as they were typed.
   err << kProgramName << ": " << Printable(message) << "\nTry '" << kProgramName << " --help'.\n";
+}
+
+std::string CountOf(std::size_t count, std::string_view what) {
+  return std::to_string(count) + " " + std::string(what) + (count == 1 ? "" : "s");
 }
 
 }  // namespace tamrela::cli

@@ -43,6 +43,9 @@ std::string ParseErrorMessage(const CLI::App& app, const CLI::Error& error);
 // or a text in more words than one. Empty when nothing is left over.
 std::string LeftoverMessage(const CLI::App& app);
 
+// "3 characters", "1 colour": a count and its noun.
+std::string CountOf(std::size_t count, std::string_view what);
+
 // Writes "tamrela-markup: MESSAGE", made printable, and on a line of its own where the help is.
 void ReportUsageError(std::ostream& err, std::string_view message);
 
