@@ -21,8 +21,6 @@
 // is 1 to 20 KiB instead of 64 KiB to 1.3 MB, and hundreds of them are tried a second.
 
 #include <fuzzer/FuzzedDataProvider.h>
-#include <unicode/ubrk.h>
-#include <unicode/utext.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -41,12 +39,14 @@
 #include "markup/formats.h"
 #include "markup/markup.h"
 #include "markup/palette_transform.h"
+#include "reference_boundaries.h"
 
 namespace {
 
 using tamrela::ColorValue;
 using tamrela::Mode;
 using tamrela::Rgb;
+using tamrela::testing::ReferenceBoundaries;
 
 [[noreturn]] void Fail(const std::string& what) {
   std::fprintf(stderr, "markup_fuzzer: %s\n", what.c_str());
@@ -188,26 +188,6 @@ std::optional<std::size_t> FirstInvalidByte(std::string_view text) {
   return std::nullopt;
 }
 
-// Every character boundary of a valid text as ICU finds it over the whole text, CR LF split.
-std::vector<std::size_t> ReferenceBoundaries(std::string_view text) {
-  std::vector<std::size_t> boundaries{0};
-  if (text.empty()) return boundaries;
-  UErrorCode status = U_ZERO_ERROR;
-  icu::LocalUTextPointer ut(
-      utext_openUTF8(nullptr, text.data(), static_cast<std::int64_t>(text.size()), &status));
-  icu::LocalUBreakIteratorPointer it(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status));
-  ubrk_setUText(it.getAlias(), ut.getAlias(), &status);
-  if (U_FAILURE(status)) Fail(std::string("ICU: ") + u_errorName(status));
-  for (std::int32_t b = ubrk_next(it.getAlias()); b != UBRK_DONE; b = ubrk_next(it.getAlias())) {
-    const auto at = static_cast<std::size_t>(b);
-    if (at - boundaries.back() == 2 && text[at - 2] == '\r' && text[at - 1] == '\n') {
-      boundaries.push_back(at - 1);
-    }
-    boundaries.push_back(at);
-  }
-  return boundaries;
-}
-
 // A system colour resolves to a fixed mix of its index.
 Rgb ResolveSystemColor(ColorValue color) {
   const auto index = static_cast<std::uint8_t>(color & 0xFF);
@@ -281,6 +261,8 @@ void CheckMarkup(std::string_view markup, const std::vector<tamrela::ColoredRun>
   Expect(opening.find("face=\"" + style.face + "\"") != std::string_view::npos,
          "face missing from the wrapper");
   std::string_view body = markup.substr(opening.size(), markup.size() - wrapper.size());
+  // Read along the runs rather than with the tests' reader of markup: a fuzzed text may hold
+  // "</font>" itself.
   static constexpr std::string_view kOpen = "<font color=";
   static constexpr std::string_view kClose = "</font>";
   for (const tamrela::ColoredRun& run : runs) {

@@ -2,8 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unicode/ubrk.h>
-#include <unicode/utext.h>
 
 #include <numeric>
 #include <optional>
@@ -12,11 +10,13 @@
 #include <vector>
 
 #include "markup/errors.h"
+#include "reference_boundaries.h"
 
 namespace tamrela {
 namespace {
 
 using ::testing::Property;
+using testing::ReferenceBoundaries;
 using ::testing::Throws;
 
 // Every character boundary of a text, from 0 to its length in bytes.
@@ -25,26 +25,6 @@ std::vector<std::size_t> Boundaries(std::string_view text) {
   std::vector<std::size_t> positions(characters.size() + 1);
   std::iota(positions.begin(), positions.end(), 0);
   return characters.ByteOffsets(positions);
-}
-
-// The boundaries as ICU gives them over the whole text, with CR LF split in two.
-std::vector<std::size_t> ReferenceBoundaries(const std::string& text) {
-  UErrorCode status = U_ZERO_ERROR;
-  icu::LocalUTextPointer ut(
-      utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status));
-  icu::LocalUBreakIteratorPointer it(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status));
-  ubrk_setUText(it.getAlias(), ut.getAlias(), &status);
-  EXPECT_TRUE(U_SUCCESS(status));
-  std::vector<std::size_t> boundaries;
-  for (int32_t b = ubrk_first(it.getAlias()); b != UBRK_DONE; b = ubrk_next(it.getAlias())) {
-    const auto at = static_cast<std::size_t>(b);
-    if (!boundaries.empty() && at - boundaries.back() == 2 && text[at - 2] == '\r' &&
-        text[at - 1] == '\n') {
-      boundaries.push_back(at - 1);
-    }
-    boundaries.push_back(at);
-  }
-  return boundaries;
 }
 
 struct CountCase {
