@@ -18,13 +18,17 @@ struct FormatEntry {
   tamrela::Format format;
 };
 
-constexpr std::array<FormatEntry, 5> kEntries = {{
+// One entry per format of the engine's table but font, which the line already shows; the labels
+// stay here, where Qt's translation tools find them.
+constexpr auto kEntries = std::to_array<FormatEntry>({
     {QT_TRANSLATE_NOOP("CopyAsMenu", "HTML с CSS"), tamrela::Format::Html},
     {QT_TRANSLATE_NOOP("CopyAsMenu", "BBCode"), tamrela::Format::BbCode},
     {QT_TRANSLATE_NOOP("CopyAsMenu", "ANSI"), tamrela::Format::Ansi},
     {QT_TRANSLATE_NOOP("CopyAsMenu", "MiniMessage"), tamrela::Format::MiniMessage},
     {QT_TRANSLATE_NOOP("CopyAsMenu", "&&#RRGGBB"), tamrela::Format::Legacy},
-}};
+});
+static_assert(kEntries.size() + 1 == tamrela::kFormats.size(),
+              "every format but font needs its entry in the copy-as menu");
 
 }  // namespace
 

@@ -26,14 +26,17 @@ struct FormatInfo {
   std::string_view example;  // one red "Hi" in the format, for the help text
 };
 
-inline constexpr std::array<FormatInfo, 6> kFormats = {{
-    {Format::Font, "font", "<font color=FF0000>Hi</font>"},
-    {Format::Html, "html", "<span style=\"color:#FF0000\">Hi</span>"},
-    {Format::BbCode, "bbcode", "[color=#FF0000]Hi[/color]"},
-    {Format::Ansi, "ansi", "ESC[38;2;255;0;0mHi"},
-    {Format::MiniMessage, "minimessage", "<#FF0000>Hi"},
-    {Format::Legacy, "legacy", "&#FF0000Hi"},
-}};
+// Every format, in the order the help, the manual and the window's "Копировать как" menu list
+// them (tests hold the manual and the menu to this table). A new format is a row here and its
+// writer in formats.cpp.
+inline constexpr auto kFormats = std::to_array<FormatInfo>({
+    {.format = Format::Font, .name = "font", .example = "<font color=FF0000>Hi</font>"},
+    {.format = Format::Html, .name = "html", .example = "<span style=\"color:#FF0000\">Hi</span>"},
+    {.format = Format::BbCode, .name = "bbcode", .example = "[color=#FF0000]Hi[/color]"},
+    {.format = Format::Ansi, .name = "ansi", .example = "ESC[38;2;255;0;0mHi"},
+    {.format = Format::MiniMessage, .name = "minimessage", .example = "<#FF0000>Hi"},
+    {.format = Format::Legacy, .name = "legacy", .example = "&#FF0000Hi"},
+});
 
 // Collects markup. Long pieces of the coloured text can be handed on with what is buffered
 // before them instead of being copied, so that a long line's markup need not be held whole.

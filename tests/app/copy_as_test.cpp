@@ -103,6 +103,7 @@ class CopyAsTest : public QObject {
   void randomColoursAreNotDrawnAgain();
   void neighbouringRunsOfOneColourAreCopiedAsOne();
   void entriesWaitForATransform();
+  void menuHasAnEntryForEveryFormatButFont();
   void webEngineShowsFontAndHtmlInTheSameColours();
 
  private:
@@ -117,6 +118,15 @@ void CopyAsTest::eachEntryCopiesTheLastTransformInItsFormat_data() {
   QTest::newRow("ansi") << u"ANSI"_s << Format::Ansi;
   QTest::newRow("minimessage") << u"MiniMessage"_s << Format::MiniMessage;
   QTest::newRow("legacy") << u"&&#RRGGBB"_s << Format::Legacy;
+}
+
+// The menu follows the engine's table of formats: a format added there has its entry here.
+void CopyAsTest::menuHasAnEntryForEveryFormatButFont() {
+  auto form = openWindow();
+  transform(*form, Mode::FourColor, u"Hello world"_s);
+  qsizetype entries = -1;
+  withMarkupLineMenu(*form, [&](QMenu* menu) { entries = copyAsMenu(menu)->actions().size(); });
+  QCOMPARE(entries, static_cast<qsizetype>(tamrela::kFormats.size()) - 1);
 }
 
 void CopyAsTest::eachEntryCopiesTheLastTransformInItsFormat() {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -160,6 +162,19 @@ TEST(FormatOptionsTest, NumbersAreDecimalOnly) {
       EXPECT_THAT(refused.err, HasSubstr(option.name)) << option.name << " '" << bad << "'";
       EXPECT_EQ(refused.out, "") << option.name << " '" << bad << "'";
     }
+  }
+}
+
+// The manual describes each format of the engine's table under --format, so that a new format
+// cannot be left out of it.
+TEST(FormatOptionsTest, ManualDescribesEveryFormat) {
+  std::ifstream page(TAMRELA_MANUAL_PAGE);
+  ASSERT_TRUE(page) << TAMRELA_MANUAL_PAGE;
+  const std::string manual((std::istreambuf_iterator<char>(page)),
+                           std::istreambuf_iterator<char>());
+  for (const FormatInfo& info : kFormats) {
+    EXPECT_NE(manual.find(".TP\n.B " + std::string(info.name) + "\n"), std::string::npos)
+        << info.name;
   }
 }
 
