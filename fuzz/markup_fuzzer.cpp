@@ -38,7 +38,7 @@
 
 #include "markup/formats.h"
 #include "markup/markup.h"
-#include "markup/palette_transform.h"
+#include "markup/spectrum.h"
 #include "reference_boundaries.h"
 
 namespace {

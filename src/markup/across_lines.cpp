@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "markup/multi_stop_gradient.h"
-#include "markup/palette_transform.h"
+#include "markup/spectrum.h"
 
 namespace tamrela {
 

@@ -6,7 +6,7 @@
 
 #include "markup/formats.h"
 #include "markup/multi_stop_gradient.h"
-#include "markup/palette_transform.h"
+#include "markup/spectrum.h"
 
 namespace tamrela {
 namespace {

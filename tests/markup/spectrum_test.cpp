@@ -1,4 +1,4 @@
-#include "markup/palette_transform.h"
+#include "markup/spectrum.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
