@@ -183,6 +183,24 @@ void ReportStreamFailure(const char* what, const std::string& reason, std::ostre
   Report(err, 0, std::string(what) + (reason.empty() ? "" : ": ") + reason);
 }
 
+// Writes out what is gathered and tells how the run ended. What was done before a read error is
+// written before it is reported. A reader that went away ends the run quietly, as SIGPIPE ends
+// it where that is not ignored: a filter such as head took what it wanted, and nothing was wrong.
+int Finish(Outcome outcome, GatherWriter& writer, const ByteSource& in, const ByteSink& out,
+           std::ostream& err) {
+  if (outcome == Outcome::WriteFailed || !writer.Flush()) {
+    if (!out.ReaderGone()) {
+      ReportStreamFailure("cannot write standard output", out.FailureReason(), err);
+    }
+    return kExitLineFailed;
+  }
+  if (outcome == Outcome::ReadFailed) {
+    ReportStreamFailure("cannot read standard input", in.FailureReason(), err);
+    return kExitLineFailed;
+  }
+  return outcome == Outcome::AllDone ? kExitSuccess : kExitLineFailed;
+}
+
 }  // namespace
 
 int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostream& err,
@@ -218,20 +236,7 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
       return kExitLineFailed;
     }
   }
-  // What was done before a read error is written before it is reported. A reader that went
-  // away ends the run quietly, as SIGPIPE ends it where that is not ignored: a filter such as
-  // head took what it wanted, and nothing was wrong.
-  if (outcome == Outcome::WriteFailed || !writer.Flush()) {
-    if (!out.ReaderGone()) {
-      ReportStreamFailure("cannot write standard output", out.FailureReason(), err);
-    }
-    return kExitLineFailed;
-  }
-  if (outcome == Outcome::ReadFailed) {
-    ReportStreamFailure("cannot read standard input", in.FailureReason(), err);
-    return kExitLineFailed;
-  }
-  return outcome == Outcome::AllDone ? kExitSuccess : kExitLineFailed;
+  return Finish(outcome, writer, in, out, err);
 }
 
 int RunTool(const ToolOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {

@@ -262,6 +262,11 @@ void AddFormatOptions(CLI::App& app, ToolOptions& options) {
                  "Write STR between the runs of a template, not after the last (default nothing)")
       ->type_name("STR")
       ->needs(pattern);
+}
+
+// How the markup of a format is held to the text and to its reader: escaping, terminal colours
+// and a byte budget.
+void AddWritingOptions(CLI::App& app, ToolOptions& options) {
   app.add_flag("--escape", options.escape,
                "Keep the text from acting as markup: font writes &, < and > as &amp;, &lt; and "
                "&gt;; bbcode and legacy, which cannot escape, refuse a line holding their tags "
@@ -338,6 +343,7 @@ void SetupOptions(CLI::App& app, ToolOptions& options) {
   AddModeOptions(app, options);
   AddStyleOptions(app, options);
   AddFormatOptions(app, options);
+  AddWritingOptions(app, options);
   app.add_option("--seed", options.seed,
                  "Seed of the random generator, so that random colours repeat "
                  "(default from the clock)")
