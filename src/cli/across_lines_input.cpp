@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "cli/line_pass.h"
 #include "cli/line_reader.h"
 #include "markup/across_lines.h"
 
@@ -113,33 +114,12 @@ AcrossLinesEnd ColorLines(ByteSource& in, std::size_t maxLineBytes, std::size_t 
                           const OutputFormat& format, GatherWriter& writer,
                           const std::function<void(const std::string&)>& report) {
   LineReader reader(in, maxLineBytes, blockBytes);
-  bool refused = false;
-  for (;;) {
-    switch (reader.Next()) {
-      case LineReader::Event::Line:
-        refused = ColorLine(colorer, reader, settings, format, writer, report) || refused;
-        break;
-      case LineReader::Event::TooLong:
-        report(Where(reader.lineNumber()) + "text is longer than --max-line-bytes " +
-               std::to_string(maxLineBytes) + " bytes");
-        writer.EndLine();
-        refused = true;
-        break;
-      case LineReader::Event::OutOfMemory:
-        report(Where(reader.lineNumber()) + "text is too long to hold in the memory left");
-        writer.EndLine();
-        refused = true;
-        break;
-      case LineReader::Event::NeedInput:
-        // The markup gathered points into the input's buffer, which reading may move.
-        if (!writer.Flush()) return AcrossLinesEnd::WriteFailed;
-        if (!reader.Fill()) return AcrossLinesEnd::ReadFailed;
-        break;
-      case LineReader::Event::End:
-        return refused ? AcrossLinesEnd::SomeRefused : AcrossLinesEnd::AllDone;
-    }
-    if (writer.failed()) return AcrossLinesEnd::WriteFailed;
-  }
+  return ColorEachLine(
+      reader, writer, maxLineBytes,
+      [&] { return ColorLine(colorer, reader, settings, format, writer, report); },
+      [&report](std::size_t lineNumber, const std::string& problem) {
+        report(Where(lineNumber) + problem);
+      });
 }
 
 }  // namespace

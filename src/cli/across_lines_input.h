@@ -10,12 +10,13 @@
 
 #include "cli/byte_streams.h"
 #include "cli/gather_writer.h"
+#include "cli/line_pass.h"
 #include "markup/formats.h"
 #include "markup/markup.h"
 
 namespace tamrela::cli {
 
-enum class AcrossLinesEnd { AllDone, SomeRefused, ReadFailed, WriteFailed };
+using AcrossLinesEnd = PassEnd;
 
 struct AcrossLinesInput {
   ByteSource& in;

@@ -13,6 +13,7 @@
 #include "cli/across_lines_input.h"
 #include "cli/byte_streams.h"
 #include "cli/gather_writer.h"
+#include "cli/line_pass.h"
 #include "cli/line_reader.h"
 #include "cli/message_text.h"
 #include "cli/usage.h"
@@ -110,39 +111,16 @@ bool TransformText(const LineColorer& colorer, GatherWriter& writer, std::string
 }
 
 // How a run over the input ended.
-enum class Outcome { AllDone, SomeRefused, ReadFailed, WriteFailed };
+using Outcome = PassEnd;
 
 Outcome TransformLines(const LineColorer& colorer, LineReader& reader, GatherWriter& writer,
                        std::size_t maxLineBytes, std::ostream& err) {
-  bool refused = false;
-  for (;;) {
-    switch (reader.Next()) {
-      case LineReader::Event::Line:
-        refused =
-            TransformText(colorer, writer, reader.line(), reader.lineNumber(), err) || refused;
-        break;
-      case LineReader::Event::TooLong:
-        Report(err, reader.lineNumber(),
-               "text is longer than --max-line-bytes " + std::to_string(maxLineBytes) + " bytes");
-        writer.EndLine();
-        refused = true;
-        break;
-      case LineReader::Event::OutOfMemory:
-        Report(err, reader.lineNumber(), "text is too long to hold in the memory left");
-        writer.EndLine();
-        refused = true;
-        break;
-      case LineReader::Event::NeedInput:
-        // The markup gathered points into the input's buffer, which reading may move. Writing
-        // it out first also gives a line typed at a terminal its markup at once.
-        if (!writer.Flush()) return Outcome::WriteFailed;
-        if (!reader.Fill()) return Outcome::ReadFailed;
-        break;
-      case LineReader::Event::End:
-        return refused ? Outcome::SomeRefused : Outcome::AllDone;
-    }
-    if (writer.failed()) return Outcome::WriteFailed;
-  }
+  return ColorEachLine(
+      reader, writer, maxLineBytes,
+      [&] { return TransformText(colorer, writer, reader.line(), reader.lineNumber(), err); },
+      [&err](std::size_t lineNumber, const std::string& problem) {
+        Report(err, lineNumber, problem);
+      });
 }
 
 // The TEXT argument, held to the same line limit as standard input.
@@ -162,17 +140,8 @@ Outcome TransformAcrossLines(const ToolOptions& options, const CheckedSettings& 
                              GatherWriter& writer, const Buffering& buffering, std::ostream& err) {
   const auto report = [&err](const std::string& problem) { Report(err, 0, problem); };
   try {
-    switch (ColorAcrossLines({in, options.maxLineBytes, buffering.blockBytes}, settings, format,
-                             random, writer, report)) {
-      case AcrossLinesEnd::AllDone:
-        return Outcome::AllDone;
-      case AcrossLinesEnd::SomeRefused:
-        return Outcome::SomeRefused;
-      case AcrossLinesEnd::ReadFailed:
-        return Outcome::ReadFailed;
-      case AcrossLinesEnd::WriteFailed:
-        return Outcome::WriteFailed;
-    }
+    return ColorAcrossLines({in, options.maxLineBytes, buffering.blockBytes}, settings, format,
+                            random, writer, report);
   } catch (const std::bad_alloc&) {
     report("not enough memory to read standard input");
   }
