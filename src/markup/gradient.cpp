@@ -36,6 +36,35 @@ PieceLengths LengthsOfPieces(std::size_t length, std::size_t pieces, RandomSourc
   throw std::invalid_argument("a gradient has one, two or three transitions");
 }
 
+// The q + 1 slots of a piece, which start at `starts`, coloured from `from` to `to` in whole steps
+// of each channel.
+void AppendRgbSlots(std::vector<ColoredSpan>& spans, const std::vector<std::size_t>& starts,
+                    std::size_t begin, int q, const Rgb& from, const Rgb& to) {
+  const int stepRed = Step(from.red, to.red, q);
+  const int stepGreen = Step(from.green, to.green, q);
+  const int stepBlue = Step(from.blue, to.blue, q);
+  for (int j = 0; j <= q; ++j) {
+    // Truncated steps keep every channel between its two stops.
+    const Rgb color{static_cast<std::uint8_t>(from.red + j * stepRed),
+                    static_cast<std::uint8_t>(from.green + j * stepGreen),
+                    static_cast<std::uint8_t>(from.blue + j * stepBlue)};
+    const auto slot = static_cast<std::size_t>(j);
+    spans.push_back({color, begin + starts[slot], begin + starts[slot + 1]});
+  }
+}
+
+// The same slots mixed evenly in OKLab.
+void AppendOkLabSlots(std::vector<ColoredSpan>& spans, const std::vector<std::size_t>& starts,
+                      std::size_t begin, int q, const Rgb& start, const Rgb& end) {
+  const OkLab from = ToOkLab(start);
+  const OkLab to = ToOkLab(end);
+  for (int j = 0; j <= q; ++j) {
+    const auto slot = static_cast<std::size_t>(j);
+    spans.push_back({ToRgb(Mix(from, to, static_cast<double>(j) / q)), begin + starts[slot],
+                     begin + starts[slot + 1]});
+  }
+}
+
 }  // namespace
 
 std::vector<ColoredSpan> GradientSegment(std::size_t begin, std::size_t length,
@@ -73,27 +102,9 @@ void AppendGradientSegment(std::vector<ColoredSpan>& spans, std::vector<std::siz
   const int q = static_cast<int>(steps);
   DistributeToSlots(length, q + 1, starts);
   if (blend == Blend::OkLab) {
-    const OkLab from = ToOkLab(start.rgb);
-    const OkLab to = ToOkLab(end.rgb);
-    for (int j = 0; j <= q; ++j) {
-      const auto slot = static_cast<std::size_t>(j);
-      spans.push_back({ToRgb(Mix(from, to, static_cast<double>(j) / q)), begin + starts[slot],
-                       begin + starts[slot + 1]});
-    }
-    return;
-  }
-  const Rgb& from = start.rgb;
-  const Rgb& to = end.rgb;
-  const int stepRed = Step(from.red, to.red, q);
-  const int stepGreen = Step(from.green, to.green, q);
-  const int stepBlue = Step(from.blue, to.blue, q);
-  for (int j = 0; j <= q; ++j) {
-    // Truncated steps keep every channel between its two stops.
-    const Rgb color{static_cast<std::uint8_t>(from.red + j * stepRed),
-                    static_cast<std::uint8_t>(from.green + j * stepGreen),
-                    static_cast<std::uint8_t>(from.blue + j * stepBlue)};
-    const auto slot = static_cast<std::size_t>(j);
-    spans.push_back({color, begin + starts[slot], begin + starts[slot + 1]});
+    AppendOkLabSlots(spans, starts, begin, q, start.rgb, end.rgb);
+  } else {
+    AppendRgbSlots(spans, starts, begin, q, start.rgb, end.rgb);
   }
 }
 
