@@ -496,6 +496,21 @@ std::vector<std::size_t> TextCharacters::ByteOffsets(std::span<const std::size_t
   return offsets;
 }
 
+TextCharacters::CheckpointIterator TextCharacters::LastCheckpointUpTo(
+    std::size_t position, CheckpointIterator from) const {
+  if (position < from->characters) from = checkpoints_.begin();  // not ascending after all
+  // The next position is mostly a few checkpoints on: look there first, then search.
+  for (int steps = 0; steps < 8; ++steps) {
+    if (std::next(from) == checkpoints_.end() || std::next(from)->characters > position) {
+      return from;
+    }
+    ++from;
+  }
+  return std::prev(
+      std::upper_bound(from, checkpoints_.end(), position,
+                       [](std::size_t p, const Checkpoint& c) { return p < c.characters; }));
+}
+
 void TextCharacters::ByteOffsets(std::span<const std::size_t> positions,
                                  std::vector<std::size_t>& offsets) const {
   offsets.clear();
@@ -516,19 +531,7 @@ void TextCharacters::ByteOffsets(std::span<const std::size_t> positions,
       offsets.push_back(text_.size());
       continue;
     }
-    if (position < from->characters) from = checkpoints_.begin();  // not ascending after all
-    // The next position is mostly a few checkpoints on: look there first, then search.
-    int steps = 0;
-    while (steps < 8 && std::next(from) != checkpoints_.end() &&
-           std::next(from)->characters <= position) {
-      ++from;
-      ++steps;
-    }
-    if (steps == 8) {
-      from = std::prev(
-          std::upper_bound(from, checkpoints_.end(), position,
-                           [](std::size_t p, const Checkpoint& c) { return p < c.characters; }));
-    }
+    from = LastCheckpointUpTo(position, from);
     const Checkpoint& checkpoint = *from;
     if (spacing_ == 1) {
       // Every run of equal characters starts at a checkpoint: the position lies in this one's.

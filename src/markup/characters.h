@@ -54,6 +54,10 @@ class TextCharacters {
 
   void Record(std::size_t characters, std::size_t bytes, std::size_t width);
 
+  using CheckpointIterator = std::vector<Checkpoint>::const_iterator;
+  // The last checkpoint at or before `position` (less than size()), looked for from `from` on.
+  CheckpointIterator LastCheckpointUpTo(std::size_t position, CheckpointIterator from) const;
+
   std::string_view text_;
   std::size_t count_ = 0;
   std::size_t spacing_ = 1;
