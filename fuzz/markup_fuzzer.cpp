@@ -38,7 +38,7 @@
 
 #include "markup/formats.h"
 #include "markup/markup.h"
-#include "markup/spectrum.h"
+#include "markup/palette_mode.h"
 #include "reference_boundaries.h"
 
 namespace {

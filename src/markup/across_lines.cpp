@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "markup/multi_stop_gradient.h"
-#include "markup/spectrum.h"
+#include "markup/palette_mode.h"
 
 namespace tamrela {
 

@@ -6,7 +6,7 @@
 
 #include "markup/formats.h"
 #include "markup/multi_stop_gradient.h"
-#include "markup/spectrum.h"
+#include "markup/palette_mode.h"
 
 namespace tamrela {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "markup/characters.h"
 #include "markup/markup.h"
-#include "markup/spectrum.h"
+#include "markup/palette_mode.h"
 #include "test_support.h"
 
 namespace tamrela {

@@ -1,4 +1,4 @@
-#include "markup/spectrum.h"
+#include "markup/palette_mode.h"
 
 #include <array>
 #include <cstdint>
