@@ -437,7 +437,7 @@ class ShortRunWriter {
   // Appends what is gathered to `out`; called before anything else is written there.
   void Flush(MarkupBuffer& out) {
     if (used_ == 0) return;
-    out.AppendWithText(std::string_view(chunk_, used_));
+    out += std::string_view(chunk_, used_);
     used_ = 0;
   }
 

@@ -76,12 +76,6 @@ class MarkupBuffer {
     if (bytes_.size() >= bufferLimit_) spill_(context_, bytes_, {});
     return *this;
   }
-  // Markup that holds a short piece of the coloured text: buffered, never handed on, but like
-  // text it lets the spill write out what is buffered once that is `bufferLimit` bytes or more.
-  void AppendWithText(std::string_view piece) {
-    bytes_.append(piece);
-    if (spill_ != nullptr && bytes_.size() >= bufferLimit_) spill_(context_, bytes_, {});
-  }
   // A piece of the coloured text, as it is.
   void AppendText(std::string_view text) {
     if (spill_ != nullptr && (text.size() >= threshold_ || bytes_.size() >= bufferLimit_)) {

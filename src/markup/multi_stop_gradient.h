@@ -11,8 +11,13 @@
 
 namespace tamrela {
 
-// The characters of each of `transitions` (at least 1) pieces of a `length`-character text: as
-// even as whole characters allow, the earlier pieces taking one extra each.
+// The characters of piece `k` of `transitions` (at least 1) pieces of a `length`-character text:
+// as even as whole characters allow, the earlier pieces taking one extra each.
+constexpr std::size_t TransitionLength(std::size_t length, std::size_t transitions, std::size_t k) {
+  return length / transitions + (k < length % transitions ? 1 : 0);
+}
+
+// Every piece's length, in order.
 std::vector<std::size_t> TransitionLengths(std::size_t length, std::size_t transitions);
 
 // The spans of a gradient through two or more stops over `length` characters (at least one per

@@ -23,7 +23,4 @@ std::size_t SameColorEnd(std::span<const ColoredRun> runs, std::size_t first, Sa
   return end;
 }
 
-// The same, with colours the same when they are equal.
-std::size_t SameColorEnd(std::span<const ColoredRun> runs, std::size_t first);
-
 }  // namespace tamrela
