@@ -398,7 +398,7 @@ Dialect DialectOf(const OutputFormat& format) {
 // Writes runs of short plain text with a few fixed-size copies: the tags around a run are laid
 // out once per markup, each run's tags and text are put together in a chunk on the stack, and
 // the chunk is appended in one piece when it is full. For text of a character or two a run this
-// costs a third of appending each part on its own.
+// takes about half the instructions of appending each part on its own.
 class ShortRunWriter {
  public:
   explicit ShortRunWriter(const Dialect& dialect)
