@@ -1,6 +1,5 @@
 #include "app/copy_as_menu.h"
 
-#include <array>
 #include <memory>
 
 #include <QClipboard>
@@ -10,27 +9,7 @@
 #include <QMenu>
 
 #include "app/last_transform.h"
-
-namespace {
-
-struct FormatEntry {
-  const char* label;  // a menu text: "&&" shows one ampersand
-  tamrela::Format format;
-};
-
-// One entry per format of the engine's table but font, which the line already shows; the labels
-// stay here, where Qt's translation tools find them.
-constexpr auto kEntries = std::to_array<FormatEntry>({
-    {QT_TRANSLATE_NOOP("CopyAsMenu", "HTML с CSS"), tamrela::Format::Html},
-    {QT_TRANSLATE_NOOP("CopyAsMenu", "BBCode"), tamrela::Format::BbCode},
-    {QT_TRANSLATE_NOOP("CopyAsMenu", "ANSI"), tamrela::Format::Ansi},
-    {QT_TRANSLATE_NOOP("CopyAsMenu", "MiniMessage"), tamrela::Format::MiniMessage},
-    {QT_TRANSLATE_NOOP("CopyAsMenu", "&&#RRGGBB"), tamrela::Format::Legacy},
-});
-static_assert(kEntries.size() + 1 == tamrela::kFormats.size(),
-              "every format but font needs its entry in the copy-as menu");
-
-}  // namespace
+#include "markup/formats.h"
 
 QMenu* createMarkupLineMenu(QLineEdit* line, const LastTransform& last) {
   QMenu* menu = line->createStandardContextMenu();
@@ -39,9 +18,13 @@ QMenu* createMarkupLineMenu(QLineEdit* line, const LastTransform& last) {
   copyAs->setObjectName(QStringLiteral("copyAsMenu"));
   // The entries copy the last transform, which the line shows until it is emptied.
   copyAs->setEnabled(!last.empty() && !line->text().isEmpty());
-  for (const FormatEntry& entry : kEntries) {
-    QAction* action = copyAs->addAction(QCoreApplication::translate("CopyAsMenu", entry.label));
-    QObject::connect(action, &QAction::triggered, line, [&last, format = entry.format] {
+  // An entry for every format with a label in the engine's table, which holds its text (the
+  // labels are literals, so their data ends in a NUL).
+  for (const tamrela::FormatInfo& info : tamrela::kFormats) {
+    if (info.menuLabel.empty()) continue;
+    QAction* action =
+        copyAs->addAction(QCoreApplication::translate("CopyAsMenu", info.menuLabel.data()));
+    QObject::connect(action, &QAction::triggered, line, [&last, format = info.format] {
       tamrela::OutputFormat output;
       output.format = format;
       QGuiApplication::clipboard()->setText(QString::fromStdString(last.markupIn(output)));

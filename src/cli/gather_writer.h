@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "cli/byte_streams.h"
-#include "markup/formats.h"
+#include "markup/markup_buffer.h"
 
 namespace tamrela::cli {
 

@@ -49,10 +49,7 @@ void AppendLineMarkup(const LineColorer& colorer, MarkupBuffer& markup, std::str
 std::string MarkupTheFormatCannotEscape(Format format, std::string_view text) {
   const std::optional<MarkupInText> markup = FindUnescapableMarkup(format, text);
   if (!markup) return {};
-  std::string_view name = "the format";
-  for (const FormatInfo& info : kFormats) {
-    if (info.format == format) name = info.name;
-  }
+  const std::string_view name = InfoOf(format).name;
   return "text holds " + Quoted(markup->form) + " at byte offset " +
          std::to_string(markup->offset) + ", which " + std::string(name) +
          " reads as markup and cannot escape (--escape)";

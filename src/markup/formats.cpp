@@ -226,20 +226,8 @@ struct Tags {
   std::string_view close;
 };
 
-// One dialect, as data: the bold and italic tags, the size-and-face part, how a coloured run is
-// written (its colour code between `runOpen` and `runMiddle`), how text is written, and what
-// ends the markup.
-struct Dialect {
-  Tags bold;
-  Tags italic;
-  void (*openSizeAndFace)(MarkupBuffer& out, const FontStyle& style, bool withSize);
-  void (*closeSizeAndFace)(MarkupBuffer& out, const FontStyle& style, bool withSize);
-  std::string_view runOpen;
-  std::string_view runMiddle;
-  std::string_view runClose;
-  void (*text)(MarkupBuffer& out, std::string_view text);
-  std::string_view end;
-};
+using SizeAndFaceWriter = void (*)(MarkupBuffer& out, const FontStyle& style, bool withSize);
+using TextWriter = void (*)(MarkupBuffer& out, std::string_view text);
 
 void NoSizeOrFace(MarkupBuffer&, const FontStyle&, bool) {}
 
@@ -357,42 +345,106 @@ void AppendTerminalColor(MarkupBuffer& out, const Rgb& color, PaletteEntries& pa
   out += 'm';
 }
 
-Dialect DialectOf(const OutputFormat& format) {
-  switch (format.format) {
-    case Format::Font:
-      return {{"<B>", "</B>"},
-              {"<I>", "</I>"},
-              OpenFontSizeAndFace,
-              CloseFontSizeAndFace,
-              "<font color=",
-              ">",
-              "</font>",
-              format.escapeText ? AppendHtmlText : AppendPlainText,
-              ""};
-    case Format::Html:
-      return {{"<b>", "</b>"},     {"<i>", "</i>"},         OpenCssSizeAndFace,
-              CloseCssSizeAndFace, "<span style=\"color:#", "\">",
-              "</span>",           AppendHtmlText,          ""};
-    case Format::BbCode:
-      return {{"[b]", "[/b]"},
-              {"[i]", "[/i]"},
-              OpenBbCodeSizeAndFace,
-              CloseBbCodeSizeAndFace,
-              "[color=#",
-              "]",
-              "[/color]",
-              AppendPlainText,
-              ""};
-    case Format::Ansi:
-      return {{"\x1B[1m", ""},    {"\x1B[3m", ""}, NoSizeOrFace, NoSizeOrFace, "", "", "",
-              AppendTerminalText, "\x1B[0m"};
-    case Format::MiniMessage:
-      return {{"<b>", ""},           {"<i>", ""}, NoSizeOrFace, NoSizeOrFace, "<#", ">", "",
-              AppendMiniMessageText, ""};
-    case Format::Legacy:
-      break;
-  }
-  throw std::invalid_argument("unknown format");
+// A colour as its RRGGBB code.
+void AppendHexColor(MarkupBuffer& out, const Rgb& color, PaletteEntries&) {
+  AppendHex(out, color);
+}
+
+using ColorWriter = void (*)(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette);
+
+}  // namespace
+
+// One format's way of writing, as data. A coloured run is `runOpen`, its colour, `runMiddle`, its
+// text and `runClose`. The style's tags open before the first run and close after the last, or,
+// where a colour code resets them, follow every colour code.
+struct Dialect {
+  Tags bold = {};
+  Tags italic = {};
+  bool styleAfterEachColor = false;
+  SizeAndFaceWriter openSizeAndFace = NoSizeOrFace;
+  SizeAndFaceWriter closeSizeAndFace = NoSizeOrFace;
+  std::string_view runOpen = {};
+  ColorWriter color = AppendHexColor;
+  std::string_view runMiddle = {};
+  std::string_view runClose = {};
+  TextWriter text = AppendPlainText;
+  TextWriter escapedText = AppendPlainText;  // the text when the user asks for escaping
+  std::string_view end = {};
+  bool mergesRuns = true;        // neighbouring runs of one colour are written as one
+  bool colorsHaveNoEnd = false;  // a colour lasts until the next colour code
+};
+
+// Font keeps a tag per run, as the window has always written it.
+const Dialect kFontDialect = {.bold = {"<B>", "</B>"},
+                              .italic = {"<I>", "</I>"},
+                              .openSizeAndFace = OpenFontSizeAndFace,
+                              .closeSizeAndFace = CloseFontSizeAndFace,
+                              .runOpen = "<font color=",
+                              .runMiddle = ">",
+                              .runClose = "</font>",
+                              .escapedText = AppendHtmlText,
+                              .mergesRuns = false};
+const Dialect kHtmlDialect = {.bold = {"<b>", "</b>"},
+                              .italic = {"<i>", "</i>"},
+                              .openSizeAndFace = OpenCssSizeAndFace,
+                              .closeSizeAndFace = CloseCssSizeAndFace,
+                              .runOpen = "<span style=\"color:#",
+                              .runMiddle = "\">",
+                              .runClose = "</span>",
+                              .text = AppendHtmlText,
+                              .escapedText = AppendHtmlText};
+const Dialect kBbCodeDialect = {.bold = {"[b]", "[/b]"},
+                                .italic = {"[i]", "[/i]"},
+                                .openSizeAndFace = OpenBbCodeSizeAndFace,
+                                .closeSizeAndFace = CloseBbCodeSizeAndFace,
+                                .runOpen = "[color=#",
+                                .runMiddle = "]",
+                                .runClose = "[/color]"};
+const Dialect kAnsiDialect = {.bold = {"\x1B[1m", ""},
+                              .italic = {"\x1B[3m", ""},
+                              .color = AppendTerminalColor,
+                              .text = AppendTerminalText,
+                              .escapedText = AppendTerminalText,
+                              .end = "\x1B[0m",
+                              .colorsHaveNoEnd = true};
+const Dialect kMiniMessageDialect = {.bold = {"<b>", ""},
+                                     .italic = {"<i>", ""},
+                                     .runOpen = "<#",
+                                     .runMiddle = ">",
+                                     .text = AppendMiniMessageText,
+                                     .escapedText = AppendMiniMessageText,
+                                     .colorsHaveNoEnd = true};
+// A colour code resets bold and italic, so each coloured run repeats them after its colour.
+const Dialect kLegacyDialect = {.bold = {"&l", ""},
+                                .italic = {"&o", ""},
+                                .styleAfterEachColor = true,
+                                .runOpen = "&#",
+                                .colorsHaveNoEnd = true};
+
+namespace {
+
+// How one markup is written: the format's dialect, or the user's pattern, with the choices that
+// the output format makes for it.
+struct Writing {
+  explicit Writing(const OutputFormat& format)
+      : dialect(*InfoOf(format.format).dialect),
+        text(format.escapeText ? dialect.escapedText : dialect.text),
+        merges(format.runTemplate || dialect.mergesRuns),
+        colorsHaveNoEnd(!format.runTemplate && dialect.colorsHaveNoEnd),
+        palette(!format.runTemplate && format.format == Format::Ansi ? format.terminalColors
+                                                                     : TerminalColors::TrueColor) {}
+
+  const Dialect& dialect;
+  TextWriter text;
+  bool merges;
+  bool colorsHaveNoEnd;
+  PaletteEntries palette;
+};
+
+// The style's bold and italic tags that open.
+void OpenStyle(MarkupBuffer& out, const Dialect& dialect, const FontStyle& style) {
+  if (style.bold) out += dialect.bold.open;
+  if (style.italic) out += dialect.italic.open;
 }
 
 // Writes runs of short plain text with a few fixed-size copies: the tags around a run are laid
@@ -401,15 +453,23 @@ Dialect DialectOf(const OutputFormat& format) {
 // takes about half the instructions of appending each part on its own.
 class ShortRunWriter {
  public:
-  explicit ShortRunWriter(const Dialect& dialect)
-      : usable_(dialect.text == AppendPlainText &&
-                dialect.runOpen.size() + 6 + dialect.runMiddle.size() <= sizeof head_ &&
-                dialect.runClose.size() <= sizeof close_) {
+  // `writing`'s runs, each written as its dialect's tags around its colour and its text; unusable
+  // when the dialect writes colours or text otherwise.
+  ShortRunWriter(const Writing& writing, const FontStyle& style) {
+    const Dialect& dialect = writing.dialect;
+    std::string middle(dialect.runMiddle);
+    if (dialect.styleAfterEachColor) {
+      if (style.bold) middle += dialect.bold.open;
+      if (style.italic) middle += dialect.italic.open;
+    }
+    usable_ = writing.text == AppendPlainText && dialect.color == AppendHexColor &&
+              dialect.runOpen.size() + 6 + middle.size() <= sizeof head_ &&
+              dialect.runClose.size() <= sizeof close_;
     if (!usable_) return;
     std::memcpy(head_, dialect.runOpen.data(), dialect.runOpen.size());
     hexAt_ = dialect.runOpen.size();
-    std::memcpy(head_ + hexAt_ + 6, dialect.runMiddle.data(), dialect.runMiddle.size());
-    headSize_ = hexAt_ + 6 + dialect.runMiddle.size();
+    std::memcpy(head_ + hexAt_ + 6, middle.data(), middle.size());
+    headSize_ = hexAt_ + 6 + middle.size();
     std::memcpy(close_, dialect.runClose.data(), dialect.runClose.size());
     closeSize_ = dialect.runClose.size();
   }
@@ -445,7 +505,7 @@ class ShortRunWriter {
   static constexpr std::size_t kMostTextBytes = 64;
   static constexpr std::size_t kMostRunBytes = 32 + kMostTextBytes + 16;
 
-  bool usable_;
+  bool usable_ = false;
   char head_[32] = {};
   char close_[16] = {};
   std::size_t hexAt_ = 0;
@@ -456,91 +516,55 @@ class ShortRunWriter {
 };
 
 // One colour code, then the text of every run of `stretch`, which share its colour.
-void AppendColoredRun(MarkupBuffer& out, const Dialect& dialect, const OutputFormat& format,
-                      PaletteEntries& palette, const Rgb& color,
+void AppendColoredRun(MarkupBuffer& out, Writing& writing, const FontStyle& style, const Rgb& color,
                       std::span<const ColoredRun> stretch) {
-  if (format.format == Format::Ansi) {
-    AppendTerminalColor(out, color, palette);
-  } else {
-    out += dialect.runOpen;
-    AppendHex(out, color);
-    out += dialect.runMiddle;
-  }
-  for (const ColoredRun& run : stretch) dialect.text(out, run.text);
+  const Dialect& dialect = writing.dialect;
+  out += dialect.runOpen;
+  dialect.color(out, color, writing.palette);
+  out += dialect.runMiddle;
+  if (dialect.styleAfterEachColor) OpenStyle(out, dialect, style);
+  for (const ColoredRun& run : stretch) writing.text(out, run.text);
   out += dialect.runClose;
-}
-
-// Every format but font, whose per-slot tags are kept as they are, writes neighbouring runs of
-// one colour as one run.
-bool MergesRuns(const OutputFormat& format) {
-  return format.runTemplate || format.format != Format::Font;
-}
-
-// The formats whose colour lasts until the next colour code: bare text after a coloured run
-// shows in its colour.
-bool ColorsHaveNoEnd(const OutputFormat& format) {
-  return !format.runTemplate &&
-         (format.format == Format::Ansi || format.format == Format::MiniMessage ||
-          format.format == Format::Legacy);
 }
 
 // The runs written as one from `first`, which has text. Where colours have no end, bare runs
 // after a coloured one join it: they show in its colour all the same.
 std::span<const ColoredRun> StretchFrom(std::span<const ColoredRun> runs, std::size_t first,
-                                        const OutputFormat& format,
-                                        PaletteEntries* palette = nullptr) {
-  if (!MergesRuns(format)) return runs.subspan(first, 1);
-  const bool endless = ColorsHaveNoEnd(format);
+                                        Writing& writing) {
+  const bool endless = writing.colorsHaveNoEnd;
   // Colours that a palette shows as one entry are written as one.
   const std::optional<Rgb>& color = runs[first].color;
-  const int entry = color && palette != nullptr ? palette->Of(*color) : -1;
+  const int entry = color ? writing.palette.Of(*color) : -1;
   const std::size_t end =
       SameColorEnd(runs, first, [&](const std::optional<Rgb>& next, const std::optional<Rgb>&) {
         if (endless && color && !next) return true;
         if (entry < 0 || !next) return next == color;
-        return palette->Of(*next) == entry;
+        return writing.palette.Of(*next) == entry;
       });
   return runs.subspan(first, end - first);
 }
 
 // Calls `write` for each stretch of runs written as one, in order, skipping runs without text.
 template <typename Write>
-void ForEachStretch(std::span<const ColoredRun> runs, const OutputFormat& format,
-                    PaletteEntries* palette, Write write) {
-  // Font writes every run on its own: no stretch is looked for, which for lines of a few
-  // characters a run is nearly a tenth of their cost.
-  const bool merges = MergesRuns(format);
+void ForEachStretch(std::span<const ColoredRun> runs, Writing& writing, Write write) {
   for (std::size_t k = 0; k < runs.size();) {
     if (runs[k].text.empty()) {
       ++k;
       continue;
     }
+    // Font writes every run on its own: no stretch is looked for, which for lines of a few
+    // characters a run is nearly a tenth of their cost.
     const std::span<const ColoredRun> stretch =
-        merges ? StretchFrom(runs, k, format, palette) : runs.subspan(k, 1);
+        writing.merges ? StretchFrom(runs, k, writing) : runs.subspan(k, 1);
     k += stretch.size();
     write(stretch);
   }
 }
 
-// A colour code resets bold and italic, so each coloured run repeats them after its colour.
-void AppendLegacy(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style,
-                  const OutputFormat& format) {
-  ForEachStretch(runs, format, nullptr, [&](std::span<const ColoredRun> stretch) {
-    if (stretch.front().color) {
-      out += "&#";
-      AppendHex(out, *stretch.front().color);
-      if (style.bold) out += "&l";
-      if (style.italic) out += "&o";
-    }
-    for (const ColoredRun& run : stretch) out.AppendText(run.text);
-  });
-}
-
-void AppendTemplated(MarkupBuffer& out, std::span<const ColoredRun> runs,
-                     const OutputFormat& format) {
-  const RunTemplate& pattern = *format.runTemplate;
+void AppendTemplated(MarkupBuffer& out, std::span<const ColoredRun> runs, Writing& writing,
+                     const RunTemplate& pattern) {
   bool first = true;
-  ForEachStretch(runs, format, nullptr, [&](std::span<const ColoredRun> stretch) {
+  ForEachStretch(runs, writing, [&](std::span<const ColoredRun> stretch) {
     if (!first) out += pattern.separator();
     first = false;
     if (stretch.front().color) {
@@ -561,10 +585,6 @@ void ReserveFor(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontS
                         style.face.size() + 96);
   }
 }
-
-}  // namespace
-
-namespace {
 
 // A pattern is written into every line's markup: it must be UTF-8, and no control but tab may act
 // on what shows the markup.
@@ -683,34 +703,29 @@ void CheckFormatStyle(const OutputFormat& format, const FontStyle& style) {
 
 void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style,
                   const OutputFormat& format) {
-  if (format.runTemplate) return AppendTemplated(out, runs, format);
-  if (format.format == Format::Legacy) return AppendLegacy(out, runs, style, format);
-  const Dialect dialect = DialectOf(format);
-  PaletteEntries palette(format.format == Format::Ansi ? format.terminalColors
-                                                       : TerminalColors::TrueColor);
+  Writing writing(format);
+  if (format.runTemplate) return AppendTemplated(out, runs, writing, *format.runTemplate);
+  const Dialect& dialect = writing.dialect;
   ReserveFor(out, runs, style);
-  if (style.bold) out += dialect.bold.open;
-  if (style.italic) out += dialect.italic.open;
+  if (!dialect.styleAfterEachColor) OpenStyle(out, dialect, style);
   dialect.openSizeAndFace(out, style, format.writeSize);
-  const bool terminal = format.format == Format::Ansi;
-  ShortRunWriter shortRuns(dialect);
-  ForEachStretch(runs, format, &palette, [&](std::span<const ColoredRun> stretch) {
-    if (stretch.front().color) {
-      if (!terminal && stretch.size() == 1 &&
-          shortRuns.Append(out, *stretch.front().color, stretch.front().text)) {
-        return;
-      }
-      shortRuns.Flush(out);
-      AppendColoredRun(out, dialect, format, palette, *stretch.front().color, stretch);
+  ShortRunWriter shortRuns(writing, style);
+  ForEachStretch(runs, writing, [&](std::span<const ColoredRun> stretch) {
+    const std::optional<Rgb>& color = stretch.front().color;
+    if (color && stretch.size() == 1 && shortRuns.Append(out, *color, stretch.front().text)) return;
+    shortRuns.Flush(out);
+    if (color) {
+      AppendColoredRun(out, writing, style, *color, stretch);
     } else {
-      shortRuns.Flush(out);
-      for (const ColoredRun& run : stretch) dialect.text(out, run.text);
+      for (const ColoredRun& run : stretch) writing.text(out, run.text);
     }
   });
   shortRuns.Flush(out);
   dialect.closeSizeAndFace(out, style, format.writeSize);
-  if (style.italic) out += dialect.italic.close;
-  if (style.bold) out += dialect.bold.close;
+  if (!dialect.styleAfterEachColor) {
+    if (style.italic) out += dialect.italic.close;
+    if (style.bold) out += dialect.bold.close;
+  }
   out += dialect.end;
 }
 

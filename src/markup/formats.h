@@ -14,89 +14,85 @@
 
 #include "markup/colored_runs.h"
 #include "markup/font_style.h"
+#include "markup/markup_buffer.h"
 #include "markup/terminal_palette.h"
 
 namespace tamrela {
 
 enum class Format { Font, Html, BbCode, Ansi, MiniMessage, Legacy };
 
+// How a format writes: its tags, how it writes a colour and a text, and whether it merges runs.
+// Defined, one for each format, in formats.cpp.
+struct Dialect;
+extern const Dialect kFontDialect;
+extern const Dialect kHtmlDialect;
+extern const Dialect kBbCodeDialect;
+extern const Dialect kAnsiDialect;
+extern const Dialect kMiniMessageDialect;
+extern const Dialect kLegacyDialect;
+
+// Marks a text the window shows for Qt's translation tools, which read this header with the
+// window's sources; it stands for the text itself.
+#define TAMRELA_WINDOW_TEXT(context, text) text
+
 struct FormatInfo {
   Format format;
   std::string_view name;     // as the command line spells it
   std::string_view example;  // one red "Hi" in the format, for the help text
+  // The window's "Копировать как" entry ("&&" shows one ampersand); empty for font, which the
+  // window's markup line shows already.
+  std::string_view menuLabel;
+  const Dialect* dialect;  // how its markup is written
 };
 
-// Every format, in the order the help, the manual and the window's "Копировать как" menu list
-// them (tests hold the manual and the menu to this table). A new format is a row here and its
-// writer in formats.cpp.
+// Every format, in the order of the enum, which is the order the help, the manual and the window's
+// "Копировать как" menu list them (tests hold the manual and the menu to this table). A new format
+// is an enum value, a row here and its dialect in formats.cpp.
 inline constexpr auto kFormats = std::to_array<FormatInfo>({
-    {.format = Format::Font, .name = "font", .example = "<font color=FF0000>Hi</font>"},
-    {.format = Format::Html, .name = "html", .example = "<span style=\"color:#FF0000\">Hi</span>"},
-    {.format = Format::BbCode, .name = "bbcode", .example = "[color=#FF0000]Hi[/color]"},
-    {.format = Format::Ansi, .name = "ansi", .example = "ESC[38;2;255;0;0mHi"},
-    {.format = Format::MiniMessage, .name = "minimessage", .example = "<#FF0000>Hi"},
-    {.format = Format::Legacy, .name = "legacy", .example = "&#FF0000Hi"},
+    {.format = Format::Font,
+     .name = "font",
+     .example = "<font color=FF0000>Hi</font>",
+     .menuLabel = {},
+     .dialect = &kFontDialect},
+    {.format = Format::Html,
+     .name = "html",
+     .example = "<span style=\"color:#FF0000\">Hi</span>",
+     .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "HTML с CSS"),
+     .dialect = &kHtmlDialect},
+    {.format = Format::BbCode,
+     .name = "bbcode",
+     .example = "[color=#FF0000]Hi[/color]",
+     .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "BBCode"),
+     .dialect = &kBbCodeDialect},
+    {.format = Format::Ansi,
+     .name = "ansi",
+     .example = "ESC[38;2;255;0;0mHi",
+     .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "ANSI"),
+     .dialect = &kAnsiDialect},
+    {.format = Format::MiniMessage,
+     .name = "minimessage",
+     .example = "<#FF0000>Hi",
+     .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "MiniMessage"),
+     .dialect = &kMiniMessageDialect},
+    {.format = Format::Legacy,
+     .name = "legacy",
+     .example = "&#FF0000Hi",
+     .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "&&#RRGGBB"),
+     .dialect = &kLegacyDialect},
 });
 
-// Collects markup. Long pieces of the coloured text can be handed on with what is buffered
-// before them instead of being copied, so that a long line's markup need not be held whole.
-class MarkupBuffer {
- public:
-  // Receives the buffered markup and the text piece that follows it, and takes care of both: it
-  // may write them out and empty `buffered`, or keep them for later (holding on to `text` or
-  // appending it to `buffered`). Later markup is appended to whatever `buffered` then holds.
-  using Spill = void (*)(void* context, std::string& buffered, std::string_view text);
-
-  MarkupBuffer() = default;
-  // Text pieces of `threshold` bytes or more go to `spill`; so does every piece, the writer's
-  // own markup too (with an empty text), once `bufferLimit` bytes or more are buffered, so that
-  // the spill can write out markup made of many short pieces before it grows large.
-  MarkupBuffer(Spill spill, void* context, std::size_t threshold,
-               std::size_t bufferLimit = static_cast<std::size_t>(-1))
-      : spill_(spill), context_(context), threshold_(threshold), bufferLimit_(bufferLimit) {}
-  // Counts the markup instead of keeping it: `bytes()` holds at most `bufferLimit` bytes at a
-  // time, the rest is counted and dropped.
-  static MarkupBuffer Counting(std::size_t& count, std::size_t bufferLimit = 4096) {
-    return MarkupBuffer(CountAndDrop, &count, 0, bufferLimit);
-  }
-
-  std::string& bytes() { return bytes_; }
-  const std::string& bytes() const { return bytes_; }
-  // Whether text of `size` bytes could be handed on rather than buffered.
-  bool HandsOnText(std::size_t size) const { return spill_ != nullptr && size >= threshold_; }
-
-  // Markup of the writer's own: always buffered.
-  MarkupBuffer& operator+=(std::string_view piece) {
-    bytes_.append(piece);
-    if (bytes_.size() >= bufferLimit_) spill_(context_, bytes_, {});
-    return *this;
-  }
-  MarkupBuffer& operator+=(char c) {
-    bytes_.push_back(c);
-    if (bytes_.size() >= bufferLimit_) spill_(context_, bytes_, {});
-    return *this;
-  }
-  // A piece of the coloured text, as it is.
-  void AppendText(std::string_view text) {
-    if (spill_ != nullptr && (text.size() >= threshold_ || bytes_.size() >= bufferLimit_)) {
-      spill_(context_, bytes_, text);
-    } else {
-      bytes_.append(text);
-    }
-  }
-
- private:
-  static void CountAndDrop(void* count, std::string& buffered, std::string_view text) {
-    *static_cast<std::size_t*>(count) += buffered.size() + text.size();
-    buffered.clear();
-  }
-
-  std::string bytes_;
-  Spill spill_ = nullptr;
-  void* context_ = nullptr;
-  std::size_t threshold_ = 0;
-  std::size_t bufferLimit_ = static_cast<std::size_t>(-1);
-};
+// The row of `format`.
+constexpr const FormatInfo& InfoOf(Format format) {
+  return kFormats[static_cast<std::size_t>(format)];
+}
+static_assert(
+    [] {
+      for (std::size_t k = 0; k < kFormats.size(); ++k) {
+        if (static_cast<std::size_t>(kFormats[k].format) != k) return false;
+      }
+      return true;
+    }(),
+    "the rows of kFormats follow the order of the enum");
 
 // How a template writes the text it puts in place of {text}: as it is, or escaped for a JSON
 // string or for HTML text and attribute values.

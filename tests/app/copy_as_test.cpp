@@ -4,10 +4,12 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTranslator>
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 
 #include "app/arrow_spin_box.h"
+#include "app/language.h"
 #include "app/radio_group.h"
 #include "markup/formats.h"
 #include "window_test_support.h"
@@ -104,6 +106,7 @@ class CopyAsTest : public QObject {
   void neighbouringRunsOfOneColourAreCopiedAsOne();
   void entriesWaitForATransform();
   void menuHasAnEntryForEveryFormatButFont();
+  void everyEntryHasItsEnglishLabel();
   void webEngineShowsFontAndHtmlInTheSameColours();
 
  private:
@@ -127,6 +130,20 @@ void CopyAsTest::menuHasAnEntryForEveryFormatButFont() {
   qsizetype entries = -1;
   withMarkupLineMenu(*form, [&](QMenu* menu) { entries = copyAsMenu(menu)->actions().size(); });
   QCOMPARE(entries, static_cast<qsizetype>(tamrela::kFormats.size()) - 1);
+}
+
+// The labels live in the engine's table, away from the window's sources: a label that the
+// translation tools did not find there would show in Russian on an English desktop.
+void CopyAsTest::everyEntryHasItsEnglishLabel() {
+  QTranslator english;
+  QVERIFY(loadWindowTranslation(english, WindowLanguage::English));
+  for (const tamrela::FormatInfo& info : tamrela::kFormats) {
+    if (info.menuLabel.empty()) continue;
+    const QString label =
+        QString::fromUtf8(info.menuLabel.data(), static_cast<qsizetype>(info.menuLabel.size()));
+    QVERIFY2(!english.translate("CopyAsMenu", info.menuLabel.data()).isEmpty(),
+             qPrintable(label + u" has no English label"_s));
+  }
 }
 
 void CopyAsTest::eachEntryCopiesTheLastTransformInItsFormat() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Loads tamrela-markup's bash completion into a plain bash and completes command lines through
 # its function as bash would, comparing what it offers; then holds its lists to the program:
-# the options --help shows, and colour names the program takes.
+# the options and formats --help shows, and colour names the program takes.
 #   completion_test.sh COMPLETION_SCRIPT PROGRAM
 set -u
 script=$1
@@ -77,6 +77,13 @@ help_options=$("$program" --help | sed -n '/^Options:/,/^$/p' |
 offered=$(offers "tamrela-markup -" | tr '\n' ' ' | sed 's/ $//')
 [[ $offered == "$help_options" ]] ||
     fail "the completion offers options '$offered', --help lists '$help_options'"
+
+# The formats offered are the formats --help lists.
+help_formats=$("$program" --help | sed -n '/^Formats/,/^$/p' | sed -n 's/^  \([a-z][a-z]*\) .*/\1/p' |
+    LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+offered=$(offers "tamrela-markup --format " | tr '\n' ' ' | sed 's/ $//')
+[[ -n $help_formats && $offered == "$help_formats" ]] ||
+    fail "the completion offers formats '$offered', --help lists '$help_formats'"
 
 # Every colour name offered is one the program takes, and there are as many as CSS has.
 mapfile -t colours < <(offers "tamrela-markup --stops ")
