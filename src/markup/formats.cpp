@@ -431,8 +431,10 @@ struct Writing {
         text(format.escapeText ? dialect.escapedText : dialect.text),
         merges(format.runTemplate || dialect.mergesRuns),
         colorsHaveNoEnd(!format.runTemplate && dialect.colorsHaveNoEnd),
-        palette(!format.runTemplate && format.format == Format::Ansi ? format.terminalColors
-                                                                     : TerminalColors::TrueColor) {}
+        // Only terminal colours are taken from a palette.
+        palette(!format.runTemplate && dialect.color == AppendTerminalColor
+                    ? format.terminalColors
+                    : TerminalColors::TrueColor) {}
 
   const Dialect& dialect;
   TextWriter text;
