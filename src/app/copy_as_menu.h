@@ -1,5 +1,7 @@
 #pragma once
 
+// The output line's "Копировать как" menu: the last transform written again in another format.
+
 class LastTransform;
 class QLineEdit;
 class QMenu;

@@ -1,5 +1,7 @@
 #pragma once
 
+// What the output line's "Копировать как" menu copies: the runs of the last transform.
+
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The preview page, the file it is saved to and how it is saved there.
+
 #include <stdexcept>
 
 #include <QByteArray>
