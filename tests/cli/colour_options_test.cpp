@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,15 +17,15 @@
 #include "cli/markup_tool.h"
 #include "markup/across_lines.h"
 #include "run_command.h"
+#include "run_program.h"
 #include "test_support.h"
 
 namespace tamrela::cli {
 namespace {
 
-using tamrela::testing::ReadFile;
-using tamrela::testing::ShellQuote;
 using ::testing::HasSubstr;
 using testing::RunCommand;
+using testing::RunProgram;
 using testing::RunResult;
 
 std::string Styled(const std::string& markup) {
@@ -201,11 +199,7 @@ std::string OnTerminal(const std::vector<std::string>& args, const char* colorte
     } else {
       setenv("COLORTERM", colorterm, 1);
     }
-    std::vector<char*> argv{const_cast<char*>(TAMRELA_MARKUP_BINARY)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+    testing::ExecProgram(args);
   }
   std::string out;
   char buffer[4096];
@@ -318,31 +312,6 @@ TEST(ColourOptionsTest, AcrossLinesColoursTheBlockAsOneText) {
   }
 }
 
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// The program run through the shell with `input`, from a regular file (read twice) or through a
-// pipe (held whole).
-ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& input, bool pipe) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("tamrela-across-lines-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "in", std::ios::binary) << input;
-  std::string command = ShellQuote(TAMRELA_MARKUP_BINARY);
-  for (const std::string& arg : args) command += " " + ShellQuote(arg);
-  const std::string in = ShellQuote((dir / "in").string());
-  command = (pipe ? "cat " + in + " | " + command : command + " <" + in) + " >" +
-            ShellQuote((dir / "out").string()) + " 2>" + ShellQuote((dir / "err").string());
-  const int raw = std::system(command.c_str());
-  ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir / "out"),
-                 ReadFile(dir / "err")};
-  std::filesystem::remove_all(dir);
-  return run;
-}
-
 TEST(ColourOptionsTest, AcrossLinesReadsAFileTwiceAndHoldsAPipe) {
   // Larger than the block the program reads at once, and than a mapped file's smallest size.
   std::string big;
@@ -355,7 +324,7 @@ TEST(ColourOptionsTest, AcrossLinesReadsAFileTwiceAndHoldsAPipe) {
     const RunResult inProcess = RunCommand(args, *input);
     ASSERT_EQ(inProcess.status, kExitSuccess) << inProcess.err;
     for (const bool pipe : {false, true}) {
-      const ProgramRun run = RunProgram(args, *input, pipe);
+      const RunResult run = RunProgram(args, *input, {.pipe = pipe});
       EXPECT_EQ(run.status, kExitSuccess) << run.err;
       EXPECT_TRUE(run.out == inProcess.out) << (pipe ? "pipe" : "file");
     }
@@ -364,17 +333,17 @@ TEST(ColourOptionsTest, AcrossLinesReadsAFileTwiceAndHoldsAPipe) {
   const std::string lines = "12345678\n12345678\n";
   const std::vector<std::string> limited = {"--across-lines", "--mode", "2", "--max-line-bytes",
                                             "10"};
-  const ProgramRun file = RunProgram(limited, lines, false);
+  const RunResult file = RunProgram(limited, lines);
   EXPECT_EQ(file.status, kExitSuccess) << file.err;
   EXPECT_EQ(std::count(file.out.begin(), file.out.end(), '\n'), 2);
-  const ProgramRun pipe = RunProgram(limited, lines, true);
+  const RunResult pipe = RunProgram(limited, lines, {.pipe = true});
   EXPECT_EQ(pipe.status, kExitLineFailed);
   EXPECT_EQ(pipe.out, "");
   EXPECT_THAT(pipe.err, HasSubstr("standard input is longer than --max-line-bytes 10 bytes"));
   // A line of a file longer than the limit is refused alone.
-  const ProgramRun longLine = RunProgram(
+  const RunResult longLine = RunProgram(
       {"--across-lines", "--mode", "2", "--stops", "FF0000,FF0000", "--max-line-bytes", "3"},
-      "ab\nabcd\nc\n", false);
+      "ab\nabcd\nc\n");
   EXPECT_EQ(longLine.status, kExitLineFailed);
   EXPECT_EQ(longLine.out,
             Styled(Element("FF0000", "ab")) + "\n\n" + Styled(Element("FF0000", "c")) + "\n");
