@@ -91,13 +91,10 @@ QString seenColours(QWebEnginePage& page, const QString& markup) {
 
 }  // namespace
 
-class CopyAsTest : public QObject {
+class CopyAsTest : public FreshHomeTest {
   Q_OBJECT
 
  private slots:
-  void init() { home_ = std::make_unique<ScopedHome>(); }
-  void cleanup() { home_.reset(); }
-
   void eachEntryCopiesTheLastTransformInItsFormat_data();
   void eachEntryCopiesTheLastTransformInItsFormat();
   void randomColoursAreNotDrawnAgain();
@@ -105,9 +102,6 @@ class CopyAsTest : public QObject {
   void entriesWaitForATransform();
   void menuHasAnEntryForEveryFormatButFont();
   void webEngineShowsFontAndHtmlInTheSameColours();
-
- private:
-  std::unique_ptr<ScopedHome> home_;
 };
 
 void CopyAsTest::eachEntryCopiesTheLastTransformInItsFormat_data() {
