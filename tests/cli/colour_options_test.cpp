@@ -23,18 +23,12 @@
 namespace tamrela::cli {
 namespace {
 
+using tamrela::testing::FontElement;
+using tamrela::testing::Styled;
 using ::testing::HasSubstr;
 using testing::RunCommand;
 using testing::RunProgram;
 using testing::RunResult;
-
-std::string Styled(const std::string& markup) {
-  return "<B><font size=4 face=\"Times New Roman\">" + markup + "</font></B>";
-}
-
-std::string Element(const std::string& code, const std::string& text) {
-  return "<font color=" + code + ">" + text + "</font>";
-}
 
 const std::string kLines = "Hello world, 123\nПривет\n\nab\nx\n" + std::string(300, 'z') + "\n";
 
@@ -82,16 +76,18 @@ struct OutputCase {
 TEST(ColourOptionsTest, WorkedOutputs) {
   const OutputCase cases[] = {
       {{"--mode", "gradient", "--stops", "FF0000,00FF00,0000FF", "abcd"},
-       Styled(Element("FF0000", "a") + Element("00FF00", "b") + Element("00FF00", "c") +
-              Element("0000FF", "d"))},
+       Styled(FontElement("FF0000", "a") + FontElement("00FF00", "b") + FontElement("00FF00", "c") +
+              FontElement("0000FF", "d"))},
       {{"--mode", "gradient", "--stops", "FF0000,00FF00,0000FF", "abcde"},
-       Styled(Element("FF0000", "a") + Element("807F00", "b") + Element("01FE00", "c") +
-              Element("00FF00", "d") + Element("0000FF", "e"))},
+       Styled(FontElement("FF0000", "a") + FontElement("807F00", "b") + FontElement("01FE00", "c") +
+              FontElement("00FF00", "d") + FontElement("0000FF", "e"))},
       // Halfway from black to white: #636363 in OKLab, #7F7F7F in sRGB steps.
       {{"--mode", "2", "--stops", "000000,FFFFFF", "--blend", "oklab", "abc"},
-       Styled(Element("000000", "a") + Element("636363", "b") + Element("FFFFFF", "c"))},
+       Styled(FontElement("000000", "a") + FontElement("636363", "b") +
+              FontElement("FFFFFF", "c"))},
       {{"--mode", "2", "--stops", "000000,FFFFFF", "--blend", "rgb", "abc"},
-       Styled(Element("000000", "a") + Element("7F7F7F", "b") + Element("FEFEFE", "c"))},
+       Styled(FontElement("000000", "a") + FontElement("7F7F7F", "b") +
+              FontElement("FEFEFE", "c"))},
       // The middle stop colours two neighbouring runs; every format but font writes it once,
       // and --max-bytes counts the runs as written.
       {{"--mode", "3", "--limits", "1,1", "--format", "legacy", "abcdef"},
@@ -103,8 +99,8 @@ TEST(ColourOptionsTest, WorkedOutputs) {
       {{"--mode", "3", "--limits", "1,1", "--template", "{hex}:{text};", "abcdef"},
        "FF0000:ab;00FF00:cde;0000FF:f;"},
       {{"--mode", "3", "--limits", "1,1", "abcdef"},
-       Styled(Element("FF0000", "ab") + Element("00FF00", "c") + Element("00FF00", "de") +
-              Element("0000FF", "f"))},
+       Styled(FontElement("FF0000", "ab") + FontElement("00FF00", "c") +
+              FontElement("00FF00", "de") + FontElement("0000FF", "f"))},
       // Terminal colour depths; neighbouring colours of one palette entry share its code.
       {{"--format", "ansi", "--colors", "truecolor", "--mode", "2", "--limits", "1", "--no-bold",
         "ab"},
@@ -118,7 +114,8 @@ TEST(ColourOptionsTest, WorkedOutputs) {
       {{"--format", "ansi", "--colors", "16", "--mode", "2", "--stops", "FF0000,FF2020", "abcdef"},
        "\x1B[1m\x1B[91mabcdef\x1B[0m"},
       {{"--mode", "2", "--stops", "FF0000,00FF00", "--limits", "3", "--blend", "oklab", "abcdef"},
-       Styled(Element("FF0000", "ab") + Element("D0A800", "cde") + Element("00FF00", "f"))},
+       Styled(FontElement("FF0000", "ab") + FontElement("D0A800", "cde") +
+              FontElement("00FF00", "f"))},
   };
   for (const OutputCase& c : cases) {
     const RunResult result = RunCommand(c.args);
@@ -345,8 +342,8 @@ TEST(ColourOptionsTest, AcrossLinesReadsAFileTwiceAndHoldsAPipe) {
       {"--across-lines", "--mode", "2", "--stops", "FF0000,FF0000", "--max-line-bytes", "3"},
       "ab\nabcd\nc\n");
   EXPECT_EQ(longLine.status, kExitLineFailed);
-  EXPECT_EQ(longLine.out,
-            Styled(Element("FF0000", "ab")) + "\n\n" + Styled(Element("FF0000", "c")) + "\n");
+  EXPECT_EQ(longLine.out, Styled(FontElement("FF0000", "ab")) + "\n\n" +
+                              Styled(FontElement("FF0000", "c")) + "\n");
   EXPECT_EQ(longLine.err, "tamrela-markup: line 2: text is longer than --max-line-bytes 3 bytes\n");
 }
 
@@ -373,7 +370,7 @@ TEST(ColourOptionsTest, AcrossLinesRefusals) {
       {{"--across-lines", "--mode", "2", "--stops", "FF0000,FF0000"},
        "ab\n\xFF\ncd\n",
        kExitLineFailed,
-       Styled(Element("FF0000", "ab")) + "\n\n" + Styled(Element("FF0000", "cd")) + "\n",
+       Styled(FontElement("FF0000", "ab")) + "\n\n" + Styled(FontElement("FF0000", "cd")) + "\n",
        "line 2: text is not valid UTF-8 at byte offset 0"},
       {{"--across-lines", "--mode", "2", "--max-line-bytes", "3"},
        "ab\nabcd\n",

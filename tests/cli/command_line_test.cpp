@@ -19,9 +19,9 @@ using testing::RunResult;
 
 const std::string kTry = "Try 'tamrela-markup --help'.\n";
 
-// The default style around the runs.
+// The default style around the runs, as an output line.
 std::string Styled(const std::string& runs) {
-  return "<B><font size=4 face=\"Times New Roman\">" + runs + "</font></B>\n";
+  return tamrela::testing::Styled(runs) + "\n";
 }
 
 const std::string kRedBlueHi = Styled("<font color=FF0000>H</font><font color=0000FF>i</font>");

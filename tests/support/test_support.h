@@ -64,6 +64,16 @@ inline std::vector<Element> ElementsOf(std::span<const ColoredRun> runs) {
   return elements;
 }
 
+// `markup` in the default wrapper (bold, size 4, Times New Roman).
+inline std::string Styled(const std::string& markup) {
+  return "<B><font size=4 face=\"Times New Roman\">" + markup + "</font></B>";
+}
+
+// One font element: `text` in the colour `code`.
+inline std::string FontElement(const std::string& code, const std::string& text) {
+  return "<font color=" + code + ">" + text + "</font>";
+}
+
 // The markup inside the default wrapper (bold, size 4, Times New Roman).
 inline std::string_view Unwrapped(std::string_view markup) {
   return Strip(markup, "<B><font size=4 face=\"Times New Roman\">", "</font></B>");
