@@ -57,9 +57,8 @@ QString engineMarkup(const tamrela::MarkupRequest& request, Format format, int t
   tamrela::SeededRandom random(kSeed);
   std::vector<tamrela::ColoredRun> runs;
   for (int k = 0; k < transforms; ++k) runs = tamrela::MakeColoredRuns(request, random);
-  tamrela::OutputFormat output;
-  output.format = format;
-  return QString::fromStdString(tamrela::WriteMarkup(runs, request.style, output));
+  return QString::fromStdString(
+      tamrela::WriteMarkup(runs, request.style, tamrela::testing::FormatOf(format)));
 }
 
 // Each text node's text and the colour the page computes for it, in order, neighbours of one

@@ -1,6 +1,7 @@
 #include "markup/formats.h"
 #include "markup/errors.h"
 #include "markup/markup_in_text.h"
+#include "test_support.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 namespace tamrela {
 namespace {
 
+using testing::FormatOf;
 using ::testing::HasSubstr;
 using ::testing::Property;
 using ::testing::Throws;
@@ -31,12 +33,6 @@ const std::vector<ColoredRun> kRuns = {
 
 const FontStyle kPlain{3, "", false, false};
 const FontStyle kFull{5, "Tom's \\ & Co", true, true};
-
-OutputFormat FormatOf(Format format) {
-  OutputFormat output;
-  output.format = format;
-  return output;
-}
 
 struct WriterCase {
   const char* name;

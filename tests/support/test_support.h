@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "markup/formats.h"
 #include "markup/markup.h"
 #include "markup/random_source.h"
 #include "markup_reader.h"
@@ -84,6 +85,13 @@ inline std::string TextOf(std::string_view markup) {
   std::string text;
   for (const Element& e : Elements(Unwrapped(markup))) text += e.content;
   return text;
+}
+
+// The output format `format` with every other choice at its default.
+inline OutputFormat FormatOf(Format format) {
+  OutputFormat output;
+  output.format = format;
+  return output;
 }
 
 // A request for `text` in `mode` with a fresh window's stops and limits.
