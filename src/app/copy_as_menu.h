@@ -1,6 +1,6 @@
 #pragma once
 
-// The output line's "Копировать как" menu: the last transform written again in another format.
+// Copying the last transform in another format, from the output line's right-click menu.
 
 class LastTransform;
 class QLineEdit;

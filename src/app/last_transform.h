@@ -1,6 +1,6 @@
 #pragma once
 
-// What the output line's "Копировать как" menu copies: the runs of the last transform.
+// What the window keeps of its last transform, for the "Копировать как" entries to write again.
 
 #include <memory>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-// The preview page, the file it is saved to and how it is saved there.
+// The preview page on disk: its lines, the safe replacement of its file, and where the file lives.
 
 #include <stdexcept>
 
