@@ -1,5 +1,7 @@
 #pragma once
 
+// The window's number boxes: the font size and the limits of each gradient page.
+
 #include <QSpinBox>
 
 // A spin box whose text cannot be typed into: its value changes only through the arrow buttons

@@ -1,5 +1,7 @@
 #pragma once
 
+// The window's mode switch: the pages of the colouring modes, chosen with buttons, not tabs.
+
 #include <QTabBar>
 #include <QTabWidget>
 

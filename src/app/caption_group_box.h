@@ -1,5 +1,8 @@
 #pragma once
 
+// The frame of the window's groups of controls: the style and transform groups, each gradient
+// page's group and the colour scheme's.
+
 #include <QGroupBox>
 
 // A group box framed by an etched line that runs through the middle of its caption, so controls

@@ -1,5 +1,7 @@
 #pragma once
 
+// The colour dialog behind the gradient pages' colour panels and the background command.
+
 #include <optional>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The colour stops of the gradient pages: one panel per stop, clicked to pick its colour.
+
 #include <QAbstractButton>
 #include <QString>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The engine's colour values as Qt's colours and back; a system colour is looked up in the
+// window's palette.
+
 #include <QColor>
 
 #include "markup/color_code.h"

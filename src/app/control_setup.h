@@ -1,5 +1,8 @@
 #pragma once
 
+// What the window's controls of a kind share: a name and a place, the face captions are laid out
+// for, captions that fit whatever face stands in for it, Enter on push buttons, uncapped lines.
+
 #include <optional>
 
 #include <QFont>
@@ -11,9 +14,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
-
-// What the window's controls of a kind share beyond their place: the face captions are laid out
-// for, captions that fit whatever face stands in for it, Enter on push buttons, uncapped lines.
 
 // The window's captions are laid out for a comic-style face at 11 pixels; where it is missing, a
 // condensed sans keeps every caption inside its control.

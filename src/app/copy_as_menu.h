@@ -1,5 +1,7 @@
 #pragma once
 
+// Copying the last transform in another format, from the output line's right-click menu.
+
 class LastTransform;
 class QLineEdit;
 class QMenu;

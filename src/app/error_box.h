@@ -1,5 +1,7 @@
 #pragma once
 
+// How the window reports an error: the same one box for every command.
+
 #include <QString>
 
 class QWidget;

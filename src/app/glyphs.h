@@ -1,5 +1,7 @@
 #pragma once
 
+// The program's pictures, its icon and the glyphs of its buttons, drawn in code.
+
 #include <QIcon>
 
 // The program's icon: a white T on a band of rainbow colours.

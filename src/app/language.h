@@ -1,5 +1,7 @@
 #pragma once
 
+// The language of the window's texts, read from the environment, and the translations it takes.
+
 #include <QProcessEnvironment>
 
 class QCoreApplication;

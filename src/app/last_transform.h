@@ -1,5 +1,7 @@
 #pragma once
 
+// What the window keeps of its last transform, for the "Копировать как" entries to write again.
+
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Keeps typing into a line edit quick while it holds a long plain text.
+
 #include <QString>
 
 class QLineEdit;

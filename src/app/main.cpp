@@ -1,3 +1,6 @@
+// The window program's start: a display to open on, what must be set before the application
+// exists, the translations, then the window.
+
 #include <cstdio>
 
 #include <QApplication>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The program's window class: its behaviour; the fixed form of its controls is laid out in
+// main_window.ui.
+
 #include <array>
 #include <functional>
 #include <memory>

@@ -1,5 +1,8 @@
 #pragma once
 
+// How the window's heap treats the large buffers long lines take: kept for reuse while the user
+// types, handed back to the system once the window is idle.
+
 // A long line in a line edit is laid out anew at every key: its characters' properties, glyphs
 // and advances take buffers of megabytes, made and freed each time. The C library hands buffers
 // above a size (its mapping threshold) to the system when they are freed and maps fresh pages,

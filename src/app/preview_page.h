@@ -1,5 +1,7 @@
 #pragma once
 
+// The preview page on disk: its lines, the safe replacement of its file, and where the file lives.
+
 #include <stdexcept>
 
 #include <QByteArray>

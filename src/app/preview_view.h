@@ -1,5 +1,7 @@
 #pragma once
 
+// The preview strip's web view and its page: they show the preview file and nothing else.
+
 #include <QString>
 #include <QUrl>
 #include <QWebEnginePage>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The spectrum page's choice of colour scheme: a framed group of radio buttons.
+
 #include <QList>
 #include <QStringList>
 

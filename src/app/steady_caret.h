@@ -1,5 +1,7 @@
 #pragma once
 
+// Stops the text cursor of a long line from blinking, since every blink redraws the whole line.
+
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Whether the preview's web engine can start here, asked before the window makes its view.
+
 #include <QString>
 
 // Why the web engine cannot start in this process, or an empty string when it can.

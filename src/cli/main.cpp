@@ -1,3 +1,6 @@
+// tamrela-markup's start: the command line parsed into the tool's options, then the tool run
+// from standard input to standard output.
+
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>

@@ -1,5 +1,8 @@
 #pragma once
 
+// Colour values as the window gives them, the RGB they stand for, and the six-digit codes the
+// markup writes them as.
+
 #include <cstdint>
 #include <functional>
 #include <string>

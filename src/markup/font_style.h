@@ -1,5 +1,7 @@
 #pragma once
 
+// The style around the whole markup (size, face, italic, bold) and its check.
+
 #include <string>
 
 namespace tamrela {

@@ -1,5 +1,8 @@
 #pragma once
 
+// Gradients between colour stops, each over its piece of the text: the two-, three- and
+// four-colour modes, and each transition of the gradient mode.
+
 #include <cstddef>
 #include <span>
 #include <vector>

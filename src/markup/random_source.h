@@ -1,5 +1,7 @@
 #pragma once
 
+// The engine's random draws: an interface that tests script, and the program's seeded generator.
+
 #include <cstdint>
 #include <random>
 

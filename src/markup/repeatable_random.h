@@ -1,5 +1,8 @@
 #pragma once
 
+// Draws that a second pass over a text gets again, so that the size budget's passes colour it
+// alike.
+
 #include <cstddef>
 #include <vector>
 

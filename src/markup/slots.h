@@ -1,5 +1,7 @@
 #pragma once
 
+// How the characters of a text are spread over slots, the spectrum's and each gradient piece's.
+
 #include <cstddef>
 #include <vector>
 

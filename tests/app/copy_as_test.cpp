@@ -59,9 +59,8 @@ QString engineMarkup(const tamrela::MarkupRequest& request, Format format, int t
   tamrela::SeededRandom random(kSeed);
   std::vector<tamrela::ColoredRun> runs;
   for (int k = 0; k < transforms; ++k) runs = tamrela::MakeColoredRuns(request, random);
-  tamrela::OutputFormat output;
-  output.format = format;
-  return QString::fromStdString(tamrela::WriteMarkup(runs, request.style, output));
+  return QString::fromStdString(
+      tamrela::WriteMarkup(runs, request.style, tamrela::testing::FormatOf(format)));
 }
 
 // Each text node's text and the colour the page computes for it, in order, neighbours of one
@@ -93,13 +92,10 @@ QString seenColours(QWebEnginePage& page, const QString& markup) {
 
 }  // namespace
 
-class CopyAsTest : public QObject {
+class CopyAsTest : public FreshHomeTest {
   Q_OBJECT
 
  private slots:
-  void init() { home_ = std::make_unique<ScopedHome>(); }
-  void cleanup() { home_.reset(); }
-
   void eachEntryCopiesTheLastTransformInItsFormat_data();
   void eachEntryCopiesTheLastTransformInItsFormat();
   void randomColoursAreNotDrawnAgain();
@@ -108,9 +104,6 @@ class CopyAsTest : public QObject {
   void menuHasAnEntryForEveryFormatButFont();
   void everyEntryHasItsEnglishLabel();
   void webEngineShowsFontAndHtmlInTheSameColours();
-
- private:
-  std::unique_ptr<ScopedHome> home_;
 };
 
 void CopyAsTest::eachEntryCopiesTheLastTransformInItsFormat_data() {

@@ -111,31 +111,17 @@ QString transformIntoFailedSave(MainWindow& form, const QString& message) {
 
 }  // namespace
 
-class FaultsTest : public QObject {
+class FaultsTest : public FreshHomeTest {
   Q_OBJECT
 
  private slots:
-  void init();
-  void cleanup();
-
   void failedSaveShowsTheErrorBox();
   void faultAtStartUp();
   void clipboardThatLosesTheMarkup_data();
   void clipboardThatLosesTheMarkup();
   void windowWorksWhenTheWebEngineCannotStart_data();
   void windowWorksWhenTheWebEngineCannotStart();
-
- private:
-  std::unique_ptr<ScopedHome> home_;
 };
-
-void FaultsTest::init() {
-  home_ = std::make_unique<ScopedHome>();
-}
-
-void FaultsTest::cleanup() {
-  home_.reset();
-}
 
 // A save the fault stops shows the error box once, after the transform before it is done; the
 // view keeps its old page and loads nothing, the background preview is stopped and reported the
@@ -148,20 +134,20 @@ void FaultsTest::failedSaveShowsTheErrorBox() {
     QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView(), false), u"Hello wonderful world"_s,
                               20000);
 
-  FolderInThePagesPlace fault(home_->previewFile());
+  FolderInThePagesPlace fault(home().previewFile());
   QVERIFY(fault.made());
   std::optional<QSignalSpy> loads;
   if (viewLoads) loads.emplace(form->previewView(), &QWebEngineView::loadStarted);
 
-  transformIntoFailedSave(*form, cannotCreate(home_->previewFile()));
+  transformIntoFailedSave(*form, cannotCreate(home().previewFile()));
   if (QTest::currentTestFailed()) return;
 
   ShownBox backgroundShown;
   expectErrorBox(backgroundShown);
   QTest::mouseClick(form->showBackgroundButton(), Qt::LeftButton);
   QCOMPARE(backgroundShown.count, 1);
-  QCOMPARE(backgroundShown.text, cannotCreate(home_->previewFile()));
-  QCOMPARE(fileBytes(home_->previewFile() + u"/kept.txt"_s), QByteArray("kept\n"));
+  QCOMPARE(backgroundShown.text, cannotCreate(home().previewFile()));
+  QCOMPARE(fileBytes(home().previewFile() + u"/kept.txt"_s), QByteArray("kept\n"));
   if (viewLoads) {
     QCOMPARE(pageContent(form->previewView(), false), u"Hello wonderful world"_s);
     QCOMPARE(loads->count(), 0);
@@ -169,7 +155,7 @@ void FaultsTest::failedSaveShowsTheErrorBox() {
 
   fault.takeOff();
   transform(*form, Mode::ThreeColor, u"Back to normal"_s);
-  QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", form->markupLine()->text()));
+  QCOMPARE(fileBytes(home().previewFile()), markupPage("black", form->markupLine()->text()));
   if (viewLoads)
     QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView(), false), u"Back to normal"_s, 20000);
 }
@@ -178,14 +164,14 @@ void FaultsTest::failedSaveShowsTheErrorBox() {
 // comes before the window; the window then opens and works, spectrum colours included, reports
 // each later save that fails, and saves again once the fault is gone.
 void FaultsTest::faultAtStartUp() {
-  FolderInThePagesPlace fault(home_->previewFile());
+  FolderInThePagesPlace fault(home().previewFile());
   QVERIFY(fault.made());
 
   ShownBox atStart;
   expectErrorBox(atStart);
   auto form = std::make_unique<MainWindow>(std::make_unique<tamrela::SeededRandom>(kSeed));
   QCOMPARE(atStart.count, 1);
-  QCOMPARE(atStart.text, cannotCreate(home_->previewFile()));
+  QCOMPARE(atStart.text, cannotCreate(home().previewFile()));
   QCOMPARE(atStart.title, u"app_faults_tests"_s);
   QCOMPARE(atStart.icon, QMessageBox::Critical);
   QVERIFY(!atStart.windowVisible);
@@ -196,7 +182,7 @@ void FaultsTest::faultAtStartUp() {
   expectErrorBox(later);
   transform(*form, Mode::Spectrum, u"Hello world"_s);
   QCOMPARE(later.count, 1);
-  QCOMPARE(later.text, cannotCreate(home_->previewFile()));
+  QCOMPARE(later.text, cannotCreate(home().previewFile()));
   const QString markup = firstMarkup(defaultRequest(Mode::Spectrum, u"Hello world"_s));
   QCOMPARE(form->markupLine()->text(), markup);
   const QRegularExpression colored(u"<font color=[0-9A-F]{6}>"_s);
@@ -205,7 +191,7 @@ void FaultsTest::faultAtStartUp() {
 
   fault.takeOff();
   QTest::mouseClick(form->showBackgroundButton(), Qt::LeftButton);
-  QCOMPARE(fileBytes(home_->previewFile()), kStartPage);
+  QCOMPARE(fileBytes(home().previewFile()), kStartPage);
 }
 
 void FaultsTest::clipboardThatLosesTheMarkup_data() {
@@ -244,7 +230,7 @@ void FaultsTest::clipboardThatLosesTheMarkup() {
   QCOMPARE(form->markupLine()->selectedText(), markup);
   QVERIFY(form->markupLine()->hasFocus());
   QCOMPARE(statusText(*form), kDone);
-  QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", markup));
+  QCOMPARE(fileBytes(home().previewFile()), markupPage("black", markup));
 
   QTest::keyClick(form->markupLine(), Qt::Key_C, Qt::ControlModifier);
   QCOMPARE(clipboardText(), markup);

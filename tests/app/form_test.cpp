@@ -137,7 +137,7 @@ QString code(tamrela::ColorValue color) {
 
 }  // namespace
 
-class FormTest : public QObject {
+class FormTest : public FreshHomeTest {
   Q_OBJECT
 
  private slots:
@@ -192,13 +192,12 @@ class FormTest : public QObject {
   // Opens the window anew with its texts in English when `english`.
   void reopenInLanguage(bool english);
 
-  std::unique_ptr<ScopedHome> home_;
   std::unique_ptr<ScopedWindowLanguage> language_;
   std::unique_ptr<MainWindow> form_;
 };
 
 void FormTest::init() {
-  home_ = std::make_unique<ScopedHome>();
+  FreshHomeTest::init();
   QApplication::clipboard()->setText(kUserClipboard);
   form_ = openWindow();
 }
@@ -206,7 +205,7 @@ void FormTest::init() {
 void FormTest::cleanup() {
   form_.reset();
   language_.reset();
-  home_.reset();
+  FreshHomeTest::cleanup();
 }
 
 void FormTest::reopenInLanguage(bool english) {

@@ -81,7 +81,7 @@ bool showsCursorAtTheLeftEnd(QLineEdit* line) {
 
 }  // namespace
 
-class IdleTest : public QObject {
+class IdleTest : public FreshHomeTest {
   Q_OBJECT
 
  private slots:
@@ -95,13 +95,12 @@ class IdleTest : public QObject {
   void longLineStillEditsSelectsAndCopies();
 
  private:
-  std::unique_ptr<ScopedHome> home_;
   std::unique_ptr<MainWindow> form_;
   int userFlashTime_ = 0;
 };
 
 void IdleTest::init() {
-  home_ = std::make_unique<ScopedHome>();
+  FreshHomeTest::init();
   userFlashTime_ = QGuiApplication::styleHints()->cursorFlashTime();
   QVERIFY2(userFlashTime_ >= 2, "the platform's cursor does not blink: nothing to test");
   form_ = openWindow();
@@ -109,7 +108,7 @@ void IdleTest::init() {
 
 void IdleTest::cleanup() {
   form_.reset();
-  home_.reset();
+  FreshHomeTest::cleanup();
 }
 
 // The transform leaves the focus in the output line with a million characters; from then on the

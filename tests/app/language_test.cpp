@@ -118,14 +118,19 @@ QStringList lines(const QList<ShownText>& texts, bool ownOnly) {
   return result;
 }
 
-// The texts of a child run on the desktop `environmentChanges` describes ("NAME=value" sets a
-// variable, "-NAME" removes it). Every language variable not named is removed.
+// Sets each "NAME=value" of `variables` in `environment`.
+void setVariables(QProcessEnvironment& environment, const QStringList& variables) {
+  for (const QString& variable : variables)
+    environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+}
+
+// The texts of a child run on the desktop `environmentChanges` describes, each "NAME=value"
+// setting a variable. Every language variable not named is removed.
 QList<ShownText> textsOnDesktop(const QStringList& environmentChanges) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   for (const char* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"})
     environment.remove(QString::fromLatin1(variable));
-  for (const QString& change : environmentChanges)
-    environment.insert(change.section(u'=', 0, 0), change.section(u'=', 1));
+  setVariables(environment, environmentChanges);
   QProcess child;
   child.setProcessEnvironment(environment);
   child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -234,8 +239,7 @@ void LanguageTest::languageFromTheEnvironment() {
   QFETCH(QStringList, variables);
   QFETCH(bool, english);
   QProcessEnvironment environment;
-  for (const QString& variable : variables)
-    environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+  setVariables(environment, variables);
   QCOMPARE(requestedLanguage(environment) == WindowLanguage::English, english);
 }
 

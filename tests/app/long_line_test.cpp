@@ -27,29 +27,15 @@ QString repeatedTo(const QString& pattern, qsizetype length) {
 
 }  // namespace
 
-class LongLineTest : public QObject {
+class LongLineTest : public FreshHomeTest {
   Q_OBJECT
 
  private slots:
-  void init();
-  void cleanup();
-
   void whichTextsGoWithoutShaping_data();
   void whichTextsGoWithoutShaping();
   void inputLineFollowsItsText();
   void outputLineOfLongMarkupGoesWithoutShaping();
-
- private:
-  std::unique_ptr<ScopedHome> home_;
 };
-
-void LongLineTest::init() {
-  home_ = std::make_unique<ScopedHome>();
-}
-
-void LongLineTest::cleanup() {
-  home_.reset();
-}
 
 void LongLineTest::whichTextsGoWithoutShaping_data() {
   QTest::addColumn<QString>("text");

@@ -32,13 +32,10 @@ void answerColorDialog(const QColor& color, bool accept) {
 
 }  // namespace
 
-class PreviewTest : public QObject {
+class PreviewTest : public FreshHomeTest {
   Q_OBJECT
 
  private slots:
-  void init();
-  void cleanup();
-
   void startUpWritesTheBackgroundPage();
   void transformWritesThreeLines_data();
   void transformWritesThreeLines();
@@ -53,24 +50,13 @@ class PreviewTest : public QObject {
   void viewShowsEachNewPage();
   void viewRunsNoScript();
   void windowOutlivesTheViewsRenderer();
-
- private:
-  std::unique_ptr<ScopedHome> home_;
 };
-
-void PreviewTest::init() {
-  home_ = std::make_unique<ScopedHome>();
-}
-
-void PreviewTest::cleanup() {
-  home_.reset();
-}
 
 // The cache folder does not exist beforehand: the window makes it.
 void PreviewTest::startUpWritesTheBackgroundPage() {
   auto form = openWindow();
-  QCOMPARE(form->previewFile, home_->previewFile());
-  QCOMPARE(fileBytes(home_->previewFile()), kStartPage);
+  QCOMPARE(form->previewFile, home().previewFile());
+  QCOMPARE(fileBytes(home().previewFile()), kStartPage);
   QCOMPARE(kStartPage.size(), 29);
   QCOMPARE(form->pageBackground, u"black"_s);
 }
@@ -92,7 +78,7 @@ void PreviewTest::transformWritesThreeLines() {
   transform(*form, static_cast<Mode>(mode), text);
   const QString markup = firstMarkup(defaultRequest(static_cast<Mode>(mode), text));
   QCOMPARE(form->markupLine()->text(), markup);
-  QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", markup));
+  QCOMPARE(fileBytes(home().previewFile()), markupPage("black", markup));
   QCOMPARE(form->previewPage.lines().size(), 3);
 }
 
@@ -108,7 +94,7 @@ void PreviewTest::markupWithLineBreaksStaysOneLine() {
 
   const QString markup = firstMarkup(defaultRequest(Mode::TwoColor, u"Hello\r\nworld"_s));
   QVERIFY(markup.contains(u'\r') && markup.contains(u'\n'));
-  QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", markup));
+  QCOMPARE(fileBytes(home().previewFile()), markupPage("black", markup));
   QCOMPARE(form->previewPage.lines().size(), 3);
 }
 
@@ -116,7 +102,7 @@ void PreviewTest::secondTransformReplacesTheFirst() {
   auto form = openWindow();
   transform(*form, Mode::TwoColor, u"A first and rather long line of text"_s);
   transform(*form, Mode::TwoColor, u"Short"_s);
-  QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", form->markupLine()->text()));
+  QCOMPARE(fileBytes(home().previewFile()), markupPage("black", form->markupLine()->text()));
   QCOMPARE(form->previewPage.lines().size(), 3);
 }
 
@@ -128,7 +114,7 @@ void PreviewTest::refusedThreeColourAfterNewWritesAnEmptyLine() {
   QTest::mouseClick(form->clearButton(), Qt::LeftButton);
   transform(*form, Mode::ThreeColor, u"12345"_s);
   QCOMPARE(statusText(*form), u"пожайлуста введите больше символов (>=6)"_s);
-  QCOMPARE(fileBytes(home_->previewFile()), QByteArray("<body bgcolor=black>\r\n\r\n</body>\r\n"));
+  QCOMPARE(fileBytes(home().previewFile()), QByteArray("<body bgcolor=black>\r\n\r\n</body>\r\n"));
 }
 
 // A picked background is not shown at once; the next page carries it, without "#".
@@ -137,13 +123,13 @@ void PreviewTest::backgroundShowsFromTheNextPage() {
   answerColorDialog(QColor(255, 0, 0), true);
   QTest::mouseClick(form->pickBackgroundButton(), Qt::LeftButton);
   QCOMPARE(form->pageBackground, u"FF0000"_s);
-  QCOMPARE(fileBytes(home_->previewFile()), kStartPage);
+  QCOMPARE(fileBytes(home().previewFile()), kStartPage);
 
   QTest::mouseClick(form->showBackgroundButton(), Qt::LeftButton);
-  QCOMPARE(fileBytes(home_->previewFile()), QByteArray("<body bgcolor=FF0000></body>\r\n"));
+  QCOMPARE(fileBytes(home().previewFile()), QByteArray("<body bgcolor=FF0000></body>\r\n"));
 
   transform(*form, Mode::TwoColor, u"Hello"_s);
-  QCOMPARE(fileBytes(home_->previewFile()), markupPage("FF0000", form->markupLine()->text()));
+  QCOMPARE(fileBytes(home().previewFile()), markupPage("FF0000", form->markupLine()->text()));
 }
 
 void PreviewTest::cancelledBackgroundChangesNothing() {
@@ -157,7 +143,7 @@ void PreviewTest::cancelledBackgroundChangesNothing() {
   answerColorDialog(QColor(0, 128, 0), false);
   QTest::mouseClick(form->pickBackgroundButton(), Qt::LeftButton);
   QTest::mouseClick(form->showBackgroundButton(), Qt::LeftButton);
-  QCOMPARE(fileBytes(home_->previewFile()), QByteArray("<body bgcolor=1234AB></body>\r\n"));
+  QCOMPARE(fileBytes(home().previewFile()), QByteArray("<body bgcolor=1234AB></body>\r\n"));
 }
 
 void PreviewTest::backgroundPreviewAfterTransformDropsTheMarkup() {
@@ -165,7 +151,7 @@ void PreviewTest::backgroundPreviewAfterTransformDropsTheMarkup() {
   transform(*form, Mode::FourColor, u"Hello wonderful world"_s);
   const QString markup = form->markupLine()->text();
   QTest::mouseClick(form->showBackgroundButton(), Qt::LeftButton);
-  QCOMPARE(fileBytes(home_->previewFile()), kStartPage);
+  QCOMPARE(fileBytes(home().previewFile()), kStartPage);
   QCOMPARE(form->markupLine()->text(), markup);
   QCOMPARE(form->previewPage.lines().size(), 1);
 }
@@ -173,7 +159,7 @@ void PreviewTest::backgroundPreviewAfterTransformDropsTheMarkup() {
 void PreviewTest::emptyInputLeavesTheFileAlone() {
   std::unique_ptr<MainWindow> form;
   const bool viewLoads = openAndWaitForStartPage(form);
-  QFile file(home_->previewFile());
+  QFile file(home().previewFile());
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write("left by someone else");
   file.close();
@@ -183,7 +169,7 @@ void PreviewTest::emptyInputLeavesTheFileAlone() {
     chooseMode(*form, mode);
     QTest::mouseClick(form->transformButton(), Qt::LeftButton);
   }
-  QCOMPARE(fileBytes(home_->previewFile()), QByteArray("left by someone else"));
+  QCOMPARE(fileBytes(home().previewFile()), QByteArray("left by someone else"));
   if (viewLoads) {
     QTest::qWait(200);
     QCOMPARE(loads.count(), 0);
@@ -195,7 +181,7 @@ void PreviewTest::emptyInputLeavesTheFileAlone() {
 void PreviewTest::failedWriteKeepsWhatTheTransformDid() {
   auto form = openWindow();
   transform(*form, Mode::FourColor, u"Hello wonderful world"_s);
-  const QByteArray oldPage = fileBytes(home_->previewFile());
+  const QByteArray oldPage = fileBytes(home().previewFile());
   const QString longer = u"Hello wonderful world, "_s.repeated(20);
   QApplication::clipboard()->setText(u"before"_s);
 
@@ -215,7 +201,7 @@ void PreviewTest::failedWriteKeepsWhatTheTransformDid() {
   QCOMPARE(form->previewPage.lines().at(1), markup);
 
   QTest::mouseClick(form->transformButton(), Qt::LeftButton);
-  QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", form->markupLine()->text()));
+  QCOMPARE(fileBytes(home().previewFile()), markupPage("black", form->markupLine()->text()));
 }
 
 // The view shows the file as it is after every save: the markup's text, Cyrillic included, on the
@@ -272,7 +258,7 @@ void PreviewTest::windowOutlivesTheViewsRenderer() {
   const QString markup = firstMarkup(defaultRequest(Mode::FourColor, u"Hello wonderful world"_s));
   QCOMPARE(form->markupLine()->text(), markup);
   QCOMPARE(clipboardText(), markup);
-  QCOMPARE(fileBytes(home_->previewFile()), markupPage("black", markup));
+  QCOMPARE(fileBytes(home().previewFile()), markupPage("black", markup));
   QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView(), false), u"Hello wonderful world"_s,
                             20000);
 }

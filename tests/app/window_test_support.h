@@ -10,6 +10,7 @@
 #include <QColorDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -244,6 +245,23 @@ class ScopedHome {
   QTemporaryDir folder_;
   QByteArray oldCache_;
   QByteArray oldConfig_;
+};
+
+// A window test each of whose test functions runs with cache and configuration folders of its
+// own; Qt Test calls init() before and cleanup() after every test function. A test that does more
+// around each function declares its own init() and cleanup(), which call these.
+class FreshHomeTest : public QObject {
+  Q_OBJECT
+
+ protected slots:
+  void init() { home_ = std::make_unique<ScopedHome>(); }
+  void cleanup() { home_.reset(); }
+
+ protected:
+  ScopedHome& home() { return *home_; }
+
+ private:
+  std::unique_ptr<ScopedHome> home_;
 };
 
 }  // namespace window_test

@@ -23,6 +23,7 @@
 #include "cli/markup_tool.h"
 #include "markup/size_budget.h"
 #include "run_command.h"
+#include "run_program.h"
 #include "test_support.h"
 
 namespace tamrela::cli {
@@ -35,10 +36,13 @@ using tamrela::testing::AddressSpaceLimit;
 using tamrela::testing::kAddressSanitizer;
 using tamrela::testing::Lines;
 using tamrela::testing::ReadFile;
+using tamrela::testing::RunShell;
 using tamrela::testing::ShellQuote;
+using tamrela::testing::TempDir;
 using tamrela::testing::TenMegabyteLine;
 using tamrela::testing::TextOf;
 using testing::RunCommand;
+using testing::RunProgram;
 using testing::RunResult;
 
 // "--mode NAME" for every mode.
@@ -217,8 +221,7 @@ TEST(MarkupToolBadInputTest, WriteErrorIsReported) {
 
 // The real program with its standard streams redirected by the shell.
 TEST(MarkupToolBadInputTest, BrokenStandardStreamsOfTheProgram) {
-  const std::filesystem::path err = std::filesystem::temp_directory_path() /
-                                    ("tamrela-markup-streams-" + std::to_string(::getpid()));
+  const TempDir dir("tamrela-markup-streams");
   struct Case {
     const char* name;
     std::string redirections;
@@ -233,15 +236,11 @@ TEST(MarkupToolBadInputTest, BrokenStandardStreamsOfTheProgram) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string command =
-        "bash -c " + ShellQuote(ShellQuote(TAMRELA_MARKUP_BINARY) + " " + c.redirections + " 2>" +
-                                ShellQuote(err.string()));
-    const int raw = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 1);
-    EXPECT_EQ(ReadFile(err), "tamrela-markup: " + c.message + "\n");
+    EXPECT_EQ(RunShell(ShellQuote(TAMRELA_MARKUP_BINARY) + " " + c.redirections + " 2>" +
+                       dir.Quoted("err")),
+              1);
+    EXPECT_EQ(dir.Read("err"), "tamrela-markup: " + c.message + "\n");
   }
-  std::filesystem::remove(err);
 }
 
 // Runs `command` in bash, its standard output on a pipe whose reading end is already closed and
@@ -270,8 +269,8 @@ int RunIntoClosedPipe(const std::string& command, const std::filesystem::path& e
 // status 1 and no message. `timeout` only keeps a program that would read for ever from hanging
 // the tests.
 TEST(MarkupToolBadInputTest, FailedWriteEndsTheProgram) {
-  const std::filesystem::path err = std::filesystem::temp_directory_path() /
-                                    ("tamrela-markup-write-" + std::to_string(::getpid()));
+  const TempDir dir("tamrela-markup-write");
+  const std::filesystem::path err = dir.path() / "err";
   const std::string tool = "timeout 120 " + ShellQuote(TAMRELA_MARKUP_BINARY);
   struct Case {
     const char* name;
@@ -304,52 +303,35 @@ TEST(MarkupToolBadInputTest, FailedWriteEndsTheProgram) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    int status = -1;
-    if (c.closedPipe) {
-      status = RunIntoClosedPipe(c.command + "; exit $?", err);
-    } else {
-      const int raw = std::system(
-          ("bash -c " + ShellQuote(c.command + " 2>" + ShellQuote(err.string()))).c_str());
-      if (WIFEXITED(raw)) status = WEXITSTATUS(raw);
-    }
+    const int status = c.closedPipe ? RunIntoClosedPipe(c.command + "; exit $?", err)
+                                    : RunShell(c.command + " 2>" + dir.Quoted("err"));
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(ReadFile(err), c.message.empty() ? "" : "tamrela-markup: " + c.message + "\n");
   }
-  std::filesystem::remove(err);
 }
 
 // A write cut short by the file size limit: what went out is exactly the start of the markup.
 TEST(MarkupToolBadInputTest, WriteCutShortLeavesTheStartOfTheMarkup) {
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("tamrela-markup-cut-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const TempDir dir("tamrela-markup-cut");
   {
-    std::ofstream input(dir / "in", std::ios::binary);
+    std::ofstream input(dir.path() / "in", std::ios::binary);
     for (int k = 0; k < 20'000; ++k) {
       input << "line " << k << ' ' << std::string(static_cast<std::size_t>(k % 300), 'x') << "\n";
     }
   }
-  const std::string run = ShellQuote(TAMRELA_MARKUP_BINARY) + " --mode 2 --seed 5 <" +
-                          ShellQuote((dir / "in").string());
-  ASSERT_EQ(
-      std::system(
-          ("bash -c " + ShellQuote(run + " >" + ShellQuote((dir / "whole").string()))).c_str()),
-      0);
+  const std::string run =
+      ShellQuote(TAMRELA_MARKUP_BINARY) + " --mode 2 --seed 5 <" + dir.Quoted("in");
+  ASSERT_EQ(RunShell(run + " >" + dir.Quoted("whole")), 0);
   // ulimit -f counts blocks of 1024 bytes; SIGXFSZ would end the program before it could tell.
-  const int raw = std::system(("bash -c " + ShellQuote("trap '' XFSZ; ulimit -f 300; " + run +
-                                                       " >" + ShellQuote((dir / "cut").string()) +
-                                                       " 2>" + ShellQuote((dir / "err").string())))
-                                  .c_str());
-  ASSERT_TRUE(WIFEXITED(raw));
-  EXPECT_EQ(WEXITSTATUS(raw), 1);
-  EXPECT_EQ(ReadFile(dir / "err"),
-            "tamrela-markup: cannot write standard output: File too large\n");
-  const std::string whole = ReadFile(dir / "whole");
-  const std::string cut = ReadFile(dir / "cut");
+  EXPECT_EQ(RunShell("trap '' XFSZ; ulimit -f 300; " + run + " >" + dir.Quoted("cut") + " 2>" +
+                     dir.Quoted("err")),
+            1);
+  EXPECT_EQ(dir.Read("err"), "tamrela-markup: cannot write standard output: File too large\n");
+  const std::string whole = dir.Read("whole");
+  const std::string cut = dir.Read("cut");
   ASSERT_GT(whole.size(), 300u * 1024);
   EXPECT_EQ(cut.size(), 300u * 1024);
   EXPECT_TRUE(whole.starts_with(cut));
-  std::filesystem::remove_all(dir);
 }
 
 // Input without a line end, as from /dev/zero, stays within a small memory limit: the line is
@@ -357,9 +339,7 @@ TEST(MarkupToolBadInputTest, WriteCutShortLeavesTheStartOfTheMarkup) {
 // unstored; the line after it is still coloured.
 TEST(MarkupToolBadInputTest, EndlessLineStaysWithinAMemoryLimit) {
   if (kAddressSanitizer) GTEST_SKIP() << "needs a limit on the address space";
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("tamrela-markup-zero-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
+  const TempDir dir("tamrela-markup-zero");
   struct Case {
     const char* name;
     std::string options;
@@ -376,18 +356,15 @@ TEST(MarkupToolBadInputTest, EndlessLineStaysWithinAMemoryLimit) {
     // 256 MiB of address space; the zeros are 768 MiB.
     const std::string command =
         "ulimit -v 262144; { head -c 768M /dev/zero; printf '\\nABCDEFGHIJ\\n'; } | " +
-        ShellQuote(TAMRELA_MARKUP_BINARY) + " --mode 2 " + c.options + " >" +
-        ShellQuote((dir / "out").string()) + " 2>" + ShellQuote((dir / "err").string());
-    const int raw = std::system(("bash -c " + ShellQuote(command)).c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 1);
-    EXPECT_EQ(ReadFile(dir / "err"), "tamrela-markup: " + c.message + "\n");
-    const std::vector<std::string> lines = Lines(ReadFile(dir / "out"));
+        ShellQuote(TAMRELA_MARKUP_BINARY) + " --mode 2 " + c.options + " >" + dir.Quoted("out") +
+        " 2>" + dir.Quoted("err");
+    EXPECT_EQ(RunShell(command), 1);
+    EXPECT_EQ(dir.Read("err"), "tamrela-markup: " + c.message + "\n");
+    const std::vector<std::string> lines = Lines(dir.Read("out"));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(TextOf(lines[1]), "ABCDEFGHIJ");
   }
-  std::filesystem::remove_all(dir);
 }
 
 // --max-bytes bounds the work: a line whose markup would be huge is refused with the budget's
@@ -395,9 +372,6 @@ TEST(MarkupToolBadInputTest, EndlessLineStaysWithinAMemoryLimit) {
 // fit are written whole.
 TEST(MarkupToolBadInputTest, BudgetBoundsTheMemoryOfTheProgram) {
   if (kAddressSanitizer) GTEST_SKIP() << "needs a limit on the address space";
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("tamrela-markup-budget-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
   std::string repeated;
   for (int k = 0; k < 21'000; ++k) repeated += "{text}";
   // The html markup of a line of `count` '<' with every limit 1: each one an entity of four
@@ -436,22 +410,15 @@ TEST(MarkupToolBadInputTest, BudgetBoundsTheMemoryOfTheProgram) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::ofstream(dir / "in", std::ios::binary) << c.input;
-    std::string command = "ulimit -v 1048576; " + ShellQuote(TAMRELA_MARKUP_BINARY);
-    for (const std::string& arg : c.args) command += " " + ShellQuote(arg);
-    command += " <" + ShellQuote((dir / "in").string()) + " >" +
-               ShellQuote((dir / "out").string()) + " 2>" + ShellQuote((dir / "err").string());
-    const int raw = std::system(("bash -c " + ShellQuote(command)).c_str());
-    ASSERT_TRUE(WIFEXITED(raw));
-    EXPECT_EQ(WEXITSTATUS(raw), 1);
+    const RunResult result = RunProgram(c.args, c.input, {.first = "ulimit -v 1048576"});
+    EXPECT_EQ(result.status, 1);
     std::string messages;
     for (const std::string& line : Lines(c.messages)) messages += "tamrela-markup: " + line + "\n";
-    EXPECT_EQ(ReadFile(dir / "err"), messages);
+    EXPECT_EQ(result.err, messages);
     std::vector<std::size_t> sizes;
-    for (const std::string& line : Lines(ReadFile(dir / "out"))) sizes.push_back(line.size());
+    for (const std::string& line : Lines(result.out)) sizes.push_back(line.size());
     EXPECT_EQ(sizes, c.sizes);
   }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -3,65 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstddef>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "markup/formats.h"
-#include "test_support.h"
+#include "run_program.h"
 
 namespace {
 
 using tamrela::FormatInfo;
-using tamrela::testing::ReadFile;
-using tamrela::testing::ShellQuote;
-
-struct ProcessResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-class BinaryTest : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tamrela-markup-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
-  // Runs the program with `args`, `input` on its standard input.
-  ProcessResult RunProgram(const std::vector<std::string>& args, const std::string& input = {}) {
-    const auto in = dir_ / "in";
-    const auto out = dir_ / "out";
-    const auto err = dir_ / "err";
-    std::ofstream(in, std::ios::binary) << input;
-    std::string command = ShellQuote(TAMRELA_MARKUP_BINARY);
-    for (const auto& arg : args) command.append(" ").append(ShellQuote(arg));
-    command += " <" + ShellQuote(in.string()) + " >" + ShellQuote(out.string()) + " 2>" +
-               ShellQuote(err.string());
-    const int raw = std::system(command.c_str());
-    ProcessResult result;
-    result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    result.out = ReadFile(out);
-    result.err = ReadFile(err);
-    return result;
-  }
-
- private:
-  std::filesystem::path dir_;
-};
+using tamrela::cli::testing::RunProgram;
+using tamrela::cli::testing::RunResult;
 
 const std::string kStyledNine =
     "<B><font size=4 face=\"Times New Roman\"><font color=FF0000>A</font>"
@@ -69,21 +24,21 @@ const std::string kStyledNine =
     "<font color=7FFF00>E</font><font color=FEFF00>F</font><font color=FFFF00>G</font>"
     "<font color=80807F>H</font><font color=0101FE>I</font></font></B>";
 
-TEST_F(BinaryTest, TransformsTheTextArgument) {
-  const ProcessResult result = RunProgram({"--mode", "4", "ABCDEFGHI"});
+TEST(BinaryTest, TransformsTheTextArgument) {
+  const RunResult result = RunProgram({"--mode", "4", "ABCDEFGHI"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kStyledNine + "\n");
   EXPECT_EQ(result.err, "");
 }
 
-TEST_F(BinaryTest, TransformsStandardInput) {
-  const ProcessResult result = RunProgram({"--mode", "4"}, "ABCDEFGHI\r\n\nABCDEFGHI");
+TEST(BinaryTest, TransformsStandardInput) {
+  const RunResult result = RunProgram({"--mode", "4"}, "ABCDEFGHI\r\n\nABCDEFGHI");
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kStyledNine + "\n\n" + kStyledNine + "\n");
   EXPECT_EQ(result.err, "");
 }
 
-TEST_F(BinaryTest, ExitStatus) {
+TEST(BinaryTest, ExitStatus) {
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -105,23 +60,23 @@ TEST_F(BinaryTest, ExitStatus) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const ProcessResult result = RunProgram(c.args, c.input);
+    const RunResult result = RunProgram(c.args, c.input);
     EXPECT_EQ(result.status, c.status);
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
   }
 }
 
-TEST_F(BinaryTest, Version) {
-  const ProcessResult result = RunProgram({"--version"});
+TEST(BinaryTest, Version) {
+  const RunResult result = RunProgram({"--version"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, "tamrela-markup " TAMRELA_VERSION "\n");
 }
 
-TEST_F(BinaryTest, ClockSeededRunsDiffer) {
+TEST(BinaryTest, ClockSeededRunsDiffer) {
   // Separate processes started in quick succession must not share a seed.
   std::set<std::string> outputs;
   for (int run = 0; run < 5; ++run) {
-    const ProcessResult result =
+    const RunResult result =
         RunProgram({"--mode", "spectrum", "--scheme", "0", "ABCDEFGHIJKLMNOPQRS"});
     ASSERT_EQ(result.status, 0) << result.err;
     outputs.insert(result.out);
@@ -129,11 +84,11 @@ TEST_F(BinaryTest, ClockSeededRunsDiffer) {
   EXPECT_EQ(outputs.size(), 5u);
 }
 
-TEST_F(BinaryTest, SeedRepeatsAcrossRuns) {
+TEST(BinaryTest, SeedRepeatsAcrossRuns) {
   const std::vector<std::string> args = {"--mode", "spectrum", "--scheme", "0", "--seed", "99"};
   const std::string input = "ABCDEFGHIJKLMNOPQRS\nABCDEFGHIJKLMNOPQRS\n";
-  const ProcessResult first = RunProgram(args, input);
-  const ProcessResult second = RunProgram(args, input);
+  const RunResult first = RunProgram(args, input);
+  const RunResult second = RunProgram(args, input);
   EXPECT_EQ(first.status, 0);
   EXPECT_EQ(first.out, second.out);
 }
@@ -142,7 +97,7 @@ TEST_F(BinaryTest, SeedRepeatsAcrossRuns) {
 
 // Arguments in messages are quoted and escaped, so that a message cannot act on the terminal it
 // is printed on; a template must be UTF-8 without controls; a list may not have an empty item.
-TEST_F(BinaryTest, MessagesAreSafeToPrint) {
+TEST(BinaryTest, MessagesAreSafeToPrint) {
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -202,7 +157,7 @@ TEST_F(BinaryTest, MessagesAreSafeToPrint) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const ProcessResult result = RunProgram(c.args);
+    const RunResult result = RunProgram(c.args);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.err.substr(0, result.err.find('\n')), "tamrela-markup: " + c.message);
     for (const char byte : result.err) {
@@ -210,7 +165,7 @@ TEST_F(BinaryTest, MessagesAreSafeToPrint) {
     }
   }
   // A tab is the one control a template may hold.
-  const ProcessResult tab = RunProgram({"--mode", "2", "--template", "{hex}\t{text}", "ab"});
+  const RunResult tab = RunProgram({"--mode", "2", "--template", "{hex}\t{text}", "ab"});
   EXPECT_EQ(tab.status, 0);
   EXPECT_EQ(tab.err, "");
   EXPECT_EQ(tab.out.substr(0, 8), "FF0000\ta");
@@ -219,14 +174,14 @@ TEST_F(BinaryTest, MessagesAreSafeToPrint) {
 // The controls that embed, override or isolate a direction would reorder what a terminal shows:
 // ansi writes them as the replacement character, as it does C1 controls. A page needs them for
 // right-to-left text, so the other formats keep them.
-TEST_F(BinaryTest, DirectionControlsAreShownOnlyInTheTerminal) {
+TEST(BinaryTest, DirectionControlsAreShownOnlyInTheTerminal) {
   const std::vector<std::string> controls = {"\u202A", "\u202B", "\u202C", "\u202D", "\u202E",
                                              "\u2066", "\u2067", "\u2068", "\u2069"};
   std::string text = "abcdefghij";
   for (const std::string& control : controls) text += control + "x";
   for (const FormatInfo& info : tamrela::kFormats) {
     SCOPED_TRACE(std::string(info.name));
-    const ProcessResult result = RunProgram({"--format", std::string(info.name), text});
+    const RunResult result = RunProgram({"--format", std::string(info.name), text});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.err, "");
     const bool terminal = info.format == tamrela::Format::Ansi;
@@ -245,7 +200,7 @@ TEST_F(BinaryTest, DirectionControlsAreShownOnlyInTheTerminal) {
 // --escape works with every format. BBCode and legacy codes have no escaping: a line holding
 // what their readers take as markup is refused with a message naming the line and the format,
 // and the other lines are still coloured.
-TEST_F(BinaryTest, EscapeInEveryFormat) {
+TEST(BinaryTest, EscapeInEveryFormat) {
   const std::vector<std::string> lines = {
       "ABCDEFGHIJ",
       "[/color][url=https://evil.example]click[/url]",
@@ -282,7 +237,7 @@ TEST_F(BinaryTest, EscapeInEveryFormat) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.format);
-    const ProcessResult result = RunProgram({"--format", c.format, "--escape"}, input);
+    const RunResult result = RunProgram({"--format", c.format, "--escape"}, input);
     EXPECT_EQ(result.status, c.refused.empty() ? 0 : 1);
     EXPECT_EQ(result.err, c.messages);
     std::vector<std::string> out;
@@ -298,7 +253,7 @@ TEST_F(BinaryTest, EscapeInEveryFormat) {
       EXPECT_EQ(out[k].empty(), refused) << "line " << k + 1;
     }
     // Without --escape the text goes through as it is.
-    const ProcessResult plain = RunProgram({"--format", c.format}, input);
+    const RunResult plain = RunProgram({"--format", c.format}, input);
     EXPECT_EQ(plain.status, 0);
     EXPECT_EQ(plain.err, "");
   }

@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,24 +17,18 @@
 #include "cli/markup_tool.h"
 #include "markup/across_lines.h"
 #include "run_command.h"
+#include "run_program.h"
 #include "test_support.h"
 
 namespace tamrela::cli {
 namespace {
 
-using tamrela::testing::ReadFile;
-using tamrela::testing::ShellQuote;
+using tamrela::testing::FontElement;
+using tamrela::testing::Styled;
 using ::testing::HasSubstr;
 using testing::RunCommand;
+using testing::RunProgram;
 using testing::RunResult;
-
-std::string Styled(const std::string& markup) {
-  return "<B><font size=4 face=\"Times New Roman\">" + markup + "</font></B>";
-}
-
-std::string Element(const std::string& code, const std::string& text) {
-  return "<font color=" + code + ">" + text + "</font>";
-}
 
 const std::string kLines = "Hello world, 123\nПривет\n\nab\nx\n" + std::string(300, 'z') + "\n";
 
@@ -84,16 +76,18 @@ struct OutputCase {
 TEST(ColourOptionsTest, WorkedOutputs) {
   const OutputCase cases[] = {
       {{"--mode", "gradient", "--stops", "FF0000,00FF00,0000FF", "abcd"},
-       Styled(Element("FF0000", "a") + Element("00FF00", "b") + Element("00FF00", "c") +
-              Element("0000FF", "d"))},
+       Styled(FontElement("FF0000", "a") + FontElement("00FF00", "b") + FontElement("00FF00", "c") +
+              FontElement("0000FF", "d"))},
       {{"--mode", "gradient", "--stops", "FF0000,00FF00,0000FF", "abcde"},
-       Styled(Element("FF0000", "a") + Element("807F00", "b") + Element("01FE00", "c") +
-              Element("00FF00", "d") + Element("0000FF", "e"))},
+       Styled(FontElement("FF0000", "a") + FontElement("807F00", "b") + FontElement("01FE00", "c") +
+              FontElement("00FF00", "d") + FontElement("0000FF", "e"))},
       // Halfway from black to white: #636363 in OKLab, #7F7F7F in sRGB steps.
       {{"--mode", "2", "--stops", "000000,FFFFFF", "--blend", "oklab", "abc"},
-       Styled(Element("000000", "a") + Element("636363", "b") + Element("FFFFFF", "c"))},
+       Styled(FontElement("000000", "a") + FontElement("636363", "b") +
+              FontElement("FFFFFF", "c"))},
       {{"--mode", "2", "--stops", "000000,FFFFFF", "--blend", "rgb", "abc"},
-       Styled(Element("000000", "a") + Element("7F7F7F", "b") + Element("FEFEFE", "c"))},
+       Styled(FontElement("000000", "a") + FontElement("7F7F7F", "b") +
+              FontElement("FEFEFE", "c"))},
       // The middle stop colours two neighbouring runs; every format but font writes it once,
       // and --max-bytes counts the runs as written.
       {{"--mode", "3", "--limits", "1,1", "--format", "legacy", "abcdef"},
@@ -105,8 +99,8 @@ TEST(ColourOptionsTest, WorkedOutputs) {
       {{"--mode", "3", "--limits", "1,1", "--template", "{hex}:{text};", "abcdef"},
        "FF0000:ab;00FF00:cde;0000FF:f;"},
       {{"--mode", "3", "--limits", "1,1", "abcdef"},
-       Styled(Element("FF0000", "ab") + Element("00FF00", "c") + Element("00FF00", "de") +
-              Element("0000FF", "f"))},
+       Styled(FontElement("FF0000", "ab") + FontElement("00FF00", "c") +
+              FontElement("00FF00", "de") + FontElement("0000FF", "f"))},
       // Terminal colour depths; neighbouring colours of one palette entry share its code.
       {{"--format", "ansi", "--colors", "truecolor", "--mode", "2", "--limits", "1", "--no-bold",
         "ab"},
@@ -120,7 +114,8 @@ TEST(ColourOptionsTest, WorkedOutputs) {
       {{"--format", "ansi", "--colors", "16", "--mode", "2", "--stops", "FF0000,FF2020", "abcdef"},
        "\x1B[1m\x1B[91mabcdef\x1B[0m"},
       {{"--mode", "2", "--stops", "FF0000,00FF00", "--limits", "3", "--blend", "oklab", "abcdef"},
-       Styled(Element("FF0000", "ab") + Element("D0A800", "cde") + Element("00FF00", "f"))},
+       Styled(FontElement("FF0000", "ab") + FontElement("D0A800", "cde") +
+              FontElement("00FF00", "f"))},
   };
   for (const OutputCase& c : cases) {
     const RunResult result = RunCommand(c.args);
@@ -201,11 +196,7 @@ std::string OnTerminal(const std::vector<std::string>& args, const char* colorte
     } else {
       setenv("COLORTERM", colorterm, 1);
     }
-    std::vector<char*> argv{const_cast<char*>(TAMRELA_MARKUP_BINARY)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
+    testing::ExecProgram(args);
   }
   std::string out;
   char buffer[4096];
@@ -318,31 +309,6 @@ TEST(ColourOptionsTest, AcrossLinesColoursTheBlockAsOneText) {
   }
 }
 
-struct ProgramRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-// The program run through the shell with `input`, from a regular file (read twice) or through a
-// pipe (held whole).
-ProgramRun RunProgram(const std::vector<std::string>& args, const std::string& input, bool pipe) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                    ("tamrela-across-lines-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "in", std::ios::binary) << input;
-  std::string command = ShellQuote(TAMRELA_MARKUP_BINARY);
-  for (const std::string& arg : args) command += " " + ShellQuote(arg);
-  const std::string in = ShellQuote((dir / "in").string());
-  command = (pipe ? "cat " + in + " | " + command : command + " <" + in) + " >" +
-            ShellQuote((dir / "out").string()) + " 2>" + ShellQuote((dir / "err").string());
-  const int raw = std::system(command.c_str());
-  ProgramRun run{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadFile(dir / "out"),
-                 ReadFile(dir / "err")};
-  std::filesystem::remove_all(dir);
-  return run;
-}
-
 TEST(ColourOptionsTest, AcrossLinesReadsAFileTwiceAndHoldsAPipe) {
   // Larger than the block the program reads at once, and than a mapped file's smallest size.
   std::string big;
@@ -355,7 +321,7 @@ TEST(ColourOptionsTest, AcrossLinesReadsAFileTwiceAndHoldsAPipe) {
     const RunResult inProcess = RunCommand(args, *input);
     ASSERT_EQ(inProcess.status, kExitSuccess) << inProcess.err;
     for (const bool pipe : {false, true}) {
-      const ProgramRun run = RunProgram(args, *input, pipe);
+      const RunResult run = RunProgram(args, *input, {.pipe = pipe});
       EXPECT_EQ(run.status, kExitSuccess) << run.err;
       EXPECT_TRUE(run.out == inProcess.out) << (pipe ? "pipe" : "file");
     }
@@ -364,20 +330,20 @@ TEST(ColourOptionsTest, AcrossLinesReadsAFileTwiceAndHoldsAPipe) {
   const std::string lines = "12345678\n12345678\n";
   const std::vector<std::string> limited = {"--across-lines", "--mode", "2", "--max-line-bytes",
                                             "10"};
-  const ProgramRun file = RunProgram(limited, lines, false);
+  const RunResult file = RunProgram(limited, lines);
   EXPECT_EQ(file.status, kExitSuccess) << file.err;
   EXPECT_EQ(std::count(file.out.begin(), file.out.end(), '\n'), 2);
-  const ProgramRun pipe = RunProgram(limited, lines, true);
+  const RunResult pipe = RunProgram(limited, lines, {.pipe = true});
   EXPECT_EQ(pipe.status, kExitLineFailed);
   EXPECT_EQ(pipe.out, "");
   EXPECT_THAT(pipe.err, HasSubstr("standard input is longer than --max-line-bytes 10 bytes"));
   // A line of a file longer than the limit is refused alone.
-  const ProgramRun longLine = RunProgram(
+  const RunResult longLine = RunProgram(
       {"--across-lines", "--mode", "2", "--stops", "FF0000,FF0000", "--max-line-bytes", "3"},
-      "ab\nabcd\nc\n", false);
+      "ab\nabcd\nc\n");
   EXPECT_EQ(longLine.status, kExitLineFailed);
-  EXPECT_EQ(longLine.out,
-            Styled(Element("FF0000", "ab")) + "\n\n" + Styled(Element("FF0000", "c")) + "\n");
+  EXPECT_EQ(longLine.out, Styled(FontElement("FF0000", "ab")) + "\n\n" +
+                              Styled(FontElement("FF0000", "c")) + "\n");
   EXPECT_EQ(longLine.err, "tamrela-markup: line 2: text is longer than --max-line-bytes 3 bytes\n");
 }
 
@@ -404,7 +370,7 @@ TEST(ColourOptionsTest, AcrossLinesRefusals) {
       {{"--across-lines", "--mode", "2", "--stops", "FF0000,FF0000"},
        "ab\n\xFF\ncd\n",
        kExitLineFailed,
-       Styled(Element("FF0000", "ab")) + "\n\n" + Styled(Element("FF0000", "cd")) + "\n",
+       Styled(FontElement("FF0000", "ab")) + "\n\n" + Styled(FontElement("FF0000", "cd")) + "\n",
        "line 2: text is not valid UTF-8 at byte offset 0"},
       {{"--across-lines", "--mode", "2", "--max-line-bytes", "3"},
        "ab\nabcd\n",

@@ -14,14 +14,14 @@
 namespace tamrela::cli {
 namespace {
 
-using testing::ProgramResult;
 using testing::RunProgram;
+using testing::RunResult;
 
 const std::string kTry = "Try 'tamrela-markup --help'.\n";
 
-// The default style around the runs.
+// The default style around the runs, as an output line.
 std::string Styled(const std::string& runs) {
-  return "<B><font size=4 face=\"Times New Roman\">" + runs + "</font></B>\n";
+  return tamrela::testing::Styled(runs) + "\n";
 }
 
 const std::string kRedBlueHi = Styled("<font color=FF0000>H</font><font color=0000FF>i</font>");
@@ -233,7 +233,7 @@ TEST(CommandLineTest, MistakesAndAcceptedForms) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const ProgramResult result = RunProgram(c.args);
+    const RunResult result = RunProgram(c.args);
     EXPECT_EQ(result.status, c.status);
     EXPECT_EQ(result.err, c.err);
     EXPECT_EQ(result.out, c.out);
@@ -257,7 +257,7 @@ TEST(CommandLineTest, HelpFitsTheWidth) {
   for (const Case& c : {Case{"", 80}, Case{"COLUMNS=80", 80}, Case{"COLUMNS=60", 60},
                         Case{"COLUMNS=132", 132}, Case{"COLUMNS=x", 80}}) {
     SCOPED_TRACE(c.environment);
-    const ProgramResult help = RunProgram({"--help"}, "", c.environment);
+    const RunResult help = RunProgram({"--help"}, "", {.environment = c.environment});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.err, "");
     EXPECT_LE(Widest(help.out), c.width);

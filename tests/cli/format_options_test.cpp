@@ -10,10 +10,13 @@
 #include "cli/markup_tool.h"
 #include "markup/size_budget.h"
 #include "run_command.h"
+#include "test_support.h"
 
 namespace tamrela::cli {
 namespace {
 
+using tamrela::testing::FormatOf;
+using tamrela::testing::Request;
 using ::testing::HasSubstr;
 using testing::RunCommand;
 using testing::RunResult;
@@ -28,17 +31,9 @@ std::string Input() {
   return input;
 }
 
-MarkupRequest FourColors() {
-  MarkupRequest request;
-  request.mode = Mode::FourColor;
-  request.stops = DefaultStops(Mode::FourColor);
-  request.limits = DefaultLimits(Mode::FourColor);
-  return request;
-}
-
 // The engine's runs of every line in `format`, one generator for all lines.
 std::string Expected(const OutputFormat& format, const FontStyle& style = {}) {
-  MarkupRequest request = FourColors();
+  MarkupRequest request = Request(Mode::FourColor, "");
   request.style = style;
   const CheckedSettings settings = CheckSettings(request);
   SeededRandom random(kSeed);
@@ -48,12 +43,6 @@ std::string Expected(const OutputFormat& format, const FontStyle& style = {}) {
     out += "\n";
   }
   return out;
-}
-
-OutputFormat Named(Format format) {
-  OutputFormat output;
-  output.format = format;
-  return output;
 }
 
 TEST(FormatOptionsTest, EachFormatWritesTheEnginesRuns) {
@@ -68,14 +57,14 @@ TEST(FormatOptionsTest, EachFormatWritesTheEnginesRuns) {
   std::vector<Case> cases = {
       {{}, {}}, {{"--escape"}, escaped}, {{"--template", "{{{r} {g} {b}}}{text}#{hex}"}, pattern}};
   for (const FormatInfo& info : kFormats) {
-    cases.push_back({{"--format", std::string(info.name)}, Named(info.format)});
+    cases.push_back({{"--format", std::string(info.name)}, FormatOf(info.format)});
   }
   // The formats that always escape their text write the same with --escape.
   for (const Format format : {Format::Html, Format::Ansi, Format::MiniMessage}) {
     const std::string name(std::find_if(kFormats.begin(), kFormats.end(), [&](const auto& info) {
                              return info.format == format;
                            })->name);
-    cases.push_back({{"--format", name, "--escape"}, Named(format)});
+    cases.push_back({{"--format", name, "--escape"}, FormatOf(format)});
   }
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
@@ -108,8 +97,8 @@ TEST(FormatOptionsTest, RefusesOptionsThatDoNotGoTogether) {
 }
 
 TEST(FormatOptionsTest, MaxBytesFitsOrRefusesEachLine) {
-  const OutputFormat bbcode = Named(Format::BbCode);
-  const CheckedSettings settings = CheckSettings(FourColors());
+  const OutputFormat bbcode = FormatOf(Format::BbCode);
+  const CheckedSettings settings = CheckSettings(Request(Mode::FourColor, ""));
   // A budget the first line fits in only with lower limits; the third line is too long for it.
   SeededRandom random(kSeed);
   const std::size_t budget =

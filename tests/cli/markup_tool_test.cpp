@@ -18,20 +18,13 @@
 namespace tamrela::cli {
 namespace {
 
+using tamrela::testing::FontElement;
 using tamrela::testing::Lines;
+using tamrela::testing::Styled;
 using ::testing::HasSubstr;
 using testing::RunCommand;
 using testing::RunResult;
 using ::testing::ThrowsMessage;
-
-// The wrapper of the default style: size 4, "Times New Roman", bold.
-std::string Styled(const std::string& markup) {
-  return "<B><font size=4 face=\"Times New Roman\">" + markup + "</font></B>";
-}
-
-std::string Element(const std::string& code, const std::string& text) {
-  return "<font color=" + code + ">" + text + "</font>";
-}
 
 // The engine's markup for `request`, drawing from a generator seeded with `seed`, line by line.
 std::string EngineMarkup(MarkupRequest request, const std::vector<std::string>& lines,
@@ -156,7 +149,9 @@ TEST(MarkupToolTest, OptionsReachTheRequest) {
 
 TEST(MarkupToolTest, StandardInputLineByLine) {
   // With equal stops each line becomes one element, so the lines are easy to follow.
-  const auto one = [](const std::string& text) { return Styled(Element("12AB9F", text)) + "\n"; };
+  const auto one = [](const std::string& text) {
+    return Styled(FontElement("12AB9F", text)) + "\n";
+  };
   struct Case {
     const char* name;
     std::string input;
@@ -197,8 +192,8 @@ TEST(MarkupToolTest, VeryLongLine) {
   const RunResult result =
       RunCommand({"--mode", "2", "--stops", "12AB9F,12AB9F"}, line + "\nabc\n");
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out,
-            Styled(Element("12AB9F", line)) + "\n" + Styled(Element("12AB9F", "abc")) + "\n");
+  EXPECT_EQ(result.out, Styled(FontElement("12AB9F", line)) + "\n" +
+                            Styled(FontElement("12AB9F", "abc")) + "\n");
 }
 
 const std::string kTwoSpectrumLines = "ABCDEFGHIJKLMNOPQRS\nABCDEFGHIJKLMNOPQRS\n";

@@ -1,8 +1,12 @@
 #pragma once
 
+// Runs tamrela-markup in this process, as main() does, so that tests can hand it streams of
+// their own; RunResult is also what the real program's runs in run_program.h give.
+
 #include <CLI/CLI.hpp>
 
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -18,23 +22,34 @@ struct RunResult {
   std::string err;
 };
 
+// The tool's options bound to its command line, as main() sets them up.
+struct BoundTool {
+  CLI::App app;
+  ToolOptions options;
+
+  BoundTool() { SetupOptions(app, options); }
+  BoundTool(const BoundTool&) = delete;
+  BoundTool& operator=(const BoundTool&) = delete;
+
+  // Parses `args`, the program's name put before them, as main() does: the exit status when the
+  // tool stops there (help, version, a bad option), nothing when it goes on.
+  std::optional<int> Parse(const std::vector<std::string>& args, std::ostream& out,
+                           std::ostream& err) {
+    std::vector<const char*> argv{"tamrela-markup"};
+    for (const std::string& arg : args) argv.push_back(arg.c_str());
+    return ParseArguments(app, static_cast<int>(argv.size()), argv.data(), out, err);
+  }
+};
+
 // Parses `args` and runs the tool on `in`, writing to `out`, the way main() does, all in this
 // process. The result's `out` stays empty; the caller owns the stream.
 inline RunResult RunCommand(const std::vector<std::string>& args, std::istream& in,
                             std::ostream& out) {
-  CLI::App app;
-  ToolOptions options;
-  SetupOptions(app, options);
-  std::vector<const char*> argv{"tamrela-markup"};
-  for (const auto& arg : args) argv.push_back(arg.c_str());
+  BoundTool tool;
   std::ostringstream err;
   RunResult result;
-  if (const auto status =
-          ParseArguments(app, static_cast<int>(argv.size()), argv.data(), out, err)) {
-    result.status = *status;
-  } else {
-    result.status = RunTool(options, in, out, err);
-  }
+  const std::optional<int> stop = tool.Parse(args, out, err);
+  result.status = stop ? *stop : RunTool(tool.options, in, out, err);
   result.err = err.str();
   return result;
 }

@@ -2,47 +2,53 @@
 
 // Runs the real tamrela-markup program in a process of its own, as a user's shell would.
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "run_command.h"
 #include "test_support.h"
 
 namespace tamrela::cli::testing {
 
-struct ProgramResult {
-  int status = -1;
-  std::string out;
-  std::string err;
+// How the shell starts the program.
+struct ProgramSetup {
+  std::string environment{};  // put before the command, as in "COLUMNS=80"
+  bool pipe = false;          // the input comes through a pipe instead of from a regular file
+  std::string first{};        // shell commands run before it, as in "ulimit -v 1048576"
 };
 
 // Runs the program with `args` and `input` on its standard input, its standard output and error
-// going to files (so neither is a terminal). `environment` is put before the command, as in
-// "COLUMNS=80"; the COLUMNS of the test's own environment is removed first.
-inline ProgramResult RunProgram(const std::vector<std::string>& args, const std::string& input = {},
-                                const std::string& environment = {}) {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "tamrela-markup-run-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) return {};
-  const std::filesystem::path dir = pattern;
-  std::ofstream(dir / "in", std::ios::binary) << input;
+// going to files (so neither is a terminal). The COLUMNS of the test's own environment is
+// removed before `setup.environment` applies.
+inline RunResult RunProgram(const std::vector<std::string>& args, const std::string& input = {},
+                            const ProgramSetup& setup = {}) {
   using tamrela::testing::ShellQuote;
-  std::string command = "env -u COLUMNS " + environment + " " + ShellQuote(TAMRELA_MARKUP_BINARY);
-  for (const auto& arg : args) command.append(" ").append(ShellQuote(arg));
-  command += " <" + ShellQuote((dir / "in").string()) + " >" + ShellQuote((dir / "out").string()) +
-             " 2>" + ShellQuote((dir / "err").string());
-  const int raw = std::system(command.c_str());
-  ProgramResult result;
-  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  result.out = tamrela::testing::ReadFile(dir / "out");
-  result.err = tamrela::testing::ReadFile(dir / "err");
-  std::filesystem::remove_all(dir);
+  const tamrela::testing::TempDir dir("tamrela-markup-run");
+  std::ofstream(dir.path() / "in", std::ios::binary) << input;
+  std::string command =
+      "env -u COLUMNS " + setup.environment + " " + ShellQuote(TAMRELA_MARKUP_BINARY);
+  for (const std::string& arg : args) command.append(" ").append(ShellQuote(arg));
+  command =
+      setup.pipe ? "cat " + dir.Quoted("in") + " | " + command : command + " <" + dir.Quoted("in");
+  if (!setup.first.empty()) command = setup.first + "; " + command;
+  RunResult result;
+  result.status =
+      tamrela::testing::RunShell(command + " >" + dir.Quoted("out") + " 2>" + dir.Quoted("err"));
+  result.out = dir.Read("out");
+  result.err = dir.Read("err");
   return result;
+}
+
+// Turns this process, a child forked to run it, into the program with `args`.
+[[noreturn]] inline void ExecProgram(const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>(TAMRELA_MARKUP_BINARY)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  ::execv(argv[0], argv.data());
+  ::_exit(127);
 }
 
 }  // namespace tamrela::cli::testing

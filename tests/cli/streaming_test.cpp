@@ -25,6 +25,8 @@
 #include "cli/line_reader.h"
 #include "cli/markup_tool.h"
 #include "markup/size_budget.h"
+#include "run_command.h"
+#include "run_program.h"
 #include "test_support.h"
 
 namespace tamrela::cli {
@@ -32,6 +34,10 @@ namespace {
 
 using tamrela::testing::Lines;
 using tamrela::testing::TextOf;
+using testing::BoundTool;
+using testing::ExecProgram;
+using testing::RunProgram;
+using testing::RunResult;
 
 // Hands out its bytes in pieces of 1 to `largest` bytes, of sizes drawn at random.
 class ChoppedSource final : public ByteSource {
@@ -95,41 +101,32 @@ class RecordingSink final : public ByteSink {
   std::size_t room_;
 };
 
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
 // Parses `args` and runs the tool from `in` to `out` with the given buffer sizes.
 int RunParsed(const std::vector<std::string>& args, ByteSource& in, ByteSink& out, std::string& err,
               const Buffering& buffering = {}) {
-  CLI::App app;
-  ToolOptions options;
-  SetupOptions(app, options);
-  std::vector<const char*> argv{"tamrela-markup"};
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  BoundTool tool;
   std::ostringstream parseOut;
   std::ostringstream messages;
-  int status = 0;
-  if (const auto stop =
-          ParseArguments(app, static_cast<int>(argv.size()), argv.data(), parseOut, messages)) {
-    status = *stop;
-  } else {
-    status = RunTool(options, in, out, messages, buffering);
-  }
+  const std::optional<int> stop = tool.Parse(args, parseOut, messages);
+  const int status = stop ? *stop : RunTool(tool.options, in, out, messages, buffering);
   err = messages.str();
   return status;
 }
 
-Outcome RunChopped(const std::vector<std::string>& args, const std::string& input,
-                   const Buffering& buffering, std::size_t largestRead = 1 << 20) {
-  ChoppedSource source(input, largestRead, 7);
+// The same from `in` into a sink that keeps all it is given.
+RunResult RunRecorded(const std::vector<std::string>& args, ByteSource& in,
+                      const Buffering& buffering) {
   RecordingSink sink;
-  Outcome outcome;
-  outcome.status = RunParsed(args, source, sink, outcome.err, buffering);
-  outcome.out = sink.bytes;
-  return outcome;
+  RunResult result;
+  result.status = RunParsed(args, in, sink, result.err, buffering);
+  result.out = sink.bytes;
+  return result;
+}
+
+RunResult RunChopped(const std::vector<std::string>& args, const std::string& input,
+                     const Buffering& buffering, std::size_t largestRead = 1 << 20) {
+  ChoppedSource source(input, largestRead, 7);
+  return RunRecorded(args, source, buffering);
 }
 
 // A temporary file holding `bytes`, open for reading at its start.
@@ -163,16 +160,12 @@ class InputFile {
 };
 
 // The same with `input` in a file, read from byte `from` on.
-Outcome RunFromFile(const std::vector<std::string>& args, const std::string& input,
-                    const Buffering& buffering, std::size_t from = 0) {
+RunResult RunFromFile(const std::vector<std::string>& args, const std::string& input,
+                      const Buffering& buffering, std::size_t from = 0) {
   const InputFile file(input);
   ::lseek(file.descriptor(), static_cast<off_t>(from), SEEK_SET);
   DescriptorSource source(file.descriptor());
-  RecordingSink sink;
-  Outcome outcome;
-  outcome.status = RunParsed(args, source, sink, outcome.err, buffering);
-  outcome.out = sink.bytes;
-  return outcome;
+  return RunRecorded(args, source, buffering);
 }
 
 // Buffer sizes from the real ones down to a byte, so that lines, text stretches and batches
@@ -230,12 +223,10 @@ std::vector<std::string> RandomLines(std::uint32_t seed, std::size_t count) {
 // giving an empty line: what the tool must write.
 std::string EngineOutput(const std::vector<std::string>& args,
                          const std::vector<std::string>& lines, bool fontOnly) {
-  CLI::App app;
-  ToolOptions options;
-  SetupOptions(app, options);
-  std::vector<const char*> argv{"tamrela-markup"};
-  for (const std::string& arg : args) argv.push_back(arg.c_str());
-  app.parse(static_cast<int>(argv.size()), argv.data());
+  BoundTool tool;
+  std::ostringstream ignored;
+  if (tool.Parse(args, ignored, ignored)) throw std::logic_error("bad options for the engine");
+  const ToolOptions& options = tool.options;
   const CheckedSettings settings = CheckOptions(options);
   const OutputFormat format = CheckFormatOptions(options);
   SeededRandom random(*options.seed);
@@ -298,9 +289,9 @@ TEST(CliStreamingTest, OutputIsTheEnginesMarkupByteForByte) {
       const std::string expected = EngineOutput(args, lines, format.empty());
       for (const bool fromFile : {false, true}) {
         SCOPED_TRACE(fromFile ? "a file" : "reads");
-        const Outcome outcome = fromFile
-                                    ? RunFromFile(args, input, buffering)
-                                    : RunChopped(args, input, buffering, 1 + seed * 997 % 70'000);
+        const RunResult outcome = fromFile
+                                      ? RunFromFile(args, input, buffering)
+                                      : RunChopped(args, input, buffering, 1 + seed * 997 % 70'000);
         const auto [got, wanted] =
             std::mismatch(outcome.out.begin(), outcome.out.end(), expected.begin(), expected.end());
         if (got != outcome.out.end() || wanted != expected.end()) {
@@ -349,9 +340,9 @@ TEST(CliStreamingTest, LinesAroundTheLimitInEveryBuffering) {
         SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(buffering.blockBytes) +
                      ", reads of at most " + std::to_string(largestRead));
         const std::vector<std::string> args = {"--mode", "2", "--max-line-bytes", "10"};
-        const Outcome outcome = largestRead == 0
-                                    ? RunFromFile(args, c.input, buffering)
-                                    : RunChopped(args, c.input, buffering, largestRead);
+        const RunResult outcome = largestRead == 0
+                                      ? RunFromFile(args, c.input, buffering)
+                                      : RunChopped(args, c.input, buffering, largestRead);
         EXPECT_EQ(outcome.status, c.refused.empty() ? 0 : 1);
         std::string messages;
         for (const int line : c.refused) {
@@ -379,24 +370,14 @@ TEST(CliStreamingTest, ProgramWritesTheEnginesMarkupFromAFileAndAPipe) {
       lines.push_back(std::move(line));
     }
   }
-  const InputFile file(input);
-  const std::filesystem::path out = file.path().string() + ".out";
   const std::vector<std::string> args = {"--mode", "3", "--seed", "11"};
   const std::string expected = EngineOutput(args, lines, true);
-  const std::string tool =
-      tamrela::testing::ShellQuote(TAMRELA_MARKUP_BINARY) + " --mode 3 --seed 11";
-  const std::string in = tamrela::testing::ShellQuote(file.path().string());
-  for (const std::string& command : {tool + " <" + in, "cat " + in + " | " + tool}) {
-    SCOPED_TRACE(command);
-    const int raw =
-        std::system(("bash -c " + tamrela::testing::ShellQuote(
-                                      command + " >" + tamrela::testing::ShellQuote(out.string()) +
-                                      " 2>/dev/null"))
-                        .c_str());
-    EXPECT_TRUE(WIFEXITED(raw));
-    EXPECT_TRUE(tamrela::testing::ReadFile(out) == expected);
+  for (const bool pipe : {false, true}) {
+    SCOPED_TRACE(pipe ? "a pipe" : "a file");
+    const RunResult result = RunProgram(args, input, {.pipe = pipe});
+    EXPECT_NE(result.status, -1) << "the program did not exit";
+    EXPECT_TRUE(result.out == expected);
   }
-  std::filesystem::remove(out);
 }
 
 // More pieces than one writev takes, some of them empty, arrive whole and in order.
@@ -426,7 +407,7 @@ TEST(CliStreamingTest, InputFileIsReadFromItsOffset) {
   for (const std::string& line : lines) input += line + "\n";
   const std::vector<std::string> rest(lines.begin() + 1, lines.end());
   const std::vector<std::string> args = {"--mode", "4", "--seed", "8"};
-  const Outcome outcome = RunFromFile(args, input, {}, lines[0].size() + 1);
+  const RunResult outcome = RunFromFile(args, input, {}, lines[0].size() + 1);
   EXPECT_TRUE(outcome.out == EngineOutput(args, rest, true));
 }
 
@@ -448,11 +429,7 @@ std::pair<int, std::string> RunWhileTheInputChanges(const std::vector<std::strin
     ::dup2(ends[1], STDOUT_FILENO);
     ::close(ends[0]);
     ::close(ends[1]);
-    std::vector<char*> argv{const_cast<char*>(TAMRELA_MARKUP_BINARY)};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    ::execv(TAMRELA_MARKUP_BINARY, argv.data());
-    ::_exit(127);
+    ExecProgram(args);
   }
   ::close(ends[1]);
   std::string out(1, '\0');
@@ -582,10 +559,8 @@ TEST(CliStreamingTest, FailedStreamWriteEndsTheRunAtOnce) {
   FullOutput full;
   std::ostream out(&full);
   std::ostringstream err;
-  CLI::App app;
-  ToolOptions options;
-  SetupOptions(app, options);
-  EXPECT_EQ(RunTool(options, in, out, err), 1);
+  const BoundTool tool;
+  EXPECT_EQ(RunTool(tool.options, in, out, err), 1);
   EXPECT_EQ(err.str(), "tamrela-markup: cannot write standard output\n");
 }
 
@@ -595,11 +570,8 @@ TEST(CliStreamingTest, HelpAndVersionToAFullOutputFail) {
     FullOutput full;
     std::ostream out(&full);
     std::ostringstream err;
-    CLI::App app;
-    ToolOptions options;
-    SetupOptions(app, options);
-    const char* argv[] = {"tamrela-markup", option};
-    EXPECT_EQ(ParseArguments(app, 2, argv, out, err), std::optional<int>(1));
+    BoundTool tool;
+    EXPECT_EQ(tool.Parse({option}, out, err), std::optional<int>(1));
     EXPECT_EQ(err.str(), "tamrela-markup: cannot write standard output\n");
   }
 }

@@ -28,26 +28,26 @@ foreach(file usr/bin/tamrela usr/bin/tamrela-markup usr/share/applications/tamre
   endif()
 endforeach()
 
-execute_process(COMMAND dpkg-deb --field "${package}" Depends OUTPUT_VARIABLE depends
-                COMMAND_ERROR_IS_FATAL ANY)
-# The libraries come from dpkg-shlibdeps, the web engine's helper process from the package's
-# own list.
-foreach(needed libqt6widgets6 libqt6webenginewidgets6 libqt6webenginecore6-bin libicu libstdc\\+\\+6)
-  if(NOT depends MATCHES "(^|, )${needed}")
-    message(FATAL_ERROR "the package does not depend on ${needed}: ${depends}")
-  endif()
-endforeach()
+# Fails unless the package's control field `field` lists each of the names given after `ending`,
+# each followed in the list by what the pattern `ending` matches.
+function(expect_listed field ending)
+  execute_process(COMMAND dpkg-deb --field "${package}" ${field} OUTPUT_VARIABLE listed
+                  COMMAND_ERROR_IS_FATAL ANY)
+  foreach(name ${ARGN})
+    if(NOT listed MATCHES "(^|, )${name}${ending}")
+      message(FATAL_ERROR "the package's ${field} does not list ${name}: ${listed}")
+    endif()
+  endforeach()
+endfunction()
 
-execute_process(COMMAND dpkg-deb --field "${package}" Recommends OUTPUT_VARIABLE recommends
-                COMMAND_ERROR_IS_FATAL ANY)
+# The libraries come from dpkg-shlibdeps, the web engine's helper process from the package's
+# own list; a library's name may go on with its version.
+expect_listed(Depends ""
+              libqt6widgets6 libqt6webenginewidgets6 libqt6webenginecore6-bin libicu libstdc\\+\\+6)
 # Without a colour emoji font, emoji show as empty boxes in the input line and the preview;
 # without Qt's translations, the colour dialog, context menus and buttons stay in English in a
 # window that is otherwise in the user's language.
-foreach(recommended fonts-noto-color-emoji qt6-translations-l10n)
-  if(NOT recommends MATCHES "(^|, )${recommended}(,|$|\n| )")
-    message(FATAL_ERROR "the package does not recommend ${recommended}: ${recommends}")
-  endif()
-endforeach()
+expect_listed(Recommends "(,|$|\n| )" fonts-noto-color-emoji qt6-translations-l10n)
 
 # A package whose changelog stops at an older version says the wrong thing about what it holds.
 execute_process(COMMAND dpkg-deb --field "${package}" Version OUTPUT_VARIABLE version

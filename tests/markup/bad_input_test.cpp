@@ -157,7 +157,7 @@ TEST(MakeMarkupBadInputTest, FontEndTagInTheTextPassesThrough) {
   // leftovers drawn to the first piece).
   const std::string text = "x</font></B><font color=000000>y";
   const auto element = [](const std::string& content) {
-    return "<font color=12AB9F>" + content + "</font>";
+    return testing::FontElement("12AB9F", content);
   };
   const std::pair<Mode, std::string> cases[] = {
       {Mode::TwoColor, element(text)},
@@ -169,9 +169,7 @@ TEST(MakeMarkupBadInputTest, FontEndTagInTheTextPassesThrough) {
     MarkupRequest request = Request(mode, text);
     request.stops.assign(request.stops.size(), RgbColor(0x12, 0xAB, 0x9F));
     ScriptedRandom random;
-    EXPECT_EQ(MakeMarkup(request, random),
-              "<B><font size=4 face=\"Times New Roman\">" + elements + "</font></B>")
-        << static_cast<int>(mode);
+    EXPECT_EQ(MakeMarkup(request, random), testing::Styled(elements)) << static_cast<int>(mode);
   }
 }
 

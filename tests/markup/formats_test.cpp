@@ -1,6 +1,7 @@
 #include "markup/formats.h"
 #include "markup/errors.h"
 #include "markup/markup_in_text.h"
+#include "test_support.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 namespace tamrela {
 namespace {
 
+using testing::FormatOf;
 using ::testing::HasSubstr;
 using ::testing::Property;
 using ::testing::Throws;
@@ -32,12 +34,6 @@ const std::vector<ColoredRun> kRuns = {
 const FontStyle kPlain{3, "", false, false};
 const FontStyle kFull{5, "Tom's \\ & Co", true, true};
 
-OutputFormat FormatOf(Format format) {
-  OutputFormat output;
-  output.format = format;
-  return output;
-}
-
 struct WriterCase {
   const char* name;
   OutputFormat format;
@@ -45,9 +41,14 @@ struct WriterCase {
   std::string expected;
 };
 
+// Font markup with the text escaped as HTML.
+OutputFormat EscapedFont() {
+  OutputFormat output = FormatOf(Format::Font);
+  output.escapeText = true;
+  return output;
+}
+
 std::vector<WriterCase> WriterCases() {
-  OutputFormat escapedFont = FormatOf(Format::Font);
-  escapedFont.escapeText = true;
   OutputFormat pattern;
   pattern.runTemplate.emplace("{{{hex}}}:{r},{g},{b}:{text}|");
   const auto noSize = [](Format format) {
@@ -59,33 +60,36 @@ std::vector<WriterCase> WriterCases() {
   json.runTemplate.emplace(R"({{"c":"{hex}","t":"{text}"}})", TextEscape::Json, ",");
   OutputFormat html;
   html.runTemplate.emplace("<b title='{text}'>{text}</b>", TextEscape::Html, "\n");
+  // The teal run's text as it is, escaped as HTML, and with the terminal's controls shown.
   const std::string teal = "{x}\\<\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD";
+  const std::string tealHtml = "{x}\\&lt;\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD";
+  const std::string tealAnsi = "{x}\\<\u241B[2J\u2421\u240D\t\U0001F44D\U0001F3FD";
+  const std::string redHtml = "a&lt;b&gt;&amp;";
+  const std::string htmlFace = "font-family:'Tom\\'s \\\\ &amp; Co'";
   return {
       {"font", FormatOf(Format::Font), kFull,
        "<B><I><font size=5 face=\"Tom's \\ & Co\"><font color=FF0000>a<b>&</font> "
        "<font color=00807F>" +
            teal + "</font></font></I></B>"},
-      {"font_escaped", escapedFont, kPlain,
-       "<font size=3 face=\"\"><font color=FF0000>a&lt;b&gt;&amp;</font> <font color=00807F>"
-       "{x}\\&lt;\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD</font></font>"},
+      {"font_escaped", EscapedFont(), kPlain,
+       "<font size=3 face=\"\"><font color=FF0000>" + redHtml + "</font> <font color=00807F>" +
+           tealHtml + "</font></font>"},
       {"html", FormatOf(Format::Html), kFull,
-       "<b><i><span style=\"font-size:x-large;font-family:'Tom\\'s \\\\ &amp; Co'\">"
-       "<span style=\"color:#FF0000\">a&lt;b&gt;&amp;</span> <span style=\"color:#00807F\">"
-       "{x}\\&lt;\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD</span></span></i></b>"},
+       "<b><i><span style=\"font-size:x-large;" + htmlFace + "\"><span style=\"color:#FF0000\">" +
+           redHtml + "</span> <span style=\"color:#00807F\">" + tealHtml +
+           "</span></span></i></b>"},
       {"html_plain", FormatOf(Format::Html), kPlain,
-       "<span style=\"font-size:medium\"><span style=\"color:#FF0000\">a&lt;b&gt;&amp;</span> "
-       "<span style=\"color:#00807F\">{x}\\&lt;\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD</span></span>"},
+       "<span style=\"font-size:medium\"><span style=\"color:#FF0000\">" + redHtml +
+           "</span> <span style=\"color:#00807F\">" + tealHtml + "</span></span>"},
       {"bbcode", FormatOf(Format::BbCode), kFull,
        "[b][i][font=Tom's \\ & Co][size=5][color=#FF0000]a<b>&[/color] [color=#00807F]" + teal +
            "[/color][/size][/font][/i][/b]"},
       {"bbcode_plain", FormatOf(Format::BbCode), kPlain,
        "[size=3][color=#FF0000]a<b>&[/color] [color=#00807F]" + teal + "[/color][/size]"},
       {"ansi", FormatOf(Format::Ansi), kFull,
-       "\x1B[1m\x1B[3m\x1B[38;2;255;0;0ma<b>& \x1B[38;2;0;128;127m{x}\\<\u241B[2J\u2421\u240D\t"
-       "\U0001F44D\U0001F3FD\x1B[0m"},
+       "\x1B[1m\x1B[3m\x1B[38;2;255;0;0ma<b>& \x1B[38;2;0;128;127m" + tealAnsi + "\x1B[0m"},
       {"ansi_plain", FormatOf(Format::Ansi), kPlain,
-       "\x1B[38;2;255;0;0ma<b>& \x1B[38;2;0;128;127m{x}\\<\u241B[2J\u2421\u240D\t"
-       "\U0001F44D\U0001F3FD\x1B[0m"},
+       "\x1B[38;2;255;0;0ma<b>& \x1B[38;2;0;128;127m" + tealAnsi + "\x1B[0m"},
       {"minimessage", FormatOf(Format::MiniMessage), kFull,
        "<b><i><#FF0000>a\\<b>& <#00807F>{x}\\\\\\<\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD"},
       {"legacy", FormatOf(Format::Legacy), kFull, "&#FF0000&l&oa<b>& &#00807F&l&o" + teal},
@@ -97,20 +101,18 @@ std::vector<WriterCase> WriterCases() {
       {"font_no_size_or_face", noSize(Format::Font), kPlain,
        "<font color=FF0000>a<b>&</font> <font color=00807F>" + teal + "</font>"},
       {"html_no_size", noSize(Format::Html), kFull,
-       "<b><i><span style=\"font-family:'Tom\\'s \\\\ &amp; Co'\"><span style=\"color:#FF0000\">"
-       "a&lt;b&gt;&amp;</span> <span style=\"color:#00807F\">{x}\\&lt;\x1B[2J\x7F\r\t"
-       "\U0001F44D\U0001F3FD</span></span></i></b>"},
+       "<b><i><span style=\"" + htmlFace + "\"><span style=\"color:#FF0000\">" + redHtml +
+           "</span> <span style=\"color:#00807F\">" + tealHtml + "</span></span></i></b>"},
       {"html_no_size_or_face", noSize(Format::Html), kPlain,
-       "<span style=\"color:#FF0000\">a&lt;b&gt;&amp;</span> <span style=\"color:#00807F\">"
-       "{x}\\&lt;\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD</span>"},
+       "<span style=\"color:#FF0000\">" + redHtml + "</span> <span style=\"color:#00807F\">" +
+           tealHtml + "</span>"},
       {"bbcode_no_size", noSize(Format::BbCode), kFull,
        "[b][i][font=Tom's \\ & Co][color=#FF0000]a<b>&[/color] [color=#00807F]" + teal +
            "[/color][/font][/i][/b]"},
       {"bbcode_no_size_or_face", noSize(Format::BbCode), kPlain,
        "[color=#FF0000]a<b>&[/color] [color=#00807F]" + teal + "[/color]"},
       {"ansi_no_size", noSize(Format::Ansi), kPlain,
-       "\x1B[38;2;255;0;0ma<b>& \x1B[38;2;0;128;127m{x}\\<\u241B[2J\u2421\u240D\t"
-       "\U0001F44D\U0001F3FD\x1B[0m"},
+       "\x1B[38;2;255;0;0ma<b>& \x1B[38;2;0;128;127m" + tealAnsi + "\x1B[0m"},
       {"template_json", json, kFull,
        R"({"c":"FF0000","t":"a<b>&"}, ,{"c":"00807F","t":"{x}\\<\u001B[2J)"
        "\x7F"
@@ -118,9 +120,8 @@ std::vector<WriterCase> WriterCases() {
        "\U0001F44D\U0001F3FD"
        R"("})"},
       {"template_html", html, kFull,
-       "<b title='a&lt;b&gt;&amp;'>a&lt;b&gt;&amp;</b>\n \n<b title='" +
-           std::string("{x}\\&lt;\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD") +
-           "'>{x}\\&lt;\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD</b>"},
+       "<b title='" + redHtml + "'>" + redHtml + "</b>\n \n<b title='" + tealHtml + "'>" +
+           tealHtml + "</b>"},
   };
 }
 
@@ -136,8 +137,6 @@ TEST(WriteMarkupTest, NeighbouringRunsOfOneColourAreWrittenOnce) {
   const std::vector<ColoredRun> runs = {{"ab", kRed}, {"c", kRed},         {"", kTeal},
                                         {"d", kRed},  {" ", std::nullopt}, {"e", kRed},
                                         {"f", kTeal}, {"g", kTeal}};
-  OutputFormat escapedFont = FormatOf(Format::Font);
-  escapedFont.escapeText = true;
   OutputFormat pattern;
   pattern.runTemplate.emplace("{{{hex}}}{text}|");
   const WriterCase cases[] = {
@@ -145,7 +144,7 @@ TEST(WriteMarkupTest, NeighbouringRunsOfOneColourAreWrittenOnce) {
        "<font size=3 face=\"\"><font color=FF0000>ab</font><font color=FF0000>c</font>"
        "<font color=FF0000>d</font> <font color=FF0000>e</font><font color=00807F>f</font>"
        "<font color=00807F>g</font></font>"},
-      {"font_escaped", escapedFont, kPlain,
+      {"font_escaped", EscapedFont(), kPlain,
        "<font size=3 face=\"\"><font color=FF0000>ab</font><font color=FF0000>c</font>"
        "<font color=FF0000>d</font> <font color=FF0000>e</font><font color=00807F>f</font>"
        "<font color=00807F>g</font></font>"},

@@ -61,14 +61,8 @@ TEST(OkLabTest, MidpointOfBlackAndWhiteWorkedByHand) {
 }
 
 TEST(OkLabTest, EveryColourComesBackAsItWas) {
-  for (int red = 0; red < 256; red += 3) {
-    for (int green = 0; green < 256; green += 3) {
-      for (int blue = 0; blue < 256; blue += 3) {
-        const Rgb color{static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
-                        static_cast<std::uint8_t>(blue)};
-        ASSERT_EQ(ToRgb(ToOkLab(color)), color) << red << ' ' << green << ' ' << blue;
-      }
-    }
+  for (const Rgb& color : testing::ColorGrid(3)) {
+    ASSERT_EQ(ToRgb(ToOkLab(color)), color) << RgbToHtmlCode(color);
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "markup/color_code.h"
 #include "markup/oklab.h"
+#include "test_support.h"
 
 namespace tamrela {
 namespace {
@@ -22,17 +24,9 @@ int NearestByTryingAll(const Rgb& color, int first, int end) {
 
 // The search that passes over entries by their lightness finds what trying every entry finds.
 TEST(TerminalPaletteTest, NearestEntryIsTheNearestOfAll) {
-  for (int red = 0; red < 256; red += 15) {
-    for (int green = 0; green < 256; green += 15) {
-      for (int blue = 0; blue < 256; blue += 15) {
-        const Rgb color{static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
-                        static_cast<std::uint8_t>(blue)};
-        ASSERT_EQ(Nearest256(color), NearestByTryingAll(color, 16, 256))
-            << red << ' ' << green << ' ' << blue;
-        ASSERT_EQ(Nearest16(color), NearestByTryingAll(color, 0, 16))
-            << red << ' ' << green << ' ' << blue;
-      }
-    }
+  for (const Rgb& color : testing::ColorGrid(15)) {
+    ASSERT_EQ(Nearest256(color), NearestByTryingAll(color, 16, 256)) << RgbToHtmlCode(color);
+    ASSERT_EQ(Nearest16(color), NearestByTryingAll(color, 0, 16)) << RgbToHtmlCode(color);
   }
 }
 

@@ -3,8 +3,11 @@
 // Helpers shared by the engine's and the command-line tool's tests.
 
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -15,9 +18,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "markup/formats.h"
 #include "markup/markup.h"
 #include "markup/random_source.h"
 #include "markup_reader.h"
@@ -37,6 +42,20 @@ inline std::vector<Element> Elements(std::string_view markup) {
   return ReadElements(markup, "<font color=", ">", "</font>", AsIs);
 }
 
+// Every colour whose channels are each a multiple of `step` up to 255.
+inline std::vector<Rgb> ColorGrid(int step) {
+  std::vector<Rgb> colors;
+  for (int red = 0; red < 256; red += step) {
+    for (int green = 0; green < 256; green += step) {
+      for (int blue = 0; blue < 256; blue += step) {
+        colors.push_back({static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
+                          static_cast<std::uint8_t>(blue)});
+      }
+    }
+  }
+  return colors;
+}
+
 // The runs as elements: each run's colour code and text; a bare run has an empty code.
 inline std::vector<Element> ElementsOf(std::span<const ColoredRun> runs) {
   std::vector<Element> elements;
@@ -46,16 +65,19 @@ inline std::vector<Element> ElementsOf(std::span<const ColoredRun> runs) {
   return elements;
 }
 
+// `markup` in the default wrapper (bold, size 4, Times New Roman).
+inline std::string Styled(const std::string& markup) {
+  return "<B><font size=4 face=\"Times New Roman\">" + markup + "</font></B>";
+}
+
+// One font element: `text` in the colour `code`.
+inline std::string FontElement(const std::string& code, const std::string& text) {
+  return "<font color=" + code + ">" + text + "</font>";
+}
+
 // The markup inside the default wrapper (bold, size 4, Times New Roman).
 inline std::string_view Unwrapped(std::string_view markup) {
-  static constexpr std::string_view kOpen = "<B><font size=4 face=\"Times New Roman\">";
-  static constexpr std::string_view kClose = "</font></B>";
-  if (!markup.starts_with(kOpen) || !markup.ends_with(kClose)) {
-    throw std::runtime_error("markup lacks the default style wrapper");
-  }
-  markup.remove_prefix(kOpen.size());
-  markup.remove_suffix(kClose.size());
-  return markup;
+  return Strip(markup, "<B><font size=4 face=\"Times New Roman\">", "</font></B>");
 }
 
 // The text a markup in the default style shows: its elements' contents, in order.
@@ -63,6 +85,13 @@ inline std::string TextOf(std::string_view markup) {
   std::string text;
   for (const Element& e : Elements(Unwrapped(markup))) text += e.content;
   return text;
+}
+
+// The output format `format` with every other choice at its default.
+inline OutputFormat FormatOf(Format format) {
+  OutputFormat output;
+  output.format = format;
+  return output;
 }
 
 // A request for `text` in `mode` with a fresh window's stops and limits.
@@ -130,6 +159,37 @@ inline std::string ShellQuote(const std::string& arg) {
 inline std::string ReadFile(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// A fresh folder under the system's temporary folder, removed with all it holds when this goes.
+class TempDir {
+ public:
+  explicit TempDir(const std::string& prefix = "tamrela-test") {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make " + pattern);
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // A path in the folder, quoted for the shell.
+  std::string Quoted(const std::string& name) const { return ShellQuote((path_ / name).string()); }
+  std::string Read(const std::string& name) const { return ReadFile(path_ / name); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Runs `command` in bash. Returns its exit status, or -1 when it did not exit (killed by a
+// signal, or no shell to run it).
+inline int RunShell(const std::string& command) {
+  const int raw = std::system(("bash -c " + ShellQuote(command)).c_str());
+  return raw != -1 && WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
 // AddressSanitizer reserves far more address space than a test's limit on it would leave.
