@@ -1,19 +1,12 @@
 #pragma once
 
-// tamrela-markup: the colour markup engine on the command line, for scripts and batch work.
+// tamrela-markup's run: the text or each line of the input coloured with the engine and written out
+// as markup, problems told line by line, and the exit status that sums them up.
 
-#include <cstdint>
+#include <cstddef>
 #include <iosfwd>
-#include <optional>
-#include <string>
-#include <vector>
 
-#include "markup/formats.h"
-#include "markup/markup.h"
-
-namespace CLI {
-class App;
-}
+#include "cli/tool_options.h"
 
 namespace tamrela::cli {
 
@@ -25,62 +18,12 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitLineFailed = 1;  // a line could not be transformed, or a stream failed
 inline constexpr int kExitBadUsage = 2;    // a bad option or option value
 
-// The longest line the tool takes unless told otherwise: 1 GiB.
-inline constexpr std::size_t kDefaultMaxLineBytes = std::size_t{1} << 30;
-
-// The colours --format ansi may use: as --colors names them.
-enum class ColorDepth { Auto, TrueColor, Palette256, Palette16 };
-
-// What the command line asks for. The defaults are the window's initial settings, but for the
-// mode: two colours, which colour any text.
-struct ToolOptions {
-  Mode mode{Mode::TwoColor};            // the window starts on four colours, which short texts lack
-  std::optional<int> scheme{};          // spectrum only; scheme 2 when not given
-  std::vector<ColorValue> stops{};      // empty: the mode's default stops
-  std::vector<int> limits{};            // empty: the mode's default limits
-  Blend blend{Blend::Rgb};              // how the gradient modes mix their stops
-  FontStyle style{};                    // size 4, "Times New Roman", bold
-  bool writeSize{true};                 // false: --size none, no size in any format
-  std::optional<std::uint64_t> seed{};  // none: seeded from the clock
-  std::optional<std::string> text{};    // none: transform standard input line by line
-  Format format{Format::Font};
-  std::optional<std::string> runTemplate{};    // a pattern of the user's own in place of a format
-  std::optional<TextEscape> templateEscape{};  // how the template writes {text}; none as it is
-  std::optional<std::string> separator{};      // between the template's runs
-  bool escape{false};  // escape the text, or refuse it where the format cannot escape
-  ColorDepth colors{ColorDepth::Auto};             // ansi format only
-  std::optional<std::size_t> maxBytes{};           // the most bytes a line's markup may take
-  std::size_t maxLineBytes{kDefaultMaxLineBytes};  // longer input lines are refused unread
-  bool acrossLines{false};                         // colour all of standard input as one text
-};
-
 // How the input is read and the markup gathered; small sizes let tests reach every boundary.
 struct Buffering {
   std::size_t blockBytes = std::size_t{1} << 20;  // read at once, and the buffer's first size
   std::size_t handOnBytes = 4096;                 // text stretches written from the input
   std::size_t flushBytes = 256 * 1024;            // gathered markup written out at once
 };
-
-// Binds the tool's options and its TEXT argument to `options`.
-void SetupOptions(CLI::App& app, ToolOptions& options);
-
-// Parses the arguments into the options bound to `app`. Returns the exit status when the tool
-// should stop here (after --help, --version or a bad option), nothing when it should go on.
-std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* argv,
-                                  std::ostream& out, std::ostream& err);
-
-// The engine request for `options` with its text left empty, the mode's default stops and limits
-// standing in for those not given. Throws std::invalid_argument when --scheme is given for a mode
-// that has no schemes.
-MarkupRequest BuildRequest(const ToolOptions& options);
-
-// The settings of `options` as the engine checked them. Throws std::invalid_argument whose message
-// names the option at fault, as in "--limits: 7 is out of range 1..6 for mode 4".
-CheckedSettings CheckOptions(const ToolOptions& options);
-
-// How `options` ask the markup to be written. Throws std::invalid_argument whose message names
-// the option at fault, as in "--escape: a --template writes the text as it is".
-OutputFormat CheckFormatOptions(const ToolOptions& options);
 
 // What --colors auto stands for: 24-bit colour, unless the output is a terminal whose COLORTERM
 // (null when unset) is neither "truecolor" nor "24bit", then the 256-colour palette.

@@ -1,6 +1,4 @@
-// The tool's options: how they are parsed, checked, and turned into what the engine is asked.
-
-#include "cli/markup_tool.h"
+#include "cli/tool_options.h"
 
 #include <CLI/CLI.hpp>
 
@@ -13,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "cli/markup_tool.h"  // the exit statuses
 #include "cli/message_text.h"
 #include "cli/usage.h"
 #include "markup/color_names.h"

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <ostream>
 
-#include "cli/markup_tool.h"
 #include "cli/message_text.h"
+#include "cli/tool_options.h"
 #include "markup/formats.h"
 #include "markup/modes.h"
 
