@@ -1,3 +1,7 @@
+// The main window's controls as a user meets them: their defaults, hints, tab order and layout in
+// both languages; every control's value reaching the markup, against the engine's markup of the
+// same request and seed; short texts refused, the buttons, the keys and the colour dialog.
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QColorDialog>

@@ -1,3 +1,7 @@
+// The preview page the window writes on each command, byte for byte against the page built here
+// from the engine's markup of the same seed, and its background; and the web view, which shows
+// each new page, runs none of its script and may lose its renderer without harm to the window.
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>

@@ -1,5 +1,9 @@
 #pragma once
 
+// Helpers of the window's test programs: a window opened with the test seed, typing and clicking
+// as a user would, answering its dialogs, reading its preview and status bar, and fresh cache and
+// configuration folders for every test function.
+
 #include <functional>
 #include <memory>
 #include <optional>

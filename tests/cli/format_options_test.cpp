@@ -1,3 +1,7 @@
+// The tool's output options (--format, --escape, --template, --max-bytes) against the engine's
+// own writers on the same lines and seed; options that do not go together, numbers written in
+// decimal only, and the manual describing every format.
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -1,3 +1,7 @@
+// tamrela-markup run in this process: each option, on TEXT and on standard input, against the
+// engine's markup for the request it describes and the same seed; reading line by line, the seed,
+// and the options and lines it refuses, each with its status and message.
+
 #include "cli/markup_tool.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,7 @@
+// AcrossLinesColorer, which colours a block line by line as if it were one text: random blocks
+// and settings against the whole block coloured at once with the same seed, and the character
+// count it was given held to.
+
 #include "markup/across_lines.h"
 
 #include <gmock/gmock.h>

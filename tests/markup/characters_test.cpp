@@ -1,3 +1,7 @@
+// TextCharacters' count of user-perceived characters and their byte offsets, against ICU's own
+// break iterator on a table of cases, random mixed texts and texts long enough to thin the kept
+// boundaries; and the offset at which invalid UTF-8 is refused.
+
 #include "markup/characters.h"
 
 #include <gmock/gmock.h>

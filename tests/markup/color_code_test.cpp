@@ -1,3 +1,6 @@
+// Colour values written as HTML codes, on a few worked values: red in the low byte, and system
+// colours only through a resolver.
+
 #include "markup/color_code.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// ParseColor on a table of written forms, accepted and refused: hex codes long and short, with or
+// without '#', and CSS names in any case; and every name of the CSS table read back through it.
+
 #include "markup/color_names.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// Each output format's writer, against its whole markup written out by hand: awkward runs, run
+// templates, terminal palette depths and controls, escapes at every offset, and the markup in a
+// text that BBCode and legacy readers would take as their own.
+
 #include "markup/formats.h"
 #include "markup/errors.h"
 #include "markup/markup_in_text.h"

@@ -1,3 +1,7 @@
+// The two-, three- and four-colour gradients on worked examples: each element's colour and text,
+// with the random draws scripted and the draws asked for checked; element counts of long pieces,
+// where the leftover characters go, and the texts and limits refused.
+
 #include "markup/gradient.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,7 @@
+// The engine's entry points: the mode table against a fresh window's defaults, a table of bad
+// requests each naming the setting at fault, and runs that hold the text in order and make the
+// same markup as MakeMarkup.
+
 #include "markup/markup.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,7 @@
+// The gradient through many stops, held to the two-colour mode that each of its transitions is:
+// the same markup for two stops and the same runs piece by piece on random stops and limits;
+// the text's split into transitions, a worked example, and what is refused.
+
 #include "markup/multi_stop_gradient.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,6 @@
+// The spectrum mode and its palette: worked examples for each scheme, lone spaces left bare,
+// the random scheme's draws scripted one by one, and the schemes it never picks.
+
 #include "markup/palette_mode.h"
 
 #include <gmock/gmock.h>

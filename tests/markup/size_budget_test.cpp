@@ -1,3 +1,6 @@
+// MakeMarkupWithin, which lowers the limits until a line's markup fits a byte budget, against
+// the markup with every limit capped by hand, in every format; and the size a refused line needs.
+
 #include "markup/size_budget.h"
 
 #include <gmock/gmock.h>

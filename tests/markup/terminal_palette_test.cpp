@@ -1,3 +1,6 @@
+// The terminal's 256- and 16-colour palettes: a table of entries and their colours, and the
+// nearest-entry search against trying every entry.
+
 #include "markup/terminal_palette.h"
 
 #include <gtest/gtest.h>
