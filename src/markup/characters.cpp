@@ -43,15 +43,24 @@ bool IsAscii(char byte) {
   return static_cast<unsigned char>(byte) < 0x80;
 }
 
-// The first byte from `from` up to `limit` that is not ASCII, or `limit`; 32 bytes at a time.
+// The eight bytes of the text from `at` as one word.
+std::uint64_t WordAt(std::string_view text, std::size_t at) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, text.data() + at, sizeof word);
+  return word;
+}
+
+// The first byte from `from` up to `limit` that is not ASCII, or `limit`; 32 bytes at a time,
+// then 8, then one.
 std::size_t FindNonAscii(std::string_view text, std::size_t from, std::size_t limit) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   std::size_t at = from;
   for (; at + 32 <= limit; at += 32) {
-    std::uint64_t words[4];
-    std::memcpy(words, text.data() + at, sizeof words);
-    if (((words[0] | words[1] | words[2] | words[3]) & kHighBits) != 0) break;
+    const std::uint64_t bits =
+        WordAt(text, at) | WordAt(text, at + 8) | WordAt(text, at + 16) | WordAt(text, at + 24);
+    if ((bits & kHighBits) != 0) break;
   }
+  while (at + 8 <= limit && (WordAt(text, at) & kHighBits) == 0) at += 8;
   while (at < limit && IsAscii(text[at])) ++at;
   return at;
 }
