@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -50,6 +51,16 @@ std::uint64_t WordAt(std::string_view text, std::size_t at) {
   return word;
 }
 
+// Which of the eight bytes of a word, in text order, is the first with its high bit set; the
+// word has one.
+std::size_t FirstHighByte(std::uint64_t highBits) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<std::size_t>(std::countr_zero(highBits)) / 8;
+  } else {
+    return static_cast<std::size_t>(std::countl_zero(highBits)) / 8;
+  }
+}
+
 // The first byte from `from` up to `limit` that is not ASCII, or `limit`; 32 bytes at a time,
 // then 8, then one.
 std::size_t FindNonAscii(std::string_view text, std::size_t from, std::size_t limit) {
@@ -60,7 +71,10 @@ std::size_t FindNonAscii(std::string_view text, std::size_t from, std::size_t li
         WordAt(text, at) | WordAt(text, at + 8) | WordAt(text, at + 16) | WordAt(text, at + 24);
     if ((bits & kHighBits) != 0) break;
   }
-  while (at + 8 <= limit && (WordAt(text, at) & kHighBits) == 0) at += 8;
+  for (; at + 8 <= limit; at += 8) {
+    const std::uint64_t highBits = WordAt(text, at) & kHighBits;
+    if (highBits != 0) return at + FirstHighByte(highBits);
+  }
   while (at < limit && IsAscii(text[at])) ++at;
   return at;
 }
@@ -184,7 +198,7 @@ bool IsHangul(int property) {
          property == U_GCB_LV || property == U_GCB_LVT;
 }
 
-// Marks and joiners (Extend, SpacingMark, ZWJ) join whatever comes before them.
+// Marks and joiners (Extend, SpacingMark, ZWJ) join whatever comes before them but a control.
 bool IsMarkOrJoiner(int property) {
   return property == U_GCB_EXTEND || property == U_GCB_SPACING_MARK || property == U_GCB_ZWJ;
 }
@@ -247,7 +261,8 @@ class CharacterSoFar {
     return HangulJoins(before_, next.property) ? Append(next) : Step::Break;
   }
 
-  // A code point past U+007F after a mark, a joiner or a regional indicator that pairs nothing.
+  // A code point past U+007F after a mark or joiner, where the rules left are GB11 and GB999,
+  // and the conjuncts that the walker leaves to ICU.
   Step AddAfterMarks(const CodePoint& next) {
     // GB11: a pictograph, Extend*, ZWJ x a pictograph.
     if (before_ == U_GCB_ZWJ && joinerAfterBase_ && IsPictographic(trie_, base_) &&
@@ -262,7 +277,7 @@ class CharacterSoFar {
     if (IsMarkOrJoiner(before_) && (first_ < 0x800 || IsPictographic(trie_, first_))) {
       return Step::Break;  // GB999 after the marks of a character that cannot be a conjunct
     }
-    return Step::AskIcu;  // a letter past U+0800 after marks
+    return Step::AskIcu;  // a letter past U+0800 after marks: left to ICU
   }
 
   Step Append(const CodePoint& next) {
