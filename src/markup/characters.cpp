@@ -8,8 +8,8 @@
 // Arabic) that never join, and most of the rest is one code point followed by marks, so the
 // walker below settles those itself from ICU's property data and leaves the rare clusters to the
 // iterator (TakeCluster): a Prepend (GB9b), and marks after a letter past U+0800, where Indic
-// conjuncts may join. The engine's splitter reads 600 MB/s of Russian, 350 MB/s of emoji-rich
-// text and 7 GB/s of ASCII (`markup_bench --benchmark_filter=characters/`, 2 cores).
+// conjuncts may join. The engine's splitter reads 600 MB/s of Russian, 400 MB/s of emoji-rich
+// text and 15 GB/s of ASCII (`markup_bench --benchmark_filter=characters/`, 2 cores).
 //
 // The tests in tests/markup/characters_test.cpp hold the walker equal to the iterator, boundary
 // for boundary, on a table of the rules' edge cases and on long random mixed texts; the fuzzer
