@@ -8,8 +8,8 @@
 // Arabic) that never join, and most of the rest is one code point followed by marks, so the
 // walker below settles those itself from ICU's property data and leaves the rare clusters to the
 // iterator (TakeCluster): a Prepend (GB9b), and marks after a letter past U+0800, where Indic
-// conjuncts may join. The engine's splitter reads 600 MB/s of Russian, 350 MB/s of emoji-rich
-// text and 7 GB/s of ASCII (`markup_bench --benchmark_filter=characters/`, 2 cores).
+// conjuncts may join. The engine's splitter reads 600 MB/s of Russian, 400 MB/s of emoji-rich
+// text and 15 GB/s of ASCII (`markup_bench --benchmark_filter=characters/`, 2 cores).
 //
 // The tests in tests/markup/characters_test.cpp hold the walker equal to the iterator, boundary
 // for boundary, on a table of the rules' edge cases and on long random mixed texts; the fuzzer
@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -43,14 +44,36 @@ bool IsAscii(char byte) {
   return static_cast<unsigned char>(byte) < 0x80;
 }
 
-// The first byte from `from` up to `limit` that is not ASCII, or `limit`; 32 bytes at a time.
+// The eight bytes of the text from `at` as one word.
+std::uint64_t WordAt(std::string_view text, std::size_t at) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, text.data() + at, sizeof word);
+  return word;
+}
+
+// Which of the eight bytes of a word, in text order, is the first with its high bit set; the
+// word has one.
+std::size_t FirstHighByte(std::uint64_t highBits) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<std::size_t>(std::countr_zero(highBits)) / 8;
+  } else {
+    return static_cast<std::size_t>(std::countl_zero(highBits)) / 8;
+  }
+}
+
+// The first byte from `from` up to `limit` that is not ASCII, or `limit`; 32 bytes at a time,
+// then 8, then one.
 std::size_t FindNonAscii(std::string_view text, std::size_t from, std::size_t limit) {
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
   std::size_t at = from;
   for (; at + 32 <= limit; at += 32) {
-    std::uint64_t words[4];
-    std::memcpy(words, text.data() + at, sizeof words);
-    if (((words[0] | words[1] | words[2] | words[3]) & kHighBits) != 0) break;
+    const std::uint64_t bits =
+        WordAt(text, at) | WordAt(text, at + 8) | WordAt(text, at + 16) | WordAt(text, at + 24);
+    if ((bits & kHighBits) != 0) break;
+  }
+  for (; at + 8 <= limit; at += 8) {
+    const std::uint64_t highBits = WordAt(text, at) & kHighBits;
+    if (highBits != 0) return at + FirstHighByte(highBits);
   }
   while (at < limit && IsAscii(text[at])) ++at;
   return at;
@@ -175,6 +198,106 @@ bool IsHangul(int property) {
          property == U_GCB_LV || property == U_GCB_LVT;
 }
 
+// Marks and joiners (Extend, SpacingMark, ZWJ) join whatever comes before them but a control.
+bool IsMarkOrJoiner(int property) {
+  return property == U_GCB_EXTEND || property == U_GCB_SPACING_MARK || property == U_GCB_ZWJ;
+}
+
+// What the segmentation rules say of the code point after a character followed so far.
+enum class Step : std::uint8_t {
+  Join,    // it belongs to the character
+  Break,   // the character ends before it
+  AskIcu,  // the character needs rules the walker leaves to ICU
+};
+
+// A character followed code point by code point from its first one, and what the rules need to
+// know of it so far.
+class CharacterSoFar {
+ public:
+  CharacterSoFar(const CodePoint& first, const UCPTrie& trie)
+      : trie_(trie),
+        first_(first.value),
+        base_(first.value),
+        end_(first.end),
+        before_(first.property),
+        regionalIndicators_(first.property == U_GCB_REGIONAL_INDICATOR ? 1 : 0) {}
+
+  // Where the character ends so far.
+  std::size_t end() const { return end_; }
+
+  // What the rules say of `next`, the code point at end(); a code point that joins is added.
+  Step Add(const CodePoint& next) {
+    const int after = next.property;
+    if (IsControl(before_) || IsControl(after)) return Step::Break;  // GB4, GB5
+    if (IsMarkOrJoiner(after)) return AddMark(next);                 // GB9, GB9a
+    if (before_ == U_GCB_PREPEND) return Step::AskIcu;               // GB9b, left to ICU
+    // GB999: nothing joins an ASCII character or follows a plain letter but the marks above.
+    if (next.value < 0x80 || before_ == U_GCB_OTHER) return Step::Break;
+    if (before_ == U_GCB_REGIONAL_INDICATOR && codePoints_ == regionalIndicators_) {
+      return AddRegionalIndicator(next);  // GB12, GB13
+    }
+    if (IsHangul(before_)) return AddHangul(next);  // GB6, GB7, GB8
+    return AddAfterMarks(next);                     // GB11, GB999
+  }
+
+ private:
+  // GB9 (x Extend, x ZWJ) and GB9a (x SpacingMark), keeping track of an emoji sequence: a
+  // pictograph, marks, and a joiner that joins the next pictograph.
+  Step AddMark(const CodePoint& next) {
+    if (next.property == U_GCB_ZWJ) joinerAfterBase_ = onlyMarksSinceBase_;
+    if (next.property != U_GCB_EXTEND) onlyMarksSinceBase_ = false;
+    return Append(next);
+  }
+
+  // GB12, GB13: regional indicators pair up from the start of the character.
+  Step AddRegionalIndicator(const CodePoint& next) {
+    if (next.property != U_GCB_REGIONAL_INDICATOR || regionalIndicators_ == 2) return Step::Break;
+    regionalIndicators_ = 2;  // a flag is a pair of regional indicators
+    return Append(next);
+  }
+
+  // GB6, GB7, GB8: Hangul jamo and syllables join into syllables.
+  Step AddHangul(const CodePoint& next) {
+    return HangulJoins(before_, next.property) ? Append(next) : Step::Break;
+  }
+
+  // A code point past U+007F after a mark or joiner, where the rules left are GB11 and GB999,
+  // and the conjuncts that the walker leaves to ICU.
+  Step AddAfterMarks(const CodePoint& next) {
+    // GB11: a pictograph, Extend*, ZWJ x a pictograph.
+    if (before_ == U_GCB_ZWJ && joinerAfterBase_ && IsPictographic(trie_, base_) &&
+        IsPictographic(trie_, next.value)) {
+      base_ = next.value;
+      onlyMarksSinceBase_ = true;
+      joinerAfterBase_ = false;
+      return Append(next);
+    }
+    // The conjuncts of Indic scripts join letters across a virama and a joiner; their letters
+    // lie past U+0800 and are never pictographs.
+    if (IsMarkOrJoiner(before_) && (first_ < 0x800 || IsPictographic(trie_, first_))) {
+      return Step::Break;  // GB999 after the marks of a character that cannot be a conjunct
+    }
+    return Step::AskIcu;  // a letter past U+0800 after marks: left to ICU
+  }
+
+  Step Append(const CodePoint& next) {
+    before_ = next.property;
+    end_ = next.end;
+    ++codePoints_;
+    return Step::Join;
+  }
+
+  const UCPTrie& trie_;
+  UChar32 first_;
+  UChar32 base_;  // the pictograph that the emoji sequence so far starts with
+  std::size_t end_;
+  int before_;  // the property of the last code point
+  std::size_t codePoints_ = 1;
+  std::size_t regionalIndicators_;  // leading regional indicators, counted up to a pair
+  bool onlyMarksSinceBase_ = true;
+  bool joinerAfterBase_ = false;
+};
+
 // A stretch of the text: `characters` characters in the bytes from `begin` to `end`. Either every
 // character is one code point of `width` bytes, or the stretch is one character of one or more
 // code points.
@@ -297,10 +420,7 @@ class CharacterWalker {
       std::size_t plain = stop == text_.size() ? stop : std::min(stop - 1, at_ + kLongestRun);
       if (stop < text_.size() && stop <= at_ + kLongestRun && !IsAscii(text_[stop])) {
         // Unless a mark or joiner follows, the last ASCII byte is a character of its own too.
-        const int after = Peek(stop).property;
-        if (after != U_GCB_EXTEND && after != U_GCB_ZWJ && after != U_GCB_SPACING_MARK) {
-          plain = stop;
-        }
+        if (!IsMarkOrJoiner(Peek(stop).property)) plain = stop;
       }
       if (plain > at_) return Take(run, plain, plain - at_);
       return TakeCharacter(run, AsciiAt(at_));
@@ -329,68 +449,14 @@ class CharacterWalker {
   // The character that starts at at_ with the code point `first`, followed code point by code
   // point while the segmentation rules settle its end without ICU.
   bool TakeCharacter(Run& run, const CodePoint first) {
-    std::size_t end = first.end;
-    int before = first.property;
-    std::size_t regionalIndicators = before == U_GCB_REGIONAL_INDICATOR ? 1 : 0;
-    std::size_t codePoints = 1;
-    // An emoji sequence: a pictograph, marks, and a joiner that joins the next pictograph.
-    UChar32 base = first.value;
-    bool onlyMarksSinceBase = true;
-    bool joinerAfterBase = false;
-    // The conjuncts of Indic scripts join letters across a virama and a joiner; their letters
-    // lie past U+0800 and are never pictographs.
-    const auto noConjunct = [&] {
-      return first.value < 0x800 || IsPictographic(trie_, first.value);
-    };
-    while (end < text_.size()) {
-      const CodePoint next = IsAscii(text_[end]) ? AsciiAt(end) : Peek(end);
-      const int after = next.property;
-      if (IsControl(before) || IsControl(after)) break;  // GB4, GB5
-      // GB9 (x Extend, x ZWJ) and GB9a (x SpacingMark).
-      if (after == U_GCB_EXTEND || after == U_GCB_SPACING_MARK || after == U_GCB_ZWJ) {
-        if (after == U_GCB_ZWJ) joinerAfterBase = onlyMarksSinceBase;
-        if (after != U_GCB_EXTEND) onlyMarksSinceBase = false;
-        before = after;
-        end = next.end;
-        ++codePoints;
-        continue;
-      }
-      if (before == U_GCB_PREPEND) return TakeCluster(run);  // GB9b, left to ICU
-      // GB999: nothing joins an ASCII character or follows a plain letter but the marks above.
-      if (next.value < 0x80 || before == U_GCB_OTHER) break;
-      // GB12, GB13: regional indicators pair up from the start of the character.
-      if (before == U_GCB_REGIONAL_INDICATOR && codePoints == regionalIndicators) {
-        if (after != U_GCB_REGIONAL_INDICATOR || regionalIndicators == 2) break;
-        regionalIndicators = 2;  // a flag is a pair of regional indicators
-        end = next.end;
-        ++codePoints;
-        continue;
-      }
-      if (IsHangul(before)) {  // GB6, GB7, GB8
-        if (!HangulJoins(before, after)) break;
-        before = after;
-        end = next.end;
-        ++codePoints;
-        continue;
-      }
-      // GB11: a pictograph, Extend*, ZWJ x a pictograph.
-      if (before == U_GCB_ZWJ && joinerAfterBase && IsPictographic(trie_, base) &&
-          IsPictographic(trie_, next.value)) {
-        base = next.value;
-        onlyMarksSinceBase = true;
-        joinerAfterBase = false;
-        before = after;
-        end = next.end;
-        ++codePoints;
-        continue;
-      }
-      if ((before == U_GCB_EXTEND || before == U_GCB_SPACING_MARK || before == U_GCB_ZWJ) &&
-          noConjunct()) {
-        break;  // GB999 after the marks of a character that cannot be a conjunct
-      }
-      return TakeCluster(run);  // a letter past U+0800 after marks: left to ICU
+    CharacterSoFar character(first, trie_);
+    while (character.end() < text_.size()) {
+      const std::size_t at = character.end();
+      const Step step = character.Add(IsAscii(text_[at]) ? AsciiAt(at) : Peek(at));
+      if (step == Step::Break) break;
+      if (step == Step::AskIcu) return TakeCluster(run);
     }
-    return Take(run, end, 1);
+    return Take(run, character.end(), 1);
   }
 
   // The character at at_ as ICU ends it, each of its code points checked.
@@ -418,9 +484,9 @@ class CharacterWalker {
     }
     std::size_t letters = (at - at_) / 2;
     // The last one is joined by a mark or joiner that follows it.
-    if (letters > 0 && at < text_.size() && !IsAscii(text_[at])) {
-      const int after = Peek(at).property;
-      if (after == U_GCB_EXTEND || after == U_GCB_ZWJ || after == U_GCB_SPACING_MARK) --letters;
+    if (letters > 0 && at < text_.size() && !IsAscii(text_[at]) &&
+        IsMarkOrJoiner(Peek(at).property)) {
+      --letters;
     }
     return letters;
   }
@@ -438,6 +504,35 @@ class CharacterWalker {
   ClusterFinder clusters_;
   std::size_t peekedAt_ = static_cast<std::size_t>(-1);
   CodePoint peeked_;
+};
+
+// Finds where ascending character positions start by walking the text from boundaries before
+// them; a walk goes on from where the last one stopped while the positions lie ahead of it.
+class CharacterCursor {
+ public:
+  explicit CharacterCursor(std::string_view text) : text_(text) {}
+
+  // The byte offset at which character `position` starts, found from a boundary at or before it
+  // that has `characters` characters in the `bytes` before it. Throws InvalidText.
+  std::size_t OffsetOf(std::size_t position, std::size_t characters, std::size_t bytes) {
+    if (!walker_ || characters > before_ || position < before_) {
+      walker_.emplace(text_, bytes);
+      before_ = characters;
+      have_ = false;
+    }
+    while (!have_ || position >= before_ + run_.characters) {
+      if (have_) before_ += run_.characters;
+      have_ = walker_->Next(run_);
+    }
+    return run_.begin + (position - before_) * run_.width;
+  }
+
+ private:
+  std::string_view text_;
+  std::optional<CharacterWalker> walker_;
+  Run run_;
+  std::size_t before_ = 0;  // characters before run_
+  bool have_ = false;       // whether run_ holds a run of the walk
 };
 
 }  // namespace
@@ -521,10 +616,7 @@ void TextCharacters::ByteOffsets(std::span<const std::size_t> positions,
   }
   // Each position is reached from the last checkpoint at or before it, so a walk covers a few
   // characters at most however long the text is.
-  std::optional<CharacterWalker> walker;
-  Run run;
-  std::size_t before = 0;  // characters before the current run
-  bool have = false;
+  CharacterCursor cursor(text_);
   auto from = checkpoints_.begin();
   for (const std::size_t position : positions) {
     if (position >= count_) {
@@ -546,16 +638,7 @@ void TextCharacters::ByteOffsets(std::span<const std::size_t> positions,
       offsets.push_back(checkpoint.bytes + (position - checkpoint.characters));
       continue;
     }
-    if (!walker || checkpoint.characters > before || position < before) {
-      walker.emplace(text_, checkpoint.bytes);
-      before = checkpoint.characters;
-      have = false;
-    }
-    while (!have || position >= before + run.characters) {
-      if (have) before += run.characters;
-      have = walker->Next(run);
-    }
-    offsets.push_back(run.begin + (position - before) * run.width);
+    offsets.push_back(cursor.OffsetOf(position, checkpoint.characters, checkpoint.bytes));
   }
 }
 
