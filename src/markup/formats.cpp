@@ -468,11 +468,12 @@ class ShortRunWriter {
               dialect.runOpen.size() + 6 + middle.size() <= sizeof head_ &&
               dialect.runClose.size() <= sizeof close_;
     if (!usable_) return;
-    std::memcpy(head_, dialect.runOpen.data(), dialect.runOpen.size());
+    // Copied as ranges: a dialect's empty tags may have no data at all.
+    std::ranges::copy(dialect.runOpen, head_);
     hexAt_ = dialect.runOpen.size();
-    std::memcpy(head_ + hexAt_ + 6, middle.data(), middle.size());
+    std::ranges::copy(middle, head_ + hexAt_ + 6);
     headSize_ = hexAt_ + 6 + middle.size();
-    std::memcpy(close_, dialect.runClose.data(), dialect.runClose.size());
+    std::ranges::copy(dialect.runClose, close_);
     closeSize_ = dialect.runClose.size();
   }
   ShortRunWriter(const ShortRunWriter&) = delete;
