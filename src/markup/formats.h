@@ -46,8 +46,9 @@ struct FormatInfo {
 };
 
 // Every format, in the order of the enum, which is the order the help, the manual and the window's
-// "Копировать как" menu list them (tests hold the manual and the menu to this table). A new format
-// is an enum value, a row here and its dialect in formats.cpp.
+// "Копировать как" menu list them. The help and the menu read this table; tests hold the manual,
+// the bash completion and the English menu labels to it. A new format is an enum value, a row
+// here and its dialect in formats.cpp.
 inline constexpr auto kFormats = std::to_array<FormatInfo>({
     {.format = Format::Font,
      .name = "font",
