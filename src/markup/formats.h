@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -82,9 +83,11 @@ inline constexpr auto kFormats = std::to_array<FormatInfo>({
      .dialect = &kLegacyDialect},
 });
 
-// The row of `format`.
+// The row of `format`. Throws std::invalid_argument for a value that names no format.
 constexpr const FormatInfo& InfoOf(Format format) {
-  return kFormats[static_cast<std::size_t>(format)];
+  const auto row = static_cast<std::size_t>(format);
+  if (row >= kFormats.size()) throw std::invalid_argument("unknown format");
+  return kFormats[row];
 }
 static_assert(
     [] {

@@ -314,6 +314,13 @@ TEST(WriteMarkupTest, HtmlRefusesASizeOutsideTheTable) {
   }
 }
 
+// A format value made by hand that names no row of the table is refused, not read past its end.
+TEST(WriteMarkupTest, RefusesAFormatOutsideTheTable) {
+  const auto unknown = static_cast<Format>(kFormats.size());
+  EXPECT_THROW(WriteMarkup(std::vector<ColoredRun>{{"a", kRed}}, kPlain, FormatOf(unknown)),
+               std::invalid_argument);
+}
+
 TEST(RunTemplateTest, RefusesUnknownPlaceholdersAndLoneBraces) {
   const auto refused = [](const char* pattern, const char* reason) {
     EXPECT_THAT([&] { RunTemplate{pattern}; },
