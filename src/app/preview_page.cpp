@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 #include <utility>
 
 #include <QDir>
@@ -52,12 +53,29 @@ class Descriptor {
   int descriptor_;
 };
 
-[[noreturn]] void refuse(const QString& path) {
-  throw PreviewSaveError((u"Cannot create file "_s + QDir::toNativeSeparators(path)).toStdString());
+// Why a path is refused when no system call failed but a check of this program's own did.
+const QString kIsALink = u"Is a symbolic link"_s;
+const QString kNotARegularFile = u"Not a regular file"_s;
+const QString kAnotherUsersFile = u"Owned by another user"_s;
+const QString kAnotherUsersFolder = u"Folder owned by another user"_s;
+
+QString systemReason(int error) {
+  return QString::fromLocal8Bit(std::generic_category().message(error));
 }
 
-[[noreturn]] void failWriting() {
-  throw PreviewSaveError("Stream write error");
+[[noreturn]] void refuse(const QString& path, const QString& reason) {
+  throw PreviewSaveError(
+      (u"Cannot create file "_s + QDir::toNativeSeparators(path) + u": "_s + reason).toStdString());
+}
+
+[[noreturn]] void refuse(const QString& path, int error) {
+  refuse(path, systemReason(error));
+}
+
+[[noreturn]] void failWriting(const QString& path, int error) {
+  throw PreviewSaveError(
+      (u"Cannot write file "_s + QDir::toNativeSeparators(path) + u": "_s + systemReason(error))
+          .toStdString());
 }
 
 // Creates `folder` and every missing folder above it, each private to this user.
@@ -69,16 +87,19 @@ bool makeFolders(const QByteArray& folder) {
          (::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST);
 }
 
-// Opens the folder of the page, making it when missing. A folder that is a link or another
-// user's is refused: whoever owns it could put anything at the page's name.
+// Opens the folder of the page, making it when missing. Links on the way are followed, as people
+// keep their cache on another disk; what is checked is the folder opened: it must be this user's
+// own, or whoever owns it could put anything at the page's name. A link to a missing folder is
+// refused rather than a folder made where it points: its disk may not be mounted yet.
 Descriptor openOwnFolder(const QByteArray& folder, const QString& path) {
-  constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+  constexpr int kFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
   Descriptor opened(::open(folder.constData(), kFlags));
   if (!opened.valid() && errno == ENOENT && makeFolders(folder))
     opened = Descriptor(::open(folder.constData(), kFlags));
+  if (!opened.valid()) refuse(path, errno);
   struct stat status {};
-  if (!opened.valid() || ::fstat(opened.get(), &status) != 0 || status.st_uid != ::geteuid())
-    refuse(path);
+  if (::fstat(opened.get(), &status) != 0) refuse(path, errno);
+  if (status.st_uid != ::geteuid()) refuse(path, kAnotherUsersFolder);
   return opened;
 }
 
@@ -89,10 +110,13 @@ void checkReplacedFile(int folder, const QByteArray& name, const QString& path) 
   struct stat status {};
   if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) return;
-    refuse(path);
+    refuse(path, errno);
   }
-  const bool writable = (status.st_mode & S_IWUSR) != 0 || ::geteuid() == 0;
-  if (!S_ISREG(status.st_mode) || status.st_uid != ::geteuid() || !writable) refuse(path);
+  if (S_ISLNK(status.st_mode)) refuse(path, kIsALink);
+  if (S_ISDIR(status.st_mode)) refuse(path, EISDIR);
+  if (!S_ISREG(status.st_mode)) refuse(path, kNotARegularFile);
+  if (status.st_uid != ::geteuid()) refuse(path, kAnotherUsersFile);
+  if ((status.st_mode & S_IWUSR) == 0 && ::geteuid() != 0) refuse(path, EACCES);
 }
 
 // A new file beside the page under a name no other file has, and that name. It has the mode of
@@ -100,24 +124,28 @@ void checkReplacedFile(int folder, const QByteArray& name, const QString& path) 
 std::pair<Descriptor, QByteArray> createTemporary(int folder, const QByteArray& name,
                                                   const QString& path) {
   constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-  for (int attempt = 0; attempt < 100; ++attempt) {
+  int error = EEXIST;
+  for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
     QByteArray temporary =
         '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
     Descriptor file(::openat(folder, temporary.constData(), kFlags, 0666));
     if (file.valid()) return {std::move(file), std::move(temporary)};
-    if (errno != EEXIST) break;
+    error = errno;
   }
-  refuse(path);
+  refuse(path, error);
 }
 
-bool writeAll(int file, const QByteArray& bytes) {
+// Writes all of `bytes` to the file and closes it; the error number of the step that failed, or 0.
+int fillAndClose(Descriptor file, const QByteArray& bytes) {
   for (qsizetype done = 0; done < bytes.size();) {
-    const ssize_t written = ::write(file, bytes.constData() + done, bytes.size() - done);
+    const ssize_t written = ::write(file.get(), bytes.constData() + done, bytes.size() - done);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
+    if (written < 0) return errno;
+    if (written == 0) return EIO;
     done += written;
   }
-  return true;
+  if (::fsync(file.get()) != 0 && errno != EINVAL) return errno;
+  return file.close() ? 0 : errno;
 }
 
 // Whether a failed rename says that the page's name cannot take a file (an immutable file, a
@@ -130,26 +158,26 @@ bool placeRefused(int error) {
 // followed. Whatever fails, the new file goes and the old page stays.
 void writeAndReplace(int folder, Descriptor file, const QByteArray& temporary,
                      const QByteArray& name, const QByteArray& bytes, const QString& path) {
-  const bool written =
-      writeAll(file.get(), bytes) && (::fsync(file.get()) == 0 || errno == EINVAL) && file.close();
+  int error = fillAndClose(std::move(file), bytes);
+  const bool written = error == 0;
   if (written && ::renameat(folder, temporary.constData(), folder, name.constData()) == 0) return;
-  const int error = errno;
+  if (written) error = errno;
   ::unlinkat(folder, temporary.constData(), 0);
-  if (written && placeRefused(error)) refuse(path);
-  failWriting();
+  if (written && placeRefused(error)) refuse(path, error);
+  failWriting(path, error);
 }
 
 }  // namespace
 
-// Every check works on the open folder, so a folder swapped for a link after it was checked is
-// never written through; the page's own name is only ever replaced by a rename.
+// Every check works on the open folder, not on its path, so the folder checked is the folder
+// written into; the page's own name is only ever replaced by a rename.
 void PreviewPage::saveToFile(const QString& path) const {
   const QByteArray clean =
       QFile::encodeName(QDir::cleanPath(QDir::current().absoluteFilePath(path)));
   const qsizetype slash = clean.lastIndexOf('/');
   const QByteArray folder = slash == 0 ? QByteArray("/") : clean.left(slash);
   const QByteArray name = clean.mid(slash + 1);
-  if (name.isEmpty() || name == "..") refuse(path);
+  if (name.isEmpty() || name == "..") refuse(path, EISDIR);
 
   const Descriptor opened = openOwnFolder(folder, path);
   checkReplacedFile(opened.get(), name, path);

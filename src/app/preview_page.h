@@ -29,15 +29,19 @@ class PreviewPage {
   //
   // The path is another user's to take over when the folder is shared, so only a regular file of
   // this user's own, in a folder of this user's own, is replaced: a link (even a dangling one), a
-  // folder, a device, a FIFO, a socket or another user's file at the path, or a folder that is a
-  // link or another user's, is refused and left as it is. A missing folder is created private
-  // (mode 0700), with any missing folders above it.
+  // folder, a device, a FIFO, a socket or another user's file at the path, or a folder that is
+  // another user's, is refused and left as it is. Links to the folder or above it are followed,
+  // and the folder they lead to is checked. A missing folder is created private (mode 0700), with
+  // any missing folders above it; a link to a missing folder is refused, nothing made where it
+  // points.
   //
   // The page always gets the mode of a new file (0644 under the usual umask), never the mode of
   // what stood at its name: a hard link there to a set-user-ID program must not make the page one.
   //
-  // Throws PreviewSaveError "Cannot create file <path>" when the path is refused or the new file
-  // cannot be made, and "Stream write error" when writing it or putting it in place fails.
+  // Throws PreviewSaveError "Cannot create file <path>: <reason>" when the path is refused or the
+  // new file cannot be made, and "Cannot write file <path>: <reason>" when writing it or putting
+  // it in place fails; the reason is the system's text for the error, such as "No space left on
+  // device", or why a check refused the path.
   void saveToFile(const QString& path) const;
 
  private:

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -28,8 +29,10 @@ namespace {
 
 const QString kDone = u"трансформация произведена успешно"_s;
 
+// The error box of a save that a folder at the page's name stops.
 QString cannotCreate(const QString& path) {
-  return u"Cannot create file "_s + path + u"."_s;
+  return u"Cannot create file "_s + path + u": "_s + QString::fromLocal8Bit(std::strerror(EISDIR)) +
+         u"."_s;
 }
 
 // Puts a folder in the place of the preview file, which no save can replace; the folder goes

@@ -40,11 +40,17 @@ namespace {
 // An owner that is not the user running the tests.
 constexpr uid_t kOtherUser = 4242;
 
-QString cannotCreate(const QString& path) {
-  return u"Cannot create file "_s + path;
+QString systemReason(int error) {
+  return QString::fromLocal8Bit(std::strerror(error));
 }
 
-const QString kStreamWriteError = u"Stream write error"_s;
+QString cannotCreate(const QString& path, const QString& reason) {
+  return u"Cannot create file "_s + path + u": "_s + reason;
+}
+
+QString cannotWrite(const QString& path, int error) {
+  return u"Cannot write file "_s + path + u": "_s + systemReason(error);
+}
 
 // The message a save of `page` to `path` ends with; empty when it worked.
 QString saveMessage(const PreviewPage& page, const QString& path) {
@@ -91,6 +97,11 @@ bool makeSocket(const QString& path) {
   const bool bound = ::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
   ::close(descriptor);
   return bound;
+}
+
+// Leaves a symbolic link at `link` to `target`, which need not exist.
+bool makeLink(const QString& target, const QString& link) {
+  return ::symlink(path8(target).constData(), path8(link).constData()) == 0;
 }
 
 // Sets an environment variable, or removes it for a null value, until this goes.
@@ -147,12 +158,17 @@ enum class PathCase {
   LinkToOwnFile,
   DanglingLink,
   LinkToFolder,
+  HomeCacheIsLink,
   FolderIsLink,
   FolderIsLinkNamedWithSlash,
+  FolderUnderLinkedParent,
+  LinkInLinkedFolder,
+  FolderIsDanglingLink,
   CacheVariableWithSlash,
   FolderAtThePath,
   OtherUsersFile,
   OtherUsersFolder,
+  LinkToOtherUsersFolder,
   Fifo,
   CharacterDevice,
   Socket,
@@ -173,6 +189,118 @@ enum class SaveFault {
   NoInodeLeft,
   WriteCutShort,
 };
+
+// Links the cache folder to a folder of another user's: as root, a new folder given away; as
+// anyone else, the root folder of the file system.
+QString linkToOtherUsersFolder(const QString& cache, const QString& given) {
+  QString target = u"/"_s;
+  if (::geteuid() == 0) {
+    target = given;
+    if (!QDir().mkdir(given) || ::chown(path8(given).constData(), kOtherUser, kOtherUser) != 0)
+      return u"cannot give a folder to another user"_s;
+  }
+  struct stat status {};
+  if (::stat(path8(target).constData(), &status) != 0 || status.st_uid == ::geteuid())
+    return u"no folder of another user's to link to"_s;
+  return QDir().rmdir(cache) && makeLink(target, cache) ? QString() : u"cannot make the link"_s;
+}
+
+// The links of the situations that have them: where each is made, under the sandbox, and what it
+// leads to there. A link at "cache" takes the cache folder's place.
+struct LinkMade {
+  PathCase situation;
+  const char* at;
+  const char* to;
+};
+constexpr LinkMade kLinks[] = {
+    {PathCase::LinkToOwnFile, "cache/tamrela-test.htm", "mine.txt"},
+    {PathCase::DanglingLink, "cache/tamrela-test.htm", "made-through-the-link"},
+    {PathCase::LinkToFolder, "cache/tamrela-test.htm", "elsewhere"},
+    {PathCase::HomeCacheIsLink, "home/.cache", "elsewhere"},
+    {PathCase::FolderIsLink, "cache", "elsewhere"},
+    {PathCase::FolderIsLinkNamedWithSlash, "cache", "elsewhere"},
+    {PathCase::FolderUnderLinkedParent, "linked", "elsewhere"},
+    {PathCase::LinkInLinkedFolder, "cache", "elsewhere"},
+    {PathCase::LinkInLinkedFolder, "elsewhere/tamrela-test.htm", "mine.txt"},
+    {PathCase::FolderIsDanglingLink, "cache", "on-a-disk-not-mounted"},
+};
+
+// Sets up the situations with a link, at the page's name or on the way to it.
+QString putLinkInPlace(PathCase situation, const QString& root,
+                       std::optional<ScopedVariable>& changedVariable) {
+  if (situation == PathCase::LinkToOtherUsersFolder)
+    return linkToOtherUsersFolder(root + u"/cache"_s, root + u"/others"_s);
+  if (situation == PathCase::HomeCacheIsLink)
+    changedVariable.emplace("XDG_CACHE_HOME", QByteArray());
+  if (situation == PathCase::FolderIsLinkNamedWithSlash)
+    changedVariable.emplace("XDG_CACHE_HOME", path8(root + u"/cache//"_s));
+  if (situation == PathCase::FolderUnderLinkedParent)
+    changedVariable.emplace("XDG_CACHE_HOME", path8(root + u"/linked/cache"_s));
+  for (const LinkMade& link : kLinks) {
+    if (link.situation != situation) continue;
+    const QString at = root + u'/' + QLatin1String(link.at);
+    if (QLatin1String(link.at) == QLatin1String("cache") && !QDir().rmdir(at))
+      return u"cannot take the cache folder away"_s;
+    if (!makeLink(root + u'/' + QLatin1String(link.to), at)) return u"cannot make the link"_s;
+  }
+  return {};
+}
+
+// A row of the path table in which the page saved at `path` lands at `landsAt`.
+void works(const char* name, PathCase situation, const QString& path, const QString& landsAt) {
+  QTest::newRow(name) << static_cast<int>(situation) << path << landsAt << QString();
+}
+
+// A row of the path table in which the save to cache/tamrela-test.htm is refused for `reason`.
+void refused(const char* name, PathCase situation, const QString& reason) {
+  QTest::newRow(name) << static_cast<int>(situation) << u"cache/tamrela-test.htm"_s << QString()
+                      << reason;
+}
+
+// Sets up `situation` in the sandbox `root`, whose cache folder is root/cache; returns why it
+// cannot be set up here, or nothing.
+QString putInPlace(PathCase situation, const QString& root,
+                   std::optional<ScopedVariable>& changedVariable) {
+  const QString page = root + u"/cache/tamrela-test.htm"_s;
+  const QByteArray page8 = path8(page);
+  const bool asRoot = ::geteuid() == 0;
+  switch (situation) {
+    case PathCase::OwnFile:
+      return writeFile(page, "an older page\r\n") ? QString() : u"cannot write the page"_s;
+    case PathCase::RelativeCacheVariable:
+      changedVariable.emplace("XDG_CACHE_HOME", "cache");
+      return {};
+    case PathCase::EmptyCacheVariable:
+      changedVariable.emplace("XDG_CACHE_HOME", "");
+      return {};
+    case PathCase::CacheVariableWithSlash:
+      changedVariable.emplace("XDG_CACHE_HOME", path8(root + u"/cache/"_s));
+      return {};
+    case PathCase::FolderAtThePath:
+      return QDir().mkdir(page) ? QString() : u"cannot make the folder"_s;
+    case PathCase::OtherUsersFile:
+      if (!asRoot) return u"only root can give a file to another user"_s;
+      if (!writeFile(page, "another user's page\r\n") ||
+          ::chown(page8.constData(), kOtherUser, kOtherUser) != 0)
+        return u"cannot give a file to another user"_s;
+      return {};
+    case PathCase::OtherUsersFolder:
+      if (!asRoot) return u"only root can give a folder to another user"_s;
+      return ::chown(path8(root + u"/cache"_s).constData(), kOtherUser, kOtherUser) == 0
+                 ? QString()
+                 : u"cannot give a folder to another user"_s;
+    case PathCase::Fifo:
+      return ::mkfifo(page8.constData(), 0600) == 0 ? QString() : u"cannot make a FIFO"_s;
+    case PathCase::CharacterDevice:
+      return ::mknod(page8.constData(), S_IFCHR | 0600, makedev(1, 3)) == 0
+                 ? QString()
+                 : u"cannot make a device here"_s;
+    case PathCase::Socket:
+      return makeSocket(page) ? QString() : u"cannot make a socket"_s;
+    default:
+      return putLinkInPlace(situation, root, changedVariable);
+  }
+}
 
 }  // namespace
 
@@ -198,30 +326,44 @@ class PreviewFileTest : public QObject {
 
 void PreviewFileTest::pagePathRefusesWhatIsNotTheUsersOwn_data() {
   QTest::addColumn<int>("situation");
-  // Where, under the sandbox, the page lands; empty when the save is refused.
+  // Under the sandbox: the path previewFilePath() gives, and where the page is then found, links
+  // followed; empty when the save is refused.
+  QTest::addColumn<QString>("path");
   QTest::addColumn<QString>("landsAt");
-  const auto row = [](const char* name, PathCase situation, const QString& landsAt) {
-    QTest::newRow(name) << static_cast<int>(situation) << landsAt;
-  };
-  row("no file yet", PathCase::NoFileYet, u"cache/tamrela-test.htm"_s);
-  row("a page of the user's own", PathCase::OwnFile, u"cache/tamrela-test.htm"_s);
-  row("relative XDG_CACHE_HOME", PathCase::RelativeCacheVariable,
-      u"home/.cache/tamrela-test.htm"_s);
-  row("empty XDG_CACHE_HOME", PathCase::EmptyCacheVariable, u"home/.cache/tamrela-test.htm"_s);
-  row("link to a file of the user's", PathCase::LinkToOwnFile, QString());
-  row("dangling link", PathCase::DanglingLink, QString());
-  row("link to a folder", PathCase::LinkToFolder, QString());
-  row("cache folder is a link", PathCase::FolderIsLink, QString());
-  // A trailing slash would make the system follow the folder's link.
-  row("cache folder is a link, named with a slash", PathCase::FolderIsLinkNamedWithSlash,
-      QString());
-  row("XDG_CACHE_HOME with a slash", PathCase::CacheVariableWithSlash, u"cache/tamrela-test.htm"_s);
-  row("a folder at the page's name", PathCase::FolderAtThePath, QString());
-  row("another user's file", PathCase::OtherUsersFile, QString());
-  row("another user's cache folder", PathCase::OtherUsersFolder, QString());
-  row("FIFO", PathCase::Fifo, QString());
-  row("character device", PathCase::CharacterDevice, QString());
-  row("socket", PathCase::Socket, QString());
+  QTest::addColumn<QString>("reason");  // why the save is refused
+  const QString page = u"cache/tamrela-test.htm"_s;
+  const QString homePage = u"home/.cache/tamrela-test.htm"_s;
+  const QString linkedPage = u"elsewhere/tamrela-test.htm"_s;
+  const QString link = u"Is a symbolic link"_s;
+  const QString notRegular = u"Not a regular file"_s;
+  works("no file yet", PathCase::NoFileYet, page, page);
+  works("a page of the user's own", PathCase::OwnFile, page, page);
+  works("relative XDG_CACHE_HOME", PathCase::RelativeCacheVariable, homePage, homePage);
+  works("empty XDG_CACHE_HOME", PathCase::EmptyCacheVariable, homePage, homePage);
+  refused("link to a file of the user's", PathCase::LinkToOwnFile, link);
+  refused("dangling link", PathCase::DanglingLink, link);
+  refused("link to a folder", PathCase::LinkToFolder, link);
+  works("~/.cache is a link to a folder of the user's", PathCase::HomeCacheIsLink, homePage,
+        linkedPage);
+  works("XDG_CACHE_HOME is a link to a folder of the user's", PathCase::FolderIsLink, page,
+        linkedPage);
+  works("XDG_CACHE_HOME is a link, named with a slash", PathCase::FolderIsLinkNamedWithSlash, page,
+        linkedPage);
+  works("cache folder under a linked folder", PathCase::FolderUnderLinkedParent,
+        u"linked/cache/tamrela-test.htm"_s, u"elsewhere/cache/tamrela-test.htm"_s);
+  refused("link at the page's name in a linked cache folder", PathCase::LinkInLinkedFolder, link);
+  // The folder it named may be on a disk not mounted yet: none is made in its place.
+  refused("cache folder is a dangling link", PathCase::FolderIsDanglingLink, systemReason(ENOENT));
+  works("XDG_CACHE_HOME with a slash", PathCase::CacheVariableWithSlash, page, page);
+  refused("a folder at the page's name", PathCase::FolderAtThePath, systemReason(EISDIR));
+  refused("another user's file", PathCase::OtherUsersFile, u"Owned by another user"_s);
+  refused("another user's cache folder", PathCase::OtherUsersFolder,
+          u"Folder owned by another user"_s);
+  refused("cache folder is a link to another user's folder", PathCase::LinkToOtherUsersFolder,
+          u"Folder owned by another user"_s);
+  refused("FIFO", PathCase::Fifo, notRegular);
+  refused("character device", PathCase::CharacterDevice, notRegular);
+  refused("socket", PathCase::Socket, notRegular);
 }
 
 // The page is saved where previewFilePath() says, as the window does. Refused or not, nothing but
@@ -229,90 +371,34 @@ void PreviewFileTest::pagePathRefusesWhatIsNotTheUsersOwn_data() {
 // or created, no FIFO opened, no temporary file left.
 void PreviewFileTest::pagePathRefusesWhatIsNotTheUsersOwn() {
   QFETCH(int, situation);
+  QFETCH(QString, path);
   QFETCH(QString, landsAt);
+  QFETCH(QString, reason);
   QTemporaryDir sandbox;
   QVERIFY(sandbox.isValid());
   const QString root = sandbox.path();
-  const QString cache = root + u"/cache"_s;
-  const QString page = cache + u"/tamrela-test.htm"_s;
   QVERIFY(QDir().mkpath(root + u"/home"_s) && QDir().mkpath(root + u"/elsewhere"_s));
-  QVERIFY(QDir().mkdir(cache));
+  QVERIFY(QDir().mkdir(root + u"/cache"_s));
   QVERIFY(writeFile(root + u"/mine.txt"_s, "the user's own file\n"));
   ScopedVariable home("HOME", path8(root + u"/home"_s));
-  ScopedVariable cacheVariable("XDG_CACHE_HOME", path8(cache));
+  ScopedVariable cacheVariable("XDG_CACHE_HOME", path8(root + u"/cache"_s));
   const QString oldWorkingFolder = QDir::currentPath();
   QVERIFY(QDir::setCurrent(root));  // where a relative cache folder would be taken from
   Undo backHome([&oldWorkingFolder] { QDir::setCurrent(oldWorkingFolder); });
-
-  const bool asRoot = ::geteuid() == 0;
   std::optional<ScopedVariable> changedVariable;
-  const QByteArray link = path8(page);
-  switch (static_cast<PathCase>(situation)) {
-    case PathCase::NoFileYet:
-      break;
-    case PathCase::OwnFile:
-      QVERIFY(writeFile(page, "an older page\r\n"));
-      break;
-    case PathCase::RelativeCacheVariable:
-      changedVariable.emplace("XDG_CACHE_HOME", "cache");
-      break;
-    case PathCase::EmptyCacheVariable:
-      changedVariable.emplace("XDG_CACHE_HOME", "");
-      break;
-    case PathCase::LinkToOwnFile:
-      QCOMPARE(::symlink(path8(root + u"/mine.txt"_s).constData(), link.constData()), 0);
-      break;
-    case PathCase::DanglingLink:
-      QCOMPARE(::symlink(path8(root + u"/made-through-the-link"_s).constData(), link.constData()),
-               0);
-      break;
-    case PathCase::LinkToFolder:
-      QCOMPARE(::symlink(path8(root + u"/elsewhere"_s).constData(), link.constData()), 0);
-      break;
-    case PathCase::FolderIsLink:
-    case PathCase::FolderIsLinkNamedWithSlash:
-      QVERIFY(QDir().rmdir(cache));
-      QCOMPARE(::symlink(path8(root + u"/elsewhere"_s).constData(), path8(cache).constData()), 0);
-      if (static_cast<PathCase>(situation) == PathCase::FolderIsLinkNamedWithSlash)
-        changedVariable.emplace("XDG_CACHE_HOME", path8(cache + u"//"_s));
-      break;
-    case PathCase::CacheVariableWithSlash:
-      changedVariable.emplace("XDG_CACHE_HOME", path8(cache + u'/'));
-      break;
-    case PathCase::FolderAtThePath:
-      QVERIFY(QDir().mkdir(page));
-      break;
-    case PathCase::OtherUsersFile:
-      if (!asRoot) QSKIP("only root can give a file to another user");
-      QVERIFY(writeFile(page, "another user's page\r\n"));
-      QCOMPARE(::chown(link.constData(), kOtherUser, kOtherUser), 0);
-      break;
-    case PathCase::OtherUsersFolder:
-      if (!asRoot) QSKIP("only root can give a folder to another user");
-      QCOMPARE(::chown(path8(cache).constData(), kOtherUser, kOtherUser), 0);
-      break;
-    case PathCase::Fifo:
-      QCOMPARE(::mkfifo(link.constData(), 0600), 0);
-      break;
-    case PathCase::CharacterDevice:
-      if (::mknod(link.constData(), S_IFCHR | 0600, makedev(1, 3)) != 0)
-        QSKIP("cannot make a device here");
-      break;
-    case PathCase::Socket:
-      QVERIFY(makeSocket(page));
-      break;
-  }
+  if (const QString skip = putInPlace(static_cast<PathCase>(situation), root, changedVariable);
+      !skip.isEmpty())
+    QSKIP(qPrintable(skip));
   QMap<QString, QString> expected = folderContents(root);
 
-  const QString path = previewFilePath();
-  const QString message = saveMessage(smallPage(), path);
+  const QString saved = previewFilePath();
+  const QString message = saveMessage(smallPage(), saved);
+  QCOMPARE(saved, root + u'/' + path);
   if (landsAt.isEmpty()) {
-    QCOMPARE(path, page);
-    QCOMPARE(message, cannotCreate(page));
+    QCOMPARE(message, cannotCreate(saved, reason));
   } else {
-    QCOMPARE(path, root + u'/' + landsAt);
     QCOMPARE(message, QString());
-    QCOMPARE(fileBytes(path), smallPage().toBytes());
+    QCOMPARE(fileBytes(root + u'/' + landsAt), smallPage().toBytes());
     // Folders made for the page are the user's alone.
     for (QString folder = QFileInfo(landsAt).path(); folder != u"."_s;
          folder = QFileInfo(folder).path()) {
@@ -321,7 +407,7 @@ void PreviewFileTest::pagePathRefusesWhatIsNotTheUsersOwn() {
         expected.insert(folder, describe(root + u'/' + folder));
       }
     }
-    expected.insert(landsAt, describe(path));
+    expected.insert(landsAt, describe(root + u'/' + landsAt));
   }
   QCOMPARE(folderContents(root), expected);
 }
@@ -337,22 +423,25 @@ void PreviewFileTest::saveFaultsKeepTheOldPage_data() {
                                                                : u"cache"_s;
     QTest::newRow(name) << static_cast<int>(fault) << folder << hasOldPage << message;
   };
-  const QString cannot = cannotCreate(u"%1"_s);
+  const auto cannot = [](int error) { return cannotCreate(u"%1"_s, systemReason(error)); };
+  const auto cannotFill = [](int error) { return cannotWrite(u"%1"_s, error); };
   row("no fault", SaveFault::None, true, QString());
   row("missing folder is created", SaveFault::MissingFolder, false, QString());
   row("missing folders above it are created", SaveFault::MissingFolders, false, QString());
-  row("folder is a file", SaveFault::FolderIsAFile, false, cannot);
-  row("a folder above it is a file", SaveFault::ParentIsAFile, false, cannot);
-  row("no write permission: read-only file system", SaveFault::ReadOnlyFileSystem, true, cannot);
+  row("folder is a file", SaveFault::FolderIsAFile, false, cannot(ENOTDIR));
+  row("a folder above it is a file", SaveFault::ParentIsAFile, false, cannot(ENOTDIR));
+  row("no write permission: read-only file system", SaveFault::ReadOnlyFileSystem, true,
+      cannot(EROFS));
   row("no write permission: folder without write bits", SaveFault::FolderWithoutWriteBits, true,
-      cannot);
-  row("no write permission: immutable folder", SaveFault::ImmutableFolder, true, cannot);
+      cannot(EACCES));
+  row("no write permission: immutable folder", SaveFault::ImmutableFolder, true, cannot(EPERM));
   row("page cannot be replaced: file without write bits", SaveFault::FileWithoutWriteBits, true,
-      cannot);
-  row("page cannot be replaced: immutable file", SaveFault::ImmutableFile, true, cannot);
-  row("full file system: no space", SaveFault::NoSpaceLeft, true, kStreamWriteError);
-  row("full file system: no inode", SaveFault::NoInodeLeft, true, cannot);
-  row("write cut short", SaveFault::WriteCutShort, true, kStreamWriteError);
+      cannot(EACCES));
+  row("page cannot be replaced: immutable file", SaveFault::ImmutableFile, true, cannot(EPERM));
+  row("full file system: no space", SaveFault::NoSpaceLeft, true, cannotFill(ENOSPC));
+  row("full file system: no inode", SaveFault::NoInodeLeft, true, cannot(ENOSPC));
+  // A write past the file size limit fails as on a full disk, with its own reason.
+  row("write cut short", SaveFault::WriteCutShort, true, cannotFill(EFBIG));
 }
 
 // Every fault goes through the same steps: an old page (where the row has one), the fault, a save

@@ -2,6 +2,9 @@
 // from the engine's markup of the same seed, and its background; and the web view, which shows
 // each new page, runs none of its script and may lose its renderer without harm to the window.
 
+#include <cerrno>
+#include <cstring>
+
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
@@ -196,7 +199,8 @@ void PreviewTest::failedWriteKeepsWhatTheTransformDid() {
     transform(*form, Mode::FourColor, longer);
   }
   QCOMPARE(shown.count, 1);
-  QCOMPARE(shown.text, u"Stream write error."_s);
+  QCOMPARE(shown.text, u"Cannot write file "_s + home().previewFile() + u": "_s +
+                           QString::fromLocal8Bit(std::strerror(EFBIG)) + u"."_s);
 
   const QString markup = form->markupLine()->text();
   QVERIFY(markupPage("black", markup).size() > oldPage.size() + 8);

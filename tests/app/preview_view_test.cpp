@@ -138,6 +138,7 @@ class PreviewViewTest : public QObject {
   void rightClickShowsTheRestrictedMenu();
   void windowShowsItsPageInAPreviewView();
   void windowRefusesALinkAtThePagesName();
+  void windowUsesACacheFolderReachedThroughALink();
 
  private:
   std::unique_ptr<QTemporaryDir> folder_;
@@ -347,9 +348,32 @@ void PreviewViewTest::windowRefusesALinkAtThePagesName() {
   window_test::expectErrorBox(atStart);
   auto window = window_test::openWindow();
   QCOMPARE(atStart.count, 1);
-  QCOMPARE(atStart.text, u"Cannot create file "_s + home.previewFile() + u"."_s);
+  QCOMPARE(atStart.text,
+           u"Cannot create file "_s + home.previewFile() + u": Is a symbolic link."_s);
   QCOMPARE(window_test::fileBytes(target), QByteArray("the user's own file"));
   QCOMPARE(QFileInfo(home.previewFile()).symLinkTarget(), target);
+}
+
+// A cache folder kept elsewhere behind a link, as people keep ~/.cache on another disk: the window
+// starts and transforms with no error box, and its pages are written in the folder linked to.
+void PreviewViewTest::windowUsesACacheFolderReachedThroughALink() {
+  window_test::ScopedHome home;
+  const QString elsewhere = home.path() + u"/elsewhere"_s;
+  QVERIFY(QDir().mkpath(elsewhere));
+  QVERIFY(QFile::link(elsewhere, home.cacheFolder()));
+
+  const QString page = elsewhere + u"/tamrela-test.htm"_s;
+  window_test::ShownBox shown;
+  QPointer<QTimer> watch = window_test::expectErrorBox(shown);
+  auto window = window_test::openWindow();
+  const QByteArray startPage = window_test::fileBytes(page);
+  window_test::transform(*window, tamrela::Mode::TwoColor, u"Hello world"_s);
+  delete watch;  // stops watching, so that no later test's box lands here
+  QCOMPARE(shown.count, 0);
+  QCOMPARE(startPage, window_test::kStartPage);
+  QCOMPARE(window_test::fileBytes(page),
+           window_test::markupPage("black", window->markupLine()->text()));
+  QVERIFY(QFileInfo(home.cacheFolder()).isSymLink());
 }
 
 WINDOW_TEST_MAIN(PreviewViewTest)
