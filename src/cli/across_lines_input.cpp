@@ -1,73 +1,52 @@
 #include "cli/across_lines_input.h"
 
-#include <algorithm>
 #include <new>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
-#include <string_view>
+#include <string>
 
-#include "cli/line_pass.h"
 #include "cli/line_reader.h"
 #include "markup/across_lines.h"
 
 namespace tamrela::cli {
 namespace {
 
-// Input that cannot be read twice, held whole.
-class HeldSource final : public ByteSource {
+// The lines' characters, each laid out at its place in the whole.
+class AcrossLinesRuns final : public RunSource {
  public:
-  explicit HeldSource(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::optional<std::size_t> Read(char* into, std::size_t room) override {
-    const std::size_t count = std::min(room, bytes_.size() - at_);
-    std::copy_n(bytes_.data() + at_, count, into);
-    at_ += count;
-    return count;
+  AcrossLinesRuns(std::size_t characters, const CheckedSettings& settings, RandomSource& random)
+      : colorer_(characters, settings, random) {}
+  std::span<const ColoredRun> Next(std::string_view text) override {
+    try {
+      return colorer_.Next(text);
+    } catch (const std::length_error&) {
+      throw InputChangedError();
+    }
   }
-  std::string FailureReason() const override { return {}; }
-  bool MarkStart() override { return true; }
-  bool ReadAgain() override {
-    at_ = 0;
-    return true;
-  }
+  bool AllPlaced() const { return colorer_.AllPlaced(); }
 
  private:
-  std::string bytes_;
-  std::size_t at_ = 0;
+  AcrossLinesColorer colorer_;
 };
 
-std::string Where(std::size_t lineNumber) {
-  return "line " + std::to_string(lineNumber) + ": ";
-}
+// What the first reading found.
+struct Tally {
+  std::size_t characters = 0;  // of the lines that will be coloured, line ends aside
+  std::size_t lines = 0;
+};
 
-// All of `in`, when it is at most `limit` bytes; nothing when it is longer or a read failed.
-std::optional<std::string> HoldAll(ByteSource& in, std::size_t limit, std::size_t blockBytes,
-                                   bool& readFailed) {
-  std::string held;
-  for (;;) {
-    const std::size_t before = held.size();
-    held.resize(before + blockBytes);
-    const std::optional<std::size_t> count = in.Read(held.data() + before, blockBytes);
-    if (!count) {
-      readFailed = true;
-      return std::nullopt;
-    }
-    held.resize(before + *count);
-    if (held.size() > limit) return std::nullopt;
-    if (*count == 0) return held;
-  }
-}
-
-// The characters of all the lines, line ends aside; a line that is too long or not UTF-8 counts
-// none, as it will be refused. Nothing when a read failed.
-std::optional<std::size_t> CountCharactersOfLines(ByteSource& in, std::size_t maxLineBytes,
-                                                  std::size_t blockBytes) {
-  LineReader reader(in, maxLineBytes, blockBytes);
-  std::size_t total = 0;
+// Counts the characters of the lines the line step will colour: a line that is too long, not
+// UTF-8 or refused counts none. Nothing when a read failed.
+std::optional<Tally> CountLines(LineReader& reader, const LineRules& rules) {
+  Tally tally;
   for (;;) {
     switch (reader.Next()) {
       case LineReader::Event::Line:
         try {
-          total += CountCharacters(reader.line());
+          if (MarkupRefusal(rules, reader.line()).empty()) {
+            tally.characters += CountCharacters(reader.line());
+          }
         } catch (const InvalidText&) {
         }
         break;
@@ -78,84 +57,103 @@ std::optional<std::size_t> CountCharactersOfLines(ByteSource& in, std::size_t ma
         if (!reader.Fill()) return std::nullopt;
         break;
       case LineReader::Event::End:
-        return total;
+        tally.lines = reader.lineNumber();
+        return tally;
     }
   }
 }
 
-// Appends the markup of one line and its line end; reports and leaves the line empty when it
-// cannot be coloured. Returns whether it was refused.
-bool ColorLine(AcrossLinesColorer& colorer, const LineReader& reader,
-               const CheckedSettings& settings, const OutputFormat& format, GatherWriter& writer,
-               const std::function<void(const std::string&)>& report) {
-  const std::string_view text = reader.line();
-  const GatherWriter::Mark mark = writer.mark();
-  std::string problem;
-  try {
-    if (!text.empty()) AppendMarkup(writer.markup(), colorer.Next(text), settings.style(), format);
-  } catch (const InvalidText& e) {
-    problem = "text is not valid UTF-8 at byte offset " + std::to_string(e.byteOffset());
-  } catch (const std::bad_alloc&) {
-    problem = "text is too long to colour in the memory left";
-  } catch (const std::length_error&) {
-    problem = "standard input changed between its two readings";
-  }
-  if (!problem.empty()) {
-    writer.TakeBack(mark);
-    report(Where(reader.lineNumber()) + problem);
-  }
-  if (reader.endsWithCr()) writer.markup() += '\r';
-  writer.EndLine();
-  return !problem.empty();
+std::string ChangedProblem(std::string_view how) {
+  return "standard input changed between the two readings of --across-lines: " + std::string(how);
 }
 
-AcrossLinesEnd ColorLines(ByteSource& in, std::size_t maxLineBytes, std::size_t blockBytes,
-                          AcrossLinesColorer& colorer, const CheckedSettings& settings,
-                          const OutputFormat& format, GatherWriter& writer,
-                          const std::function<void(const std::string&)>& report) {
-  LineReader reader(in, maxLineBytes, blockBytes);
-  return ColorEachLine(
-      reader, writer, maxLineBytes,
-      [&] { return ColorLine(colorer, reader, settings, format, writer, report); },
-      [&report](std::size_t lineNumber, const std::string& problem) {
-        report(Where(lineNumber) + problem);
-      });
+// The second reading: every line through the line step, its colours at its place in the whole.
+// Input that no longer matches the first reading ends the pass with one message.
+PassEnd ColorCountedLines(LineReader& reader, const Tally& tally, const ByteSource& source,
+                          const LineRules& rules, GatherWriter& writer, std::ostream& err) {
+  AcrossLinesRuns runs(tally.characters, rules.settings, rules.random);
+  LineStep step(rules, runs, writer, err);
+  const PassEnd end = ColorEachLine(reader, step);
+  if (end == PassEnd::InputChanged) {
+    Report(err, 0,
+           ChangedProblem("it holds more characters than at first; the output stops before "
+                          "line " +
+                          std::to_string(reader.lineNumber())));
+    return end;
+  }
+  if (end != PassEnd::AllDone && end != PassEnd::SomeRefused) return end;
+  if (!runs.AllPlaced() || reader.lineNumber() != tally.lines) {
+    Report(err, 0, ChangedProblem("it holds fewer characters or lines than at first"));
+    return PassEnd::InputChanged;
+  }
+  if (!source.SameAsMarked()) {
+    Report(err, 0, ChangedProblem("it was written to while it was read"));
+    return PassEnd::InputChanged;
+  }
+  return end;
+}
+
+void ReportTooShort(std::ostream& err, std::size_t characters, const LineRules& rules,
+                    int minimum) {
+  Report(err, 0,
+         "standard input has " + std::to_string(characters) + " characters, mode " +
+             std::string(ModeName(rules.settings.mode())) + " needs at least " +
+             std::to_string(minimum));
+}
+
+// Input that can be read again from its start: read twice through the descriptor.
+PassEnd ColorRereadable(ByteSource& in, std::size_t blockBytes, const LineRules& rules,
+                        GatherWriter& writer, std::ostream& err) {
+  std::optional<Tally> tally;
+  {
+    LineReader counter(in, rules.maxLineBytes, blockBytes);
+    tally = CountLines(counter, rules);
+  }
+  if (!tally || !in.ReadAgain()) return PassEnd::ReadFailed;
+  LineReader reader(in, rules.maxLineBytes, blockBytes);
+  try {
+    return ColorCountedLines(reader, *tally, in, rules, writer, err);
+  } catch (const TextTooShort& e) {
+    ReportTooShort(err, tally->characters, rules, e.minimum());
+    return PassEnd::SomeRefused;
+  }
+}
+
+// Input that cannot be read again, such as a pipe: held whole, at most the line limit of it.
+PassEnd ColorHeld(ByteSource& in, std::size_t blockBytes, const LineRules& rules,
+                  GatherWriter& writer, std::ostream& err) {
+  bool readFailed = false;
+  std::optional<HeldBytes> held =
+      HeldBytes::ReadAll(in, rules.maxLineBytes, blockBytes, readFailed);
+  if (readFailed) return PassEnd::ReadFailed;
+  if (!held) {
+    Report(err, 0,
+           "standard input is longer than --max-line-bytes " + std::to_string(rules.maxLineBytes) +
+               " bytes, the most --across-lines holds of input it cannot read twice");
+    return PassEnd::SomeRefused;
+  }
+  LineReader reader(std::move(*held), rules.maxLineBytes);
+  const std::optional<Tally> tally = CountLines(reader, rules);
+  reader.Restart();
+  try {
+    return ColorCountedLines(reader, *tally, in, rules, writer, err);
+  } catch (const TextTooShort& e) {
+    ReportTooShort(err, tally->characters, rules, e.minimum());
+    return PassEnd::SomeRefused;
+  }
 }
 
 }  // namespace
 
-AcrossLinesEnd ColorAcrossLines(const AcrossLinesInput& input, const CheckedSettings& settings,
-                                const OutputFormat& format, RandomSource& random,
-                                GatherWriter& writer,
-                                const std::function<void(const std::string&)>& report) {
-  std::optional<HeldSource> held;
-  ByteSource* source = &input.in;
-  if (!input.in.MarkStart()) {
-    bool readFailed = false;
-    std::optional<std::string> bytes =
-        HoldAll(input.in, input.maxBytes, input.blockBytes, readFailed);
-    if (readFailed) return AcrossLinesEnd::ReadFailed;
-    if (!bytes) {
-      report("standard input is longer than --max-line-bytes " + std::to_string(input.maxBytes) +
-             " bytes, the most --across-lines holds of input it cannot read twice");
-      return AcrossLinesEnd::SomeRefused;
-    }
-    source = &held.emplace(std::move(*bytes));
-  }
-  const std::optional<std::size_t> total =
-      CountCharactersOfLines(*source, input.maxBytes, input.blockBytes);
-  if (!total) return AcrossLinesEnd::ReadFailed;
-  if (!source->ReadAgain()) return AcrossLinesEnd::ReadFailed;
+PassEnd ColorAcrossLines(ByteSource& in, std::size_t blockBytes, const LineRules& rules,
+                         GatherWriter& writer, std::ostream& err) {
   try {
-    AcrossLinesColorer colorer(*total, settings, random);
-    return ColorLines(*source, input.maxBytes, input.blockBytes, colorer, settings, format, writer,
-                      report);
-  } catch (const TextTooShort& e) {
-    report("standard input has " + std::to_string(*total) + " characters, mode " +
-           std::string(ModeName(settings.mode())) + " needs at least " +
-           std::to_string(e.minimum()));
-    return AcrossLinesEnd::SomeRefused;
+    return in.MarkStart() ? ColorRereadable(in, blockBytes, rules, writer, err)
+                          : ColorHeld(in, blockBytes, rules, writer, err);
+  } catch (const std::bad_alloc&) {
+    Report(err, 0, "not enough memory to read standard input");
   }
+  return PassEnd::SomeRefused;
 }
 
 }  // namespace tamrela::cli

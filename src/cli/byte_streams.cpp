@@ -38,10 +38,17 @@ std::string DescriptorSource::FailureReason() const {
 }
 
 bool DescriptorSource::MarkStart() {
-  struct stat info {};
-  if (::fstat(descriptor_, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (::fstat(descriptor_, &marked_) != 0 || !S_ISREG(marked_.st_mode)) return false;
   start_ = ::lseek(descriptor_, 0, SEEK_CUR);
   return start_ >= 0;
+}
+
+bool DescriptorSource::SameAsMarked() const {
+  if (start_ < 0) return true;
+  struct stat now {};
+  if (::fstat(descriptor_, &now) != 0) return false;
+  return now.st_size == marked_.st_size && now.st_mtim.tv_sec == marked_.st_mtim.tv_sec &&
+         now.st_mtim.tv_nsec == marked_.st_mtim.tv_nsec;
 }
 
 bool DescriptorSource::ReadAgain() {

@@ -3,6 +3,7 @@
 // Where the tool's bytes come from and go to: standard input and output as descriptors, read in
 // large blocks and written as gather lists, or C++ streams for running the tool in-process.
 
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
 
@@ -29,6 +30,9 @@ class ByteSource {
   virtual bool MarkStart() { return false; }
   // Goes back to the start MarkStart() noted; returns false when that fails.
   virtual bool ReadAgain() { return false; }
+  // Whether the input looks as it did when MarkStart() noted its start: a regular file of the
+  // same size, not written to since. True for input that was never marked.
+  virtual bool SameAsMarked() const { return true; }
 };
 
 class ByteSink {
@@ -55,10 +59,12 @@ class DescriptorSource final : public ByteSource {
   std::string FailureReason() const override;
   bool MarkStart() override;
   bool ReadAgain() override;
+  bool SameAsMarked() const override;
 
  private:
   int descriptor_;
-  off_t start_ = -1;  // where MarkStart() found a regular file's input to start
+  off_t start_ = -1;       // where MarkStart() found a regular file's input to start
+  struct stat marked_ {};  // the file as MarkStart() found it
   int error_ = 0;
 };
 

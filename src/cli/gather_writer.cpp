@@ -1,5 +1,8 @@
 #include "cli/gather_writer.h"
 
+#include <functional>
+#include <stdexcept>
+
 namespace tamrela::cli {
 namespace {
 
@@ -8,6 +11,16 @@ iovec Piece(std::string_view bytes) {
 }
 
 }  // namespace
+
+GatherWriter::Loan::Loan(GatherWriter& writer, std::string_view bytes) : writer_(writer) {
+  if (writer_.lent_.data() != nullptr) throw std::logic_error("the writer holds a loan already");
+  // An empty range still marks the loan as taken.
+  writer_.lent_ = bytes.data() == nullptr ? std::string_view("", 0) : bytes;
+}
+
+GatherWriter::Loan::~Loan() {
+  writer_.EndLoan();
+}
 
 GatherWriter::GatherWriter(ByteSink& sink, bool handOnText, Sizes sizes)
     : sink_(sink), sizes_(sizes) {
@@ -47,6 +60,7 @@ bool GatherWriter::Flush() {
   }
   bytes.clear();
   handedOn_.clear();
+  kept_.clear();
   gather_.clear();
   return !failed_;
 }
@@ -55,16 +69,33 @@ bool GatherWriter::Full() const {
   return markup_.bytes().size() >= sizes_.flushBytes || handedOn_.size() >= kMostHandedOn;
 }
 
-// A long stretch is noted to be written from where it is; a short one, which comes here only
-// when much markup is gathered, is copied. Once a write has failed, nothing more is kept.
+// Whether `text` lies in the bytes of the loan.
+bool GatherWriter::Lent(std::string_view text) const {
+  const std::less_equal<const char*> notAfter;
+  return lent_.data() != nullptr && notAfter(lent_.data(), text.data()) &&
+         notAfter(text.data() + text.size(), lent_.data() + lent_.size());
+}
+
+// The stretches still to be written from the loan's bytes are copied, in place, into storage of
+// the writer's own, which lasts until they are written or taken back.
+void GatherWriter::EndLoan() {
+  for (HandedOn& each : handedOn_) {
+    if (Lent(each.text)) each.text = kept_.emplace_back(each.text);
+  }
+  lent_ = {};
+}
+
+// A long stretch of lent text is noted to be written from where it is; any other stretch, a
+// short one or one the writer has no loan of, is copied. Once a write has failed, nothing more is
+// kept.
 void GatherWriter::Spill(void* context, std::string& buffered, std::string_view text) {
   auto& self = *static_cast<GatherWriter*>(context);
   if (self.failed_) {
     buffered.clear();
     return;
   }
-  if (text.size() >= self.sizes_.handOnBytes) {
-    self.handedOn_.push_back({buffered.size(), text});
+  if (text.size() >= self.sizes_.handOnBytes && self.Lent(text)) {
+    self.handedOn_.push_back({text, buffered.size()});
   } else {
     buffered.append(text);
   }

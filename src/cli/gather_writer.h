@@ -7,6 +7,7 @@
 #include <sys/uio.h>
 
 #include <cstddef>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +31,23 @@ class GatherWriter {
   GatherWriter(const GatherWriter&) = delete;
   GatherWriter& operator=(const GatherWriter&) = delete;
 
-  // Where the markup of a line goes. The text it points at must stay in place until Flush().
+  // Lets the writer write long stretches of text that lie in `bytes` from where they are, for
+  // as long as the loan lasts. The owner of the bytes holds the loan and ends it before it
+  // moves, changes or frees them; ending it copies whatever the writer has not yet written from
+  // them. Text outside every loan is always copied, so no stretch can outlive its bytes. One loan
+  // at a time; the writer must outlive it.
+  class Loan {
+   public:
+    Loan(GatherWriter& writer, std::string_view bytes);
+    ~Loan();
+    Loan(const Loan&) = delete;
+    Loan& operator=(const Loan&) = delete;
+
+   private:
+    GatherWriter& writer_;
+  };
+
+  // Where the markup of a line goes.
   MarkupBuffer& markup() { return markup_; }
 
   // How much has been gathered, to take back a line that fails part way.
@@ -56,16 +73,20 @@ class GatherWriter {
 
   static void Spill(void* context, std::string& buffered, std::string_view text);
   bool Full() const;
+  bool Lent(std::string_view text) const;
+  void EndLoan();
 
   ByteSink& sink_;
   Sizes sizes_;
   MarkupBuffer markup_;
   // A text stretch written after the first `after` bytes of the markup buffer.
   struct HandedOn {
+    std::string_view text;  // in the bytes of the loan, or in `kept_`
     std::size_t after;
-    std::string_view text;
   };
   std::vector<HandedOn> handedOn_;
+  std::string_view lent_;         // the bytes of the loan; null when there is none
+  std::deque<std::string> kept_;  // stretches copied when their loan ended before they went out
   std::vector<iovec> gather_;
   std::size_t flushes_ = 0;
   bool failed_ = false;

@@ -1,14 +1,85 @@
 #include "cli/line_reader.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
 
 namespace tamrela::cli {
 
+HeldBytes::HeldBytes(HeldBytes&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)),
+      capacity_(std::exchange(other.capacity_, 0)),
+      size_(std::exchange(other.size_, 0)) {}
+
+HeldBytes& HeldBytes::operator=(HeldBytes&& other) noexcept {
+  if (this != &other) {
+    this->~HeldBytes();
+    new (this) HeldBytes(std::move(other));
+  }
+  return *this;
+}
+
+HeldBytes::~HeldBytes() {
+  if (data_ != nullptr) ::munmap(data_, capacity_);
+}
+
+// Room for `bytes` in all. Pages of their own are moved by the kernel when they grow, never
+// copied, so that holding input never takes twice its size, as a growing heap buffer would while
+// it is copied.
+bool HeldBytes::Reserve(std::size_t bytes) {
+  if (bytes <= capacity_) return true;
+  const long page = ::sysconf(_SC_PAGESIZE);
+  const std::size_t pageBytes = page > 0 ? static_cast<std::size_t>(page) : 4096;
+  const std::size_t wanted = (bytes + pageBytes - 1) / pageBytes * pageBytes;
+  void* grown = data_ == nullptr ? ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE,
+                                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                                 : ::mremap(data_, capacity_, wanted, MREMAP_MAYMOVE);
+  if (grown == MAP_FAILED) return false;
+  data_ = static_cast<char*>(grown);
+  capacity_ = wanted;
+  return true;
+}
+
+std::optional<HeldBytes> HeldBytes::ReadAll(ByteSource& source, std::size_t limit,
+                                            std::size_t blockBytes, bool& readFailed) {
+  HeldBytes held;
+  blockBytes = std::max<std::size_t>(blockBytes, 1);
+  // The room doubles up to the limit and a block, so that it is moved a few times at most.
+  const std::size_t most =
+      std::min(limit, std::numeric_limits<std::size_t>::max() / 4) + blockBytes;
+  for (;;) {
+    if (held.capacity_ - held.size_ < blockBytes &&
+        !held.Reserve(std::min(std::max(held.size_ + blockBytes, 2 * held.capacity_), most))) {
+      throw std::bad_alloc();
+    }
+    const std::size_t room = std::min(held.capacity_, most) - held.size_;
+    const std::optional<std::size_t> count = source.Read(held.data_ + held.size_, room);
+    if (!count) {
+      readFailed = true;
+      return std::nullopt;
+    }
+    held.size_ += *count;
+    if (held.size_ > limit) return std::nullopt;
+    if (*count == 0) return held;
+  }
+}
+
+LineReader::LineReader(HeldBytes held, std::size_t maxLineBytes)
+    : source_(nullptr),
+      maxLineBytes_(std::min(maxLineBytes, std::numeric_limits<std::size_t>::max() / 2)),
+      blockBytes_(2),
+      end_(held.size()),
+      ended_(true),
+      held_(std::move(held)) {
+  capacity_ = held_->capacity_;
+}
+
 LineReader::LineReader(ByteSource& source, std::size_t maxLineBytes, std::size_t blockBytes)
-    : source_(source),
+    : source_(&source),
       // A limit near the largest size_t is no limit; kept below it, the sums here cannot wrap.
       maxLineBytes_(std::min(maxLineBytes, std::numeric_limits<std::size_t>::max() / 2)),
       blockBytes_(std::max<std::size_t>(blockBytes, 2)) {
@@ -34,7 +105,7 @@ LineReader::Event LineReader::Next() {
   if (skipping_) {
     if (const Event skipped = SkipLine(); skipped != Event::Line) return skipped;
   }
-  const char* const bytes = buffer_.get();
+  const char* const bytes = Bytes();
   if (const void* found = end_ > scan_ ? std::memchr(bytes + scan_, '\n', end_ - scan_) : nullptr) {
     return TakeLine(bytes, static_cast<std::size_t>(static_cast<const char*>(found) - bytes));
   }
@@ -67,7 +138,7 @@ bool LineReader::Fill() {
     begin_ = scan_ = end_ = 0;
     return true;
   }
-  const std::optional<std::size_t> count = source_.Read(buffer_.get() + end_, capacity_ - end_);
+  const std::optional<std::size_t> count = source_->Read(buffer_.get() + end_, capacity_ - end_);
   if (!count) {
     begin_ = scan_ = end_ = 0;
     skipping_ = false;
@@ -80,8 +151,7 @@ bool LineReader::Fill() {
 
 // Drops what is read up to the end of the line being skipped. Returns Line once it has ended.
 LineReader::Event LineReader::SkipLine() {
-  const void* found =
-      end_ > begin_ ? std::memchr(buffer_.get() + begin_, '\n', end_ - begin_) : nullptr;
+  const void* found = end_ > begin_ ? std::memchr(Bytes() + begin_, '\n', end_ - begin_) : nullptr;
   if (found == nullptr) {
     begin_ = scan_ = end_ = 0;
     if (ended_) {
@@ -90,7 +160,7 @@ LineReader::Event LineReader::SkipLine() {
     }
     return Event::NeedInput;
   }
-  begin_ = scan_ = static_cast<std::size_t>(static_cast<const char*>(found) - buffer_.get()) + 1;
+  begin_ = scan_ = static_cast<std::size_t>(static_cast<const char*>(found) - Bytes()) + 1;
   skipping_ = false;
   return Event::Line;
 }
@@ -99,6 +169,15 @@ LineReader::Event LineReader::SkipLine() {
 // front, grows the buffer in place when it is more than half full, and gives back what a long
 // line took once the lines are short again. Returns false when the memory is not there.
 bool LineReader::MakeRoom() {
+  if (held_) return true;  // everything is read
+  // The lines handed out are given up: the writer copies what it has not yet written of them.
+  loan_.reset();
+  const bool made = MoveAndGrow();
+  if (writer_ != nullptr) loan_.emplace(*writer_, std::string_view(buffer_.get(), capacity_));
+  return made;
+}
+
+bool LineReader::MoveAndGrow() {
   const std::size_t pending = end_ - begin_;
   if (begin_ > 0) {
     std::memmove(buffer_.get(), buffer_.get() + begin_, pending);
@@ -121,6 +200,26 @@ bool LineReader::MakeRoom() {
   buffer_.reset(static_cast<char*>(grown));
   capacity_ = wanted;
   return true;
+}
+
+void LineReader::LendTo(GatherWriter& writer) {
+  loan_.reset();
+  writer_ = &writer;
+  loan_.emplace(writer, std::string_view(Bytes(), capacity_));
+}
+
+bool LineReader::Restart() {
+  if (!held_) return false;
+  begin_ = scan_ = 0;
+  skipping_ = outOfMemory_ = false;
+  lineNumber_ = 0;
+  line_ = {};
+  endsWithCr_ = false;
+  return true;
+}
+
+const char* LineReader::Bytes() const {
+  return held_ ? held_->data_ : buffer_.get();
 }
 
 }  // namespace tamrela::cli

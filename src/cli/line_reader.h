@@ -7,11 +7,39 @@
 #include <cstddef>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "cli/byte_streams.h"
+#include "cli/gather_writer.h"
 
 namespace tamrela::cli {
+
+// Bytes held whole in memory, as --across-lines holds input it cannot read twice.
+class HeldBytes {
+ public:
+  HeldBytes() = default;
+  HeldBytes(HeldBytes&& other) noexcept;
+  HeldBytes& operator=(HeldBytes&& other) noexcept;
+  ~HeldBytes();
+
+  // Reads all of `source`, a block at a time. Nothing when it holds more than `limit` bytes, in
+  // which case no more than a block past the limit is read, or when a read failed (`readFailed`
+  // says which). Throws std::bad_alloc when the memory is not there.
+  static std::optional<HeldBytes> ReadAll(ByteSource& source, std::size_t limit,
+                                          std::size_t blockBytes, bool& readFailed);
+
+  std::size_t size() const { return size_; }
+
+ private:
+  friend class LineReader;
+  bool Reserve(std::size_t bytes);
+
+  // In pages of their own, which grow without being copied: the kernel moves them.
+  char* data_ = nullptr;
+  std::size_t capacity_ = 0;
+  std::size_t size_ = 0;
+};
 
 class LineReader {
  public:
@@ -26,6 +54,8 @@ class LineReader {
   // `maxLineBytes` is the longest line, without its line end, that is handed out.
   LineReader(ByteSource& source, std::size_t maxLineBytes,
              std::size_t blockBytes = kDefaultBlockBytes);
+  // The lines of bytes held whole, which the reader takes; it never needs input.
+  LineReader(HeldBytes held, std::size_t maxLineBytes);
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -34,6 +64,14 @@ class LineReader {
   // Reads more input, moving and growing the buffer as needed: the lines handed out before are
   // no longer valid. Returns false when reading failed; the line being read is then lost.
   bool Fill();
+
+  // Lends the buffer to `writer`, so that it may write long stretches of the lines from where
+  // they are; the loan ends before the buffer moves, and the writer copies what it has not yet
+  // written. The writer must outlive the reader.
+  void LendTo(GatherWriter& writer);
+  // Goes back to the first line of input held whole, as Restart() after End; false when the
+  // reader dropped some of its input.
+  bool Restart();
 
   std::string_view line() const { return line_; }
   // Whether that line ended in CR LF, whose CR line() leaves out.
@@ -53,8 +91,10 @@ class LineReader {
   Event TakeLine(const char* bytes, std::size_t lineEnd);
   Event SkipLine();
   bool MakeRoom();
+  bool MoveAndGrow();
+  const char* Bytes() const;
 
-  ByteSource& source_;
+  ByteSource* source_;  // null for bytes held whole
   std::size_t maxLineBytes_;
   std::size_t blockBytes_;
   std::unique_ptr<char, Free> buffer_;
@@ -68,6 +108,10 @@ class LineReader {
   std::size_t lineNumber_ = 0;
   std::string_view line_;
   bool endsWithCr_ = false;
+  std::optional<HeldBytes> held_;  // the input, when it was handed over whole
+  GatherWriter* writer_ = nullptr;
+  // Declared after the buffer, so that it ends before the buffer is freed.
+  std::optional<GatherWriter::Loan> loan_;
 };
 
 }  // namespace tamrela::cli

@@ -13,136 +13,31 @@
 #include "cli/across_lines_input.h"
 #include "cli/byte_streams.h"
 #include "cli/gather_writer.h"
-#include "cli/line_pass.h"
+#include "cli/line_pipeline.h"
 #include "cli/line_reader.h"
-#include "cli/message_text.h"
 #include "cli/usage.h"
 #include "markup/formats.h"
 #include "markup/markup_in_text.h"
-#include "markup/size_budget.h"
 
 namespace tamrela::cli {
 namespace {
 
-// What every line is coloured with.
-struct LineColorer {
-  const CheckedSettings& settings;
-  const OutputFormat& format;
-  std::optional<std::size_t> maxBytes;
-  RandomSource& random;
-  RunMaker& runs;             // keeps its working memory from line to line
-  bool refuseMarkup = false;  // refuse a text holding markup that the format cannot escape
-};
-
-// Appends the markup of a non-empty `text`.
-void AppendLineMarkup(const LineColorer& colorer, MarkupBuffer& markup, std::string_view text) {
-  if (colorer.maxBytes) {
-    AppendMarkupWithin(markup, text, colorer.settings, colorer.format, *colorer.maxBytes,
-                       colorer.random);
-  } else {
-    AppendMarkup(markup, colorer.runs.Make(text, colorer.settings, colorer.random),
-                 colorer.settings.style(), colorer.format);
-  }
-}
-
-// Why `text` is refused under --escape in a format that cannot escape it; empty when it is not.
-std::string MarkupTheFormatCannotEscape(Format format, std::string_view text) {
-  const std::optional<MarkupInText> markup = FindUnescapableMarkup(format, text);
-  if (!markup) return {};
-  const std::string_view name = InfoOf(format).name;
-  return "text holds " + Quoted(markup->form) + " at byte offset " +
-         std::to_string(markup->offset) + ", which " + std::string(name) +
-         " reads as markup and cannot escape (--escape)";
-}
-
-// Tells the user what went wrong: "tamrela-markup: line 12: PROBLEM" for a line of standard
-// input, without the line for the text argument or the whole run (line 0).
-void Report(std::ostream& err, std::size_t lineNumber, std::string_view problem) {
-  err << kProgramName << ": ";
-  if (lineNumber != 0) err << "line " << lineNumber << ": ";
-  err << problem << '\n';
-}
-
-// Why the engine refused `text`, in plain words; called while the engine's exception is being
-// handled, which it rethrows when it is not a refusal of the text.
-std::string WhyRefused(const LineColorer& colorer, std::string_view text) {
-  try {
-    throw;
-  } catch (const TextTooShort& e) {
-    return "text has " + CountOf(CountCharacters(text), "character") + ", mode " +
-           std::string(ModeName(colorer.settings.mode())) + " needs at least " +
-           std::to_string(e.minimum());
-  } catch (const InvalidText& e) {
-    return "text is not valid UTF-8 at byte offset " + std::to_string(e.byteOffset());
-  } catch (const MarkupTooLong& e) {
-    return "markup needs at least " + std::to_string(e.needed()) +
-           " bytes, more than --max-bytes " + std::to_string(*colorer.maxBytes);
-  } catch (const std::bad_alloc&) {
-    // The runs of a huge line may not fit beside the line itself; the lines after it may.
-    return "text is too long to colour in the memory left";
-  }
-}
-
-// Gathers the markup of `text` and a line end. A text the engine refuses gets an empty line
-// instead, so that output lines stay beside their input lines, and a message on `err`. Returns
-// whether the text was refused.
-bool TransformText(const LineColorer& colorer, GatherWriter& writer, std::string_view text,
-                   std::size_t lineNumber, std::ostream& err) {
-  const GatherWriter::Mark mark = writer.mark();
-  std::string problem;
-  try {
-    if (colorer.refuseMarkup) problem = MarkupTheFormatCannotEscape(colorer.format.format, text);
-    if (problem.empty() && !text.empty()) AppendLineMarkup(colorer, writer.markup(), text);
-  } catch (...) {
-    problem = WhyRefused(colorer, text);
-  }
-  if (!problem.empty()) {
-    // The engine refuses a text before it writes any markup for it; only running out of
-    // memory can stop it part way. What is gathered of the line is dropped; should some of a
-    // huge line's markup have gone out already, the line ends where it stopped.
-    writer.TakeBack(mark);
-    Report(err, lineNumber, problem);
-  }
-  writer.EndLine();
-  return !problem.empty();
-}
-
-// How a run over the input ended.
-using Outcome = PassEnd;
-
-Outcome TransformLines(const LineColorer& colorer, LineReader& reader, GatherWriter& writer,
-                       std::size_t maxLineBytes, std::ostream& err) {
-  return ColorEachLine(
-      reader, writer, maxLineBytes,
-      [&] { return TransformText(colorer, writer, reader.line(), reader.lineNumber(), err); },
-      [&err](std::size_t lineNumber, const std::string& problem) {
-        Report(err, lineNumber, problem);
-      });
-}
-
 // The TEXT argument, held to the same line limit as standard input.
-Outcome TransformArgument(const LineColorer& colorer, GatherWriter& writer, const std::string& text,
-                          std::size_t maxLineBytes, std::ostream& err) {
-  if (text.size() > maxLineBytes) {
-    Report(err, 0,
-           "text is longer than --max-line-bytes " + std::to_string(maxLineBytes) + " bytes");
-    writer.EndLine();
-    return Outcome::SomeRefused;
+PassEnd TransformArgument(LineStep& step, const std::string& text) {
+  if (text.size() > step.rules().maxLineBytes) {
+    step.Skip(0, TooLongProblem(step.rules().maxLineBytes));
+    return PassEnd::SomeRefused;
   }
-  return TransformText(colorer, writer, text, 0, err) ? Outcome::SomeRefused : Outcome::AllDone;
+  // The argument lasts the whole run; its long stretches are written from where they are.
+  const GatherWriter::Loan loan(step.writer(), text);
+  const LineStep::Outcome outcome = step.Color(text, 0);
+  if (!step.writer().Flush()) return PassEnd::WriteFailed;
+  return outcome == LineStep::Outcome::Written ? PassEnd::AllDone : PassEnd::SomeRefused;
 }
 
-Outcome TransformAcrossLines(const ToolOptions& options, const CheckedSettings& settings,
-                             const OutputFormat& format, RandomSource& random, ByteSource& in,
-                             GatherWriter& writer, const Buffering& buffering, std::ostream& err) {
-  const auto report = [&err](const std::string& problem) { Report(err, 0, problem); };
-  try {
-    return ColorAcrossLines({in, options.maxLineBytes, buffering.blockBytes}, settings, format,
-                            random, writer, report);
-  } catch (const std::bad_alloc&) {
-    report("not enough memory to read standard input");
-  }
-  return Outcome::SomeRefused;
+PassEnd TransformLines(LineStep& step, ByteSource& in, std::size_t blockBytes) {
+  LineReader reader(in, step.rules().maxLineBytes, blockBytes);
+  return ColorEachLine(reader, step);
 }
 
 void ReportStreamFailure(const char* what, const std::string& reason, std::ostream& err) {
@@ -152,19 +47,20 @@ void ReportStreamFailure(const char* what, const std::string& reason, std::ostre
 // Writes out what is gathered and tells how the run ended. What was done before a read error is
 // written before it is reported. A reader that went away ends the run quietly, as SIGPIPE ends
 // it where that is not ignored: a filter such as head took what it wanted, and nothing was wrong.
-int Finish(Outcome outcome, GatherWriter& writer, const ByteSource& in, const ByteSink& out,
+int Finish(PassEnd outcome, GatherWriter& writer, const ByteSource& in, const ByteSink& out,
            std::ostream& err) {
-  if (outcome == Outcome::WriteFailed || !writer.Flush()) {
+  if (outcome == PassEnd::WriteFailed || !writer.Flush()) {
     if (!out.ReaderGone()) {
       ReportStreamFailure("cannot write standard output", out.FailureReason(), err);
     }
     return kExitLineFailed;
   }
-  if (outcome == Outcome::ReadFailed) {
+  if (outcome == PassEnd::ReadFailed) {
     ReportStreamFailure("cannot read standard input", in.FailureReason(), err);
     return kExitLineFailed;
   }
-  return outcome == Outcome::AllDone ? kExitSuccess : kExitLineFailed;
+  // A refused line and changed input were told as they were found.
+  return outcome == PassEnd::AllDone ? kExitSuccess : kExitLineFailed;
 }
 
 }  // namespace
@@ -182,21 +78,24 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
   }
   // One generator for the whole run, so that a seed repeats every line's draws.
   SeededRandom random(options.seed ? *options.seed : SeededRandom::ClockSeed());
-  RunMaker runs;
-  const LineColorer colorer{
-      *settings, format, options.maxBytes,
-      random,    runs,   options.escape && RefusesMarkupToEscape(format.format)};
+  const LineRules rules{*settings,
+                        format,
+                        random,
+                        options.maxBytes,
+                        options.maxLineBytes,
+                        options.escape && RefusesMarkupToEscape(format.format),
+                        options.acrossLines};
   // A markup that must fit in --max-bytes is measured whole before it is written.
   GatherWriter writer(out, !options.maxBytes, {buffering.handOnBytes, buffering.flushBytes});
-  Outcome outcome = Outcome::AllDone;
+  PassEnd outcome = PassEnd::AllDone;
   if (options.acrossLines) {
-    outcome = TransformAcrossLines(options, *settings, format, random, in, writer, buffering, err);
-  } else if (options.text) {
-    outcome = TransformArgument(colorer, writer, *options.text, options.maxLineBytes, err);
+    outcome = ColorAcrossLines(in, buffering.blockBytes, rules, writer, err);
   } else {
+    EachLineRuns runs(*settings, random);
+    LineStep step(rules, runs, writer, err);
     try {
-      LineReader reader(in, options.maxLineBytes, buffering.blockBytes);
-      outcome = TransformLines(colorer, reader, writer, options.maxLineBytes, err);
+      outcome = options.text ? TransformArgument(step, *options.text)
+                             : TransformLines(step, in, buffering.blockBytes);
     } catch (const std::bad_alloc&) {
       Report(err, 0, "not enough memory to read standard input");
       return kExitLineFailed;

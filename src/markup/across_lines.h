@@ -25,6 +25,8 @@ class AcrossLinesColorer {
   // InvalidText, and std::length_error when the lines hold more characters than were laid out;
   // a refused line takes no place.
   std::span<const ColoredRun> Next(std::string_view line);
+  // Whether the lines so far took every character's place that was laid out.
+  bool AllPlaced() const { return position_ == total_; }
 
  private:
   Mode mode_;

@@ -1,0 +1,132 @@
+// The line step: the checks a line passes before and while it is coloured, and the words that
+// tell why one was refused.
+
+#include "cli/line_pipeline.h"
+
+#include <new>
+#include <ostream>
+#include <stdexcept>
+
+#include "cli/message_text.h"
+#include "cli/usage.h"
+#include "markup/markup_in_text.h"
+#include "markup/size_budget.h"
+
+namespace tamrela::cli {
+
+void Report(std::ostream& err, std::size_t lineNumber, std::string_view problem) {
+  err << kProgramName << ": ";
+  if (lineNumber != 0) err << "line " << lineNumber << ": ";
+  err << problem << '\n';
+}
+
+std::string TooLongProblem(std::size_t maxLineBytes) {
+  return "text is longer than --max-line-bytes " + std::to_string(maxLineBytes) + " bytes";
+}
+
+std::string MarkupRefusal(const LineRules& rules, std::string_view text) {
+  if (!rules.refuseMarkup) return {};
+  const std::optional<MarkupInText> markup = FindUnescapableMarkup(rules.format.format, text);
+  if (!markup) return {};
+  return "text holds " + Quoted(markup->form) + " at byte offset " +
+         std::to_string(markup->offset) + ", which " +
+         std::string(InfoOf(rules.format.format).name) +
+         " reads as markup and cannot escape (--escape)";
+}
+
+void LineStep::AppendMarkupOf(std::string_view text) {
+  if (rules_.maxBytes) {
+    AppendMarkupWithin(writer_.markup(), text, rules_.settings, rules_.format, *rules_.maxBytes,
+                       rules_.random);
+  } else {
+    AppendMarkup(writer_.markup(), runs_.Next(text), rules_.settings.style(), rules_.format);
+  }
+}
+
+// Why the engine refused `text`, in plain words; called while the engine's exception is being
+// handled, which it rethrows when it is not a refusal of the text.
+std::string LineStep::WhyRefused(std::string_view text) const {
+  try {
+    throw;
+  } catch (const TextTooShort& e) {
+    return "text has " + CountOf(CountCharacters(text), "character") + ", mode " +
+           std::string(ModeName(rules_.settings.mode())) + " needs at least " +
+           std::to_string(e.minimum());
+  } catch (const InvalidText& e) {
+    return "text is not valid UTF-8 at byte offset " + std::to_string(e.byteOffset());
+  } catch (const MarkupTooLong& e) {
+    return "markup needs at least " + std::to_string(e.needed()) +
+           " bytes, more than --max-bytes " + std::to_string(rules_.maxBytes.value_or(0));
+  } catch (const std::bad_alloc&) {
+    // The runs of a huge line may not fit beside the line itself; the lines after it may.
+    return "text is too long to colour in the memory left";
+  }
+}
+
+LineStep::Outcome LineStep::Color(std::string_view text, std::size_t lineNumber, bool endsWithCr) {
+  const GatherWriter::Mark mark = writer_.mark();
+  std::string problem;
+  Outcome outcome = Outcome::Written;
+  try {
+    problem = MarkupRefusal(rules_, text);
+    if (problem.empty() && !text.empty()) AppendMarkupOf(text);
+  } catch (const InputChangedError&) {
+    writer_.TakeBack(mark);
+    return Outcome::InputChanged;
+  } catch (...) {
+    problem = WhyRefused(text);
+  }
+  if (!problem.empty()) {
+    // The engine refuses a text before it writes any markup for it; only running out of
+    // memory can stop it part way. What is gathered of the line is dropped; should some of a
+    // huge line's markup have gone out already, the line ends where it stopped.
+    writer_.TakeBack(mark);
+    Report(err_, lineNumber, problem);
+    outcome = Outcome::Refused;
+  }
+  if (endsWithCr && rules_.keepCrLf) writer_.markup() += '\r';
+  writer_.EndLine();
+  return outcome;
+}
+
+void LineStep::Skip(std::size_t lineNumber, std::string_view problem) {
+  Report(err_, lineNumber, problem);
+  writer_.EndLine();
+}
+
+PassEnd ColorEachLine(LineReader& reader, LineStep& step) {
+  GatherWriter& writer = step.writer();
+  reader.LendTo(writer);
+  bool refused = false;
+  for (;;) {
+    switch (reader.Next()) {
+      case LineReader::Event::Line: {
+        const LineStep::Outcome outcome =
+            step.Color(reader.line(), reader.lineNumber(), reader.endsWithCr());
+        if (outcome == LineStep::Outcome::InputChanged) return PassEnd::InputChanged;
+        refused = outcome == LineStep::Outcome::Refused || refused;
+        break;
+      }
+      case LineReader::Event::TooLong:
+        step.Skip(reader.lineNumber(), TooLongProblem(step.rules().maxLineBytes));
+        refused = true;
+        break;
+      case LineReader::Event::OutOfMemory:
+        step.Skip(reader.lineNumber(), "text is too long to hold in the memory left");
+        refused = true;
+        break;
+      case LineReader::Event::NeedInput:
+        // Writing out first gives a line typed at a terminal its markup at once, and lets the
+        // reader move its buffer without the writer copying what it still had to write.
+        if (!writer.Flush()) return PassEnd::WriteFailed;
+        if (!reader.Fill()) return PassEnd::ReadFailed;
+        break;
+      case LineReader::Event::End:
+        if (!writer.Flush()) return PassEnd::WriteFailed;
+        return refused ? PassEnd::SomeRefused : PassEnd::AllDone;
+    }
+    if (writer.failed()) return PassEnd::WriteFailed;
+  }
+}
+
+}  // namespace tamrela::cli
