@@ -115,6 +115,7 @@ LineReader::Event LineReader::Next() {
     if (pending == 0) return Event::End;
     // A last line without a line end is taken as it is, a trailing CR included.
     line_ = std::string_view(bytes + begin_, pending);
+    endsWithCr_ = false;
     begin_ = scan_ = end_;
     ++lineNumber_;
     return pending > maxLineBytes_ ? Event::TooLong : Event::Line;
