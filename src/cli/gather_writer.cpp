@@ -22,7 +22,7 @@ GatherWriter::Loan::~Loan() {
   writer_.EndLoan();
 }
 
-GatherWriter::GatherWriter(ByteSink& sink, bool handOnText, Sizes sizes)
+GatherWriter::GatherWriter(ByteSink& sink, bool handOnText, const Buffering& sizes)
     : sink_(sink), sizes_(sizes) {
   if (handOnText) markup_ = MarkupBuffer(Spill, this, sizes_.handOnBytes, sizes_.flushBytes);
   // Room for a batch and one more line's tags, so that the steady state allocates nothing.

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/buffering.h"
 #include "cli/byte_streams.h"
 #include "markup/markup_buffer.h"
 
@@ -19,15 +20,11 @@ namespace tamrela::cli {
 
 class GatherWriter {
  public:
-  struct Sizes {
-    std::size_t handOnBytes = 4096;       // text stretches this long or longer are not copied
-    std::size_t flushBytes = 256 * 1024;  // gathered markup this large is written out
-  };
-
-  // With `handOnText` false, all markup is copied and a line is written only once it is whole,
-  // so that it can be measured or taken back until then.
-  GatherWriter(ByteSink& sink, bool handOnText, Sizes sizes);
-  GatherWriter(ByteSink& sink, bool handOnText) : GatherWriter(sink, handOnText, Sizes{}) {}
+  // Text stretches of sizes.handOnBytes or more are written from where they are, when they are
+  // lent; gathered markup of sizes.flushBytes is written out. With `handOnText` false, all
+  // markup is copied and a line is written only once it is whole, so that it can be measured or
+  // taken back until then.
+  GatherWriter(ByteSink& sink, bool handOnText, const Buffering& sizes = {});
   GatherWriter(const GatherWriter&) = delete;
   GatherWriter& operator=(const GatherWriter&) = delete;
 
@@ -77,7 +74,7 @@ class GatherWriter {
   void EndLoan();
 
   ByteSink& sink_;
-  Sizes sizes_;
+  Buffering sizes_;
   MarkupBuffer markup_;
   // A text stretch written after the first `after` bytes of the markup buffer.
   struct HandedOn {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "cli/buffering.h"
 #include "cli/byte_streams.h"
 #include "cli/gather_writer.h"
 
@@ -53,7 +54,7 @@ class LineReader {
 
   // `maxLineBytes` is the longest line, without its line end, that is handed out.
   LineReader(ByteSource& source, std::size_t maxLineBytes,
-             std::size_t blockBytes = kDefaultBlockBytes);
+             std::size_t blockBytes = Buffering{}.blockBytes);
   // The lines of bytes held whole, which the reader takes; it never needs input.
   LineReader(HeldBytes held, std::size_t maxLineBytes);
   LineReader(const LineReader&) = delete;
@@ -80,8 +81,6 @@ class LineReader {
   std::size_t lineNumber() const { return lineNumber_; }
   // The bytes the buffer holds room for.
   std::size_t capacity() const { return capacity_; }
-
-  static constexpr std::size_t kDefaultBlockBytes = std::size_t{1} << 20;
 
  private:
   struct Free {

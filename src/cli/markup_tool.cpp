@@ -86,7 +86,7 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
                         options.escape && RefusesMarkupToEscape(format.format),
                         options.acrossLines};
   // A markup that must fit in --max-bytes is measured whole before it is written.
-  GatherWriter writer(out, !options.maxBytes, {buffering.handOnBytes, buffering.flushBytes});
+  GatherWriter writer(out, !options.maxBytes, buffering);
   PassEnd outcome = PassEnd::AllDone;
   if (options.acrossLines) {
     outcome = ColorAcrossLines(in, buffering.blockBytes, rules, writer, err);

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <iosfwd>
 
+#include "cli/buffering.h"
 #include "cli/tool_options.h"
 
 namespace tamrela::cli {
@@ -17,13 +18,6 @@ class ByteSource;
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitLineFailed = 1;  // a line could not be transformed, or a stream failed
 inline constexpr int kExitBadUsage = 2;    // a bad option or option value
-
-// How the input is read and the markup gathered; small sizes let tests reach every boundary.
-struct Buffering {
-  std::size_t blockBytes = std::size_t{1} << 20;  // read at once, and the buffer's first size
-  std::size_t handOnBytes = 4096;                 // text stretches written from the input
-  std::size_t flushBytes = 256 * 1024;            // gathered markup written out at once
-};
 
 // What --colors auto stands for: 24-bit colour, unless the output is a terminal whose COLORTERM
 // (null when unset) is neither "truecolor" nor "24bit", then the 256-colour palette.

@@ -1,0 +1,16 @@
+#pragma once
+
+// The sizes the tool reads and writes in, in one place: the reader, the writer and the run take
+// them from here, and tests make them small to reach every boundary.
+
+#include <cstddef>
+
+namespace tamrela::cli {
+
+struct Buffering {
+  std::size_t blockBytes = std::size_t{1} << 20;  // read at once, and the buffer's first size
+  std::size_t handOnBytes = 4096;                 // text stretches written from the input
+  std::size_t flushBytes = 256 * 1024;            // gathered markup written out at once
+};
+
+}  // namespace tamrela::cli
