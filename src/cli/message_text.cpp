@@ -2,6 +2,7 @@
 
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
@@ -23,16 +24,9 @@ std::string Escaped(const char* format, unsigned value) {
 std::string Printed(std::string_view text, char quote) {
   std::string printed;
   printed.reserve(text.size());
-  const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
-  for (int32_t at = 0; at < length;) {
-    const int32_t start = at;
-    UChar32 c = 0;
-    U8_NEXT(text.data(), at, length, c);
+  ForEachCodePoint(text, [&](std::int32_t c, std::string_view bytes) {
     if (c < 0) {
-      for (int32_t k = start; k < at; ++k) {
-        printed +=
-            Escaped("\\x%02X", static_cast<unsigned char>(text[static_cast<std::size_t>(k)]));
-      }
+      for (const char byte : bytes) printed += Escaped("\\x%02X", static_cast<unsigned char>(byte));
     } else if (c < 0x80 && ActsOnTheTerminal(c)) {
       printed += Escaped("\\x%02X", static_cast<unsigned>(c));
     } else if (ActsOnTheTerminal(c)) {
@@ -41,14 +35,28 @@ std::string Printed(std::string_view text, char quote) {
       printed += '\\';
       printed += static_cast<char>(c);
     } else {
-      printed.append(
-          text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
+      printed += bytes;
     }
-  }
+  });
   return printed;
 }
 
 }  // namespace
+
+void ForEachCodePoint(std::string_view text,
+                      const std::function<void(std::int32_t, std::string_view)>& visit) {
+  const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+  for (int32_t at = 0; at < length;) {
+    const int32_t start = at;
+    UChar32 c = 0;
+    U8_NEXT(text.data(), at, length, c);
+    visit(c, text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
+  }
+}
+
+std::string CharacterWithCode(std::string_view bytes, std::int32_t c) {
+  return Quoted(bytes) + Escaped(" (U+%04X)", static_cast<unsigned>(c));
+}
 
 std::string Printable(std::string_view text) {
   return Printed(text, '\0');

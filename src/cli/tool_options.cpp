@@ -1,12 +1,16 @@
 #include "cli/tool_options.h"
 
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -16,6 +20,7 @@
 #include "cli/usage.h"
 #include "markup/color_names.h"
 #include "markup/formats.h"
+#include "markup/palette_mode.h"
 
 namespace tamrela::cli {
 namespace {
@@ -78,11 +83,28 @@ std::string DefaultStopList(const ModeTraits& traits) {
   return Joined(stops) + " in mode " + std::string(traits.name);
 }
 
+// The first letter of `item` from another script than the Latin, quoted with its code point, or
+// nothing: a Cyrillic or Greek letter that looks like a Latin one, as in "rеd", is otherwise
+// hard to see in a message.
+std::string ForeignLetter(std::string_view item) {
+  std::string found;
+  ForEachCodePoint(item, [&found](std::int32_t c, std::string_view bytes) {
+    UErrorCode status = U_ZERO_ERROR;
+    if (found.empty() && c > 0 && u_isalpha(c) && uscript_getScript(c, &status) != USCRIPT_LATIN) {
+      found = CharacterWithCode(bytes, c);
+    }
+  });
+  return found;
+}
+
 // What is wrong with one colour of a list, or nothing when it is a colour.
 std::string ColorProblem(std::string_view item) {
   if (ParseColor(item)) return {};
   if (item.find_first_not_of(" \t") == std::string_view::npos) {
     return "a colour is missing between two commas; put a list with spaces in quotes";
+  }
+  if (const std::string letter = ForeignLetter(item); !letter.empty()) {
+    return Quoted(item) + " is not a colour: it holds " + letter + ", which is not a Latin letter";
   }
   std::string message = Quoted(item) +
                         " is not a colour: write RRGGBB, #RRGGBB, RGB, #RGB or a CSS colour name "
@@ -124,27 +146,31 @@ std::optional<Number> ReadDecimal(std::string_view text) {
   return value;
 }
 
+// A whole number in decimal digits, rewritten plainly for CLI11 to read. A refusal names the
+// option's own `range`, which the engine checks where the number's type does not.
 template <typename Number>
-std::string NotADecimal(std::string_view text) {
-  return Quoted(text) + " is not a whole number 0.." +
-         std::to_string(std::numeric_limits<Number>::max()) + " in decimal digits";
-}
-
-template <typename Number>
-CLI::Validator DecimalNumber() {
+CLI::Validator DecimalNumber(std::string range) {
   return CLI::Validator(
-      [](std::string& input) -> std::string {
-        Number value = 0;
-        const char* end = input.data() + input.size();
-        const auto [stop, error] = std::from_chars(input.data(), end, value);
-        if (input.empty() || error != std::errc{} || stop != end || input.front() == '-') {
-          return Quoted(input) + " is not a whole number 0.." +
-                 std::to_string(std::numeric_limits<Number>::max()) + " in decimal digits";
-        }
-        input = std::to_string(value);
+      [range = std::move(range)](std::string& input) -> std::string {
+        const std::optional<Number> value = ReadDecimal<Number>(input);
+        if (!value) return Quoted(input) + " is not a whole number " + range + " in decimal digits";
+        input = std::to_string(*value);
         return {};
       },
       "");
+}
+
+// Every value a `Number` holds: "0..18446744073709551615".
+template <typename Number>
+std::string EveryValue() {
+  return "0.." + std::to_string(std::numeric_limits<Number>::max());
+}
+
+// The limits any mode takes, "1..20"; the engine holds each limit to its mode's own range.
+std::string AnyModesLimits() {
+  int most = 1;
+  for (const ModeTraits& traits : kModeTable) most = std::max(most, traits.maxLimit);
+  return "1.." + std::to_string(most);
 }
 
 // A comma-separated list whose items each pass `item`, which may rewrite them. An empty item is
@@ -211,13 +237,14 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
                  "(default " +
                      std::to_string(MarkupRequest{}.scheme) + ")")
       ->type_name("N")
-      ->transform(DecimalNumber<int>());
+      ->transform(DecimalNumber<int>(std::to_string(kRandomScheme) + ".." +
+                                     std::to_string(kSpectrumSchemes)));
   AddListOption(app, "--stops", options.stops, ColorCode(),
                 "Colour stops, one per colour of the mode, 2..32 for mode gradient, between "
                 "commas: RRGGBB, #RRGGBB, RGB, #RGB or a CSS colour name such as red (default " +
                     EachGradientMode(DefaultStopList, "; ", "; ") + ")")
       ->type_name("COLOURS");
-  AddListOption(app, "--limits", options.limits, DecimalNumber<int>(),
+  AddListOption(app, "--limits", options.limits, DecimalNumber<int>(AnyModesLimits()),
                 "Most colours of each transition: " + EachGradientMode(LimitRange, ", ", " or ") +
                     "; mode gradient takes one per transition or one for all (default the "
                     "largest)")
@@ -263,13 +290,26 @@ void AddFormatOptions(CLI::App& app, ToolOptions& options) {
       ->needs(pattern);
 }
 
+// The value of a switch given as --bold=VALUE: the words and numbers CLI11 reads as on or off.
+CLI::Validator SwitchValue() {
+  return CLI::Validator(
+      [](const std::string& input) -> std::string {
+        bool on = false;
+        if (CLI::detail::lexical_cast(input, on)) return {};
+        return Quoted(input) +
+               " is not a switch value; switch values: true, false, yes, no, on, off, 1, 0";
+      },
+      "");
+}
+
 // How the markup of a format is held to the text and to its reader: escaping, terminal colours
 // and a byte budget.
 void AddWritingOptions(CLI::App& app, ToolOptions& options) {
   app.add_flag("--escape", options.escape,
                "Keep the text from acting as markup: font writes &, < and > as &amp;, &lt; and "
                "&gt;; bbcode and legacy, which cannot escape, refuse a line holding their tags "
-               "or codes; html, ansi and minimessage always escape");
+               "or codes; html, ansi and minimessage always escape")
+      ->check(SwitchValue());
   app.add_option("--colors", options.colors,
                  "Ansi format: the colours the terminal shows, truecolor (24-bit), 256 or 16, "
                  "each colour the palette's nearest in OKLab; auto is truecolor unless writing "
@@ -286,7 +326,7 @@ void AddWritingOptions(CLI::App& app, ToolOptions& options) {
                  "Fit each line's markup in N bytes, lowering the limits of a gradient as far "
                  "as needed; a line that cannot fit is refused")
       ->type_name("N")
-      ->transform(DecimalNumber<std::size_t>());
+      ->transform(DecimalNumber<std::size_t>(EveryValue<std::size_t>()));
 }
 
 void AddStyleOptions(CLI::App& app, ToolOptions& options) {
@@ -301,14 +341,12 @@ void AddStyleOptions(CLI::App& app, ToolOptions& options) {
            }
            options.writeSize = lower != "none";
            if (!options.writeSize) return;
-           int size = 0;
-           const char* end = value.data() + value.size();
-           const auto [stop, error] = std::from_chars(value.data(), end, size);
-           if (value.empty() || error != std::errc{} || stop != end || value.front() == '-') {
+           const std::optional<int> size = ReadDecimal<int>(value);
+           if (!size) {
              throw CLI::ValidationError(
                  "--size", Quoted(value) + " is not a font size " + sizes + " or none");
            }
-           options.style.size = size;
+           options.style.size = *size;
          },
          "Font size " + sizes + ", or none to leave the size out of every format (default " +
              std::to_string(options.style.size) + ")")
@@ -318,9 +356,73 @@ void AddStyleOptions(CLI::App& app, ToolOptions& options) {
                      "); the font format writes face=\"\" for none unless --size none")
       ->type_name("NAME");
   app.add_flag("--italic,!--no-italic", options.style.italic,
-               std::string("Italic (default ") + (options.style.italic ? "on" : "off") + ")");
+               std::string("Italic (default ") + (options.style.italic ? "on" : "off") + ")")
+      ->check(SwitchValue());
   app.add_flag("--bold,!--no-bold", options.style.bold,
-               std::string("Bold (default ") + (options.style.bold ? "on" : "off") + ")");
+               std::string("Bold (default ") + (options.style.bold ? "on" : "off") + ")")
+      ->check(SwitchValue());
+}
+
+// The random seed, the text, and how standard input is read.
+void AddInputOptions(CLI::App& app, ToolOptions& options) {
+  app.add_option("--seed", options.seed,
+                 "Seed of the random generator, so that random colours repeat "
+                 "(default from the clock)")
+      ->type_name("N")
+      ->transform(DecimalNumber<std::uint64_t>(EveryValue<std::uint64_t>()));
+  app.add_option("--max-line-bytes", options.maxLineBytes,
+                 "Refuse a line of more than N bytes, line end aside, and skip the rest of it "
+                 "without storing it (default " +
+                     std::to_string(kDefaultMaxLineBytes) + ", 1 GiB)")
+      ->type_name("N")
+      ->transform(DecimalNumber<std::size_t>(EveryValue<std::size_t>()));
+  auto* text = app.add_option("TEXT", options.text,
+                              "Text to colour; without it each line of standard input is coloured");
+  app.add_flag("--across-lines", options.acrossLines,
+               "Colour all of standard input as one text, characters counted over the lines, "
+               "each line's markup complete on its own; a regular file is read twice, other "
+               "input is held in memory, at most --max-line-bytes of it")
+      ->excludes(text)
+      ->excludes("--max-bytes")
+      ->check(SwitchValue());
+}
+
+// "--stops #f00,#00f" unquoted reaches the tool as "--stops" alone, the shell taking the rest of
+// the line for a comment: only stops that end the command line can have lost colours so.
+void NoteWhereTheStopsEnd(CLI::App& app, ToolOptions& options) {
+  app.callback([&app, &options] {
+    const std::vector<CLI::Option*>& order = app.parse_order();
+    options.stopsEndTheLine = !order.empty() && order.back() == app.get_option("--stops");
+  });
+}
+
+// A second --mode or --bold is refused rather than put in place of the first, which a script
+// would never see. CLI11 takes the last of a flag unless told otherwise; help and version act
+// at once.
+void GiveEachOptionOnce(CLI::App& app) {
+  for (CLI::Option* option : app.get_options()) {
+    if (option != app.get_help_ptr() && option != app.get_version_ptr()) {
+      option->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    }
+  }
+}
+
+// Writes the help or the version that `request` asks for. They must reach their reader: a script
+// would take a cut one for whole. A reader that went away ends it quietly, as it does the markup.
+int WriteHelpOrVersion(const CLI::App& app, const CLI::ParseError& request, std::ostream& out,
+                       std::ostream& err) {
+  // Made first, so that errno after the write is the write's own.
+  std::ostringstream text;
+  app.exit(request, text, err);
+  errno = 0;
+  out << text.str() << std::flush;
+  const int error = errno;
+  if (out) return kExitSuccess;
+  if (error != EPIPE) {
+    err << kProgramName << ": cannot write standard output"
+        << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
+  }
+  return kExitLineFailed;
 }
 
 }  // namespace
@@ -343,25 +445,9 @@ void SetupOptions(CLI::App& app, ToolOptions& options) {
   AddStyleOptions(app, options);
   AddFormatOptions(app, options);
   AddWritingOptions(app, options);
-  app.add_option("--seed", options.seed,
-                 "Seed of the random generator, so that random colours repeat "
-                 "(default from the clock)")
-      ->type_name("N")
-      ->transform(DecimalNumber<std::uint64_t>());
-  app.add_option("--max-line-bytes", options.maxLineBytes,
-                 "Refuse a line of more than N bytes, line end aside, and skip the rest of it "
-                 "without storing it (default " +
-                     std::to_string(kDefaultMaxLineBytes) + ", 1 GiB)")
-      ->type_name("N")
-      ->transform(DecimalNumber<std::size_t>());
-  auto* text = app.add_option("TEXT", options.text,
-                              "Text to colour; without it each line of standard input is coloured");
-  app.add_flag("--across-lines", options.acrossLines,
-               "Colour all of standard input as one text, characters counted over the lines, "
-               "each line's markup complete on its own; a regular file is read twice, other "
-               "input is held in memory, at most --max-line-bytes of it")
-      ->excludes(text)
-      ->excludes("--max-bytes");
+  AddInputOptions(app, options);
+  GiveEachOptionOnce(app);
+  NoteWhereTheStopsEnd(app, options);
 }
 
 std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* argv,
@@ -371,20 +457,10 @@ std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* ar
     app.parse(argc, argv);
     problem = LeftoverMessage(app);
   } catch (const CLI::ParseError& e) {
-    if (e.get_exit_code() != static_cast<int>(CLI::ExitCodes::Success)) {
-      problem = ParseErrorMessage(app, e);
-    } else {
-      errno = 0;
-      app.exit(e, out, err);
-      // The help or the version must reach its reader; a script would take a cut one for whole.
-      // A reader that went away ends it quietly, as it does the markup.
-      out.flush();
-      if (!out) {
-        if (errno != EPIPE) err << kProgramName << ": cannot write standard output\n";
-        return kExitLineFailed;
-      }
-      return kExitSuccess;
+    if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+      return WriteHelpOrVersion(app, e, out, err);
     }
+    problem = ParseErrorMessage(app, e);
   }
   if (problem.empty()) return std::nullopt;
   ReportUsageError(err, problem);
@@ -416,9 +492,8 @@ CheckedSettings CheckOptions(const ToolOptions& options) {
     return CheckSettings(BuildRequest(options));
   } catch (const InvalidSetting& e) {
     std::string message = OptionFor(e.setting()) + ": " + e.reason();
-    // "--stops #FF0000,#0000FF" unquoted reaches the tool as "--stops" alone: the shell takes
-    // the rest for a comment.
-    if (e.setting() == Setting::Stops && !options.stops.empty() &&
+    // Stops that end the line may have lost their last colours to a # comment.
+    if (e.setting() == Setting::Stops && options.stopsEndTheLine && !options.stops.empty() &&
         options.stops.size() < static_cast<std::size_t>(StopCount(options.mode))) {
       message += "; quote colours that start with #";
     }
@@ -434,8 +509,10 @@ OutputFormat CheckFormatOptions(const ToolOptions& options) {
       format.runTemplate.emplace(*options.runTemplate,
                                  options.templateEscape.value_or(TextEscape::None),
                                  options.separator.value_or(""));
-    } catch (const std::invalid_argument& e) {
-      throw std::invalid_argument(std::string("--template: ") + Printable(e.what()));
+    } catch (const InvalidTemplate& e) {
+      const bool separator = e.part() == InvalidTemplate::Part::Separator;
+      throw std::invalid_argument((separator ? "--separator: " : "--template: ") +
+                                  Printable(e.what()));
     }
   }
   if (options.escape && format.runTemplate) {

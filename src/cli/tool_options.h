@@ -46,6 +46,8 @@ struct ToolOptions {
   std::optional<std::size_t> maxBytes{};           // the most bytes a line's markup may take
   std::size_t maxLineBytes{kDefaultMaxLineBytes};  // longer input lines are refused unread
   bool acrossLines{false};                         // colour all of standard input as one text
+  // --stops came last: a colour after it that starts with # may have been cut as a comment.
+  bool stopsEndTheLine{false};
 };
 
 // Binds the tool's options and its TEXT argument to `options`.

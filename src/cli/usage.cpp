@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <ostream>
+#include <ranges>
 
 #include "cli/message_text.h"
 #include "cli/tool_options.h"
@@ -172,6 +173,24 @@ std::vector<std::string> OptionNameList(const CLI::App& app) {
   return names;
 }
 
+// The option that CLI11's message `what` starts with, as in "--mode: ...", or null.
+const CLI::Option* OptionNamedIn(const CLI::App& app, std::string_view what) {
+  for (const CLI::Option* option : app.get_options()) {
+    if (what.starts_with(option->get_name() + ":")) return option;
+  }
+  return nullptr;
+}
+
+// "--mode is given twice", a switch named by both its forms: "--bold/--no-bold is given 3 times".
+std::string GivenTooOften(const CLI::Option& option) {
+  std::string names;
+  for (const std::string& name : option.get_lnames()) {
+    names += (names.empty() ? "--" : "/--") + name;
+  }
+  const std::size_t count = option.count();
+  return names + " is given " + (count == 2 ? std::string("twice") : CountOf(count, "time"));
+}
+
 }  // namespace
 
 std::size_t HelpWidth() {
@@ -219,13 +238,13 @@ std::string NearestName(std::string_view word, const std::vector<std::string>& n
 
 std::string ParseErrorMessage(const CLI::App& app, const CLI::Error& error) {
   const std::string what = error.what();
-  if (error.get_name() == "ArgumentMismatch") {
-    for (const std::string& name : OptionNameList(app)) {
-      if (!what.starts_with(name + ":")) continue;
-      std::string message = name + " needs a value";
-      if (name == "--stops") message += "; quote colours that start with #";
-      return message;
-    }
+  const CLI::Option* option = OptionNamedIn(app, what);
+  if (error.get_name() == "ArgumentMismatch" && option != nullptr) {
+    if (option->count() > 1) return GivenTooOften(*option);
+    // An option short of its value ends the arguments, where a # comment may have been cut off.
+    std::string message = option->get_name() + " needs a value";
+    if (option->get_name() == "--stops") message += "; quote colours that start with #";
+    return message;
   }
   if (error.get_name() == "ExcludesError") {
     const std::size_t between = what.find(" excludes ");
@@ -238,9 +257,11 @@ std::string ParseErrorMessage(const CLI::App& app, const CLI::Error& error) {
 }
 
 std::string LeftoverMessage(const CLI::App& app) {
-  const std::vector<std::string> left = app.remaining();
-  if (left.empty()) return {};
-  for (const std::string& word : left) {
+  std::vector<std::string> left = app.remaining();
+  // CLI11 keeps the "--" that ends the options among the words it leaves; the words after it are
+  // texts, such as "-hello", whatever they start with.
+  const auto texts = std::ranges::find(left, "--");
+  for (const std::string& word : std::ranges::subrange(left.begin(), texts)) {
     if (word.size() < 2 || word.front() != '-') continue;
     const std::string name = word.substr(0, word.find('='));
     std::string message = "unknown option " + Quoted(name);
@@ -248,6 +269,8 @@ std::string LeftoverMessage(const CLI::App& app) {
     if (!nearest.empty()) message += "; did you mean " + nearest + "?";
     return message;
   }
+  if (texts != left.end()) left.erase(texts);
+  if (left.empty()) return {};
   std::vector<std::string> words = app.get_option("TEXT")->results();
   words.insert(words.end(), left.begin(), left.end());
   std::string list;

@@ -423,18 +423,17 @@ const Dialect kLegacyDialect = {.bold = {"&l", ""},
 
 namespace {
 
-// How one markup is written: the format's dialect, or the user's pattern, with the choices that
-// the output format makes for it.
+// How one markup is written in the format's dialect, with the choices that the output format
+// makes for it.
 struct Writing {
   explicit Writing(const OutputFormat& format)
       : dialect(*InfoOf(format.format).dialect),
         text(format.escapeText ? dialect.escapedText : dialect.text),
-        merges(format.runTemplate || dialect.mergesRuns),
-        colorsHaveNoEnd(!format.runTemplate && dialect.colorsHaveNoEnd),
+        merges(dialect.mergesRuns),
+        colorsHaveNoEnd(dialect.colorsHaveNoEnd),
         // Only terminal colours are taken from a palette.
-        palette(!format.runTemplate && dialect.color == AppendTerminalColor
-                    ? format.terminalColors
-                    : TerminalColors::TrueColor) {}
+        palette(dialect.color == AppendTerminalColor ? format.terminalColors
+                                                     : TerminalColors::TrueColor) {}
 
   const Dialect& dialect;
   TextWriter text;
@@ -564,18 +563,37 @@ void ForEachStretch(std::span<const ColoredRun> runs, Writing& writing, Write wr
   }
 }
 
-void AppendTemplated(MarkupBuffer& out, std::span<const ColoredRun> runs, Writing& writing,
+// The colour a template writes the first run in: the first coloured run's, or black in a text
+// with no coloured run at all (spaces alone in the spectrum mode), which shows nothing anyway.
+Rgb FirstTemplateColor(std::span<const ColoredRun> runs) {
+  const auto colored = std::ranges::find_if(
+      runs, [](const ColoredRun& run) { return run.color && !run.text.empty(); });
+  return colored == runs.end() ? Rgb{} : *colored->color;
+}
+
+// Every run through the pattern, so that the markup is only instances of it between separators,
+// as data that is read back needs. A run without a colour (a space of the spectrum mode) takes
+// the colour of the run before it and so joins that run's instance: the space stays with the
+// word it follows. Runs before the first coloured one take its colour and join it.
+void AppendTemplated(MarkupBuffer& out, std::span<const ColoredRun> runs,
                      const RunTemplate& pattern) {
+  Rgb color = FirstTemplateColor(runs);
   bool first = true;
-  ForEachStretch(runs, writing, [&](std::span<const ColoredRun> stretch) {
+  for (std::size_t k = 0; k < runs.size();) {
+    if (runs[k].text.empty()) {
+      ++k;
+      continue;
+    }
+    color = runs[k].color.value_or(color);
+    const std::size_t end =
+        SameColorEnd(runs, k, [&](const std::optional<Rgb>& next, const std::optional<Rgb>&) {
+          return next.value_or(color) == color;
+        });
     if (!first) out += pattern.separator();
     first = false;
-    if (stretch.front().color) {
-      pattern.Append(out, *stretch.front().color, stretch);
-    } else {
-      for (const ColoredRun& run : stretch) pattern.AppendBare(out, run.text);
-    }
-  });
+    pattern.Append(out, color, runs.subspan(k, end - k));
+    k = end;
+  }
 }
 
 // Room for the whole markup at once, unless long text is handed on rather than buffered.
@@ -589,29 +607,33 @@ void ReserveFor(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontS
   }
 }
 
-// A pattern is written into every line's markup: it must be UTF-8, and no control but tab may act
-// on what shows the markup.
-void CheckTemplateText(std::string_view pattern) {
-  const auto length = static_cast<int32_t>(std::min<std::size_t>(pattern.size(), INT32_MAX));
-  if (pattern.size() > static_cast<std::size_t>(length)) {
-    throw std::invalid_argument("template is too long");
+// A pattern and its separator are written into every line's markup: each must be UTF-8, and no
+// control but tab may act on what shows the markup. `part` names the text in the messages.
+void CheckTemplateText(std::string_view text, InvalidTemplate::Part part) {
+  const std::string name = part == InvalidTemplate::Part::Pattern ? "template" : "separator";
+  const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+  if (text.size() > static_cast<std::size_t>(length)) {
+    throw InvalidTemplate(part, name + " is too long");
   }
   for (int32_t at = 0; at < length;) {
     const int32_t start = at;
     UChar32 c = 0;
-    U8_NEXT(pattern.data(), at, length, c);
+    U8_NEXT(text.data(), at, length, c);
     if (c < 0) {
-      throw std::invalid_argument("template is not valid UTF-8 at byte offset " +
-                                  std::to_string(start));
+      throw InvalidTemplate(part,
+                            name + " is not valid UTF-8 at byte offset " + std::to_string(start));
     }
     if ((c < 0x20 && c != '\t') || (c >= 0x7F && c < 0xA0)) {
-      throw std::invalid_argument("template holds a control character at byte offset " +
-                                  std::to_string(start) + "; only tab may stand in it");
+      throw InvalidTemplate(part, name + " holds a control character at byte offset " +
+                                      std::to_string(start) + "; only tab may stand in it");
     }
   }
 }
 
 }  // namespace
+
+InvalidTemplate::InvalidTemplate(Part part, const std::string& message)
+    : std::invalid_argument(message), part_(part) {}
 
 // The placeholder at the start of `pattern`, which starts with '{', and its length in the pattern.
 std::pair<RunTemplate::Field, std::size_t> RunTemplate::Placeholder(std::string_view pattern) {
@@ -626,16 +648,19 @@ std::pair<RunTemplate::Field, std::size_t> RunTemplate::Placeholder(std::string_
     if (pattern.starts_with(name)) return {field, name.size()};
   }
   const std::size_t close = pattern.find('}');
-  if (close == std::string_view::npos)
-    throw std::invalid_argument("template has a '{' with no '}'");
-  throw std::invalid_argument("template has an unknown placeholder '" +
-                              std::string(pattern.substr(0, close + 1)) +
-                              "'; it knows {hex}, {r}, {g}, {b} and {text}");
+  if (close == std::string_view::npos) {
+    throw InvalidTemplate(InvalidTemplate::Part::Pattern, "template has a '{' with no '}'");
+  }
+  throw InvalidTemplate(InvalidTemplate::Part::Pattern,
+                        "template has an unknown placeholder '" +
+                            std::string(pattern.substr(0, close + 1)) +
+                            "'; it knows {hex}, {r}, {g}, {b} and {text}");
 }
 
 RunTemplate::RunTemplate(std::string_view pattern, TextEscape escape, std::string separator)
     : escape_(escape), separator_(std::move(separator)) {
-  CheckTemplateText(pattern);
+  CheckTemplateText(pattern, InvalidTemplate::Part::Pattern);
+  CheckTemplateText(separator_, InvalidTemplate::Part::Separator);
   std::string literal;
   const auto flush = [&] {
     if (!literal.empty()) pieces_.push_back({Field::Literal, std::move(literal)});
@@ -646,7 +671,7 @@ RunTemplate::RunTemplate(std::string_view pattern, TextEscape escape, std::strin
       literal += pattern.front();
       pattern.remove_prefix(2);
     } else if (pattern.front() == '}') {
-      throw std::invalid_argument("template has a '}' with no '{'");
+      throw InvalidTemplate(InvalidTemplate::Part::Pattern, "template has a '}' with no '{'");
     } else if (pattern.front() != '{') {
       literal += pattern.front();
       pattern.remove_prefix(1);
@@ -680,13 +705,14 @@ void RunTemplate::Append(MarkupBuffer& out, const Rgb& color,
         AppendDecimal(out, color.blue);
         break;
       case Field::Text:
-        for (const ColoredRun& run : runs) AppendBare(out, run.text);
+        for (const ColoredRun& run : runs) AppendText(out, run.text);
         break;
     }
   }
 }
 
-void RunTemplate::AppendBare(MarkupBuffer& out, std::string_view text) const {
+// Appends `text` as {text} stands for it, escaped as the template says.
+void RunTemplate::AppendText(MarkupBuffer& out, std::string_view text) const {
   switch (escape_) {
     case TextEscape::None:
       return out.AppendText(text);
@@ -706,8 +732,8 @@ void CheckFormatStyle(const OutputFormat& format, const FontStyle& style) {
 
 void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style,
                   const OutputFormat& format) {
+  if (format.runTemplate) return AppendTemplated(out, runs, *format.runTemplate);
   Writing writing(format);
-  if (format.runTemplate) return AppendTemplated(out, runs, writing, *format.runTemplate);
   const Dialect& dialect = writing.dialect;
   ReserveFor(out, runs, style);
   if (!dialect.styleAfterEachColor) OpenStyle(out, dialect, style);

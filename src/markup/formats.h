@@ -102,21 +102,32 @@ static_assert(
 // string or for HTML text and attribute values.
 enum class TextEscape { None, Json, Html };
 
-// A pattern written once per coloured run: {hex} (RRGGBB), {r}, {g}, {b} (decimal) and {text}
-// are replaced, {{ and }} stand for single braces. Bare runs are written as their text alone,
-// escaped as {text} is. Neighbouring runs of one colour are written as one. The separator goes
-// between two runs as written, never after the last.
+// What RunTemplate refuses, and in which of its texts: the pattern or the separator.
+class InvalidTemplate : public std::invalid_argument {
+ public:
+  enum class Part { Pattern, Separator };
+  InvalidTemplate(Part part, const std::string& message);
+  Part part() const { return part_; }
+
+ private:
+  Part part_;
+};
+
+// A pattern written once per run: {hex} (RRGGBB), {r}, {g}, {b} (decimal) and {text} are
+// replaced, {{ and }} stand for single braces. Every run goes through the pattern, so the markup
+// is only instances of it joined by the separator: a run without a colour takes the colour of
+// the run before it, or of the first coloured run when it comes first (black when no run has a
+// colour). Neighbouring runs of one colour are written as one. The separator goes between two
+// instances, never after the last.
 class RunTemplate {
  public:
-  // Throws std::invalid_argument for an unknown placeholder, an unpaired brace, bytes that are
-  // not UTF-8, or a control character other than tab.
+  // Throws InvalidTemplate for an unknown placeholder, an unpaired brace, or a pattern or
+  // separator that is not UTF-8 or holds a control character other than tab.
   explicit RunTemplate(std::string_view pattern, TextEscape escape = TextEscape::None,
                        std::string separator = {});
 
   // The pattern in `color`, {text} standing for the text of all of `runs`.
   void Append(MarkupBuffer& out, const Rgb& color, std::span<const ColoredRun> runs) const;
-  // Appends text of runs that have no colour.
-  void AppendBare(MarkupBuffer& out, std::string_view text) const;
   const std::string& separator() const { return separator_; }
 
  private:
@@ -126,6 +137,7 @@ class RunTemplate {
     std::string literal;
   };
   static std::pair<Field, std::size_t> Placeholder(std::string_view pattern);
+  void AppendText(MarkupBuffer& out, std::string_view text) const;
   std::vector<Piece> pieces_;
   TextEscape escape_ = TextEscape::None;
   std::string separator_;
@@ -148,7 +160,8 @@ struct OutputFormat {
 void CheckFormatStyle(const OutputFormat& format, const FontStyle& style);
 
 // Appends the runs in the format, wrapped in the parts of the style the format can show. Runs
-// with empty text are left out; a run without a colour is written as its text alone. Every
+// with empty text are left out; a run without a colour is written as its text alone, but for a
+// template, which gives it a colour (see RunTemplate). Every
 // format but font writes neighbouring runs of one colour as one run; font keeps a tag per run.
 // An empty face is left out of every format but the font format, whose element holds face=""
 // as the window writes it; with no size either, the font format leaves its element out.

@@ -100,7 +100,7 @@ TEST(CommandLineTest, MistakesAndAcceptedForms) {
        "tamrela-markup: --stops needs a value; quote colours that start with #\n" + kTry,
        ""},
       {"second stop lost to an unquoted #",
-       {"--stops", "ff0000", "Hi"},
+       {"--stops", "ff0000"},
        2,
        "tamrela-markup: --stops: mode 2 takes 2 colours, got 1; quote colours that start with #\n" +
            kTry,
@@ -164,8 +164,7 @@ TEST(CommandLineTest, MistakesAndAcceptedForms) {
       {"limit not a number",
        {"--limits", "ten", "Hi"},
        2,
-       "tamrela-markup: --limits: 'ten' is not a whole number 0..2147483647 in decimal digits\n" +
-           kTry,
+       "tamrela-markup: --limits: 'ten' is not a whole number 1..20 in decimal digits\n" + kTry,
        ""},
       {"blank colour",
        {"--stops", "red, ,blue", "Hi"},

@@ -126,10 +126,6 @@ TEST(MarkupToolTest, OptionsReachTheRequest) {
        [](auto& r) {
          r.style = {1, "Verdana", true, false};
        }},
-      {"the last of two flags wins",
-       {"--italic", "--no-italic", "--no-bold", "--bold"},
-       Mode::TwoColor,
-       same},
       {"text passed through", {"--mode", "2"}, Mode::TwoColor, same, {"a<b>&\"c"}},
   };
   for (const OptionCase& c : cases) {

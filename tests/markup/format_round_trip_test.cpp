@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -177,6 +178,19 @@ std::string RandomText(std::mt19937& random) {
 }
 
 // Neighbouring runs of one colour as one, as every format but font writes them.
+// A template gives a bare run the colour of the run before it, or of the first coloured run when
+// it comes first (black when there is none).
+std::vector<ReadRun> ColorBareRuns(std::vector<ReadRun> runs) {
+  const auto colored =
+      std::ranges::find_if(runs, [](const ReadRun& run) { return !run.code.empty(); });
+  std::string code = colored == runs.end() ? "000000" : colored->code;
+  for (ReadRun& run : runs) {
+    if (run.code.empty()) run.code = code;
+    code = run.code;
+  }
+  return runs;
+}
+
 std::vector<ReadRun> JoinSameColorRuns(const std::vector<ReadRun>& runs) {
   std::vector<ReadRun> joined;
   for (const ReadRun& run : runs) {
@@ -257,7 +271,7 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheFontMarkupsRuns) {
     OutputFormat pattern;
     pattern.runTemplate.emplace(kPattern);
     ASSERT_EQ(ReadBack(Format::Font, true, WriteMarkup(runs, kStyle, pattern)),
-              JoinSameColorRuns(expected));
+              JoinSameColorRuns(ColorBareRuns(expected)));
     ++checked;
   }
   EXPECT_GT(checked, 500);

@@ -18,6 +18,7 @@
 namespace tamrela {
 namespace {
 
+using ::testing::AllOf;
 using testing::FormatOf;
 using ::testing::HasSubstr;
 using ::testing::Property;
@@ -63,7 +64,7 @@ std::vector<WriterCase> WriterCases() {
   OutputFormat json;
   json.runTemplate.emplace(R"({{"c":"{hex}","t":"{text}"}})", TextEscape::Json, ",");
   OutputFormat html;
-  html.runTemplate.emplace("<b title='{text}'>{text}</b>", TextEscape::Html, "\n");
+  html.runTemplate.emplace("<b title='{text}'>{text}</b>", TextEscape::Html, "\t");
   // The teal run's text as it is, escaped as HTML, and with the terminal's controls shown.
   const std::string teal = "{x}\\<\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD";
   const std::string tealHtml = "{x}\\&lt;\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD";
@@ -98,7 +99,7 @@ std::vector<WriterCase> WriterCases() {
        "<b><i><#FF0000>a\\<b>& <#00807F>{x}\\\\\\<\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD"},
       {"legacy", FormatOf(Format::Legacy), kFull, "&#FF0000&l&oa<b>& &#00807F&l&o" + teal},
       {"legacy_plain", FormatOf(Format::Legacy), kPlain, "&#FF0000a<b>& &#00807F" + teal},
-      {"template", pattern, kFull, "{FF0000}:255,0,0:a<b>&| {00807F}:0,128,127:" + teal + "|"},
+      {"template", pattern, kFull, "{FF0000}:255,0,0:a<b>& |{00807F}:0,128,127:" + teal + "|"},
       {"font_no_size", noSize(Format::Font), kFull,
        "<B><I><font face=\"Tom's \\ & Co\"><font color=FF0000>a<b>&</font> <font color=00807F>" +
            teal + "</font></font></I></B>"},
@@ -118,14 +119,14 @@ std::vector<WriterCase> WriterCases() {
       {"ansi_no_size", noSize(Format::Ansi), kPlain,
        "\x1B[38;2;255;0;0ma<b>& \x1B[38;2;0;128;127m" + tealAnsi + "\x1B[0m"},
       {"template_json", json, kFull,
-       R"({"c":"FF0000","t":"a<b>&"}, ,{"c":"00807F","t":"{x}\\<\u001B[2J)"
+       R"({"c":"FF0000","t":"a<b>& "},{"c":"00807F","t":"{x}\\<\u001B[2J)"
        "\x7F"
        R"(\r\t)"
        "\U0001F44D\U0001F3FD"
        R"("})"},
       {"template_html", html, kFull,
-       "<b title='" + redHtml + "'>" + redHtml + "</b>\n \n<b title='" + tealHtml + "'>" +
-           tealHtml + "</b>"},
+       "<b title='" + redHtml + " '>" + redHtml + " </b>\t<b title='" + tealHtml + "'>" + tealHtml +
+           "</b>"},
   };
 }
 
@@ -136,7 +137,8 @@ TEST(WriteMarkupTest, EachFormatOnAwkwardRuns) {
 }
 
 // Every format but font writes neighbouring runs of one colour as one: no code repeats the one
-// before it. Where colours have no end, a bare run joins the coloured run before it.
+// before it. Where colours have no end, and in a template, a bare run joins the coloured run
+// before it.
 TEST(WriteMarkupTest, NeighbouringRunsOfOneColourAreWrittenOnce) {
   const std::vector<ColoredRun> runs = {{"ab", kRed}, {"c", kRed},         {"", kTeal},
                                         {"d", kRed},  {" ", std::nullopt}, {"e", kRed},
@@ -162,7 +164,7 @@ TEST(WriteMarkupTest, NeighbouringRunsOfOneColourAreWrittenOnce) {
        "\x1B[38;2;255;0;0mabcd e\x1B[38;2;0;128;127mfg\x1B[0m"},
       {"minimessage", FormatOf(Format::MiniMessage), kPlain, "<#FF0000>abcd e<#00807F>fg"},
       {"legacy", FormatOf(Format::Legacy), kFull, "&#FF0000&l&oabcd e&#00807F&l&ofg"},
-      {"template", pattern, kPlain, "{FF0000}abcd| {FF0000}e|{00807F}fg|"},
+      {"template", pattern, kPlain, "{FF0000}abcd e|{00807F}fg|"},
   };
   for (const WriterCase& c : cases) {
     EXPECT_EQ(WriteMarkup(runs, c.style, c.format), c.expected) << c.name;
@@ -305,6 +307,58 @@ TEST(RunTemplateTest, SeparatorGoesBetweenRunsOnly) {
   EXPECT_EQ(WriteMarkup(runs, kPlain, pattern), "FF0000, 00807F");
   EXPECT_EQ(WriteMarkup(std::vector<ColoredRun>{{"a", kRed}}, kPlain, pattern), "FF0000");
   EXPECT_EQ(WriteMarkup({}, kPlain, pattern), "");
+}
+
+// A template writes every run through its pattern, so that its output is only instances and
+// separators: a bare run (a space of the spectrum mode) takes the colour of the run before it,
+// or of the first coloured run after it when it comes first.
+TEST(RunTemplateTest, BareRunsTakeANeighboursColour) {
+  OutputFormat pattern;
+  pattern.runTemplate.emplace("{hex}:{text}", TextEscape::None, "|");
+  const std::optional<Rgb> bare;
+  const struct {
+    const char* name;
+    std::vector<ColoredRun> runs;
+    std::string expected;
+  } cases[] = {
+      {"between two colours", {{"a", kRed}, {" ", bare}, {"b", kTeal}}, "FF0000:a |00807F:b"},
+      {"between one colour", {{"a", kRed}, {" ", bare}, {"b", kRed}}, "FF0000:a b"},
+      {"at the end", {{"a", kRed}, {"  ", bare}}, "FF0000:a  "},
+      {"first", {{" ", bare}, {"a", kTeal}, {"b", kRed}}, "00807F: a|FF0000:b"},
+      {"after an empty run",
+       {{"", kTeal}, {" ", bare}, {"a", kRed}, {"", kTeal}, {" ", bare}, {"b", kTeal}},
+       "FF0000: a |00807F:b"},
+      {"no colour at all", {{" ", bare}, {"", bare}, {"  ", bare}}, "000000:   "},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(WriteMarkup(c.runs, kPlain, pattern), c.expected) << c.name;
+  }
+}
+
+// The separator is written into every line as the pattern is, and is held to the same rules.
+TEST(RunTemplateTest, SeparatorIsCheckedAsThePatternIs) {
+  using Part = InvalidTemplate::Part;
+  const struct {
+    std::string separator;
+    const char* reason;
+  } refused[] = {
+      {"\x1B[2J", "separator holds a control character at byte offset 0"},
+      {",\xC2\x9B"
+       "31m",
+       "separator holds a control character at byte offset 1"},
+      {"\x9B", "separator is not valid UTF-8 at byte offset 0"},
+      {"\n", "separator holds a control character at byte offset 0"},
+  };
+  for (const auto& c : refused) {
+    EXPECT_THAT(
+        [&] { RunTemplate("{text}", TextEscape::None, c.separator); },
+        Throws<InvalidTemplate>(AllOf(Property(&InvalidTemplate::part, Part::Separator),
+                                      Property(&std::exception::what, HasSubstr(c.reason)))))
+        << c.separator;
+  }
+  EXPECT_THAT([] { RunTemplate("\x1B{text}", TextEscape::None, ","); },
+              Throws<InvalidTemplate>(Property(&InvalidTemplate::part, Part::Pattern)));
+  EXPECT_NO_THROW(RunTemplate("{text}", TextEscape::None, "\t, \u00B7 "));
 }
 
 TEST(WriteMarkupTest, HtmlRefusesASizeOutsideTheTable) {
