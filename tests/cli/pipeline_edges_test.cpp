@@ -97,12 +97,16 @@ std::string ExpectedOutput(const std::vector<std::string>& args, const std::stri
                      : EngineOutput(args, lines.texts, false);
 }
 
-// `size` bytes of text that formats escape in places and no format refuses.
+// `size` bytes of text that formats escape in places and no format refuses: stretches of plain
+// words longer than the writer copies, between markup characters.
 std::string LongText(std::size_t size) {
-  static const std::string kPattern = "Gradient text <&> \"quoted\" 'it' abcdefghijklmnop ";
+  static const std::string kWords = "Gradient text abcdefghijklmnop ";
   std::string text;
   text.reserve(size);
-  while (text.size() < size) text += kPattern;
+  while (text.size() < size) {
+    for (int k = 0; k < 200; ++k) text += kWords;
+    text += "<&> \"quoted\" 'it' ";
+  }
   text.resize(size);
   return text;
 }
@@ -417,14 +421,15 @@ long PeakKibibytesOnAPipe(const std::vector<std::string>& args, const std::strin
 // input's size, where a buffer that doubles by copying takes twice as much.
 TEST(CliPipelineEdgesTest, PipeHeldAcrossLinesTakesItsSizeOnce) {
   if (tamrela::testing::kAddressSanitizer) GTEST_SKIP() << "the sanitizer's own memory hides it";
+  // Just past 64 MiB, where a buffer that doubles is copied from 64 MiB into 128.
   std::string input;
-  input.reserve(96 << 20);
-  while (input.size() < (96 << 20)) input += LongText(63) + "\n";
+  input.reserve(66 << 20);
+  while (input.size() < (65 << 20)) input += LongText(63) + "\n";
   const long peak =
       PeakKibibytesOnAPipe({"--across-lines", "--mode", "2", "--format", "ansi"}, input);
   ASSERT_GT(peak, 0) << "the program failed";
   const long inputKib = static_cast<long>(input.size() / 1024);
-  EXPECT_LT(peak, inputKib + 48 * 1024) << "peak " << peak << " KiB for " << inputKib << " KiB";
+  EXPECT_LT(peak, inputKib + 16 * 1024) << "peak " << peak << " KiB for " << inputKib << " KiB";
 }
 
 // A stretch the writer hands on is written from the lent bytes while the loan lasts, and from a
