@@ -63,42 +63,47 @@ std::optional<Tally> CountLines(LineReader& reader, const LineRules& rules) {
   }
 }
 
-std::string ChangedProblem(std::string_view how) {
-  return "standard input changed between the two readings of --across-lines: " + std::string(how);
-}
-
-// The second reading: every line through the line step, its colours at its place in the whole.
-// Input that no longer matches the first reading ends the pass with one message.
-PassEnd ColorCountedLines(LineReader& reader, const Tally& tally, const ByteSource& source,
-                          const LineRules& rules, GatherWriter& writer, std::ostream& err) {
-  AcrossLinesRuns runs(tally.characters, rules.settings, rules.random);
-  LineStep step(rules, runs, writer, err);
-  const PassEnd end = ColorEachLine(reader, step);
-  if (end == PassEnd::InputChanged) {
-    Report(err, 0,
-           ChangedProblem("it holds more characters than at first; the output stops before "
-                          "line " +
-                          std::to_string(reader.lineNumber())));
-    return end;
-  }
-  if (end != PassEnd::AllDone && end != PassEnd::SomeRefused) return end;
-  if (!runs.AllPlaced() || reader.lineNumber() != tally.lines) {
-    Report(err, 0, ChangedProblem("it holds fewer characters or lines than at first"));
-    return PassEnd::InputChanged;
-  }
-  if (!source.SameAsMarked()) {
-    Report(err, 0, ChangedProblem("it was written to while it was read"));
-    return PassEnd::InputChanged;
-  }
-  return end;
-}
-
 void ReportTooShort(std::ostream& err, std::size_t characters, const LineRules& rules,
                     int minimum) {
   Report(err, 0,
          "standard input has " + std::to_string(characters) + " characters, mode " +
              std::string(ModeName(rules.settings.mode())) + " needs at least " +
              std::to_string(minimum));
+}
+
+// Why the second reading does not match the first, or nothing when it does.
+std::optional<std::string> ChangeSeen(PassEnd end, const LineReader& reader, const Tally& tally,
+                                      const AcrossLinesRuns& runs, const ByteSource& source) {
+  if (end == PassEnd::InputChanged) {
+    return "it holds more characters than at first; the output stops before line " +
+           std::to_string(reader.lineNumber());
+  }
+  if (end != PassEnd::AllDone && end != PassEnd::SomeRefused) return std::nullopt;
+  if (!runs.AllPlaced() || reader.lineNumber() != tally.lines) {
+    return "it holds fewer characters or lines than at first";
+  }
+  if (!source.SameAsMarked()) return "it was written to while it was read";
+  return std::nullopt;
+}
+
+// The second reading: every line through the line step, its colours at its place in the whole.
+// Input that no longer matches the first reading ends the pass with one message.
+PassEnd ColorCountedLines(LineReader& reader, const Tally& tally, const ByteSource& source,
+                          const LineRules& rules, GatherWriter& writer, std::ostream& err) {
+  std::optional<AcrossLinesRuns> runs;
+  try {
+    runs.emplace(tally.characters, rules.settings, rules.random);
+  } catch (const TextTooShort& e) {
+    ReportTooShort(err, tally.characters, rules, e.minimum());
+    return PassEnd::SomeRefused;
+  }
+  LineStep step(rules, *runs, writer, err);
+  const PassEnd end = ColorEachLine(reader, step);
+  if (const std::optional<std::string> change = ChangeSeen(end, reader, tally, *runs, source)) {
+    Report(err, 0, "standard input changed between the two readings of --across-lines: " + *change);
+    return PassEnd::InputChanged;
+  }
+  return end;
 }
 
 // Input that can be read again from its start: read twice through the descriptor.
@@ -111,12 +116,7 @@ PassEnd ColorRereadable(ByteSource& in, std::size_t blockBytes, const LineRules&
   }
   if (!tally || !in.ReadAgain()) return PassEnd::ReadFailed;
   LineReader reader(in, rules.maxLineBytes, blockBytes);
-  try {
-    return ColorCountedLines(reader, *tally, in, rules, writer, err);
-  } catch (const TextTooShort& e) {
-    ReportTooShort(err, tally->characters, rules, e.minimum());
-    return PassEnd::SomeRefused;
-  }
+  return ColorCountedLines(reader, *tally, in, rules, writer, err);
 }
 
 // Input that cannot be read again, such as a pipe: held whole, at most the line limit of it.
@@ -133,14 +133,10 @@ PassEnd ColorHeld(ByteSource& in, std::size_t blockBytes, const LineRules& rules
     return PassEnd::SomeRefused;
   }
   LineReader reader(std::move(*held), rules.maxLineBytes);
+  // Held input needs no reads, so the count cannot fail.
   const std::optional<Tally> tally = CountLines(reader, rules);
   reader.Restart();
-  try {
-    return ColorCountedLines(reader, *tally, in, rules, writer, err);
-  } catch (const TextTooShort& e) {
-    ReportTooShort(err, tally->characters, rules, e.minimum());
-    return PassEnd::SomeRefused;
-  }
+  return ColorCountedLines(reader, *tally, in, rules, writer, err);
 }
 
 }  // namespace
