@@ -260,8 +260,9 @@ std::string LeftoverMessage(const CLI::App& app) {
   std::vector<std::string> left = app.remaining();
   // CLI11 keeps the "--" that ends the options among the words it leaves; the words after it are
   // texts, such as "-hello", whatever they start with.
-  const auto texts = std::ranges::find(left, "--");
-  for (const std::string& word : std::ranges::subrange(left.begin(), texts)) {
+  const auto texts = std::find(left.begin(), left.end(), "--");
+  for (auto each = left.begin(); each != texts; ++each) {
+    const std::string& word = *each;
     if (word.size() < 2 || word.front() != '-') continue;
     const std::string name = word.substr(0, word.find('='));
     std::string message = "unknown option " + Quoted(name);
