@@ -12,10 +12,12 @@
 //
 // The first run's output is then held against an oracle built from the engine alone: each line
 // coloured by MakeColoredRuns (or fitted by MakeMarkupWithin under --max-bytes) with one generator
-// for all lines, and written by WriteMarkup in the format asked for, must be exactly the tool's
-// line; the lines the oracle refuses (too short, not UTF-8, over the budget, markup that --escape
-// cannot escape) must be the ones the tool names. A line under --max-bytes never passes it, and
-// where the format escapes its text, the text read back from the markup is the line itself.
+// for all lines, or under --across-lines given its characters' places in all the lines by
+// AcrossLinesColorer, and written by WriteMarkup in the format asked for, must be exactly the
+// tool's line; the lines the oracle refuses (too short, not UTF-8, over the budget, markup that
+// --escape cannot escape) must be the ones the tool names. A line under --max-bytes never passes
+// it, and where the format escapes its text, the text read back from the markup is the line
+// itself.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -38,6 +40,8 @@
 #include <vector>
 
 #include "cli/markup_tool.h"
+#include "markup/across_lines.h"
+#include "markup/characters.h"
 #include "markup/formats.h"
 #include "markup/markup.h"
 #include "markup/markup_in_text.h"
@@ -54,103 +58,126 @@ void Expect(bool holds, const std::string& what) {
   if (!holds) Fail(what);
 }
 
-constexpr std::array<std::string_view, 98> kWords = {"--mode",
-                                                     "spectrum",
-                                                     "SPECTRUM",
-                                                     "2",
-                                                     "3",
-                                                     "4",
-                                                     "--scheme",
-                                                     "0",
-                                                     "1",
-                                                     "5",
-                                                     "-1",
-                                                     "--stops",
-                                                     "FF0000,0000FF",
-                                                     "#12ab9f,00FF00,0000FF",
-                                                     "FF0000,00FF00,FFFF00,0000FF",
-                                                     "--stops=FF0000,0000FF",
-                                                     "--limits",
-                                                     "1",
-                                                     "20",
-                                                     "6,6,6",
-                                                     "10,1",
-                                                     "21",
-                                                     "--size",
-                                                     "7",
-                                                     "8",
-                                                     "--face",
-                                                     "Arial",
-                                                     "",
-                                                     "--italic",
-                                                     "--no-italic",
-                                                     "--bold",
-                                                     "--no-bold",
-                                                     "--seed",
-                                                     "12345",
-                                                     "18446744073709551616",
-                                                     "--help",
-                                                     "--version",
-                                                     "-h",
-                                                     "--",
-                                                     "ABCDEFGHI",
-                                                     "--mode=2",
-                                                     "--face=a\"b",
-                                                     "-",
-                                                     "--limits=6,7",
-                                                     "--format",
-                                                     "font",
-                                                     "html",
-                                                     "bbcode",
-                                                     "ansi",
-                                                     "minimessage",
-                                                     "legacy",
-                                                     "--format=html",
-                                                     "--format=bbcode",
-                                                     "--format=ansi",
-                                                     "--format=legacy",
-                                                     "--template",
-                                                     "{text}",
-                                                     "{{{hex}}}{text}",
-                                                     "[{r},{g},{b}]{text}{{}}",
-                                                     "{text}{text}{text}",
-                                                     "<c:#{hex}>{text}\t",
-                                                     "{hex}",
-                                                     "--template={text}{hex}",
-                                                     "--escape",
-                                                     "--escape",
-                                                     "--escape",
-                                                     "--max-bytes",
-                                                     "--max-bytes",
-                                                     "40",
-                                                     "150",
-                                                     "400",
-                                                     "2000",
-                                                     "100000",
-                                                     "--max-bytes=300",
-                                                     "--limits",
-                                                     "4,",
-                                                     "--max-line-bytes",
-                                                     "64",
-                                                     "--mode=spectrum",
-                                                     "--format=minimessage",
-                                                     "--size",
-                                                     "none",
-                                                     "NONE",
-                                                     "--stops",
-                                                     "red, #0f0 ,Blue",
-                                                     "f00,rebeccapurple",
-                                                     "--mode",
-                                                     "SPECTRUM",
-                                                     "--format",
-                                                     "BBCode",
-                                                     "--template-escape",
-                                                     "json",
-                                                     "html",
-                                                     "--separator",
-                                                     ",",
-                                                     "--colour",
-                                                     "two words"};
+// The words the arguments are drawn from; the array takes its size from the list.
+constexpr auto kWords = std::to_array<std::string_view>({"--mode",
+                                                         "spectrum",
+                                                         "SPECTRUM",
+                                                         "2",
+                                                         "3",
+                                                         "4",
+                                                         "--scheme",
+                                                         "0",
+                                                         "1",
+                                                         "5",
+                                                         "-1",
+                                                         "--stops",
+                                                         "FF0000,0000FF",
+                                                         "#12ab9f,00FF00,0000FF",
+                                                         "FF0000,00FF00,FFFF00,0000FF",
+                                                         "--stops=FF0000,0000FF",
+                                                         "--limits",
+                                                         "1",
+                                                         "20",
+                                                         "6,6,6",
+                                                         "10,1",
+                                                         "21",
+                                                         "--size",
+                                                         "7",
+                                                         "8",
+                                                         "--face",
+                                                         "Arial",
+                                                         "",
+                                                         "--italic",
+                                                         "--no-italic",
+                                                         "--bold",
+                                                         "--no-bold",
+                                                         "--seed",
+                                                         "12345",
+                                                         "18446744073709551616",
+                                                         "--help",
+                                                         "--version",
+                                                         "-h",
+                                                         "--",
+                                                         "ABCDEFGHI",
+                                                         "--mode=2",
+                                                         "--face=a\"b",
+                                                         "-",
+                                                         "--limits=6,7",
+                                                         "--format",
+                                                         "font",
+                                                         "html",
+                                                         "bbcode",
+                                                         "ansi",
+                                                         "minimessage",
+                                                         "legacy",
+                                                         "--format=html",
+                                                         "--format=bbcode",
+                                                         "--format=ansi",
+                                                         "--format=legacy",
+                                                         "--template",
+                                                         "{text}",
+                                                         "{{{hex}}}{text}",
+                                                         "[{r},{g},{b}]{text}{{}}",
+                                                         "{text}{text}{text}",
+                                                         "<c:#{hex}>{text}\t",
+                                                         "{hex}",
+                                                         "--template={text}{hex}",
+                                                         "--escape",
+                                                         "--escape",
+                                                         "--escape",
+                                                         "--max-bytes",
+                                                         "--max-bytes",
+                                                         "40",
+                                                         "150",
+                                                         "400",
+                                                         "2000",
+                                                         "100000",
+                                                         "--max-bytes=300",
+                                                         "--limits",
+                                                         "4,",
+                                                         "--max-line-bytes",
+                                                         "64",
+                                                         "--mode=spectrum",
+                                                         "--format=minimessage",
+                                                         "--size",
+                                                         "none",
+                                                         "NONE",
+                                                         "--stops",
+                                                         "red, #0f0 ,Blue",
+                                                         "f00,rebeccapurple",
+                                                         "--mode",
+                                                         "SPECTRUM",
+                                                         "--format",
+                                                         "BBCode",
+                                                         "--template-escape",
+                                                         "json",
+                                                         "html",
+                                                         "--separator",
+                                                         ",",
+                                                         "--colour",
+                                                         "two words",
+                                                         "--mode=gradient",
+                                                         "gradient",
+                                                         "GRADIENT",
+                                                         "FF0000,ff0,00FF00,0000FF,white",
+                                                         "--limits=3,1,20,7",
+                                                         "--blend",
+                                                         "oklab",
+                                                         "OKLab",
+                                                         "rgb",
+                                                         "--blend=oklab",
+                                                         "--blend=rgb",
+                                                         "--colors",
+                                                         "auto",
+                                                         "truecolor",
+                                                         "256",
+                                                         "16",
+                                                         "--colors=256",
+                                                         "--colors=16",
+                                                         "--across-lines",
+                                                         "--across-lines",
+                                                         "--across-lines",
+                                                         "--max-line-bytes=12"});
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -243,18 +270,25 @@ void CheckFailingStreams(const tamrela::cli::ToolOptions& options, const std::st
   Expect(output.starts_with(written), "output before a failed stream is not the first run's");
 }
 
-// The lines the tool reads from `input`: split at each LF, a CR before an LF dropped, a last line
-// without a line end taken as it is.
-std::vector<std::string> InputLines(const std::string& input) {
-  std::vector<std::string> lines;
+// A line of the input as the tool reads it.
+struct InputLine {
+  std::string text;   // without its line end
+  bool crLf = false;  // ended in CR LF
+};
+
+// The lines the tool reads from `input`: split at each LF, the CR before an LF taken as part of
+// the line end, a last line without a line end taken as it is.
+std::vector<InputLine> InputLines(const std::string& input) {
+  std::vector<InputLine> lines;
   for (std::size_t at = 0; at < input.size();) {
     const std::size_t end = input.find('\n', at);
     if (end == std::string::npos) {
-      lines.push_back(input.substr(at));
+      lines.push_back({input.substr(at)});
       break;
     }
-    std::string line = input.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    InputLine line{input.substr(at, end - at)};
+    line.crLf = line.text.ends_with('\r');
+    if (line.crLf) line.text.pop_back();
     lines.push_back(std::move(line));
     at = end + 1;
   }
@@ -381,23 +415,52 @@ std::optional<std::string> ReadBack(const tamrela::OutputFormat& format, bool es
   return std::nullopt;
 }
 
-// Colours `lines` with the engine alone, as the options ask, and holds the tool's output and
-// messages to it: every line's markup byte for byte, the same lines refused.
-void CheckAgainstTheEngine(const tamrela::cli::ToolOptions& options,
-                           const std::vector<std::string>& lines, const std::string& output,
-                           const std::string& messages, int status) {
-  const tamrela::CheckedSettings settings = tamrela::cli::CheckOptions(options);
-  const tamrela::OutputFormat format = tamrela::cli::CheckFormatOptions(options);
+// Where two outputs part: "on line L at byte B".
+std::string WhereTheyDiffer(std::string_view output, std::string_view expected) {
+  const auto at =
+      std::mismatch(output.begin(), output.end(), expected.begin(), expected.end()).first;
+  const std::string_view same = output.substr(0, static_cast<std::size_t>(at - output.begin()));
+  return "on line " + std::to_string(std::count(same.begin(), same.end(), '\n') + 1) + " at byte " +
+         std::to_string(same.size());
+}
+
+// What the engine alone makes of the lines.
+struct EngineResult {
+  std::string output;
+  std::vector<std::string> markups;  // each line's markup, without its line end
+  std::set<std::size_t> refused;     // the numbers of the lines refused
+  bool wholeRefused = false;         // all the input refused with one message and no output
+};
+
+void AddLine(EngineResult& result, std::size_t number, bool refused, std::string markup,
+             std::string_view lineEnd) {
+  if (refused) result.refused.insert(number);
+  result.output += markup;
+  result.output += lineEnd;
+  result.markups.push_back(std::move(markup));
+}
+
+// Whether the tool refuses `line` before colouring it: too long, or holding markup that --escape
+// cannot escape in the format.
+bool RefusedUncoloured(const tamrela::cli::ToolOptions& options,
+                       const tamrela::OutputFormat& format, const std::string& line) {
+  return line.size() > options.maxLineBytes ||
+         (options.escape && tamrela::RefusesMarkupToEscape(format.format) &&
+          tamrela::FindUnescapableMarkup(format.format, line).has_value());
+}
+
+// Each line coloured on its own (or fitted by MakeMarkupWithin under --max-bytes), with one
+// generator for all lines.
+EngineResult EachLineOnItsOwn(const tamrela::cli::ToolOptions& options,
+                              const tamrela::CheckedSettings& settings,
+                              const tamrela::OutputFormat& format,
+                              const std::vector<InputLine>& lines) {
   tamrela::SeededRandom random(*options.seed);
-  std::string expected;
-  std::set<std::size_t> refused;
-  std::vector<std::string> markups;
+  EngineResult result;
   for (std::size_t k = 0; k < lines.size(); ++k) {
-    const std::string& line = lines[k];
+    const std::string& line = lines[k].text;
     std::string markup;
-    bool refuse = line.size() > options.maxLineBytes ||
-                  (options.escape && tamrela::RefusesMarkupToEscape(format.format) &&
-                   tamrela::FindUnescapableMarkup(format.format, line).has_value());
+    bool refuse = RefusedUncoloured(options, format, line);
     if (!refuse && !line.empty()) {
       try {
         markup = options.maxBytes
@@ -412,40 +475,118 @@ void CheckAgainstTheEngine(const tamrela::cli::ToolOptions& options,
         refuse = true;
       }
     }
-    if (refuse) refused.insert(k + 1);
-    expected += markup + "\n";
-    markups.push_back(std::move(markup));
+    AddLine(result, k + 1, refuse, std::move(markup), "\n");
   }
-  Expect(output == expected, "output differs from the engine's markup");
-  Expect(status == (refused.empty() ? 0 : 1), "status " + std::to_string(status) + " with " +
-                                                  std::to_string(refused.size()) +
-                                                  " lines refused");
-  if (options.text) {
-    Expect(messages.empty() == refused.empty(), "the text refused without a message, or not");
-  } else {
-    std::set<std::size_t> named;
-    for (const std::string& message : Lines(messages)) {
-      constexpr std::string_view kPrefix = "tamrela-markup: line ";
-      Expect(message.starts_with(kPrefix), "message names no line: " + message);
-      named.insert(std::stoul(message.substr(kPrefix.size())));
+  return result;
+}
+
+// The characters of the lines that are not refused, which --across-lines lays the colours over.
+std::size_t CharactersToColor(const tamrela::cli::ToolOptions& options,
+                              const tamrela::OutputFormat& format,
+                              const std::vector<InputLine>& lines) {
+  std::size_t characters = 0;
+  for (const InputLine& line : lines) {
+    if (RefusedUncoloured(options, format, line.text)) continue;
+    try {
+      characters += tamrela::CountCharacters(line.text);
+    } catch (const tamrela::InvalidText&) {
     }
-    Expect(named == refused, "the lines named are not the lines refused");
+  }
+  return characters;
+}
+
+// The lines coloured as one text, each taking the colours of its characters' places in the
+// whole; a line read with CR LF is written with CR LF. Input that standard input cannot give
+// twice is held whole, and refused whole past --max-line-bytes. A line too long to read is not
+// read to its end, so its line end is not known: it gets an LF alone.
+EngineResult AcrossLines(const tamrela::cli::ToolOptions& options,
+                         const tamrela::CheckedSettings& settings,
+                         const tamrela::OutputFormat& format, const std::vector<InputLine>& lines,
+                         std::size_t inputBytes) {
+  EngineResult result;
+  result.wholeRefused = inputBytes > options.maxLineBytes;
+  if (result.wholeRefused) return result;
+  tamrela::SeededRandom random(*options.seed);
+  std::optional<tamrela::AcrossLinesColorer> colorer;
+  try {
+    colorer.emplace(CharactersToColor(options, format, lines), settings, random);
+  } catch (const tamrela::TextTooShort&) {
+    result.wholeRefused = true;
+    return result;
   }
   for (std::size_t k = 0; k < lines.size(); ++k) {
-    if (refused.contains(k + 1) || lines[k].empty()) continue;
-    if (options.maxBytes) Expect(markups[k].size() <= *options.maxBytes, "over the budget");
-    if (const std::optional<std::string> text = ReadBack(format, options.escape, markups[k])) {
+    const InputLine& line = lines[k];
+    std::string markup;
+    bool refuse = RefusedUncoloured(options, format, line.text);
+    if (!refuse && !line.text.empty()) {
+      try {
+        markup = tamrela::WriteMarkup(colorer->Next(line.text), settings.style(), format);
+      } catch (const tamrela::InvalidText&) {
+        refuse = true;
+      }
+    }
+    const bool crLf = line.crLf && line.text.size() <= options.maxLineBytes;
+    AddLine(result, k + 1, refuse, std::move(markup), crLf ? "\r\n" : "\n");
+  }
+  return result;
+}
+
+// The status sums up the refusals, and the messages name the lines refused: one message and no
+// line for the text argument or for all the input refused at once.
+void CheckMessages(const tamrela::cli::ToolOptions& options, const EngineResult& expected,
+                   const std::string& messages, int status) {
+  const std::size_t refusals = expected.refused.size() + (expected.wholeRefused ? 1 : 0);
+  Expect(status == (refusals == 0 ? 0 : 1),
+         "status " + std::to_string(status) + " with " + std::to_string(refusals) + " refusals");
+  constexpr std::string_view kPrefix = "tamrela-markup: line ";
+  if (options.text || expected.wholeRefused) {
+    const std::vector<std::string> told = Lines(messages);
+    Expect(told.size() == refusals, "the text or the input refused without a message, or not");
+    Expect(told.empty() || !told.front().starts_with(kPrefix), "a message for all names a line");
+    return;
+  }
+  std::set<std::size_t> named;
+  for (const std::string& message : Lines(messages)) {
+    Expect(message.starts_with(kPrefix), "message names no line: " + message);
+    named.insert(std::stoul(message.substr(kPrefix.size())));
+  }
+  Expect(named == expected.refused, "the lines named are not the lines refused");
+}
+
+// Every line's markup keeps within the budget, and shows the line where the format escapes it.
+void CheckLineMarkups(const tamrela::cli::ToolOptions& options, const tamrela::OutputFormat& format,
+                      const std::vector<InputLine>& lines, const EngineResult& expected) {
+  for (std::size_t k = 0; k < expected.markups.size(); ++k) {
+    const std::string& line = lines[k].text;
+    if (expected.refused.contains(k + 1) || line.empty()) continue;
+    const std::string& markup = expected.markups[k];
+    if (options.maxBytes) Expect(markup.size() <= *options.maxBytes, "over the budget");
+    if (const std::optional<std::string> text = ReadBack(format, options.escape, markup)) {
       const bool terminal = !format.runTemplate && format.format == tamrela::Format::Ansi;
-      Expect(*text == (terminal ? ShownInTerminal(lines[k]) : lines[k]),
+      Expect(*text == (terminal ? ShownInTerminal(line) : line),
              "the text read back from the markup is not the line");
     }
   }
 }
 
-}  // namespace
+// Colours the lines with the engine alone, as the options ask, and holds the tool's output and
+// messages to it: every line's markup byte for byte, the same lines refused.
+void CheckAgainstTheEngine(const tamrela::cli::ToolOptions& options,
+                           const std::vector<InputLine>& lines, std::size_t inputBytes,
+                           const std::string& output, const std::string& messages, int status) {
+  const tamrela::CheckedSettings settings = tamrela::cli::CheckOptions(options);
+  const tamrela::OutputFormat format = tamrela::cli::CheckFormatOptions(options);
+  const EngineResult expected = options.acrossLines
+                                    ? AcrossLines(options, settings, format, lines, inputBytes)
+                                    : EachLineOnItsOwn(options, settings, format, lines);
+  Expect(output == expected.output,
+         "output differs from the engine's markup " + WhereTheyDiffer(output, expected.output));
+  CheckMessages(options, expected, messages, status);
+  CheckLineMarkups(options, format, lines, expected);
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-  FuzzedDataProvider data(bytes, size);
+// Up to eight arguments, each a known option or value or a few raw bytes from the front.
+std::vector<std::string> ArgumentsFrom(FuzzedDataProvider& data) {
   std::vector<std::string> args;
   const int argCount = data.ConsumeIntegralInRange(0, 8);
   for (int k = 0; k < argCount; ++k) {
@@ -455,53 +596,84 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       args.emplace_back(kWords[data.ConsumeIntegralInRange<std::size_t>(0, kWords.size() - 1)]);
     }
   }
-  // Streams fail in about one input of two: at a byte of the input or of the output, chosen as a
-  // fraction of its size so that the tool always gets there.
-  const int failures = data.ConsumeIntegralInRange(0, 3);
-  const auto inputFraction = data.ConsumeIntegral<std::uint16_t>();
-  const auto outputFraction = data.ConsumeIntegral<std::uint16_t>();
-  const std::size_t chunk = data.ConsumeIntegralInRange<std::size_t>(1, 64);
-  const std::string input = data.ConsumeRemainingBytesAsString();
+  return args;
+}
 
+// Where the streams of the second run fail.
+struct Failures {
+  int which = 0;  // 1: the input, 2: the output, 3: both
+  std::uint16_t inputFraction = 0;
+  std::uint16_t outputFraction = 0;
+  std::size_t chunk = 1;  // the bytes the input hands out at a time
+};
+
+// Parses the arguments; the options when the tool is to run, nothing when parsing ended it.
+std::optional<tamrela::cli::ToolOptions> Parse(const std::vector<std::string>& args) {
   CLI::App app;
   tamrela::cli::ToolOptions options;
   tamrela::cli::SetupOptions(app, options);
   std::vector<const char*> argv{"tamrela-markup"};
   for (const auto& arg : args) argv.push_back(arg.c_str());
-  std::istringstream in(input);
   std::ostringstream out;
   std::ostringstream err;
-
   if (const auto status =
           tamrela::cli::ParseArguments(app, static_cast<int>(argv.size()), argv.data(), out, err)) {
     Expect(*status == 0 || *status == 2, "parsing ended with status " + std::to_string(*status));
     if (*status == 2) Expect(!err.str().empty(), "bad usage without a message");
-    return 0;
+    return std::nullopt;
   }
   // A fixed seed when none is given, so that a run repeats.
   if (!options.seed) options.seed = 1;
+  return options;
+}
+
+// Runs the tool on sound streams, then on failing ones, and holds both to the engine.
+void Check(const tamrela::cli::ToolOptions& options, const std::string& input,
+           const Failures& failures) {
+  std::istringstream in(input);
+  std::ostringstream out;
+  std::ostringstream err;
   const int status = tamrela::cli::RunTool(options, in, out, err);
   Expect(status >= 0 && status <= 2, "exit status " + std::to_string(status));
   if (status == 2) {
     Expect(out.str().empty(), "output written before a bad setting was found");
     Expect(!err.str().empty(), "bad usage without a message");
-    return 0;
+    return;
   }
   Expect((status == 1) == !err.str().empty(), "status and messages disagree");
-
   const std::string output = out.str();
-  if (failures != 0) {
+  if (failures.which != 0) {
     const auto at = [](std::size_t size, std::uint16_t fraction) {
       return size * fraction / 65536;
     };
-    CheckFailingStreams(options, input,
-                        (failures & 1) != 0 ? at(input.size(), inputFraction) : kNever, chunk,
-                        (failures & 2) != 0 ? at(output.size(), outputFraction) : kNever, output,
-                        err.str(), status);
+    CheckFailingStreams(
+        options, input,
+        (failures.which & 1) != 0 ? at(input.size(), failures.inputFraction) : kNever,
+        failures.chunk,
+        (failures.which & 2) != 0 ? at(output.size(), failures.outputFraction) : kNever, output,
+        err.str(), status);
   }
   Expect(output.empty() || output.back() == '\n', "last output line unfinished");
   CheckAgainstTheEngine(options,
-                        options.text ? std::vector<std::string>{*options.text} : InputLines(input),
-                        output, err.str(), status);
+                        options.text ? std::vector<InputLine>{{*options.text}} : InputLines(input),
+                        input.size(), output, err.str(), status);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  FuzzedDataProvider data(bytes, size);
+  const std::vector<std::string> args = ArgumentsFrom(data);
+  // Streams fail in about one input of two: at a byte of the input or of the output, chosen as a
+  // fraction of its size so that the tool always gets there.
+  Failures failures;
+  failures.which = data.ConsumeIntegralInRange(0, 3);
+  failures.inputFraction = data.ConsumeIntegral<std::uint16_t>();
+  failures.outputFraction = data.ConsumeIntegral<std::uint16_t>();
+  failures.chunk = data.ConsumeIntegralInRange<std::size_t>(1, 64);
+  const std::string input = data.ConsumeRemainingBytesAsString();
+  if (const std::optional<tamrela::cli::ToolOptions> options = Parse(args)) {
+    Check(*options, input, failures);
+  }
   return 0;
 }

@@ -1,17 +1,18 @@
 // Feeds the markup engine random requests and checks what must hold for every one of them.
 //
-// The input's last bytes choose the settings (mode, scheme, stops, limits, style, the random
-// draws); its first bytes make the text, either taken as they are or read as a list of pieces
-// (code points from every plane, combining marks, emoji sequences, right-to-left text, markup,
-// controls, malformed sequences), optionally repeated into a long text.
+// The input's last bytes choose the settings (mode, scheme, stops, limits, blend, style, the
+// random draws); its first bytes make the text, either taken as they are or read as a list of
+// pieces (code points from every plane, combining marks, emoji sequences, right-to-left text,
+// markup, controls, malformed sequences), optionally repeated into a long text.
 //
 // The coloured runs are checked against the text and the settings: they hold the text whole and
 // in order, cut only between characters, and each gradient piece runs from its first stop
 // towards its last within its limit. Where long double has a 64-bit significand, every run is
 // then compared with runs worked out here apart from the engine: each character's slot by the
-// rounding rule in long double arithmetic, each slot's colour from its stops or its palette. The
-// markup is then read back run by run: every run's text is known, so the reading needs no guess
-// where an element ends, even when the text holds "</font>".
+// rounding rule in long double arithmetic, each slot's colour from its stops or its palette (a
+// gradient mixed in OKLab through the published transform, in long double too). The markup is
+// then read back run by run: every run's text is known, so the reading needs no guess where an
+// element ends, even when the text holds "</font>".
 //
 // Built as markup_fuzzer, texts stay short (up to 16 KiB), so that it tries hundreds of inputs a
 // second. Built as markup_long_fuzzer (TAMRELA_FUZZ_LONG_TEXTS), every text is repeated to the
@@ -300,27 +301,35 @@ struct Span {
   std::size_t end = 0;
 };
 
+// A colour mixed in sRGB: every channel between its two stops, and no closer to the first stop
+// than the colour before.
+void CheckRgbStep(const Rgb& color, const std::optional<Rgb>& previous,
+                  const tamrela::GradientStop& start, const tamrela::GradientStop& end) {
+  for (int k = 0; k < 3; ++k) {
+    const int c = Channel(color, k);
+    const int from = Channel(start.rgb, k);
+    const int to = Channel(end.rgb, k);
+    Expect(c >= std::min(from, to) && c <= std::max(from, to), "colour outside its stops");
+    if (previous) {
+      Expect(std::abs(c - from) >= std::abs(Channel(*previous, k) - from), "gradient turns back");
+    }
+  }
+}
+
 // The runs of one gradient piece: `length` characters from `start` towards `end`, in at most
-// one colour more than the limit, every channel moving away from the start and never past the
-// end, the last colour closer to the end than one step.
+// one colour more than the limit. Mixed in sRGB, every channel moves away from the start and never
+// past the end, the last colour closer to the end than one step. Mixed in OKLab, whose straight
+// line may leave the box the stops' channels span, the last colour is the last stop itself.
 void CheckPiece(const std::vector<Span>& spans, std::size_t& next, std::size_t pieceBegin,
                 std::size_t length, const tamrela::GradientStop& start,
-                const tamrela::GradientStop& end, int limit) {
+                const tamrela::GradientStop& end, int limit, tamrela::Blend blend) {
   const std::size_t pieceEnd = pieceBegin + length;
   std::size_t count = 0;
   std::optional<Rgb> previous;
   for (; next < spans.size() && spans[next].begin < pieceEnd; ++next, ++count) {
     const Span& span = spans[next];
     Expect(span.end <= pieceEnd, "run spans two pieces");
-    for (int k = 0; k < 3; ++k) {
-      const int c = Channel(span.color, k);
-      const int from = Channel(start.rgb, k);
-      const int to = Channel(end.rgb, k);
-      Expect(c >= std::min(from, to) && c <= std::max(from, to), "colour outside its stops");
-      if (previous) {
-        Expect(std::abs(c - from) >= std::abs(Channel(*previous, k) - from), "gradient turns back");
-      }
-    }
+    if (blend == tamrela::Blend::Rgb) CheckRgbStep(span.color, previous, start, end);
     if (count == 0) Expect(span.color == start.rgb, "piece does not start with its first stop");
     previous = span.color;
   }
@@ -328,6 +337,10 @@ void CheckPiece(const std::vector<Span>& spans, std::size_t& next, std::size_t p
   Expect(count <= static_cast<std::size_t>(limit) + 1, "piece has more colours than its limit");
   if (length < 3) return;
   if (start.given == end.given) Expect(count == 1, "equal stops give more than one run");
+  if (blend == tamrela::Blend::OkLab) {
+    Expect(count == 1 || *previous == end.rgb, "OKLab piece does not end on its last stop");
+    return;
+  }
   for (int k = 0; k < 3 && count > 1; ++k) {
     Expect(
         static_cast<std::size_t>(std::abs(Channel(end.rgb, k) - Channel(*previous, k))) < count - 1,
@@ -384,12 +397,65 @@ std::vector<Span> SpansOf(const std::vector<tamrela::ColoredRun>& runs, std::str
   return spans;
 }
 
-// A run as it should be: its bytes, and its colour unless it is bare.
+// A run as it should be: its bytes, and its colour unless it is bare, each channel within
+// `tolerance` of it.
 struct ExpectedRun {
   std::size_t begin = 0;
   std::size_t end = 0;
   std::optional<Rgb> color;
+  int tolerance = 0;
 };
+
+// OKLab as published (linear sRGB through the LMS matrices and a cube root), worked out in long
+// double: the reference for the engine's double arithmetic.
+struct ReferenceLab {
+  long double lightness = 0;
+  long double a = 0;
+  long double b = 0;
+};
+
+long double LinearChannel(std::uint8_t channel) {
+  const long double c = channel / 255.0L;
+  return c <= 0.04045L ? c / 12.92L : std::pow((c + 0.055L) / 1.055L, 2.4L);
+}
+
+ReferenceLab ReferenceToLab(const Rgb& color) {
+  const long double r = LinearChannel(color.red);
+  const long double g = LinearChannel(color.green);
+  const long double b = LinearChannel(color.blue);
+  const long double l = std::cbrt(0.4122214708L * r + 0.5363325363L * g + 0.0514459929L * b);
+  const long double m = std::cbrt(0.2119034982L * r + 0.6806995451L * g + 0.1073969566L * b);
+  const long double s = std::cbrt(0.0883024619L * r + 0.2817188376L * g + 0.6299787005L * b);
+  return {0.2104542553L * l + 0.7936177850L * m - 0.0040720468L * s,
+          1.9779984951L * l - 2.4285922050L * m + 0.4505937099L * s,
+          0.0259040371L * l + 0.7827717662L * m - 0.8086757660L * s};
+}
+
+// A linear channel as an 8-bit sRGB one, clamped to the gamut.
+std::uint8_t ReferenceByte(long double linear) {
+  const long double c = std::max(linear, 0.0L);
+  const long double encoded =
+      c <= 0.0031308L ? 12.92L * c : 1.055L * std::pow(c, 1 / 2.4L) - 0.055L;
+  return static_cast<std::uint8_t>(std::llround(std::clamp(encoded, 0.0L, 1.0L) * 255));
+}
+
+// Slot `j` of `q` steps from `from` to `to` along the straight line between them in OKLab.
+Rgb ReferenceOkLabSlot(const Rgb& from, const Rgb& to, long long j, long long q) {
+  const ReferenceLab x = ReferenceToLab(from);
+  const ReferenceLab y = ReferenceToLab(to);
+  const long double t = static_cast<long double>(j) / static_cast<long double>(q);
+  const ReferenceLab mix{x.lightness + (y.lightness - x.lightness) * t, x.a + (y.a - x.a) * t,
+                         x.b + (y.b - x.b) * t};
+  const long double l0 = mix.lightness + 0.3963377774L * mix.a + 0.2158037573L * mix.b;
+  const long double m0 = mix.lightness - 0.1055613458L * mix.a - 0.0638541728L * mix.b;
+  const long double s0 = mix.lightness - 0.0894841775L * mix.a - 1.2914855480L * mix.b;
+  const long double l = l0 * l0 * l0;
+  const long double m = m0 * m0 * m0;
+  const long double s = s0 * s0 * s0;
+  return {ReferenceByte(4.0767416621L * l - 3.3077115913L * m + 0.2309699292L * s),
+          ReferenceByte(-1.2684380046L * l + 2.6097574011L * m - 0.3413193965L * s),
+          ReferenceByte(-0.0041960863L * l - 0.7034186147L * m + 1.7076147010L * s)};
+}
 
 // The slot (1-based) of character `position` (1-based) of `length` spread over `slots` slots:
 // the ratio slots / length rounded to long double and then to double, the product with the
@@ -421,11 +487,13 @@ void AppendSlotRuns(std::vector<ExpectedRun>& runs, const std::vector<std::size_
   }
 }
 
-// The runs of a gradient piece: a slot per colour, each step the difference of the stops
-// divided by the number of steps and truncated, so that no channel passes its last stop.
+// The runs of a gradient piece: a slot per colour. Mixed in sRGB, each step is the difference of
+// the stops divided by the number of steps and truncated, so that no channel passes its last
+// stop. Mixed in OKLab, the slots between the stops may be a channel off the reference, which
+// double and long double can round apart; the stops themselves come back exactly.
 void AppendExpectedPiece(std::vector<ExpectedRun>& runs, const std::vector<std::size_t>& boundaries,
                          std::size_t first, std::size_t length, const tamrela::GradientStop& start,
-                         const tamrela::GradientStop& end, int limit) {
+                         const tamrela::GradientStop& end, int limit, tamrela::Blend blend) {
   const auto at = [&](std::size_t character) { return boundaries[character]; };
   if (length <= 2) {
     runs.push_back({at(first), at(first + 1), start.rgb});
@@ -443,11 +511,29 @@ void AppendExpectedPiece(std::vector<ExpectedRun>& runs, const std::vector<std::
   const auto channel = [&](int from, int to, long long slot) {
     return static_cast<std::uint8_t>(from + (slot - 1) * ((to - from) / steps));
   };
+  const std::size_t firstRun = runs.size();
   AppendSlotRuns(runs, boundaries, first, length, static_cast<int>(steps) + 1, [&](long long slot) {
+    if (blend == tamrela::Blend::OkLab) {
+      return std::optional<Rgb>(ReferenceOkLabSlot(start.rgb, end.rgb, slot - 1, steps));
+    }
     return std::optional<Rgb>(Rgb{channel(start.rgb.red, end.rgb.red, slot),
                                   channel(start.rgb.green, end.rgb.green, slot),
                                   channel(start.rgb.blue, end.rgb.blue, slot)});
   });
+  if (blend == tamrela::Blend::OkLab) {
+    for (std::size_t k = firstRun + 1; k + 1 < runs.size(); ++k) runs[k].tolerance = 1;
+  }
+}
+
+// Whether `color` is the expected colour, each channel within the run's tolerance.
+bool MatchesExpected(const std::optional<Rgb>& color, const ExpectedRun& expected) {
+  if (!color || !expected.color) return color.has_value() == expected.color.has_value();
+  for (int k = 0; k < 3; ++k) {
+    if (std::abs(Channel(*color, k) - Channel(*expected.color, k)) > expected.tolerance) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void CompareRuns(const std::vector<tamrela::ColoredRun>& runs, std::string_view text,
@@ -459,7 +545,7 @@ void CompareRuns(const std::vector<tamrela::ColoredRun>& runs, std::string_view 
     const auto begin = static_cast<std::size_t>(runs[k].text.data() - text.data());
     Expect(begin == expected[k].begin && begin + runs[k].text.size() == expected[k].end,
            "run " + std::to_string(k) + " holds other characters than the long double rule");
-    Expect(runs[k].color == expected[k].color,
+    Expect(MatchesExpected(runs[k].color, expected[k]),
            "run " + std::to_string(k) + " has another colour than the long double rule");
   }
 }
@@ -491,7 +577,7 @@ void CheckExactRuns(const tamrela::CheckedSettings& settings, std::string_view t
       std::size_t first = 0;
       for (std::size_t k = 0; k < pieces.size(); ++k) {
         AppendExpectedPiece(expected, boundaries, first, pieces[k], settings.stops()[k],
-                            settings.stops()[k + 1], settings.limits()[k]);
+                            settings.stops()[k + 1], settings.limits()[k], settings.blend());
         first += pieces[k];
       }
     }
@@ -529,7 +615,7 @@ void CheckRuns(const tamrela::CheckedSettings& settings, std::string_view text,
   std::size_t next = 0;
   std::size_t begin = 0;
   for (std::size_t k = 0; k < pieces.size(); ++k) {
-    CheckPiece(spans, next, begin, pieces[k], stops[k], stops[k + 1], limits[k]);
+    CheckPiece(spans, next, begin, pieces[k], stops[k], stops[k + 1], limits[k], settings.blend());
     begin += pieces[k];
   }
   Expect(next == spans.size(), "runs past the last piece");
@@ -586,8 +672,6 @@ tamrela::FontStyle StyleFrom(FuzzedDataProvider& data) {
   return style;
 }
 
-// One setting pushed out of its range: the engine must refuse the request with
-// std::invalid_argument, whatever the text.
 // Pushes one setting out of its range: the engine must refuse the request with InvalidSetting
 // naming that setting, with or without a text.
 void CheckBadSetting(tamrela::MarkupRequest request, FuzzedDataProvider& data) {
@@ -656,17 +740,8 @@ void CheckBadSetting(tamrela::MarkupRequest request, FuzzedDataProvider& data) {
   }
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-  FuzzedDataProvider data(bytes, size);
-  Settings settings;
-  tamrela::MarkupRequest& request = settings.request;
-  request.mode = tamrela::kModeTable[data.ConsumeIntegralInRange<std::size_t>(
-                                         0, tamrela::kModeTable.size() - 1)]
-                     .mode;
-  request.scheme = data.ConsumeIntegralInRange(0, tamrela::kSpectrumSchemes);
-  const bool systemColors = data.ConsumeBool();
+// The stops of the request's mode, now and then a system colour or the stop before again.
+void StopsFrom(FuzzedDataProvider& data, tamrela::MarkupRequest& request, bool systemColors) {
   const int stopCount = request.mode == Mode::Gradient ? data.ConsumeIntegralInRange(2, 32)
                                                        : tamrela::StopCount(request.mode);
   for (int k = 0; k < stopCount; ++k) {
@@ -678,13 +753,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     request.stops.push_back(stop);
   }
+}
+
+// A request the engine takes, and where its random draws come from.
+Settings SettingsFrom(FuzzedDataProvider& data) {
+  Settings settings;
+  tamrela::MarkupRequest& request = settings.request;
+  request.mode = tamrela::kModeTable[data.ConsumeIntegralInRange<std::size_t>(
+                                         0, tamrela::kModeTable.size() - 1)]
+                     .mode;
+  request.scheme = data.ConsumeIntegralInRange(0, tamrela::kSpectrumSchemes);
+  const bool systemColors = data.ConsumeBool();
+  StopsFrom(data, request, systemColors);
   // The gradient mode takes one limit for all transitions or one for each.
-  const int limitCount = request.mode != Mode::Gradient ? tamrela::LimitCount(request.mode)
-                         : data.ConsumeBool()           ? 1
-                                                        : stopCount - 1;
+  const int limitCount =
+      request.mode != Mode::Gradient
+          ? tamrela::LimitCount(request.mode)
+          : (data.ConsumeBool() ? 1 : static_cast<int>(request.stops.size()) - 1);
   for (int k = 0; k < limitCount; ++k) {
     request.limits.push_back(data.ConsumeIntegralInRange(1, tamrela::MaxLimit(request.mode)));
   }
+  // Half the gradients are mixed in OKLab; the spectrum mixes no colours.
+  if (request.mode != Mode::Spectrum && data.ConsumeBool()) request.blend = tamrela::Blend::OkLab;
   if (systemColors) request.resolveSystemColor = ResolveSystemColor;
   request.style = StyleFrom(data);
   if (data.ConsumeBool()) {
@@ -692,28 +782,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   } else {
     settings.script = data.ConsumeBytes<std::uint8_t>(data.ConsumeIntegralInRange(0, 40));
   }
-  if (data.ConsumeIntegralInRange(0, 15) == 0) CheckBadSetting(request, data);
+  return settings;
+}
 
+// Mostly the text as it is; now and then repeated up to 4096 times, past the engine's runs of
+// ASCII and its first thinning of kept boundaries, within the target's longest text. The long
+// texts' target repeats every text to a size that the byte chooses.
+std::string TextFrom(FuzzedDataProvider& data) {
   const bool pieces = data.ConsumeBool();
-  // Mostly the text as it is; now and then repeated up to 4096 times, past the engine's runs of
-  // ASCII and its first thinning of kept boundaries, within the target's longest text. The long
-  // texts' target repeats every text to a size that the byte chooses.
   const auto repeat = data.ConsumeIntegral<std::uint8_t>();
   const std::string bytesOfText = data.ConsumeRemainingBytesAsString();
   std::string text = pieces ? TextFromPieces(bytesOfText) : bytesOfText;
   const bool longTexts = kShortestText > 0;
-  if ((longTexts || repeat >= 224) && !text.empty()) {
-    const std::size_t most = longTexts
-                                 ? kShortestText + (kLongestText - kShortestText) / 255 * repeat
-                                 : text.size() * (std::size_t{2} << (repeat - 224) % 12);
-    const std::size_t times =
-        std::max<std::size_t>(1, (std::min(most, kLongestText) + text.size() - 1) / text.size());
-    std::string repeated;
-    repeated.reserve(text.size() * times);
-    for (std::size_t k = 0; k < times; ++k) repeated += text;
-    text = std::move(repeated);
-  }
+  if ((!longTexts && repeat < 224) || text.empty()) return text;
+  const std::size_t most = longTexts ? kShortestText + (kLongestText - kShortestText) / 255 * repeat
+                                     : text.size() * (std::size_t{2} << (repeat - 224) % 12);
+  const std::size_t times =
+      std::max<std::size_t>(1, (std::min(most, kLongestText) + text.size() - 1) / text.size());
+  std::string repeated;
+  repeated.reserve(text.size() * times);
+  for (std::size_t k = 0; k < times; ++k) repeated += text;
+  return repeated;
+}
 
-  Run(settings, text);
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  FuzzedDataProvider data(bytes, size);
+  const Settings settings = SettingsFrom(data);
+  if (data.ConsumeIntegralInRange(0, 15) == 0) CheckBadSetting(settings.request, data);
+  Run(settings, TextFrom(data));
   return 0;
 }
