@@ -133,15 +133,7 @@ const std::vector<std::size_t> kSizes = {4095,          4097,           81'900,
 void ExpectSameOutput(const RunResult& result, const std::string& expected) {
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
-  const auto [got, wanted] =
-      std::mismatch(result.out.begin(), result.out.end(), expected.begin(), expected.end());
-  if (got != result.out.end() || wanted != expected.end()) {
-    const auto at = static_cast<std::size_t>(got - result.out.begin());
-    const std::size_t from = at < 40 ? 0 : at - 40;
-    ADD_FAILURE() << "the output differs from the engine's markup from byte " << at << ": "
-                  << ::testing::PrintToString(result.out.substr(from, 80)) << " instead of "
-                  << ::testing::PrintToString(expected.substr(from, 80));
-  }
+  testing::ExpectSameBytes(result.out, expected);
 }
 
 // The real program, on a file and on a pipe, line by line and across lines.

@@ -4,6 +4,7 @@
 // what it is given, the tool run in-process over them with buffer sizes of the test's choosing,
 // random lines of every kind, and the engine's own markup of a list of lines to hold the tool to.
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -234,6 +235,18 @@ inline std::string EngineOutput(const std::vector<std::string>& args,
     out += '\n';
   }
   return out;
+}
+
+// Fails the test where `got` first parts from `expected`, showing the bytes around it.
+inline void ExpectSameBytes(const std::string& got, const std::string& expected) {
+  const auto [differs, wanted] =
+      std::mismatch(got.begin(), got.end(), expected.begin(), expected.end());
+  if (differs == got.end() && wanted == expected.end()) return;
+  const auto at = static_cast<std::size_t>(differs - got.begin());
+  const std::size_t from = at < 40 ? 0 : at - 40;
+  ADD_FAILURE() << "the output differs from the engine's markup from byte " << at << ": "
+                << ::testing::PrintToString(got.substr(from, 80)) << " instead of "
+                << ::testing::PrintToString(expected.substr(from, 80));
 }
 
 }  // namespace tamrela::cli::testing

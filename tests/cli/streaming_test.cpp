@@ -92,15 +92,7 @@ TEST(CliStreamingTest, OutputIsTheEnginesMarkupByteForByte) {
         const RunResult outcome = fromFile
                                       ? RunFromFile(args, input, buffering)
                                       : RunChopped(args, input, buffering, 1 + seed * 997 % 70'000);
-        const auto [got, wanted] =
-            std::mismatch(outcome.out.begin(), outcome.out.end(), expected.begin(), expected.end());
-        if (got != outcome.out.end() || wanted != expected.end()) {
-          const auto at = static_cast<std::size_t>(got - outcome.out.begin());
-          const std::size_t from = at < 40 ? 0 : at - 40;
-          ADD_FAILURE() << "output differs from byte " << at << ": "
-                        << ::testing::PrintToString(outcome.out.substr(from, 80)) << " instead of "
-                        << ::testing::PrintToString(expected.substr(from, 80));
-        }
+        testing::ExpectSameBytes(outcome.out, expected);
       }
     }
   }
