@@ -155,7 +155,7 @@ TEST(CliPipelineEdgesTest, ProgramWritesTheEnginesMarkupAtEveryBufferEdge) {
   }
 }
 
-// Every format, on the lines that hand long stretches on and cross the read block.
+// Every format, on lines that hand long stretches on, and for some past the read block.
 TEST(CliPipelineEdgesTest, EveryFormatWritesTheEnginesMarkupOfLongLines) {
   const std::vector<std::vector<std::string>> formats = {
       {},
@@ -170,7 +170,10 @@ TEST(CliPipelineEdgesTest, EveryFormatWritesTheEnginesMarkupOfLongLines) {
   };
   for (const auto& format : formats) {
     for (const std::string ending : {"", "\n"}) {
+      // Past the read block only for two formats: the table above takes html past every edge.
+      const bool pastTheBlock = format.empty() || format.back() == "ansi";
       for (const std::size_t size : {std::size_t{81'940}, std::size_t{(1 << 20) + 1}}) {
+        if (size > (1 << 20) && !pastTheBlock) continue;
         const std::string input = "Hi\n" + LongText(size) + ending;
         for (const bool across : {false, true}) {
           std::vector<std::string> args = {"--seed", "9"};
