@@ -430,6 +430,7 @@ struct EngineResult {
   std::vector<std::string> markups;  // each line's markup, without its line end
   std::set<std::size_t> refused;     // the numbers of the lines refused
   bool wholeRefused = false;         // all the input refused with one message and no output
+  bool wholeTooShort = false;        // one message for all the input, its lines left uncoloured
 };
 
 void AddLine(EngineResult& result, std::size_t number, bool refused, std::string markup,
@@ -447,6 +448,16 @@ bool RefusedUncoloured(const tamrela::cli::ToolOptions& options,
   return line.size() > options.maxLineBytes ||
          (options.escape && tamrela::RefusesMarkupToEscape(format.format) &&
           tamrela::FindUnescapableMarkup(format.format, line).has_value());
+}
+
+// A line too short for its mode: its text as one run with no colour, in the style's wrappers;
+// under --max-bytes only when that fits.
+std::string Uncoloured(const std::string& line, const tamrela::CheckedSettings& settings,
+                       const tamrela::OutputFormat& format, std::optional<std::size_t> maxBytes) {
+  const tamrela::ColoredRun run{.text = line, .color = std::nullopt};
+  std::string markup =
+      tamrela::WriteMarkup(std::span<const tamrela::ColoredRun>(&run, 1), settings.style(), format);
+  return maxBytes && markup.size() > *maxBytes ? std::string() : markup;
 }
 
 // Each line coloured on its own (or fitted by MakeMarkupWithin under --max-bytes), with one
@@ -469,6 +480,7 @@ EngineResult EachLineOnItsOwn(const tamrela::cli::ToolOptions& options,
                                             settings.style(), format);
       } catch (const tamrela::TextTooShort&) {
         refuse = true;
+        markup = Uncoloured(line, settings, format, options.maxBytes);
       } catch (const tamrela::InvalidText&) {
         refuse = true;
       } catch (const tamrela::MarkupTooLong&) {
@@ -511,8 +523,7 @@ EngineResult AcrossLines(const tamrela::cli::ToolOptions& options,
   try {
     colorer.emplace(CharactersToColor(options, format, lines), settings, random);
   } catch (const tamrela::TextTooShort&) {
-    result.wholeRefused = true;
-    return result;
+    result.wholeTooShort = true;
   }
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const InputLine& line = lines[k];
@@ -520,7 +531,9 @@ EngineResult AcrossLines(const tamrela::cli::ToolOptions& options,
     bool refuse = RefusedUncoloured(options, format, line.text);
     if (!refuse && !line.text.empty()) {
       try {
-        markup = tamrela::WriteMarkup(colorer->Next(line.text), settings.style(), format);
+        if (!colorer) tamrela::CountCharacters(line.text);  // an uncoloured line is still UTF-8
+        markup = colorer ? tamrela::WriteMarkup(colorer->Next(line.text), settings.style(), format)
+                         : Uncoloured(line.text, settings, format, std::nullopt);
       } catch (const tamrela::InvalidText&) {
         refuse = true;
       }
@@ -535,7 +548,8 @@ EngineResult AcrossLines(const tamrela::cli::ToolOptions& options,
 // line for the text argument or for all the input refused at once.
 void CheckMessages(const tamrela::cli::ToolOptions& options, const EngineResult& expected,
                    const std::string& messages, int status) {
-  const std::size_t refusals = expected.refused.size() + (expected.wholeRefused ? 1 : 0);
+  const std::size_t whole = expected.wholeRefused || expected.wholeTooShort ? 1 : 0;
+  const std::size_t refusals = expected.refused.size() + whole;
   Expect(status == (refusals == 0 ? 0 : 1),
          "status " + std::to_string(status) + " with " + std::to_string(refusals) + " refusals");
   constexpr std::string_view kPrefix = "tamrela-markup: line ";
@@ -546,10 +560,15 @@ void CheckMessages(const tamrela::cli::ToolOptions& options, const EngineResult&
     return;
   }
   std::set<std::size_t> named;
+  std::size_t unnamed = 0;
   for (const std::string& message : Lines(messages)) {
-    Expect(message.starts_with(kPrefix), "message names no line: " + message);
-    named.insert(std::stoul(message.substr(kPrefix.size())));
+    if (message.starts_with(kPrefix)) {
+      named.insert(std::stoul(message.substr(kPrefix.size())));
+    } else {
+      ++unnamed;
+    }
   }
+  Expect(unnamed == whole, "a message names no line, or the one for all the input is missing");
   Expect(named == expected.refused, "the lines named are not the lines refused");
 }
 

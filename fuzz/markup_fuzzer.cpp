@@ -585,6 +585,21 @@ void CheckExactRuns(const tamrela::CheckedSettings& settings, std::string_view t
   }
 }
 
+// The gradient mode gives every character a colour: the first character takes the first stop
+// exactly and the last character the last stop, whatever the blend and the limits.
+void CheckEveryCharacterGradient(const tamrela::CheckedSettings& settings,
+                                 const std::vector<Span>& spans, std::size_t n) {
+  Expect(!spans.empty() && spans.front().begin == 0 && spans.back().end == n,
+         "the runs do not cover the text");
+  const auto& stops = settings.stops();
+  Expect(spans.front().color == stops.front().rgb, "the first character is not the first stop");
+  if (n > 1)
+    Expect(spans.back().color == stops.back().rgb, "the last character is not the last stop");
+  for (std::size_t k = 1; k < spans.size(); ++k) {
+    Expect(spans[k].begin == spans[k - 1].end, "the runs leave a gap");
+  }
+}
+
 void CheckRuns(const tamrela::CheckedSettings& settings, std::string_view text,
                const std::vector<tamrela::ColoredRun>& runs, const RecordingRandom& random) {
   const std::vector<std::size_t> boundaries = ReferenceBoundaries(text);
@@ -596,15 +611,11 @@ void CheckRuns(const tamrela::CheckedSettings& settings, std::string_view text,
     return;
   }
   for (const tamrela::ColoredRun& run : runs) Expect(run.color.has_value(), "bare gradient run");
+  if (settings.mode() == Mode::Gradient) return CheckEveryCharacterGradient(settings, spans, n);
   const auto& stops = settings.stops();
   const auto& limits = settings.limits();
   std::vector<std::size_t> pieces = {n};
   if (settings.mode() == Mode::ThreeColor) pieces = {n - n / 2, n / 2};
-  if (settings.mode() == Mode::Gradient) {
-    // As even as whole characters allow, the earlier transitions taking one more.
-    pieces.assign(limits.size(), n / limits.size());
-    for (std::size_t k = 0; k < n % limits.size(); ++k) ++pieces[k];
-  }
   if (settings.mode() == Mode::FourColor) {
     Expect(random.bounds == std::vector<int>(n % 3, 2), "four colours draw once per leftover");
     pieces.assign(3, n / 3);
@@ -640,10 +651,7 @@ void Run(const Settings& settings, const std::string& text) {
     Expect(e.byteOffset() == *invalidAt, "invalid UTF-8 reported at the wrong byte");
   } catch (const tamrela::TextTooShort& e) {
     Expect(!invalidAt, "invalid UTF-8 reported as too short");
-    Expect(
-        e.minimum() == (checked.mode() == Mode::Gradient ? static_cast<int>(checked.limits().size())
-                                                         : tamrela::MinimumLength(checked.mode())),
-        "wrong minimum length");
+    Expect(e.minimum() == tamrela::MinimumLength(checked.mode()), "wrong minimum length");
     Expect(ReferenceBoundaries(text).size() - 1 < static_cast<std::size_t>(e.minimum()),
            "text long enough refused as too short");
   } catch (const std::exception& e) {
@@ -691,6 +699,7 @@ void CheckBadSetting(tamrela::MarkupRequest request, FuzzedDataProvider& data) {
       break;
     case 2:
       if (gradient) {
+        if (request.limits.empty()) request.limits.push_back(1);  // no cap: give one to spoil
         request.limits[data.ConsumeIntegralInRange<std::size_t>(0, request.limits.size() - 1)] =
             data.ConsumeBool()
                 ? data.ConsumeIntegralInRange(-5, 0)
@@ -713,12 +722,8 @@ void CheckBadSetting(tamrela::MarkupRequest request, FuzzedDataProvider& data) {
       break;
     default:
       if (request.mode == Mode::Gradient) {
-        // Neither one for all nor one per transition.
-        if (data.ConsumeBool()) {
-          request.limits.assign(request.stops.size(), 1);
-        } else {
-          request.limits.clear();
-        }
+        // Neither none, one for all nor one per transition.
+        request.limits.assign(request.stops.size(), 1);
       } else if (data.ConsumeBool() || request.limits.empty()) {
         request.limits.push_back(1);
       } else {
@@ -765,11 +770,12 @@ Settings SettingsFrom(FuzzedDataProvider& data) {
   request.scheme = data.ConsumeIntegralInRange(0, tamrela::kSpectrumSchemes);
   const bool systemColors = data.ConsumeBool();
   StopsFrom(data, request, systemColors);
-  // The gradient mode takes one limit for all transitions or one for each.
-  const int limitCount =
-      request.mode != Mode::Gradient
-          ? tamrela::LimitCount(request.mode)
-          : (data.ConsumeBool() ? 1 : static_cast<int>(request.stops.size()) - 1);
+  // The gradient mode takes no limit, one for all transitions or one for each.
+  int limitCount = tamrela::LimitCount(request.mode);
+  if (request.mode == Mode::Gradient) {
+    limitCount = data.ConsumeBool() ? static_cast<int>(request.stops.size()) - 1
+                                    : (data.ConsumeBool() ? 1 : 0);
+  }
   for (int k = 0; k < limitCount; ++k) {
     request.limits.push_back(data.ConsumeIntegralInRange(1, tamrela::MaxLimit(request.mode)));
   }

@@ -30,6 +30,20 @@ class AcrossLinesRuns final : public RunSource {
   AcrossLinesColorer colorer_;
 };
 
+// Each line as one run with no colour, for input too short for its mode as a whole. A line that
+// is not UTF-8 is refused as a coloured one would be.
+class UncoloredRuns final : public RunSource {
+ public:
+  std::span<const ColoredRun> Next(std::string_view text) override {
+    CountCharacters(text);
+    run_ = {.text = text, .color = std::nullopt};
+    return {&run_, 1};
+  }
+
+ private:
+  ColoredRun run_;
+};
+
 // What the first reading found.
 struct Tally {
   std::size_t characters = 0;  // of the lines that will be coloured, line ends aside
@@ -73,13 +87,13 @@ void ReportTooShort(std::ostream& err, std::size_t characters, const LineRules& 
 
 // Why the second reading does not match the first, or nothing when it does.
 std::optional<std::string> ChangeSeen(PassEnd end, const LineReader& reader, const Tally& tally,
-                                      const AcrossLinesRuns& runs, const ByteSource& source) {
+                                      bool allPlaced, const ByteSource& source) {
   if (end == PassEnd::InputChanged) {
     return "it holds more characters than at first; the output stops before line " +
            std::to_string(reader.lineNumber());
   }
   if (end != PassEnd::AllDone && end != PassEnd::SomeRefused) return std::nullopt;
-  if (!runs.AllPlaced() || reader.lineNumber() != tally.lines) {
+  if (!allPlaced || reader.lineNumber() != tally.lines) {
     return "it holds fewer characters or lines than at first";
   }
   if (!source.SameAsMarked()) return "it was written to while it was read";
@@ -88,22 +102,24 @@ std::optional<std::string> ChangeSeen(PassEnd end, const LineReader& reader, con
 
 // The second reading: every line through the line step, its colours at its place in the whole.
 // Input that no longer matches the first reading ends the pass with one message.
+// Input too short for its mode as a whole is not lost: every line is written uncoloured.
 PassEnd ColorCountedLines(LineReader& reader, const Tally& tally, const ByteSource& source,
                           const LineRules& rules, GatherWriter& writer, std::ostream& err) {
-  std::optional<AcrossLinesRuns> runs;
+  std::optional<AcrossLinesRuns> colored;
+  UncoloredRuns uncolored;
   try {
-    runs.emplace(tally.characters, rules.settings, rules.random);
+    colored.emplace(tally.characters, rules.settings, rules.random);
   } catch (const TextTooShort& e) {
     ReportTooShort(err, tally.characters, rules, e.minimum());
-    return PassEnd::SomeRefused;
   }
-  LineStep step(rules, *runs, writer, err);
+  LineStep step(rules, colored ? static_cast<RunSource&>(*colored) : uncolored, writer, err);
   const PassEnd end = ColorEachLine(reader, step);
-  if (const std::optional<std::string> change = ChangeSeen(end, reader, tally, *runs, source)) {
+  const bool allPlaced = !colored || colored->AllPlaced();
+  if (const std::optional<std::string> change = ChangeSeen(end, reader, tally, allPlaced, source)) {
     Report(err, 0, "standard input changed between the two readings of --across-lines: " + *change);
     return PassEnd::InputChanged;
   }
-  return end;
+  return !colored && end == PassEnd::AllDone ? PassEnd::SomeRefused : end;
 }
 
 // Input that can be read again from its start: read twice through the descriptor.

@@ -17,8 +17,9 @@ namespace tamrela::cli {
 // Colours the lines of `in` as one text into `writer`, a line of markup per line with its line
 // end (LF, or CR LF), and tells on `err` what went wrong. An empty line stays empty; a line that
 // is refused gives an empty line, as the line-by-line run does, and takes no characters' places.
-// Input longer than rules.maxLineBytes that cannot be read twice is refused whole; input that
-// changes between the two readings ends the run with one message.
+// Input with fewer characters than the mode needs is written uncoloured, line by line, with one
+// message. Input longer than rules.maxLineBytes that cannot be read twice is refused whole; input
+// that changes between the two readings ends the run with one message.
 PassEnd ColorAcrossLines(ByteSource& in, std::size_t blockBytes, const LineRules& rules,
                          GatherWriter& writer, std::ostream& err);
 

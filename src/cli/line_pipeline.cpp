@@ -43,15 +43,29 @@ void LineStep::AppendMarkupOf(std::string_view text) {
   }
 }
 
-// Why the engine refused `text`, in plain words; called while the engine's exception is being
+// "text has 3 characters, mode 4 needs at least 9".
+std::string LineStep::TooShortProblem(std::string_view text, int minimum) const {
+  return "text has " + CountOf(CountCharacters(text), "character") + ", mode " +
+         std::string(ModeName(rules_.settings.mode())) + " needs at least " +
+         std::to_string(minimum);
+}
+
+// A text too short for its mode is still written, so that no line of the input is lost: as one
+// run with no colour, in the style's wrappers and escaped as the format escapes any text. With
+// --max-bytes it is written only when it fits.
+void LineStep::AppendUncolored(std::string_view text) {
+  const ColoredRun run{.text = text, .color = std::nullopt};
+  const std::span<const ColoredRun> runs(&run, 1);
+  const FontStyle& style = rules_.settings.style();
+  if (rules_.maxBytes && MarkupSize(runs, style, rules_.format) > *rules_.maxBytes) return;
+  AppendMarkup(writer_.markup(), runs, style, rules_.format);
+}
+
+// Why the engine refused a text, in plain words; called while the engine's exception is being
 // handled, which it rethrows when it is not a refusal of the text.
-std::string LineStep::WhyRefused(std::string_view text) const {
+std::string LineStep::WhyRefused() const {
   try {
     throw;
-  } catch (const TextTooShort& e) {
-    return "text has " + CountOf(CountCharacters(text), "character") + ", mode " +
-           std::string(ModeName(rules_.settings.mode())) + " needs at least " +
-           std::to_string(e.minimum());
   } catch (const InvalidText& e) {
     return "text is not valid UTF-8 at byte offset " + std::to_string(e.byteOffset());
   } catch (const MarkupTooLong& e) {
@@ -66,6 +80,7 @@ std::string LineStep::WhyRefused(std::string_view text) const {
 LineStep::Outcome LineStep::Color(std::string_view text, std::size_t lineNumber, bool endsWithCr) {
   const GatherWriter::Mark mark = writer_.mark();
   std::string problem;
+  bool uncolored = false;
   Outcome outcome = Outcome::Written;
   try {
     problem = MarkupRefusal(rules_, text);
@@ -73,14 +88,18 @@ LineStep::Outcome LineStep::Color(std::string_view text, std::size_t lineNumber,
   } catch (const InputChangedError&) {
     writer_.TakeBack(mark);
     return Outcome::InputChanged;
+  } catch (const TextTooShort& e) {
+    problem = TooShortProblem(text, e.minimum());
+    uncolored = true;
   } catch (...) {
-    problem = WhyRefused(text);
+    problem = WhyRefused();
   }
   if (!problem.empty()) {
     // The engine refuses a text before it writes any markup for it; only running out of
     // memory can stop it part way. What is gathered of the line is dropped; should some of a
     // huge line's markup have gone out already, the line ends where it stopped.
     writer_.TakeBack(mark);
+    if (uncolored) AppendUncolored(text);
     Report(err_, lineNumber, problem);
     outcome = Outcome::Refused;
   }

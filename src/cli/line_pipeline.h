@@ -22,7 +22,7 @@ namespace tamrela::cli {
 // How a pass over the input ended.
 enum class PassEnd {
   AllDone,
-  SomeRefused,   // some lines got an empty line and a message
+  SomeRefused,   // some lines got a message: an empty line, or their text uncoloured
   ReadFailed,    // reading the input failed
   WriteFailed,   // writing the output failed
   InputChanged,  // the input changed between two readings; told already
@@ -87,7 +87,8 @@ class LineStep {
 
   enum class Outcome { Written, Refused, InputChanged };
   // Appends the markup of `text` and a line end. A refused text gets an empty line instead, so
-  // that output lines stay beside their input lines, and a message.
+  // that output lines stay beside their input lines, and a message; a text too short for its
+  // mode is written uncoloured, with a message, and counts as refused.
   Outcome Color(std::string_view text, std::size_t lineNumber, bool endsWithCr = false);
   // A line that could not be read whole: an empty line and a message.
   void Skip(std::size_t lineNumber, std::string_view problem);
@@ -97,7 +98,9 @@ class LineStep {
 
  private:
   void AppendMarkupOf(std::string_view text);
-  std::string WhyRefused(std::string_view text) const;
+  void AppendUncolored(std::string_view text);
+  std::string TooShortProblem(std::string_view text, int minimum) const;
+  std::string WhyRefused() const;
 
   const LineRules& rules_;
   RunSource& runs_;

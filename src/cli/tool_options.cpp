@@ -17,6 +17,8 @@
 
 #include "cli/markup_tool.h"  // the exit statuses
 #include "cli/message_text.h"
+#include "cli/option_values.h"
+#include "cli/stop_list.h"
 #include "cli/usage.h"
 #include "markup/color_names.h"
 #include "markup/formats.h"
@@ -77,9 +79,15 @@ std::string Joined(const std::vector<std::string>& items) {
   return text;
 }
 
+// The stops a mode colours with when --stops is not given.
+std::vector<ColorValue> DefaultStopsOf(Mode mode) {
+  if (mode == Mode::Gradient) return {kGradientStops.begin(), kGradientStops.end()};
+  return DefaultStops(mode);
+}
+
 std::string DefaultStopList(const ModeTraits& traits) {
   std::vector<std::string> stops;
-  for (const ColorValue stop : DefaultStops(traits.mode)) stops.push_back(ColorToHtmlCode(stop));
+  for (const ColorValue stop : DefaultStopsOf(traits.mode)) stops.push_back(ColorToHtmlCode(stop));
   return Joined(stops) + " in mode " + std::string(traits.name);
 }
 
@@ -131,19 +139,6 @@ CLI::Validator ColorCode() {
         return {};
       },
       "");
-}
-
-// Reads a whole number written in plain decimal digits only (leading zeros allowed): CLI11 alone
-// would read "010" as octal, take "0x10" as hexadecimal and let "-1" wrap around.
-template <typename Number>
-std::optional<Number> ReadDecimal(std::string_view text) {
-  Number value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (text.empty() || error != std::errc{} || stop != end || text.front() == '-') {
-    return std::nullopt;
-  }
-  return value;
 }
 
 // A whole number in decimal digits, rewritten plainly for CLI11 to read. A refusal names the
@@ -216,6 +211,11 @@ CLI::Option* AddListOption(CLI::App& app, const std::string& name, std::vector<N
       ->transform(ListOf(std::move(item)));
 }
 
+// Whether the parts of the style not given are the window's: in the font format only.
+bool TakesWindowStyle(const ToolOptions& options) {
+  return !options.runTemplate && options.format == Format::Font;
+}
+
 // The option that sets each of the engine's settings.
 std::string OptionFor(Setting setting) {
   static constexpr std::pair<Setting, std::string_view> kOptions[] = {
@@ -239,15 +239,17 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
       ->type_name("N")
       ->transform(DecimalNumber<int>(std::to_string(kRandomScheme) + ".." +
                                      std::to_string(kSpectrumSchemes)));
-  AddListOption(app, "--stops", options.stops, ColorCode(),
-                "Colour stops, one per colour of the mode, 2..32 for mode gradient, between "
-                "commas: RRGGBB, #RRGGBB, RGB, #RGB or a CSS colour name such as red (default " +
-                    EachGradientMode(DefaultStopList, "; ", "; ") + ")")
+  AddStopsOption(app, options.stops, options.stopPositions, ListOf(StopWithPosition(ColorCode())),
+                 "Colour stops, one per colour of the mode, 2..32 for mode gradient, between "
+                 "commas: RRGGBB, #RRGGBB, RGB, #RGB or a CSS colour name such as red; in mode "
+                 "gradient each may be followed by its position, as in 'red, gold 30%, blue' "
+                 "(default " +
+                     EachGradientMode(DefaultStopList, "; ", "; ") + ")")
       ->type_name("COLOURS");
   AddListOption(app, "--limits", options.limits, DecimalNumber<int>(AnyModesLimits()),
                 "Most colours of each transition: " + EachGradientMode(LimitRange, ", ", " or ") +
                     "; mode gradient takes one per transition or one for all (default the "
-                    "largest)")
+                    "largest; none in mode gradient, every character its own colour)")
       ->type_name("N[,N...]");
   app.add_option("--blend", options.blend,
                  "How a gradient mixes its stops: rgb, each channel in whole steps, or oklab, "
@@ -290,18 +292,6 @@ void AddFormatOptions(CLI::App& app, ToolOptions& options) {
       ->needs(pattern);
 }
 
-// The value of a switch given as --bold=VALUE: the words and numbers CLI11 reads as on or off.
-CLI::Validator SwitchValue() {
-  return CLI::Validator(
-      [](const std::string& input) -> std::string {
-        bool on = false;
-        if (CLI::detail::lexical_cast(input, on)) return {};
-        return Quoted(input) +
-               " is not a switch value; switch values: true, false, yes, no, on, off, 1, 0";
-      },
-      "");
-}
-
 // How the markup of a format is held to the text and to its reader: escaping, terminal colours
 // and a byte budget.
 void AddWritingOptions(CLI::App& app, ToolOptions& options) {
@@ -327,40 +317,6 @@ void AddWritingOptions(CLI::App& app, ToolOptions& options) {
                  "as needed; a line that cannot fit is refused")
       ->type_name("N")
       ->transform(DecimalNumber<std::size_t>(EveryValue<std::size_t>()));
-}
-
-void AddStyleOptions(CLI::App& app, ToolOptions& options) {
-  const std::string sizes =
-      std::to_string(kSmallestFontSize) + ".." + std::to_string(kLargestFontSize);
-  app.add_option_function<std::string>(
-         "--size",
-         [&options, sizes](const std::string& value) {
-           std::string lower = value;
-           for (char& c : lower) {
-             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-           }
-           options.writeSize = lower != "none";
-           if (!options.writeSize) return;
-           const std::optional<int> size = ReadDecimal<int>(value);
-           if (!size) {
-             throw CLI::ValidationError(
-                 "--size", Quoted(value) + " is not a font size " + sizes + " or none");
-           }
-           options.style.size = *size;
-         },
-         "Font size " + sizes + ", or none to leave the size out of every format (default " +
-             std::to_string(options.style.size) + ")")
-      ->type_name("N|none");
-  app.add_option("--face", options.style.face,
-                 "Font face, or '' for none (default " + options.style.face +
-                     "); the font format writes face=\"\" for none unless --size none")
-      ->type_name("NAME");
-  app.add_flag("--italic,!--no-italic", options.style.italic,
-               std::string("Italic (default ") + (options.style.italic ? "on" : "off") + ")")
-      ->check(SwitchValue());
-  app.add_flag("--bold,!--no-bold", options.style.bold,
-               std::string("Bold (default ") + (options.style.bold ? "on" : "off") + ")")
-      ->check(SwitchValue());
 }
 
 // The random seed, the text, and how standard input is read.
@@ -442,7 +398,7 @@ void SetupOptions(CLI::App& app, ToolOptions& options) {
   // option from a text in several words.
   app.allow_extras();
   AddModeOptions(app, options);
-  AddStyleOptions(app, options);
+  AddStyleOptions(app, options.style, options.writeSize);
   AddFormatOptions(app, options);
   AddWritingOptions(app, options);
   AddInputOptions(app, options);
@@ -467,6 +423,14 @@ std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* ar
   return kExitBadUsage;
 }
 
+FontStyle StyleOf(const ToolOptions& options) {
+  return StyleOf(options.style, TakesWindowStyle(options));
+}
+
+std::vector<ColorValue> StopsOf(const ToolOptions& options) {
+  return options.stops.empty() ? DefaultStopsOf(options.mode) : options.stops;
+}
+
 MarkupRequest BuildRequest(const ToolOptions& options) {
   MarkupRequest request;
   request.mode = options.mode;
@@ -477,13 +441,14 @@ MarkupRequest BuildRequest(const ToolOptions& options) {
     }
     request.scheme = *options.scheme;
   }
-  request.stops = options.stops.empty() ? DefaultStops(options.mode) : options.stops;
+  request.stops = StopsOf(options);
+  request.stopPositions = options.stopPositions;
   request.limits = options.limits.empty() ? DefaultLimits(options.mode) : options.limits;
   if (options.blend != Blend::Rgb && options.mode == Mode::Spectrum) {
     throw std::invalid_argument("--blend: mode spectrum mixes no colours, only the gradient modes");
   }
   request.blend = options.blend;
-  request.style = options.style;
+  request.style = StyleOf(options);
   return request;
 }
 
@@ -519,7 +484,8 @@ OutputFormat CheckFormatOptions(const ToolOptions& options) {
     throw std::invalid_argument("--escape: a --template writes the text as it is");
   }
   format.escapeText = options.escape;
-  format.writeSize = options.writeSize;
+  // Outside the font format the size is written only when asked for.
+  format.writeSize = options.writeSize && (options.style.size || TakesWindowStyle(options));
   if ((options.templateEscape || options.separator) && !format.runTemplate) {
     throw std::invalid_argument(
         std::string(options.separator ? "--separator" : "--template-escape") +
@@ -535,7 +501,7 @@ OutputFormat CheckFormatOptions(const ToolOptions& options) {
     if (options.colors == depth) format.terminalColors = colors;
   }
   try {
-    CheckFormatStyle(format, options.style);
+    CheckFormatStyle(format, StyleOf(options));
   } catch (const std::invalid_argument& e) {
     throw std::invalid_argument(std::string("--face: ") + e.what());
   }

@@ -3,6 +3,7 @@
 // What tamrela-markup's command line asks for: the options as they are bound to CLI11 and parsed,
 // and as they are checked and turned into the engine's request, settings and output format.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/style_options.h"
 #include "markup/formats.h"
 #include "markup/markup.h"
 
@@ -25,18 +27,24 @@ inline constexpr std::size_t kDefaultMaxLineBytes = std::size_t{1} << 30;
 // The colours --format ansi may use: as --colors names them.
 enum class ColorDepth { Auto, TrueColor, Palette256, Palette16 };
 
-// What the command line asks for. The defaults are the window's initial settings, but for the
-// mode: two colours, which colour any text.
+// The stops of the gradient mode when --stops is not given: red to blue. The window's modes
+// keep the window's stops.
+inline constexpr std::array<ColorValue, 2> kGradientStops = {RgbColor(255, 0, 0),
+                                                             RgbColor(0, 0, 255)};
+
+// What the command line asks for: the modern gradient, red to blue, unless told otherwise. The
+// window's modes (spectrum, 2, 3 and 4) are its own, with its stops and limits.
 struct ToolOptions {
-  Mode mode{Mode::TwoColor};            // the window starts on four colours, which short texts lack
-  std::optional<int> scheme{};          // spectrum only; scheme 2 when not given
-  std::vector<ColorValue> stops{};      // empty: the mode's default stops
-  std::vector<int> limits{};            // empty: the mode's default limits
-  Blend blend{Blend::Rgb};              // how the gradient modes mix their stops
-  FontStyle style{};                    // size 4, "Times New Roman", bold
-  bool writeSize{true};                 // false: --size none, no size in any format
-  std::optional<std::uint64_t> seed{};  // none: seeded from the clock
-  std::optional<std::string> text{};    // none: transform standard input line by line
+  Mode mode{Mode::Gradient};
+  std::optional<int> scheme{};      // spectrum only; scheme 2 when not given
+  std::vector<ColorValue> stops{};  // empty: the mode's default stops (kGradientStops)
+  std::vector<std::optional<double>> stopPositions{};  // beside stops, in percent; none not given
+  std::vector<int> limits{};                           // empty: the mode's default limits
+  Blend blend{Blend::Rgb};                             // how the gradient modes mix their stops
+  StyleOptions style{};                                // as given; see StyleOf
+  bool writeSize{true};                                // false: --size none, no size in any format
+  std::optional<std::uint64_t> seed{};                 // none: seeded from the clock
+  std::optional<std::string> text{};  // none: transform standard input line by line
   Format format{Format::Font};
   std::optional<std::string> runTemplate{};    // a pattern of the user's own in place of a format
   std::optional<TextEscape> templateEscape{};  // how the template writes {text}; none as it is
@@ -57,6 +65,14 @@ void SetupOptions(CLI::App& app, ToolOptions& options);
 // should stop here (after --help, --version or a bad option), nothing when it should go on.
 std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* argv,
                                   std::ostream& out, std::ostream& err);
+
+// The style that `options` ask for, the parts not given filled in for the format (see
+// StyleOptions).
+FontStyle StyleOf(const ToolOptions& options);
+
+// The stops `options` colour with: --stops, or else the mode's defaults (kGradientStops for the
+// gradient mode, the window's for the others).
+std::vector<ColorValue> StopsOf(const ToolOptions& options);
 
 // The engine request for `options` with its text left empty, the mode's default stops and limits
 // standing in for those not given. Throws std::invalid_argument when --scheme is given for a mode

@@ -94,7 +94,7 @@ std::string ModeRows(std::size_t width) {
     if (traits.fewestStops != traits.mostStops) {
       what = "a gradient through the " + std::to_string(traits.fewestStops) + ".." +
              std::to_string(traits.mostStops) +
-             " colours of --stops, a character or more per transition";
+             " colours of --stops, each character its own colour, any text";
     } else {
       what += traits.minimumLength <= 1
                   ? ", any text"
@@ -105,7 +105,10 @@ std::string ModeRows(std::size_t width) {
     if (traits.mode == Mode::FourColor) what += "; the window starts on this one";
     rows += Row(traits.name, what, 12, width);
   }
-  return rows;
+  return rows + Wrap(
+                    "Modes spectrum, 2, 3 and 4 are the window's, kept byte for byte: in the "
+                    "font format, which keeps the window's style, their markup is the window's.",
+                    width, 2);
 }
 
 std::string FormatRows(std::size_t width) {

@@ -18,8 +18,8 @@ AcrossLinesColorer::AcrossLinesColorer(std::size_t characters, const CheckedSett
   if (mode_ == Mode::Spectrum) {
     AppendSpectrumSpans(spans_, starts, characters, settings.scheme(), random);
   } else if (mode_ == Mode::Gradient) {
-    AppendMultiStopGradientSpans(spans_, starts, characters, settings.stops(), settings.limits(),
-                                 settings.blend());
+    AppendMultiStopGradientSpans(spans_, characters, settings.stops(), settings.stopPlaces(),
+                                 settings.limits(), settings.blend());
   } else {
     AppendGradientSpans(spans_, starts, characters, settings.stops(), settings.limits(), random,
                         settings.blend());

@@ -1,6 +1,7 @@
 #include "markup/markup.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -52,7 +53,8 @@ void CheckLimitRange(const std::vector<int>& limits, const ModeTraits& traits) {
   }
 }
 
-// The limits of each transition: as given, or for the gradient mode one given for all.
+// The limits of each transition: as given, or for the gradient mode one given for all, or none,
+// which caps no transition.
 std::vector<int> CheckedLimits(const std::vector<int>& limits, const ModeTraits& traits,
                                std::size_t stops) {
   if (traits.mode != Mode::Gradient) {
@@ -62,6 +64,7 @@ std::vector<int> CheckedLimits(const std::vector<int>& limits, const ModeTraits&
   }
   CheckLimitRange(limits, traits);
   const std::size_t transitions = stops - 1;
+  if (limits.empty()) return std::vector<int>(transitions, std::numeric_limits<int>::max());
   if (limits.size() == 1) return std::vector<int>(transitions, limits.front());
   if (limits.size() != transitions) {
     throw InvalidSetting(Setting::Limits, "mode gradient takes one limit for all transitions or " +
@@ -97,6 +100,23 @@ std::vector<GradientStop> ResolvedStops(const MarkupRequest& request, const Mode
   return stops;
 }
 
+// Where the gradient mode's stops stand; the other modes place none.
+std::vector<StopPlace> CheckedPlaces(const MarkupRequest& request, const ModeTraits& traits) {
+  const bool placed = std::any_of(request.stopPositions.begin(), request.stopPositions.end(),
+                                  [](const std::optional<double>& p) { return p.has_value(); });
+  if (traits.mode != Mode::Gradient) {
+    if (!placed) return {};
+    throw InvalidSetting(Setting::Stops, "mode " + std::string(traits.name) +
+                                             " takes colours without positions; only mode "
+                                             "gradient places its stops");
+  }
+  try {
+    return PlacesOfStops(request.stopPositions, request.stops.size());
+  } catch (const std::invalid_argument& e) {
+    throw InvalidSetting(Setting::Stops, e.what());
+  }
+}
+
 }  // namespace
 
 CheckedSettings CheckedSettings::WithLimitsCappedAt(int cap) const {
@@ -106,7 +126,6 @@ CheckedSettings CheckedSettings::WithLimitsCappedAt(int cap) const {
 }
 
 int CheckedSettings::minimumLength() const {
-  if (mode_ == Mode::Gradient) return static_cast<int>(limits_.size());
   return MinimumLength(mode_);
 }
 
@@ -119,6 +138,7 @@ CheckedSettings CheckSettings(const MarkupRequest& request) {
     settings.scheme_ = request.scheme;
   }
   settings.stops_ = ResolvedStops(request, traits);
+  settings.places_ = CheckedPlaces(request, traits);
   settings.limits_ = CheckedLimits(request.limits, traits, settings.stops_.size());
   settings.blend_ = request.blend;
   CheckFontStyle(request.style);
@@ -133,8 +153,8 @@ std::span<const ColoredRun> RunMaker::Make(std::string_view text, const CheckedS
   if (characters_.size() < static_cast<std::size_t>(minimum)) throw TextTooShort(minimum);
   spans_.clear();
   if (settings.mode() == Mode::Gradient) {
-    AppendMultiStopGradientSpans(spans_, starts_, characters_.size(), settings.stops(),
-                                 settings.limits(), settings.blend());
+    AppendMultiStopGradientSpans(spans_, characters_.size(), settings.stops(),
+                                 settings.stopPlaces(), settings.limits(), settings.blend());
     CutIntoRuns(characters_, spans_, runs_, positions_, offsets_);
   } else if (settings.mode() == Mode::Spectrum) {
     AppendSpectrumSpans(spans_, starts_, characters_.size(), settings.scheme(), random);

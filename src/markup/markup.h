@@ -4,6 +4,7 @@
 // is coloured into runs; formats.h writes the runs in each markup format (MakeMarkup here is the
 // short way to the default one, HTML font elements).
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "markup/font_style.h"
 #include "markup/gradient.h"
 #include "markup/modes.h"
+#include "markup/multi_stop_gradient.h"
 #include "markup/random_source.h"
 
 namespace tamrela {
@@ -25,8 +27,11 @@ struct MarkupRequest {
   Mode mode = Mode::FourColor;
   int scheme = 2;                 // spectrum only: 0 random, 1..4 the palette's schemes
   std::vector<ColorValue> stops;  // exactly StopCount(mode) of them; 2..32 for Mode::Gradient
-  // Exactly LimitCount(mode), each in 1..MaxLimit(mode); Mode::Gradient takes one per transition
-  // or one for all.
+  // Mode::Gradient only: each stop's place in percent (0..100), none where left out; empty when
+  // no stop is placed.
+  std::vector<std::optional<double>> stopPositions;
+  // Exactly LimitCount(mode), each in 1..MaxLimit(mode); Mode::Gradient takes one per transition,
+  // one for all, or none to give every character its own colour.
   std::vector<int> limits;
   Blend blend = Blend::Rgb;  // gradient modes only
   FontStyle style;
@@ -39,7 +44,10 @@ class CheckedSettings {
   Mode mode() const { return mode_; }
   int scheme() const { return scheme_; }
   const std::vector<GradientStop>& stops() const { return stops_; }
-  const std::vector<int>& limits() const { return limits_; }  // one per transition
+  // Where each stop stands, for Mode::Gradient; empty for the other modes.
+  const std::vector<StopPlace>& stopPlaces() const { return places_; }
+  // One per transition; the largest int for a transition of the gradient mode left uncapped.
+  const std::vector<int>& limits() const { return limits_; }
   Blend blend() const { return blend_; }
   const FontStyle& style() const { return style_; }
   // The fewest characters these settings can colour.
@@ -55,14 +63,16 @@ class CheckedSettings {
   Mode mode_ = Mode::FourColor;
   int scheme_ = 0;
   std::vector<GradientStop> stops_;
+  std::vector<StopPlace> places_;
   std::vector<int> limits_;
   Blend blend_ = Blend::Rgb;
   FontStyle style_;
 };
 
 // The request's settings, its text aside, checked: the mode, the scheme of the spectrum, the
-// number of stops and limits and each limit's range, the font style; system colours among the
-// stops are resolved through the request's resolver. Throws InvalidSetting naming the setting.
+// number of stops, their positions, and limits and each limit's range, the font style; system
+// colours among the stops are resolved through the request's resolver. Throws InvalidSetting naming
+// the setting.
 CheckedSettings CheckSettings(const MarkupRequest& request);
 
 // The coloured runs of `text`, which they point into. Throws TextTooShort or InvalidText.
@@ -77,6 +87,8 @@ class RunMaker {
   // TextTooShort or InvalidText.
   std::span<const ColoredRun> Make(std::string_view text, const CheckedSettings& settings,
                                    RandomSource& random);
+  // The characters of the text last coloured.
+  std::size_t characterCount() const { return characters_.size(); }
 
  private:
   friend std::vector<ColoredRun> MakeColoredRuns(std::string_view text,

@@ -40,6 +40,7 @@ std::vector<ColorValue> DefaultStops(Mode mode) {
 
 std::vector<int> DefaultLimits(Mode mode) {
   const ModeTraits& traits = TraitsOf(mode);
+  if (!traits.limitedByDefault) return {};
   return std::vector<int>(static_cast<std::size_t>(traits.limitCount), traits.maxLimit);
 }
 

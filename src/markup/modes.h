@@ -26,11 +26,15 @@ struct ModeTraits {
   // fixed number has stopCount for both.
   int fewestStops = stopCount;
   int mostStops = stopCount;
+  // Whether a transition is limited when no limit is given: the window's modes take their largest
+  // limit; the gradient mode without one gives every character its own colour.
+  bool limitedByDefault = true;
 };
 
 // Every mode, in the order of the enumeration. A fresh window's limits are the largest ones.
-// The gradient mode takes 2..32 stops and needs a character per transition; the row gives its
-// defaults: the four-colour mode's stops, and one limit that stands for every transition.
+// The gradient mode takes 2..32 stops and colours any text; its default stops are the
+// four-colour mode's, and it caps no transition unless given a limit, one per transition or one
+// for all.
 inline constexpr std::array<ModeTraits, 5> kModeTable = {{
     {Mode::Spectrum, "spectrum", 0, 0, 0, 1, {}},
     {Mode::TwoColor, "2", 2, 1, 20, 1, {RgbColor(255, 0, 0), RgbColor(0, 0, 255)}},
@@ -56,7 +60,8 @@ inline constexpr std::array<ModeTraits, 5> kModeTable = {{
      1,
      {RgbColor(255, 0, 0), RgbColor(0, 255, 0), RgbColor(255, 255, 0), RgbColor(0, 0, 255)},
      2,
-     32},
+     32,
+     false},
 }};
 
 // The table's row for `mode`; throws std::invalid_argument for a value outside the enumeration.
@@ -69,10 +74,10 @@ int StopCount(Mode mode);
 int LimitCount(Mode mode);
 // The largest limit of one transition: 20, 10 and 6 for two, three and four colours.
 int MaxLimit(Mode mode);
-// The fewest characters a mode can colour: 1, 1, 6 and 9; the gradient mode needs one per
-// transition, more than this 1 when it has more than two stops.
+// The fewest characters a mode can colour: 1, 1, 6, 9 and 1.
 int MinimumLength(Mode mode);
-// The stops and limits a fresh window starts with.
+// The stops and limits a fresh window starts with; no limits for the gradient mode, which is then
+// uncapped.
 std::vector<ColorValue> DefaultStops(Mode mode);
 std::vector<int> DefaultLimits(Mode mode);
 

@@ -1,32 +1,178 @@
 #include "markup/multi_stop_gradient.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <stdexcept>
+#include <string>
+
+#include "markup/oklab.h"
 
 namespace tamrela {
+namespace {
 
-std::vector<std::size_t> TransitionLengths(std::size_t length, std::size_t transitions) {
-  if (transitions == 0) throw std::invalid_argument("a gradient needs a transition");
-  std::vector<std::size_t> lengths;
-  for (std::size_t k = 0; k < transitions; ++k) {
-    lengths.push_back(TransitionLength(length, transitions, k));
-  }
-  return lengths;
+// Positions are kept in hundredths of a percent, so that the whole way is this many.
+constexpr std::int64_t kWhole = 10000;
+
+std::string Percent(double position) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g%%", position);
+  return text;
 }
 
-void AppendMultiStopGradientSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
-                                  std::size_t length, std::span<const GradientStop> stops,
-                                  std::span<const int> limits, Blend blend) {
-  if (stops.size() < 2 || limits.size() + 1 != stops.size()) {
-    throw std::invalid_argument("a gradient takes two stops or more and a limit per transition");
+// Each position in hundredths of a percent, first and last defaulted and none below an earlier.
+std::vector<std::optional<std::int64_t>> PlacedHundredths(
+    std::span<const std::optional<double>> positions, std::size_t stops) {
+  std::vector<std::optional<std::int64_t>> placed(stops);
+  if (!positions.empty() && positions.size() != stops) {
+    throw std::invalid_argument(std::to_string(positions.size()) + " positions for " +
+                                std::to_string(stops) + " colours");
   }
-  const std::size_t transitions = limits.size();
-  if (length < transitions) throw std::invalid_argument("a gradient piece needs a character");
-  std::size_t begin = 0;
-  for (std::size_t k = 0; k < transitions; ++k) {
-    const std::size_t piece = TransitionLength(length, transitions, k);
-    AppendGradientSegment(spans, starts, begin, piece, stops[k], stops[k + 1], limits[k], blend);
-    begin += piece;
+  for (std::size_t k = 0; k < positions.size(); ++k) {
+    if (!positions[k]) continue;
+    if (!(*positions[k] >= 0 && *positions[k] <= 100)) {
+      throw std::invalid_argument("position " + Percent(*positions[k]) +
+                                  " is out of range 0%..100%");
+    }
+    placed[k] = std::llround(*positions[k] * 100);
   }
+  if (stops == 0) return placed;
+  placed.front() = placed.front().value_or(0);
+  placed.back() = placed.back().value_or(kWhole);
+  std::int64_t highest = 0;
+  for (auto& position : placed) {
+    if (position) highest = *position = std::max(*position, highest);
+  }
+  return placed;
+}
+
+// Appends a span, joined to the one before (from `keep` on) when it goes on in its colour.
+void AppendJoined(std::vector<ColoredSpan>& spans, std::size_t keep, const ColoredSpan& span) {
+  if (span.begin == span.end) return;
+  if (spans.size() > keep && spans.back().end == span.begin && spans.back().color == span.color) {
+    spans.back().end = span.end;
+  } else {
+    spans.push_back(span);
+  }
+}
+
+// One transition: its stops, the characters they stand on, and the groups it is split into.
+struct Transition {
+  const GradientStop& from;
+  const GradientStop& to;
+  std::size_t first;   // the character of `from`
+  std::size_t last;    // the character of `to`, after `first`
+  std::size_t groups;  // 2 or more, at most last - first + 1
+  Blend blend;
+};
+
+// Each channel a fraction `g` / `steps` of the way, rounded to the nearest, a half upwards.
+Rgb RgbMix(const Rgb& from, const Rgb& to, std::uint64_t g, std::uint64_t steps) {
+  const auto channel = [g, steps](std::uint64_t x, std::uint64_t y) {
+    return static_cast<std::uint8_t>((2 * (x * (steps - g) + y * g) + steps) / (2 * steps));
+  };
+  return {channel(from.red, to.red), channel(from.green, to.green), channel(from.blue, to.blue)};
+}
+
+Rgb GroupColor(const Transition& t, std::size_t g) {
+  const std::size_t steps = t.groups - 1;
+  if (g == 0) return t.from.rgb;
+  if (g == steps) return t.to.rgb;  // exact, whatever the blend's rounding
+  if (t.blend == Blend::OkLab) {
+    return ToRgb(Mix(ToOkLab(t.from.rgb), ToOkLab(t.to.rgb),
+                     static_cast<double>(g) / static_cast<double>(steps)));
+  }
+  return RgbMix(t.from.rgb, t.to.rgb, g, steps);
+}
+
+// Characters `begin` up to `end` of a transition, a span per group.
+void AppendTransition(std::vector<ColoredSpan>& spans, const Transition& t, std::size_t begin,
+                      std::size_t end, std::size_t keep) {
+  if (t.from.rgb == t.to.rgb) return AppendJoined(spans, keep, {t.from.rgb, begin, end});
+  const std::size_t count = t.last - t.first + 1;
+  for (std::size_t at = begin; at < end;) {
+    const std::size_t g = (at - t.first) * t.groups / count;
+    const std::size_t groupEnd = t.first + ((g + 1) * count + t.groups - 1) / t.groups;
+    const std::size_t spanEnd = std::min(groupEnd, end);
+    AppendJoined(spans, at == begin ? keep : spans.size(), {GroupColor(t, g), at, spanEnd});
+    at = spanEnd;
+  }
+}
+
+std::size_t GroupsOf(std::size_t first, std::size_t last, int limit) {
+  const auto cap = static_cast<std::size_t>(std::max(limit, 2));
+  return std::min(cap, last - first + 1);
+}
+
+}  // namespace
+
+std::vector<StopPlace> PlacesOfStops(std::span<const std::optional<double>> positions,
+                                     std::size_t stops) {
+  const std::vector<std::optional<std::int64_t>> placed = PlacedHundredths(positions, stops);
+  std::vector<StopPlace> places(stops);
+  for (std::size_t before = 0; before + 1 < stops;) {
+    std::size_t after = before + 1;
+    while (!placed[after]) ++after;
+    // The stops left out between two placed ones are spread evenly between them.
+    const auto gaps = static_cast<std::int64_t>(after - before);
+    for (std::size_t k = before; k <= after; ++k) {
+      const auto steps = static_cast<std::int64_t>(k - before);
+      places[k] = {*placed[before] * gaps + (*placed[after] - *placed[before]) * steps,
+                   kWhole * gaps};
+    }
+    before = after;
+  }
+  if (stops == 1) places[0] = {*placed[0], kWhole};
+  return places;
+}
+
+std::size_t CharacterAt(const StopPlace& place, std::size_t length) {
+  const auto numerator = static_cast<std::uint64_t>(place.numerator);
+  const auto denominator = static_cast<std::uint64_t>(place.denominator);
+  const std::uint64_t last = length == 0 ? 0 : length - 1;
+  return static_cast<std::size_t>((2 * numerator * last + denominator) / (2 * denominator));
+}
+
+int MostColorsOfATransition(std::size_t length, std::span<const StopPlace> places) {
+  std::size_t most = 1;
+  for (std::size_t k = 0; k + 1 < places.size(); ++k) {
+    most = std::max(most, CharacterAt(places[k + 1], length) - CharacterAt(places[k], length) + 1);
+  }
+  return static_cast<int>(std::min<std::size_t>(most, std::numeric_limits<int>::max()));
+}
+
+void AppendMultiStopGradientSpans(std::vector<ColoredSpan>& spans, std::size_t length,
+                                  std::span<const GradientStop> stops,
+                                  std::span<const StopPlace> places, std::span<const int> limits,
+                                  Blend blend) {
+  if (stops.size() < 2 || places.size() != stops.size() || limits.size() + 1 != stops.size()) {
+    throw std::invalid_argument(
+        "a gradient takes two stops or more, a place each and a limit "
+        "per transition");
+  }
+  if (length == 0) throw std::invalid_argument("a gradient needs a character");
+  const std::size_t keep = spans.size();
+  // Before the first stop the colour is flat; the first character shows the first stop even
+  // when later stops stand on it too.
+  std::size_t at = CharacterAt(places[0], length);
+  if (at == 0 && CharacterAt(places[1], length) == 0) at = 1;
+  AppendJoined(spans, keep, {stops[0].rgb, 0, at});
+  bool joinHead = true;
+  const std::size_t lastStop = stops.size() - 1;
+  for (std::size_t k = 0; k < lastStop; ++k) {
+    const std::size_t first = CharacterAt(places[k], length);
+    const std::size_t last = CharacterAt(places[k + 1], length);
+    if (first == last) continue;
+    // A stop's character starts the transition after it; the last stop's ends the last one.
+    const std::size_t end = k + 1 == lastStop ? last + 1 : last;
+    const Transition t{stops[k], stops[k + 1], first, last, GroupsOf(first, last, limits[k]),
+                       blend};
+    AppendTransition(spans, t, std::max(at, first), end, joinHead ? keep : spans.size());
+    joinHead = false;
+    at = end;
+  }
+  AppendJoined(spans, keep, {stops[lastStop].rgb, at, length});
 }
 
 }  // namespace tamrela

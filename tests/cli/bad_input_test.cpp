@@ -380,8 +380,10 @@ TEST(MarkupToolBadInputTest, BudgetBoundsTheMemoryOfTheProgram) {
     const std::string shortLine(10, '<');
     MarkupRequest request = tamrela::testing::Request(Mode::FourColor, shortLine);
     request.limits = {1, 1, 1};
+    request.style = {.face = "", .bold = false};  // html writes no style unless asked
     OutputFormat html;
     html.format = Format::Html;
+    html.writeSize = false;
     SeededRandom random(1);
     const std::size_t tags =
         MakeMarkupWithin(shortLine, CheckSettings(request), html, 1 << 20, random).size() - 40;
@@ -398,7 +400,7 @@ TEST(MarkupToolBadInputTest, BudgetBoundsTheMemoryOfTheProgram) {
   const std::vector<Case> cases = {
       {"a template repeating the text",
        std::string(50'000, 'x') + "\nABCDEFGHIJ\n",
-       {"--template", repeated, "--max-bytes", "300000"},
+       {"--mode", "2", "--template", repeated, "--max-bytes", "300000"},
        "line 1: markup needs at least 1050000000 bytes, more than --max-bytes 300000\n",
        {0, 210'000}},
       {"a long line in html",

@@ -39,20 +39,21 @@ struct SameOutputCase {
 
 TEST(ColourOptionsTest, OptionsThatMustAgree) {
   const SameOutputCase cases[] = {
-      // Two stops are the two-colour mode, in every format and blend.
-      {{"--mode", "gradient", "--stops", "FF0000,0000FF"}, {"--mode", "2"}},
-      {{"--mode", "gradient", "--stops", "123456,FEDCBA", "--limits", "7"},
-       {"--mode", "2", "--stops", "123456,FEDCBA", "--limits", "7"}},
-      {{"--mode", "gradient", "--stops", "00FF00,00FF00", "--format", "html"},
-       {"--mode", "2", "--stops", "00FF00,00FF00", "--format", "html"}},
-      {{"--mode", "gradient", "--stops", "FF0000,0000FF", "--blend", "oklab", "--format", "ansi"},
-       {"--mode", "2", "--blend", "oklab", "--format", "ansi"}},
+      // Positions where CSS would put the stops anyway change nothing, in every blend.
+      {{"--mode", "gradient", "--stops", "FF0000 0%,00FF00,0000FF 100%"},
+       {"--mode", "gradient", "--stops", "FF0000,00FF00,0000FF"}},
+      {{"--mode", "gradient", "--stops", "red, lime 50%, blue", "--blend", "oklab", "--format",
+        "ansi"},
+       {"--mode", "gradient", "--stops", "FF0000,00FF00,0000FF", "--blend", "oklab", "--format",
+        "ansi"}},
+      {{"--mode", "gradient", "--stops", "red,lime 25%,blue 20%,yellow"},
+       {"--mode", "gradient", "--stops", "red,lime 25%,blue 25%,yellow"}},
       // One limit stands for every transition.
       {{"--mode", "gradient", "--stops", "FF0000,00FF00,0000FF,FFFFFF", "--limits", "3"},
        {"--mode", "gradient", "--stops", "FF0000,00FF00,0000FF,FFFFFF", "--limits", "3,3,3"}},
-      // The gradient mode's defaults are the four-colour mode's stops, each transition 20.
-      {{"--mode", "gradient"}, {"--mode", "gradient", "--stops", "FF0000,00FF00,FFFF00,0000FF"}},
-      {{"--mode", "gradient"}, {"--mode", "gradient", "--limits", "20,20,20"}},
+      // The default mode is the gradient, red to blue.
+      {{}, {"--mode", "gradient"}},
+      {{"--mode", "gradient"}, {"--mode", "gradient", "--stops", "FF0000,0000FF"}},
       // rgb is the default blend.
       {{"--mode", "3", "--blend", "rgb"}, {"--mode", "3"}},
       {{"--blend", "rgb"}, {}},
@@ -75,12 +76,21 @@ struct OutputCase {
 
 TEST(ColourOptionsTest, WorkedOutputs) {
   const OutputCase cases[] = {
+      // Every character its own colour, each stop on its own character, halfway rounded up.
       {{"--mode", "gradient", "--stops", "FF0000,00FF00,0000FF", "abcd"},
-       Styled(FontElement("FF0000", "a") + FontElement("00FF00", "b") + FontElement("00FF00", "c") +
+       Styled(FontElement("FF0000", "a") + FontElement("808000", "b") + FontElement("00FF00", "c") +
               FontElement("0000FF", "d"))},
       {{"--mode", "gradient", "--stops", "FF0000,00FF00,0000FF", "abcde"},
-       Styled(FontElement("FF0000", "a") + FontElement("807F00", "b") + FontElement("01FE00", "c") +
-              FontElement("00FF00", "d") + FontElement("0000FF", "e"))},
+       Styled(FontElement("FF0000", "a") + FontElement("808000", "b") + FontElement("00FF00", "c") +
+              FontElement("008080", "d") + FontElement("0000FF", "e"))},
+      {{"--mode", "gradient", "--stops", "red, gold 30%, blue", "--format", "minimessage",
+        "--no-bold", "abcdefghijk"},
+       "<#FF0000>a<#FF4800>b<#FF8F00>c<#FFD700>d<#DBB824>e<#B69A49>f<#927B6D>g<#6D5C92>h<#493DB6>i"
+       "<#241FDB>j<#0000FF>k"},
+      // A limit groups neighbours, and still reaches both stops.
+      {{"--mode", "gradient", "--stops", "#ff5555,#55ffff", "--limits", "4", "--format",
+        "minimessage", "--no-bold", "abcdefghij"},
+       "<#FF5555>abc<#C68E8E>de<#8EC6C6>fgh<#55FFFF>ij"},
       // Halfway from black to white: #636363 in OKLab, #7F7F7F in sRGB steps.
       {{"--mode", "2", "--stops", "000000,FFFFFF", "--blend", "oklab", "abc"},
        Styled(FontElement("000000", "a") + FontElement("636363", "b") +
@@ -90,9 +100,10 @@ TEST(ColourOptionsTest, WorkedOutputs) {
               FontElement("FEFEFE", "c"))},
       // The middle stop colours two neighbouring runs; every format but font writes it once,
       // and --max-bytes counts the runs as written.
-      {{"--mode", "3", "--limits", "1,1", "--format", "legacy", "abcdef"},
+      {{"--mode", "3", "--limits", "1,1", "--format", "legacy", "--bold", "abcdef"},
        "&#FF0000&lab&#00FF00&lcde&#0000FF&lf"},
-      {{"--mode", "3", "--limits", "1,1", "--format", "legacy", "--max-bytes", "36", "abcdef"},
+      {{"--mode", "3", "--limits", "1,1", "--format", "legacy", "--bold", "--max-bytes", "36",
+        "abcdef"},
        "&#FF0000&lab&#00FF00&lcde&#0000FF&lf"},
       {{"--mode", "3", "--limits", "1,1", "--format", "minimessage", "--no-bold", "abcdef"},
        "<#FF0000>ab<#00FF00>cde<#0000FF>f"},
@@ -111,7 +122,8 @@ TEST(ColourOptionsTest, WorkedOutputs) {
        "\x1B[38;5;196ma\x1B[38;5;21mb\x1B[0m"},
       {{"--format", "ansi", "--colors", "16", "--mode", "2", "--limits", "1", "--no-bold", "ab"},
        "\x1B[91ma\x1B[34mb\x1B[0m"},
-      {{"--format", "ansi", "--colors", "16", "--mode", "2", "--stops", "FF0000,FF2020", "abcdef"},
+      {{"--format", "ansi", "--bold", "--colors", "16", "--mode", "2", "--stops", "FF0000,FF2020",
+        "abcdef"},
        "\x1B[1m\x1B[91mabcdef\x1B[0m"},
       {{"--mode", "2", "--stops", "FF0000,00FF00", "--limits", "3", "--blend", "oklab", "abcdef"},
        Styled(FontElement("FF0000", "ab") + FontElement("D0A800", "cde") +
@@ -146,9 +158,14 @@ TEST(ColourOptionsTest, RefusedOptionsSayWhatIsWrong) {
       {{"--mode", "gradient", "--limits", "21"}, "--limits: 21 is out of range 1..20"},
       {{"--mode", "gradient", "--limits", "0"}, "--limits: 0 is out of range 1..20"},
       {{"--mode", "3", "--limits", "5"}, "--limits: mode 3 takes 2 limits, got 1"},
-      {{"--mode", "gradient", "--stops", "FF0000,00FF00,0000FF,FFFFFF", "ab"},
-       "mode gradient needs at least 3",
-       kExitLineFailed},
+      {{"--mode", "2", "--stops", "red, blue 50%"},
+       "--stops: mode 2 takes colours without positions; only mode gradient places its stops"},
+      {{"--mode", "gradient", "--stops", "red, blue 150%"},
+       "--stops: position 150% is out of range 0%..100%"},
+      {{"--mode", "gradient", "--stops", "red, blue50%"},
+       "--stops: 'blue50%' is not a colour: put a space between a colour and its position"},
+      {{"--mode", "gradient", "--stops", "red, blue x%"},
+       "--stops: 'x%' is not a position: write a percentage such as 30%"},
       {{"--blend", "lab"}, "--blend"},
       {{"--blend", "1"}, "--blend"},
       {{"--mode", "spectrum", "--blend", "oklab"}, "--blend: mode spectrum mixes no colours"},
@@ -300,6 +317,10 @@ TEST(ColourOptionsTest, AcrossLinesColoursTheBlockAsOneText) {
     OutputFormat format;
     format.format = c.format;
     format.terminalColors = c.colors;
+    if (c.format != Format::Font) {  // no style unless asked, outside the font format
+      request.style = {.face = "", .bold = false};
+      format.writeSize = false;
+    }
     std::vector<std::string> args = c.args;
     args.insert(args.end(), {"--across-lines", "--seed", "12"});
     const RunResult result = RunCommand(args, kBlock);
@@ -365,7 +386,7 @@ TEST(ColourOptionsTest, AcrossLinesRefusals) {
       {{"--across-lines", "--mode", "4"},
        "abcd\nefgh\n",
        kExitLineFailed,
-       "",
+       Styled("abcd") + "\n" + Styled("efgh") + "\n",
        "standard input has 8 characters, mode 4 needs at least 9"},
       {{"--across-lines", "--mode", "2", "--stops", "FF0000,FF0000"},
        "ab\n\xFF\ncd\n",

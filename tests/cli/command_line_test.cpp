@@ -39,23 +39,22 @@ TEST(CommandLineTest, MistakesAndAcceptedForms) {
       // A first try colours any text.
       {"default mode, two characters", {"Hi"}, 0, "", kRedBlueHi},
       {"default mode, one character", {"H"}, 0, "", Styled("<font color=FF0000>H</font>")},
-      {"mode 4 refuses short text",
+      {"mode 4 writes a short text uncoloured",
        {"--mode", "4", "Hi"},
        1,
        "tamrela-markup: text has 2 characters, mode 4 needs at least 9\n",
-       "\n"},
-      {"mode 3 refuses short text",
+       Styled("Hi")},
+      {"mode 3 writes a short text uncoloured",
        {"--mode", "3", "Hi"},
        1,
        "tamrela-markup: text has 2 characters, mode 3 needs at least 6\n",
-       "\n"},
+       Styled("Hi")},
       // Names in any case, and only names.
       {"format in capitals",
        {"--format", "BBCode", "Hi"},
        0,
        "",
-       "[b][font=Times New Roman][size=4][color=#FF0000]H[/color][color=#0000FF]i[/color][/size]"
-       "[/font][/b]\n"},
+       "[color=#FF0000]H[/color][color=#0000FF]i[/color]\n"},
       {"mode in capitals",
        {"--mode", "SPECTRUM", "--scheme", "2", "H"},
        0,
@@ -100,13 +99,13 @@ TEST(CommandLineTest, MistakesAndAcceptedForms) {
        "tamrela-markup: --stops needs a value; quote colours that start with #\n" + kTry,
        ""},
       {"second stop lost to an unquoted #",
-       {"--stops", "ff0000"},
+       {"--mode", "2", "--stops", "ff0000"},
        2,
        "tamrela-markup: --stops: mode 2 takes 2 colours, got 1; quote colours that start with #\n" +
            kTry,
        ""},
       {"one stop too many",
-       {"--stops", "red,lime,blue", "Hi"},
+       {"--mode", "2", "--stops", "red,lime,blue", "Hi"},
        2,
        "tamrela-markup: --stops: mode 2 takes 2 colours, got 3\n" + kTry,
        ""},
@@ -192,7 +191,7 @@ TEST(CommandLineTest, MistakesAndAcceptedForms) {
        "",
        "<B><font color=FF0000>H</font><font color=0000FF>i</font></B>\n"},
       {"no size in BBCode",
-       {"--format", "bbcode", "--size", "none", "--face", "", "Hi"},
+       {"--format", "bbcode", "--bold", "--size", "none", "--face", "", "Hi"},
        0,
        "",
        "[b][color=#FF0000]H[/color][color=#0000FF]i[/color][/b]\n"},
@@ -245,6 +244,74 @@ std::size_t Widest(const std::string& text) {
     widest = std::max(widest, line.size());
   }
   return widest;
+}
+
+// A line too short for its mode is not lost: it is written as its text, uncoloured, in the style
+// and escaped as the format escapes any text, with the message naming it and status 1.
+TEST(CommandLineTest, ShortLinesAreWrittenUncoloured) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+    std::string err;
+  };
+  const std::string tooShort =
+      "tamrela-markup: line 1: text has 2 characters, mode 4 needs at least 9\n";
+  const std::vector<Case> cases = {
+      {"font keeps the window's style and escapes",
+       {"--mode", "3", "--escape"},
+       "ab\n<c>&\n\xFF\n",
+       Styled("ab") + Styled("&lt;c&gt;&amp;") + "\n",
+       "tamrela-markup: line 1: text has 2 characters, mode 3 needs at least 6\n"
+       "tamrela-markup: line 2: text has 4 characters, mode 3 needs at least 6\n"
+       "tamrela-markup: line 3: text is not valid UTF-8 at byte offset 0\n"},
+      {"html always escapes",
+       {"--mode", "4", "--format", "html", "--bold"},
+       "<3\n",
+       "<b>&lt;3</b>\n",
+       "tamrela-markup: line 1: text has 2 characters, mode 4 needs at least 9\n"},
+      {"a line that --escape refuses stays empty",
+       {"--mode", "4", "--format", "bbcode", "--escape", "--italic"},
+       "ab\n[b]\n",
+       "[i]ab[/i]\n\n",
+       tooShort + "tamrela-markup: line 2: text holds '[b' at byte offset 0, which bbcode reads "
+                  "as markup and cannot escape (--escape)\n"},
+      {"ansi ends the line with a reset",
+       {"--mode", "4", "--format", "ansi"},
+       "ab\r\n",
+       "ab\x1B[0m\n",
+       tooShort},
+      {"within --max-bytes", {"--mode", "4", "--max-bytes", "60"}, "ab\n", Styled("ab"), tooShort},
+      {"over --max-bytes, an empty line",
+       {"--mode", "4", "--max-bytes", "10"},
+       "ab\n",
+       "\n",
+       tooShort},
+      {"the text argument",
+       {"--mode", "4", "--format", "minimessage", "a<b"},
+       "",
+       "a\\<b\n",
+       "tamrela-markup: text has 3 characters, mode 4 needs at least 9\n"},
+      {"all of standard input across lines, one message",
+       {"--across-lines", "--mode", "4", "--format", "minimessage", "--bold"},
+       "ab\r\n\ncd\n",
+       "<b>ab\r\n\n<b>cd\n",
+       "tamrela-markup: standard input has 4 characters, mode 4 needs at least 9\n"},
+      {"across lines, a line not UTF-8 still refused",
+       {"--across-lines", "--mode", "4", "--format", "html"},
+       "ab\n\xFF\n",
+       "ab\n\n",
+       "tamrela-markup: standard input has 2 characters, mode 4 needs at least 9\n"
+       "tamrela-markup: line 2: text is not valid UTF-8 at byte offset 0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult result = RunProgram(c.args, c.input);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.status, 1);
+  }
 }
 
 TEST(CommandLineTest, HelpFitsTheWidth) {
@@ -304,10 +371,11 @@ TEST(CommandLineTest, HelpNamesEachOptionOnceAndTheModesShortestTexts) {
         << option;
   }
   for (const char* line :
-       {"  --mode MODE            Colouring mode, from the list below (default 2)\n",
+       {"  --mode MODE            Colouring mode, from the list below (default gradient)\n",
         "  --size N|none          Font size 1..7, or none to leave the size out of every\n",
         "  spectrum  19 colour slots from a built-in palette, any text\n",
-        "  2         a gradient through 2 colours, any text (the default)\n",
+        "  2         a gradient through 2 colours, any text\n",
+        "  Modes spectrum, 2, 3 and 4 are the window's, kept byte for byte: in the font\n",
         "  3         a gradient through 3 colours, 6 characters or more\n",
         "  4         a gradient through 4 colours, 9 characters or more; the window\n"}) {
     EXPECT_NE(help.find(line), std::string::npos) << line;

@@ -35,8 +35,23 @@ std::string Input() {
   return input;
 }
 
-// The engine's runs of every line in `format`, one generator for all lines.
-std::string Expected(const OutputFormat& format, const FontStyle& style = {}) {
+// What the tool writes with no style option: the window's style in the font format, no style
+// at all in the others.
+FontStyle DefaultStyleOf(const OutputFormat& format) {
+  FontStyle style;
+  if (format.format != Format::Font || format.runTemplate) style = {.face = "", .bold = false};
+  return style;
+}
+
+OutputFormat WithDefaultSize(OutputFormat format) {
+  format.writeSize = format.format == Format::Font && !format.runTemplate;
+  return format;
+}
+
+// The engine's runs of every line in `format` with no style option, one generator for all lines.
+std::string Expected(const OutputFormat& given) {
+  const OutputFormat format = WithDefaultSize(given);
+  const FontStyle style = DefaultStyleOf(format);
   MarkupRequest request = Request(Mode::FourColor, "");
   request.style = style;
   const CheckedSettings settings = CheckSettings(request);
@@ -79,6 +94,41 @@ TEST(FormatOptionsTest, EachFormatWritesTheEnginesRuns) {
   }
 }
 
+// Outside the font format the style is written only where an option asks for it; the font
+// format keeps the window's style unless told otherwise.
+TEST(FormatOptionsTest, StyleOnlyWhereAsked) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const std::string font = "<font color=FF0000>H</font><font color=0000FF>i</font>";
+  const std::vector<Case> cases = {
+      {{"--format", "bbcode"}, "[color=#FF0000]H[/color][color=#0000FF]i[/color]"},
+      {{"--format", "bbcode", "--bold", "--size", "4", "--face", "Arial"},
+       "[b][font=Arial][size=4][color=#FF0000]H[/color][color=#0000FF]i[/color][/size][/font][/b]"},
+      {{"--format", "html"},
+       "<span style=\"color:#FF0000\">H</span><span style=\"color:#0000FF\">i</span>"},
+      {{"--format", "html", "--size", "4"},
+       "<span style=\"font-size:large\"><span style=\"color:#FF0000\">H</span><span "
+       "style=\"color:#0000FF\">i</span></span>"},
+      {{"--format", "ansi"}, "\x1B[38;2;255;0;0mH\x1B[38;2;0;0;255mi\x1B[0m"},
+      {{"--format", "ansi", "--bold"}, "\x1B[1m\x1B[38;2;255;0;0mH\x1B[38;2;0;0;255mi\x1B[0m"},
+      {{"--format", "minimessage", "--italic"}, "<i><#FF0000>H<#0000FF>i"},
+      {{"--format", "legacy", "--bold"}, "&#FF0000&lH&#0000FF&li"},
+      {{"--format", "font"}, "<B><font size=4 face=\"Times New Roman\">" + font + "</font></B>"},
+      {{"--no-bold", "--size", "none"}, "<font face=\"Times New Roman\">" + font + "</font>"},
+      {{"--italic", "--size", "2"},
+       "<B><I><font size=2 face=\"Times New Roman\">" + font + "</font></I></B>"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--mode", "2", "Hi"});
+    const RunResult result = RunCommand(args);
+    EXPECT_EQ(result.status, kExitSuccess) << ::testing::PrintToString(c.args) << result.err;
+    EXPECT_EQ(result.out, c.out + "\n") << ::testing::PrintToString(c.args);
+  }
+}
+
 TEST(FormatOptionsTest, RefusesOptionsThatDoNotGoTogether) {
   struct Case {
     std::vector<std::string> args;
@@ -101,8 +151,10 @@ TEST(FormatOptionsTest, RefusesOptionsThatDoNotGoTogether) {
 }
 
 TEST(FormatOptionsTest, MaxBytesFitsOrRefusesEachLine) {
-  const OutputFormat bbcode = FormatOf(Format::BbCode);
-  const CheckedSettings settings = CheckSettings(Request(Mode::FourColor, ""));
+  const OutputFormat bbcode = WithDefaultSize(FormatOf(Format::BbCode));
+  MarkupRequest request = Request(Mode::FourColor, "");
+  request.style = DefaultStyleOf(bbcode);
+  const CheckedSettings settings = CheckSettings(request);
   // A budget the first line fits in only with lower limits; the third line is too long for it.
   SeededRandom random(kSeed);
   const std::size_t budget =

@@ -55,7 +55,12 @@ struct OptionCase {
 TEST(MarkupToolTest, OptionsReachTheRequest) {
   const auto same = [](MarkupRequest&) {};
   const std::vector<OptionCase> cases = {
-      {"defaults: two colours", {}, Mode::TwoColor, same},
+      {"defaults: the gradient, red to blue",
+       {},
+       Mode::Gradient,
+       [](auto& r) {
+         r.stops = {tamrela::testing::kRed, tamrela::testing::kBlue};
+       }},
       {"spectrum", {"--mode", "spectrum"}, Mode::Spectrum, same},
       {"spectrum in upper case", {"--mode", "SPECTRUM"}, Mode::Spectrum, same},
       {"two colours", {"--mode", "2"}, Mode::TwoColor, same},
@@ -111,17 +116,29 @@ TEST(MarkupToolTest, OptionsReachTheRequest) {
        [](auto& r) {
          r.limits = {3, 6, 1};
        }},
-      {"size", {"--size", "7"}, Mode::TwoColor, [](auto& r) { r.style.size = 7; }},
-      {"face", {"--face", "Arial"}, Mode::TwoColor, [](auto& r) { r.style.face = "Arial"; }},
-      {"empty face", {"--face", ""}, Mode::TwoColor, [](auto& r) { r.style.face = ""; }},
+      {"size", {"--mode", "2", "--size", "7"}, Mode::TwoColor, [](auto& r) { r.style.size = 7; }},
+      {"face",
+       {"--mode", "2", "--face", "Arial"},
+       Mode::TwoColor,
+       [](auto& r) { r.style.face = "Arial"; }},
+      {"empty face",
+       {"--mode", "2", "--face", ""},
+       Mode::TwoColor,
+       [](auto& r) { r.style.face = ""; }},
       {"face with markup characters",
-       {"--face", "Курсив & Co"},
+       {"--mode", "2", "--face", "Курсив & Co"},
        Mode::TwoColor,
        [](auto& r) { r.style.face = "Курсив & Co"; }},
-      {"not bold", {"--no-bold"}, Mode::TwoColor, [](auto& r) { r.style.bold = false; }},
-      {"italic", {"--italic"}, Mode::TwoColor, [](auto& r) { r.style.italic = true; }},
+      {"not bold",
+       {"--mode", "2", "--no-bold"},
+       Mode::TwoColor,
+       [](auto& r) { r.style.bold = false; }},
+      {"italic",
+       {"--mode", "2", "--italic"},
+       Mode::TwoColor,
+       [](auto& r) { r.style.italic = true; }},
       {"every style option",
-       {"--italic", "--no-bold", "--size", "1", "--face", "Verdana"},
+       {"--mode", "2", "--italic", "--no-bold", "--size", "1", "--face", "Verdana"},
        Mode::TwoColor,
        [](auto& r) {
          r.style = {1, "Verdana", true, false};
@@ -407,14 +424,20 @@ TEST(MarkupToolTest, RefusedLinesExitWithStatus1) {
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(Lines(result.err), c.messages);
 
-    // Refused lines leave an empty line and every other line is still transformed.
+    // A line too short for its mode is written uncoloured in the style, a refused one leaves an
+    // empty line, and every other line is still transformed.
     const auto in = Lines(c.input);
     const auto out = Lines(result.out);
     ASSERT_EQ(out.size(), in.size());
     for (std::size_t i = 0; i < in.size(); ++i) {
-      const bool refused =
-          result.err.find("line " + std::to_string(i + 1) + ":") != std::string::npos;
-      EXPECT_EQ(out[i].empty(), refused || in[i].empty()) << "line " << i + 1;
+      const std::string line = "line " + std::to_string(i + 1) + ": ";
+      const std::string text = in[i].substr(0, in[i].find('\r'));
+      if (result.err.find(line + "text has ") != std::string::npos) {
+        EXPECT_EQ(out[i], Styled(text)) << line;
+      } else {
+        const bool refused = result.err.find(line) != std::string::npos;
+        EXPECT_EQ(out[i].empty(), refused || in[i].empty()) << line;
+      }
     }
   }
 }
@@ -422,7 +445,7 @@ TEST(MarkupToolTest, RefusedLinesExitWithStatus1) {
 TEST(MarkupToolTest, RefusedTextArgumentNamesNoLine) {
   const RunResult result = RunCommand({"--mode", "3", "abc"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, "\n");
+  EXPECT_EQ(result.out, Styled("abc") + "\n");
   EXPECT_EQ(result.err, "tamrela-markup: text has 3 characters, mode 3 needs at least 6\n");
 }
 
@@ -441,9 +464,11 @@ TEST(MarkupToolTest, HelpAndVersion) {
   EXPECT_EQ(version.out, "tamrela-markup " TAMRELA_VERSION "\n");
 }
 
-// The engine's mode table is the one statement of each mode's defaults (held to the window's by
-// the engine's tests); the tool fills in exactly those.
+// The engine's mode table is the one statement of the window's modes' defaults (held to the
+// window's by the engine's tests); the tool fills in exactly those, and red to blue for the
+// gradient, its own default mode.
 TEST(BuildRequestTest, DefaultsPerMode) {
+  EXPECT_EQ(BuildRequest(ToolOptions{}).mode, Mode::Gradient);
   for (const ModeTraits& traits : kModeTable) {
     SCOPED_TRACE(traits.name);
     ToolOptions options;
@@ -451,7 +476,8 @@ TEST(BuildRequestTest, DefaultsPerMode) {
     const MarkupRequest request = BuildRequest(options);
     EXPECT_EQ(request.mode, traits.mode);
     EXPECT_EQ(request.scheme, 2);
-    EXPECT_EQ(request.stops, DefaultStops(traits.mode));
+    const std::vector<ColorValue> redToBlue = {tamrela::testing::kRed, tamrela::testing::kBlue};
+    EXPECT_EQ(request.stops, traits.mode == Mode::Gradient ? redToBlue : DefaultStops(traits.mode));
     EXPECT_EQ(request.limits, DefaultLimits(traits.mode));
   }
 }

@@ -205,8 +205,8 @@ inline std::vector<std::string> RandomLines(std::uint32_t seed, std::size_t coun
   return lines;
 }
 
-// The engine's markup of each line in turn, one generator for all of them, a refused line
-// giving an empty line: what the tool must write.
+// The engine's markup of each line in turn, one generator for all of them, a line too short for
+// its mode written uncoloured and a refused line giving an empty line: what the tool must write.
 inline std::string EngineOutput(const std::vector<std::string>& args,
                                 const std::vector<std::string>& lines, bool fontOnly) {
   BoundTool tool;
@@ -229,8 +229,13 @@ inline std::string EngineOutput(const std::vector<std::string>& args,
       } else {
         out += WriteMarkup(MakeColoredRuns(line, settings, random), settings.style(), format);
       }
+    } catch (const TextTooShort&) {
+      // Written uncoloured in the style, within --max-bytes.
+      const ColoredRun bare{.text = line, .color = std::nullopt};
+      const std::string markup = WriteMarkup({&bare, 1}, settings.style(), format);
+      if (!options.maxBytes || markup.size() <= *options.maxBytes) out += markup;
     } catch (const std::exception&) {
-      // TextTooShort, InvalidText or MarkupTooLong: the tool writes an empty line.
+      // InvalidText or MarkupTooLong: the tool writes an empty line.
     }
     out += '\n';
   }

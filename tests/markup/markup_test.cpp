@@ -37,14 +37,17 @@ TEST(ModeTableTest, DefaultsMatchAFreshWindow) {
     const char* name;
     std::vector<ColorValue> stops;
     std::vector<int> limits;
+    int limitCount;
+    int maxLimit;
     int minimumLength;
   };
   const Case cases[] = {
-      {Mode::Spectrum, "spectrum", {}, {}, 1},
-      {Mode::TwoColor, "2", {kRed, kBlue}, {20}, 1},
-      {Mode::ThreeColor, "3", {kRed, kLime, kBlue}, {10, 10}, 6},
-      {Mode::FourColor, "4", {kRed, kLime, kYellow, kBlue}, {6, 6, 6}, 9},
-      {Mode::Gradient, "gradient", {kRed, kLime, kYellow, kBlue}, {20}, 1},
+      {Mode::Spectrum, "spectrum", {}, {}, 0, 0, 1},
+      {Mode::TwoColor, "2", {kRed, kBlue}, {20}, 1, 20, 1},
+      {Mode::ThreeColor, "3", {kRed, kLime, kBlue}, {10, 10}, 2, 10, 6},
+      {Mode::FourColor, "4", {kRed, kLime, kYellow, kBlue}, {6, 6, 6}, 3, 6, 9},
+      // No limits: uncapped, every character its own colour; one limit may cap them all.
+      {Mode::Gradient, "gradient", {kRed, kLime, kYellow, kBlue}, {}, 1, 20, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -52,8 +55,8 @@ TEST(ModeTableTest, DefaultsMatchAFreshWindow) {
     EXPECT_EQ(DefaultStops(c.mode), c.stops);
     EXPECT_EQ(DefaultLimits(c.mode), c.limits);
     EXPECT_EQ(StopCount(c.mode), static_cast<int>(c.stops.size()));
-    EXPECT_EQ(LimitCount(c.mode), static_cast<int>(c.limits.size()));
-    EXPECT_EQ(MaxLimit(c.mode), c.limits.empty() ? 0 : c.limits.front());
+    EXPECT_EQ(LimitCount(c.mode), c.limitCount);
+    EXPECT_EQ(MaxLimit(c.mode), c.maxLimit);
     EXPECT_EQ(MinimumLength(c.mode), c.minimumLength);
   }
   EXPECT_THROW(TraitsOf(static_cast<Mode>(5)), std::invalid_argument);

@@ -1,12 +1,14 @@
-// The gradient through many stops, held to the two-colour mode that each of its transitions is:
-// the same markup for two stops and the same runs piece by piece on random stops and limits;
-// the text's split into transitions, a worked example, and what is refused.
+// The gradient through many stops, every character its own colour: held to a reference worked in
+// exact fractions on random stops, places, limits and lengths; where CSS's rules put the stops;
+// worked examples, and what is refused.
 
 #include "markup/multi_stop_gradient.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <random>
 #include <string>
@@ -14,183 +16,361 @@
 #include <vector>
 
 #include "markup/markup.h"
+#include "markup/oklab.h"
 #include "test_support.h"
 
 namespace tamrela {
 namespace {
 
-using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
 using ::testing::Property;
 using ::testing::Throws;
+using Positions = std::vector<std::optional<double>>;
 
-const std::vector<std::string> kTexts = {
-    "a",
-    "ab",
-    "abc",
-    "Hello world",
-    "Привет, мир!",
-    "e\u0301e\u0301e\u0301 \U0001F1F7\U0001F1FA\U0001F44D\U0001F3FD",
-    "line\r\nend",
-    std::string(21, 'x'),
-    std::string(22, 'y'),
-    std::string(200, 'z')};
-
-MarkupRequest Request(Mode mode, const std::string& text, std::vector<ColorValue> stops,
-                      std::vector<int> limits) {
+MarkupRequest Request(const std::string& text, std::vector<ColorValue> stops,
+                      std::vector<int> limits, Positions positions = {}) {
   MarkupRequest request;
-  request.mode = mode;
+  request.mode = Mode::Gradient;
   request.text = text;
   request.stops = std::move(stops);
   request.limits = std::move(limits);
+  request.stopPositions = std::move(positions);
   return request;
 }
 
-std::string Markup(const MarkupRequest& request) {
+// Each character's colour, and the runs' lengths, of a text of one-byte characters.
+struct Coloured {
+  std::vector<Rgb> colors;
+  std::vector<std::size_t> runLengths;
+};
+
+Coloured ColourOf(const MarkupRequest& request) {
   SeededRandom random(1);
-  return MakeMarkup(request, random);
+  Coloured result;
+  for (const ColoredRun& run : MakeColoredRuns(request, random)) {
+    result.colors.insert(result.colors.end(), run.text.size(), *run.color);
+    result.runLengths.push_back(run.text.size());
+  }
+  return result;
 }
 
-ColorValue RandomColor(std::mt19937& random) {
+// The character each stop stands on, by CSS's rules, worked from hundredths of a percent.
+std::vector<std::size_t> ReferenceStopCharacters(const Positions& positions, std::size_t stops,
+                                                 std::size_t length) {
+  std::vector<std::optional<long long>> placed(stops);
+  long long highest = 0;
+  for (std::size_t k = 0; k < stops; ++k) {
+    std::optional<long long> p;
+    if (!positions.empty() && positions[k]) p = std::llround(*positions[k] * 100);
+    if (k == 0 && !p) p = 0;
+    if (k + 1 == stops && !p) p = 10000;
+    if (p) placed[k] = highest = std::max(*p, highest);
+  }
+  std::vector<std::size_t> characters(stops);
+  for (std::size_t a = 0, b = 0; b < stops; a = b) {
+    for (b = a + 1; b < stops && !placed[b]; ++b) {
+    }
+    if (b == stops) b = a;
+    for (std::size_t k = a; k <= b; ++k) {
+      const long long gaps = std::max<long long>(1, static_cast<long long>(b - a));
+      const long long num = *placed[a] * gaps + (*placed[b] - *placed[a]) * (long long)(k - a);
+      const long double exact = static_cast<long double>(num) * (long double)(length - 1) /
+                                (10000.0L * static_cast<long double>(gaps));
+      characters[k] = static_cast<std::size_t>(std::floor(exact + 0.5L));
+    }
+    if (b == a) break;
+  }
+  return characters;
+}
+
+// A channel `j` / `d` of the way from `x` to `y`, rounded to the nearest, a half upwards.
+std::uint8_t ReferenceChannel(int x, int y, long long j, long long d) {
+  const long double exact = static_cast<long double>(x * d + (y - x) * j) / (long double)d;
+  return static_cast<std::uint8_t>(std::floor(exact + 0.5L));
+}
+
+// Every character's colour, uncapped and mixed in sRGB.
+std::vector<Rgb> ReferenceColors(const std::vector<Rgb>& stops, const std::vector<std::size_t>& at,
+                                 std::size_t length) {
+  std::vector<Rgb> colors(length, stops.front());
+  for (std::size_t i = 1; i < length; ++i) {
+    if (i > at.back()) colors[i] = stops.back();
+    for (std::size_t k = 0; k + 1 < stops.size(); ++k) {
+      if (at[k] < i && i < at[k + 1]) {
+        const auto j = static_cast<long long>(i - at[k]);
+        const auto d = static_cast<long long>(at[k + 1] - at[k]);
+        colors[i] = {ReferenceChannel(stops[k].red, stops[k + 1].red, j, d),
+                     ReferenceChannel(stops[k].green, stops[k + 1].green, j, d),
+                     ReferenceChannel(stops[k].blue, stops[k + 1].blue, j, d)};
+      }
+    }
+    for (std::size_t k = 0; k < stops.size(); ++k) {
+      if (at[k] == i) colors[i] = stops[k];  // the last stop standing here
+    }
+  }
+  return colors;
+}
+
+// The stretches of one colour among characters `a`..`b`, in order.
+std::vector<Rgb> Stretches(const std::vector<Rgb>& colors, std::size_t a, std::size_t b) {
+  std::vector<Rgb> stretches;
+  for (std::size_t i = a; i <= b; ++i) {
+    if (stretches.empty() || !(stretches.back() == colors[i])) stretches.push_back(colors[i]);
+  }
+  return stretches;
+}
+
+struct RandomCase {
+  std::vector<ColorValue> stops;
+  std::vector<Rgb> rgb;
+  Positions positions;
+  std::vector<int> limits;
+  std::size_t length = 0;
+};
+
+RandomCase MakeRandomCase(std::mt19937& random) {
+  RandomCase c;
+  const std::size_t count = std::uniform_int_distribution<std::size_t>(2, 32)(random);
   std::uniform_int_distribution<int> channel(0, 255);
-  return RgbColor(static_cast<std::uint8_t>(channel(random)),
-                  static_cast<std::uint8_t>(channel(random)),
-                  static_cast<std::uint8_t>(channel(random)));
-}
-
-TEST(MultiStopGradientTest, TwoStopsGiveTheTwoColorModesMarkup) {
-  const std::vector<std::vector<ColorValue>> stopPairs = {
-      {testing::kRed, testing::kBlue},
-      {RgbColor(0x12, 0x34, 0x56), RgbColor(0xFE, 0xDC, 0xBA)},
-      {testing::kLime, testing::kLime},
-      {RgbColor(0, 0, 0), RgbColor(255, 255, 255)}};
-  for (const std::string& text : kTexts) {
-    for (const auto& stops : stopPairs) {
-      for (const int limit : {1, 2, 5, 19, 20}) {
-        EXPECT_EQ(Markup(Request(Mode::Gradient, text, stops, {limit})),
-                  Markup(Request(Mode::TwoColor, text, stops, {limit})))
-            << text << " limit " << limit;
-      }
+  for (std::size_t k = 0; k < count; ++k) {
+    const Rgb rgb = k > 0 && random() % 6 == 0 ? c.rgb.back()
+                                               : Rgb{static_cast<std::uint8_t>(channel(random)),
+                                                     static_cast<std::uint8_t>(channel(random)),
+                                                     static_cast<std::uint8_t>(channel(random))};
+    c.rgb.push_back(rgb);
+    c.stops.push_back(RgbColor(rgb.red, rgb.green, rgb.blue));
+  }
+  if (random() % 2 == 0) {
+    for (std::size_t k = 0; k < count; ++k) {
+      const int hundredths = std::uniform_int_distribution<int>(0, 10000)(random);
+      c.positions.push_back(random() % 2 ? std::optional<double>(hundredths / 100.0)
+                                         : std::nullopt);
     }
   }
-}
-
-TEST(MultiStopGradientTest, TransitionLengthsAreEvenTheEarlierTakingTheExtra) {
-  struct Case {
-    std::size_t length;
-    std::size_t transitions;
-    std::vector<std::size_t> expected;
-  };
-  const Case cases[] = {{1, 1, {1}},
-                        {7, 1, {7}},
-                        {7, 2, {4, 3}},
-                        {7, 3, {3, 2, 2}},
-                        {8, 3, {3, 3, 2}},
-                        {9, 3, {3, 3, 3}},
-                        {3, 3, {1, 1, 1}},
-                        {10, 4, {3, 3, 2, 2}},
-                        {31, 31, std::vector<std::size_t>(31, 1)},
-                        {33, 31, [] {
-                           std::vector<std::size_t> lengths(31, 1);
-                           lengths[0] = lengths[1] = 2;
-                           return lengths;
-                         }()}};
-  for (const Case& c : cases) {
-    EXPECT_EQ(TransitionLengths(c.length, c.transitions), c.expected)
-        << c.length << " over " << c.transitions;
+  const int limits = static_cast<int>(random() % 3);  // none, one for all, one each
+  for (std::size_t k = 0; k + 1 < count && limits > 0; ++k) {
+    c.limits.push_back(std::uniform_int_distribution<int>(1, 20)(random));
+    if (limits == 1) break;
   }
+  const std::size_t longest = random() % 2 ? 60 : 5000;
+  c.length = std::uniform_int_distribution<std::size_t>(1, longest)(random);
+  return c;
 }
 
-// Each transition's piece, coloured on its own by the two-colour mode, gives the runs the
-// gradient mode gives that piece.
-TEST(MultiStopGradientTest, EachTransitionIsTheTwoColorGradientOfItsPiece) {
+// Checks a capped transition from character a to b: at most its limit's colours, each stretch
+// a group colour evenly spaced between the stops, first and last the stops'.
+void ExpectCappedTransition(const std::vector<Rgb>& colors, std::size_t a, std::size_t b,
+                            const Rgb& from, const Rgb& to, int limit) {
+  const auto groups = static_cast<long long>(
+      std::min<std::size_t>(static_cast<std::size_t>(std::max(limit, 2)), b - a + 1));
+  std::vector<Rgb> expected;
+  for (long long g = 0; g < groups; ++g) {
+    const Rgb rgb{ReferenceChannel(from.red, to.red, g, groups - 1),
+                  ReferenceChannel(from.green, to.green, g, groups - 1),
+                  ReferenceChannel(from.blue, to.blue, g, groups - 1)};
+    if (expected.empty() || !(expected.back() == rgb)) expected.push_back(rgb);
+  }
+  ASSERT_EQ(Stretches(colors, a, b), expected) << a << ".." << b << " limit " << limit;
+}
+
+TEST(MultiStopGradientTest, EveryCharacterTakesTheExactMixAtItsPlace) {
   std::mt19937 random(77);
-  for (int round = 0; round < 300; ++round) {
-    const std::size_t stopCount = std::uniform_int_distribution<std::size_t>(2, 32)(random);
-    std::vector<ColorValue> stops;
-    for (std::size_t k = 0; k < stopCount; ++k) {
-      // Now and then a stop repeats the one before, which gives a one-colour piece.
-      stops.push_back(k > 0 && random() % 5 == 0 ? stops.back() : RandomColor(random));
+  for (int round = 0; round < 600; ++round) {
+    const RandomCase c = MakeRandomCase(random);
+    SCOPED_TRACE("round " + std::to_string(round));
+    const Coloured got =
+        ColourOf(Request(std::string(c.length, 'x'), c.stops, c.limits, c.positions));
+    const std::vector<std::size_t> at =
+        ReferenceStopCharacters(c.positions, c.rgb.size(), c.length);
+    ASSERT_EQ(got.colors.size(), c.length);
+    EXPECT_EQ(got.colors.front(), c.rgb.front());
+    if (c.length > 1) {
+      EXPECT_EQ(got.colors.back(), c.rgb.back());
     }
-    std::vector<int> limits;
-    for (std::size_t k = 0; k + 1 < stopCount; ++k) {
-      limits.push_back(std::uniform_int_distribution<int>(1, 20)(random));
-    }
-    const std::size_t length =
-        std::uniform_int_distribution<std::size_t>(stopCount - 1, 300)(random);
-    std::string text;
-    for (std::size_t k = 0; k < length; ++k) text += k % 3 == 0 ? "ж" : "q";
-
-    SeededRandom draws(1);
-    const MarkupRequest request = Request(Mode::Gradient, text, stops, limits);
-    std::vector<std::pair<std::string, std::optional<Rgb>>> runs;
-    for (const ColoredRun& run : MakeColoredRuns(request, draws)) {
-      runs.emplace_back(run.text, run.color);
-    }
-
-    std::vector<std::pair<std::string, std::optional<Rgb>>> expected;
-    std::size_t at = 0;
-    const std::vector<std::size_t> pieces = TransitionLengths(length, stopCount - 1);
-    for (std::size_t k = 0; k < pieces.size(); ++k) {
-      std::string piece;
-      for (std::size_t c = 0; c < pieces[k]; ++c, ++at) piece += at % 3 == 0 ? "ж" : "q";
-      const MarkupRequest two =
-          Request(Mode::TwoColor, piece, {stops[k], stops[k + 1]}, {limits[k]});
-      for (const ColoredRun& run : MakeColoredRuns(two, draws)) {
-        expected.emplace_back(run.text, run.color);
+    for (std::size_t k = 0; k < c.rgb.size(); ++k) {
+      // A stop shows on its character unless a later one stands there too.
+      const bool shown = at[k] == 0 ? k == 0 : k + 1 == c.rgb.size() || at[k + 1] != at[k];
+      if (shown) {
+        ASSERT_EQ(got.colors[at[k]], c.rgb[k]) << "stop " << k;
       }
     }
-    ASSERT_EQ(runs, expected) << "round " << round;
+    if (c.limits.empty()) {
+      ASSERT_EQ(got.colors, ReferenceColors(c.rgb, at, c.length));
+      // Only a flat stretch shares a run.
+      std::size_t begin = 0;
+      for (const std::size_t run : got.runLengths) {
+        for (std::size_t i = begin + 1; i < begin + run; ++i) {
+          ASSERT_EQ(got.colors[i], got.colors[begin]);
+        }
+        begin += run;
+      }
+      continue;
+    }
+    for (std::size_t k = 0; k + 1 < c.rgb.size(); ++k) {
+      // Transitions whose stops both show on their characters.
+      const bool startShown = k == 0 || at[k] != 0;
+      const bool endShown = k + 2 == c.rgb.size() || at[k + 2] != at[k + 1];
+      if (at[k] == at[k + 1] || !startShown || !endShown) continue;
+      const int limit = c.limits.size() == 1 ? c.limits[0] : c.limits[k];
+      ExpectCappedTransition(got.colors, at[k], at[k + 1], c.rgb[k], c.rgb[k + 1], limit);
+    }
   }
 }
 
-TEST(MultiStopGradientTest, OneLimitStandsForEveryTransition) {
-  const std::vector<ColorValue> stops = {testing::kRed, testing::kLime, testing::kYellow,
-                                         testing::kBlue, RgbColor(0, 0, 0)};
-  for (const std::string& text : kTexts) {
-    if (text.size() < 40) continue;
-    EXPECT_EQ(Markup(Request(Mode::Gradient, text, stops, {7})),
-              Markup(Request(Mode::Gradient, text, stops, {7, 7, 7, 7})));
+// OKLab mixes off the straight sRGB line; its stops are exact, and its lightness runs one way
+// between two stops.
+TEST(MultiStopGradientTest, OkLabReachesEveryStopAndKeepsItsLightnessMonotone) {
+  std::mt19937 random(78);
+  for (int round = 0; round < 300; ++round) {
+    RandomCase c = MakeRandomCase(random);
+    c.limits.clear();
+    SCOPED_TRACE("round " + std::to_string(round));
+    MarkupRequest request = Request(std::string(c.length, 'x'), c.stops, {}, c.positions);
+    request.blend = Blend::OkLab;
+    const std::vector<Rgb> colors = ColourOf(request).colors;
+    const std::vector<std::size_t> at =
+        ReferenceStopCharacters(c.positions, c.rgb.size(), c.length);
+    EXPECT_EQ(colors.front(), c.rgb.front());
+    EXPECT_EQ(colors.back(), c.length > 1 ? c.rgb.back() : c.rgb.front());
+    for (std::size_t k = 0; k + 1 < c.rgb.size(); ++k) {
+      // The first character shows the first stop, whatever else stands on it.
+      if (at[k] + 1 >= at[k + 1] || (k > 0 && at[k] == 0)) continue;
+      if (at[k] > 0) {
+        ASSERT_EQ(colors[at[k]], c.rgb[k]);
+      }
+      const double from = ToOkLab(c.rgb[k]).lightness;
+      const double to = ToOkLab(c.rgb[k + 1]).lightness;
+      for (std::size_t i = at[k] + 1; i < at[k + 1]; ++i) {
+        // Rounding each channel to 8 bits moves the lightness a little either way.
+        const double step = (ToOkLab(colors[i]).lightness - ToOkLab(colors[i - 1]).lightness) *
+                            (to >= from ? 1 : -1);
+        ASSERT_GT(step, -0.01) << "character " << i;
+      }
+    }
   }
 }
 
-TEST(MultiStopGradientTest, WorkedExampleOfThreeStops) {
-  // Four characters over two transitions: two each, each piece its start and end colour.
-  const std::string markup = Markup(
-      Request(Mode::Gradient, "abcd", {testing::kRed, testing::kLime, testing::kBlue}, {20}));
-  EXPECT_EQ(testing::Elements(testing::Unwrapped(markup)),
+TEST(MultiStopGradientTest, StopsStandWhereCssPutsThem) {
+  struct Case {
+    Positions positions;
+    std::size_t length;
+    std::vector<std::size_t> characters;
+  };
+  const std::optional<double> none;
+  const Case cases[] = {
+      {{}, 101, {0, 50, 100}},
+      {{none, 30.0, none}, 101, {0, 30, 100}},
+      {{none, 30.0, none, none, 90.0, none}, 101, {0, 30, 50, 70, 90, 100}},
+      {{20.0, none, 80.0}, 101, {20, 50, 80}},
+      // A position below an earlier one is raised to it.
+      {{50.0, 20.0, none}, 101, {50, 50, 100}},
+      {{12.5, 87.5}, 9, {1, 7}},
+      // Halfway between two characters goes to the later one.
+      {{}, 4, {0, 2, 3}},
+      {{}, 1, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const std::size_t stops = c.characters.size();
+    std::vector<std::size_t> characters;
+    for (const StopPlace& place : PlacesOfStops(c.positions, stops)) {
+      characters.push_back(CharacterAt(place, c.length));
+    }
+    EXPECT_EQ(characters, c.characters) << c.length;
+  }
+}
+
+TEST(MultiStopGradientTest, WorkedExamples) {
+  using testing::Element;
+  struct Case {
+    std::string text;
+    std::vector<ColorValue> stops;
+    std::vector<int> limits;
+    Positions positions;
+    std::vector<Element> expected;
+  };
+  const std::optional<double> none;
+  const ColorValue coral = RgbColor(0xFF, 0x55, 0x55);
+  const ColorValue aqua = RgbColor(0x55, 0xFF, 0xFF);
+  const Case cases[] = {
+      {"a", {testing::kRed, testing::kBlue}, {}, {}, {{"FF0000", "a"}}},
+      {"abc",
+       {testing::kRed, testing::kBlue},
+       {},
+       {},
+       {{"FF0000", "a"}, {"800080", "b"}, {"0000FF", "c"}}},
+      {"abcde",
+       {testing::kRed, testing::kLime, testing::kBlue},
+       {},
+       {},
+       {{"FF0000", "a"}, {"808000", "b"}, {"00FF00", "c"}, {"008080", "d"}, {"0000FF", "e"}}},
+      // Flat before the first stop and after the last.
+      {"abcde",
+       {testing::kRed, testing::kBlue},
+       {},
+       {50.0, 75.0},
+       {{"FF0000", "abc"}, {"0000FF", "de"}}},
+      // Four characters from coral to aqua in two colours: two groups, both stops shown.
+      {"abcd", {coral, aqua}, {2}, {}, {{"FF5555", "ab"}, {"55FFFF", "cd"}}},
+      // Several stops on the first character: it shows the first, the gradient goes on from the
+      // last of them.
+      {"abc",
+       {testing::kRed, testing::kLime, testing::kBlue},
+       {},
+       {0.0, 0.0, none},
+       {{"FF0000", "a"}, {"008080", "b"}, {"0000FF", "c"}}},
+  };
+  for (const Case& c : cases) {
+    SeededRandom random(1);
+    const MarkupRequest request = Request(c.text, c.stops, c.limits, c.positions);
+    EXPECT_EQ(testing::ElementsOf(MakeColoredRuns(request, random)), c.expected) << c.text;
+  }
+  // The last character is the last stop, the others each their own colour.
+  const std::vector<Rgb> colors =
+      ColourOf(Request("Welcome to Skyblock!", {coral, aqua}, {})).colors;
+  EXPECT_EQ(RgbToHtmlCode(colors.back()), "55FFFF");
+  for (std::size_t i = 1; i < colors.size(); ++i) EXPECT_FALSE(colors[i] == colors[i - 1]);
+}
+
+TEST(MultiStopGradientTest, ACharacterIsAGraphemeCluster) {
+  SeededRandom random(1);
+  const std::string text = "e\u0301\U0001F1F7\U0001F1FAz";
+  const MarkupRequest request = Request(text, {testing::kRed, testing::kBlue}, {});
+  EXPECT_EQ(testing::ElementsOf(MakeColoredRuns(request, random)),
             (std::vector<testing::Element>{
-                {"FF0000", "a"}, {"00FF00", "b"}, {"00FF00", "c"}, {"0000FF", "d"}}));
+                {"FF0000", "e\u0301"}, {"800080", "\U0001F1F7\U0001F1FA"}, {"0000FF", "z"}}));
 }
 
-TEST(MultiStopGradientTest, RefusesStopsLimitsAndTextsThatDoNotFit) {
-  const auto setting = [](std::vector<ColorValue> stops, std::vector<int> limits) {
-    return [stops, limits] { CheckSettings(Request(Mode::Gradient, "", stops, limits)); };
+TEST(MultiStopGradientTest, RefusesStopsPositionsAndLimitsThatDoNotFit) {
+  const auto setting = [](std::vector<ColorValue> stops, std::vector<int> limits,
+                          Positions positions = {}, Mode mode = Mode::Gradient) {
+    return [=] {
+      MarkupRequest request = Request("", stops, limits, positions);
+      request.mode = mode;
+      CheckSettings(request);
+    };
+  };
+  const auto reason = [](const char* text) {
+    return Throws<InvalidSetting>(Property(&InvalidSetting::reason, HasSubstr(text)));
   };
   const std::vector<ColorValue> one = {testing::kRed};
+  const std::vector<ColorValue> two = {testing::kRed, testing::kBlue};
   const std::vector<ColorValue> three = {testing::kRed, testing::kLime, testing::kBlue};
-  const std::vector<ColorValue> many(33, testing::kRed);
-  EXPECT_THAT(setting(one, {20}), Throws<InvalidSetting>(Property(
-                                      &InvalidSetting::reason, HasSubstr("2..32 colours, got 1"))));
-  EXPECT_THAT(setting(many, {20}),
-              Throws<InvalidSetting>(Property(&InvalidSetting::reason, HasSubstr("got 33"))));
+  const std::optional<double> none;
+  EXPECT_THAT(setting(one, {20}), reason("2..32 colours, got 1"));
+  EXPECT_THAT(setting(std::vector<ColorValue>(33, testing::kRed), {20}), reason("got 33"));
   EXPECT_NO_THROW(setting(std::vector<ColorValue>(32, testing::kRed), {20})());
+  EXPECT_NO_THROW(setting(three, {})());
   EXPECT_THAT(setting(three, {20, 20, 20}),
               Throws<InvalidSetting>(Property(&InvalidSetting::setting, Setting::Limits)));
-  EXPECT_THAT(setting(three, {}),
-              Throws<InvalidSetting>(Property(&InvalidSetting::setting, Setting::Limits)));
-  EXPECT_THAT(setting(three, {20, 21}),
-              Throws<InvalidSetting>(Property(&InvalidSetting::reason, HasSubstr("1..20"))));
-  EXPECT_THAT(setting(three, {0}),
-              Throws<InvalidSetting>(Property(&InvalidSetting::setting, Setting::Limits)));
-
-  const std::vector<ColorValue> five(5, testing::kRed);
-  SeededRandom random(1);
-  const MarkupRequest threeCharacters = Request(Mode::Gradient, "abc", five, {3});
-  const MarkupRequest fourCharacters = Request(Mode::Gradient, "abcd", five, {3});
-  EXPECT_THAT([&] { MakeColoredRuns(threeCharacters, random); },
-              Throws<TextTooShort>(Property(&TextTooShort::minimum, 4)));
-  EXPECT_EQ(MakeColoredRuns(fourCharacters, random).size(), 4u);
+  EXPECT_THAT(setting(three, {20, 21}), reason("1..20"));
+  EXPECT_THAT(setting(three, {0}), reason("1..20"));
+  EXPECT_NO_THROW(setting(three, {}, {none, 100.0, none})());
+  EXPECT_THAT(setting(three, {}, {none, 100.5, none}), reason("100.5% is out of range 0%..100%"));
+  EXPECT_THAT(setting(three, {}, {-1.0, none, none}), reason("out of range"));
+  EXPECT_THAT(setting(three, {}, {none, 50.0}), reason("2 positions for 3 colours"));
+  EXPECT_THAT(setting(two, {20}, {none, 50.0}, Mode::TwoColor),
+              reason("mode 2 takes colours without positions"));
+  EXPECT_NO_THROW(setting(two, {20}, {none, none}, Mode::TwoColor)());
 }
 
 }  // namespace
