@@ -231,10 +231,7 @@ TEST(CommandLineTest, MistakesAndAcceptedForms) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const RunResult result = RunProgram(c.args);
-    EXPECT_EQ(result.status, c.status);
-    EXPECT_EQ(result.err, c.err);
-    EXPECT_EQ(result.out, c.out);
+    testing::ExpectRun(RunProgram(c.args), c.status, c.err, c.out);
   }
 }
 

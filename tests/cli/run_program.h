@@ -2,6 +2,7 @@
 
 // Runs the real tamrela-markup program in a process of its own, as a user's shell would.
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -49,6 +50,14 @@ inline RunResult RunProgram(const std::vector<std::string>& args, const std::str
   argv.push_back(nullptr);
   ::execv(argv[0], argv.data());
   ::_exit(127);
+}
+
+// Holds a run of the program to its exit status, its whole message and its whole output.
+inline void ExpectRun(const RunResult& result, int status, const std::string& err,
+                      const std::string& out) {
+  EXPECT_EQ(result.status, status);
+  EXPECT_EQ(result.err, err);
+  EXPECT_EQ(result.out, out);
 }
 
 }  // namespace tamrela::cli::testing
