@@ -1,7 +1,5 @@
 #include "cli/message_text.h"
 
-#include <unicode/utf8.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -10,7 +8,7 @@ namespace tamrela::cli {
 namespace {
 
 // Controls, and the marks, embeddings, overrides and isolates that change the direction of text.
-bool ActsOnTheTerminal(UChar32 c) {
+bool ActsOnTheTerminal(std::int32_t c) {
   return c < 0x20 || (c >= 0x7F && c < 0xA0) || c == 0x061C || c == 0x200E || c == 0x200F ||
          (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
@@ -42,17 +40,6 @@ std::string Printed(std::string_view text, char quote) {
 }
 
 }  // namespace
-
-void ForEachCodePoint(std::string_view text,
-                      const std::function<void(std::int32_t, std::string_view)>& visit) {
-  const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
-  for (int32_t at = 0; at < length;) {
-    const int32_t start = at;
-    UChar32 c = 0;
-    U8_NEXT(text.data(), at, length, c);
-    visit(c, text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(at - start)));
-  }
-}
 
 std::string CharacterWithCode(std::string_view bytes, std::int32_t c) {
   return Quoted(bytes) + Escaped(" (U+%04X)", static_cast<unsigned>(c));

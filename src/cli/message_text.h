@@ -4,9 +4,10 @@
 // as it is, and nothing in it can act on the terminal or reorder what the user reads.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
+
+#include "markup/utf8.h"
 
 namespace tamrela::cli {
 
@@ -15,10 +16,8 @@ namespace tamrela::cli {
 // message a second time changes nothing.
 std::string Printable(std::string_view text);
 
-// Calls `visit` with each character of `text` in turn: its code point, or a negative number for
-// bytes that are not UTF-8, and the bytes it was read from.
-void ForEachCodePoint(std::string_view text,
-                      const std::function<void(std::int32_t, std::string_view)>& visit);
+// Calls `visit` with each code point of `text` in turn (markup/utf8.h).
+using tamrela::ForEachCodePoint;
 
 // The character that `bytes` hold, quoted and with its code point: 'е' (U+0435).
 std::string CharacterWithCode(std::string_view bytes, std::int32_t c);

@@ -23,7 +23,6 @@
 #include <unicode/umutablecptrie.h>
 #include <unicode/uset.h>
 #include <unicode/utext.h>
-#include <unicode/utf8.h>
 
 #include <algorithm>
 #include <array>
@@ -36,6 +35,7 @@
 #include <string>
 
 #include "markup/errors.h"
+#include "markup/utf8.h"
 
 namespace tamrela {
 namespace {
@@ -154,19 +154,11 @@ struct CodePoint {
 // an overlong form, a surrogate or a value past U+10FFFF.
 CodePoint DecodeAt(std::string_view text, std::size_t at, const ShortPropertyTable& properties,
                    const UCPTrie& trie) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  const std::uint8_t lead = bytes[at];
-  if (lead >= 0xC2 && lead <= 0xDF && at + 1 < text.size() && (bytes[at + 1] & 0xC0) == 0x80) {
-    const auto cp = static_cast<std::size_t>(((lead & 0x1F) << 6) | (bytes[at + 1] & 0x3F));
-    return {at + 2, properties[cp], static_cast<UChar32>(cp)};
-  }
-  auto next = static_cast<std::int64_t>(at);
-  UChar32 cp = 0;
-  U8_NEXT(bytes, next, static_cast<std::int64_t>(text.size()), cp);
-  if (cp < 0) throw InvalidText(at);
-  const int property = cp < 0x800 ? properties[static_cast<std::size_t>(cp)]
-                                  : PropertiesOf(trie, cp) & (kPictographic - 1);
-  return {static_cast<std::size_t>(next), property, cp};
+  const CodePointAt c = ReadCodePoint(text, at);
+  if (c.value < 0) throw InvalidText(at);
+  const int property = c.value < 0x800 ? properties[static_cast<std::size_t>(c.value)]
+                                       : PropertiesOf(trie, c.value) & (kPictographic - 1);
+  return {c.end, property, c.value};
 }
 
 bool IsControl(int property) {

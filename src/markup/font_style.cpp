@@ -1,11 +1,10 @@
 #include "markup/font_style.h"
 
-#include <unicode/utf8.h>
-
 #include <cstdint>
 #include <string>
 
 #include "markup/errors.h"
+#include "markup/utf8.h"
 
 namespace tamrela {
 
@@ -16,15 +15,9 @@ void CheckFontStyle(const FontStyle& style) {
                                             std::to_string(kLargestFontSize));
   }
   const std::string& face = style.face;
-  if (face.size() > static_cast<std::size_t>(INT32_MAX)) {
-    throw InvalidSetting(Setting::Face, "a font face this long is no face");
-  }
-  const auto length = static_cast<int32_t>(face.size());
-  for (int32_t at = 0; at < length;) {
-    const int32_t start = at;
-    UChar32 c = 0;
-    U8_NEXT(face.data(), at, length, c);
+  ForEachCodePoint(face, [&face](std::int32_t c, std::string_view bytes) {
     if (c < 0) {
+      const auto start = static_cast<std::size_t>(bytes.data() - face.data());
       throw InvalidSetting(Setting::Face, "a font face must be valid UTF-8; byte " +
                                               std::to_string(start) + " is not");
     }
@@ -34,7 +27,7 @@ void CheckFontStyle(const FontStyle& style) {
                            "a font face may not hold a double quote, an angle bracket or a "
                            "control character");
     }
-  }
+  });
 }
 
 }  // namespace tamrela

@@ -10,20 +10,20 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "markup/colored_runs.h"
 #include "markup/font_style.h"
 #include "markup/markup_buffer.h"
+#include "markup/run_template.h"
 #include "markup/terminal_palette.h"
+#include "markup/unescapable_markup.h"
 
 namespace tamrela {
 
 enum class Format { Font, Html, BbCode, Ansi, MiniMessage, Legacy };
 
-// How a format writes: its tags, how it writes a colour and a text, and whether it merges runs.
-// Defined, one for each format, in formats.cpp.
+// How a format writes: its tags, how it writes a colour and a text, and whether it merges runs
+// (dialect.h). Defined, one for each format, in dialects.cpp.
 struct Dialect;
 extern const Dialect kFontDialect;
 extern const Dialect kHtmlDialect;
@@ -44,12 +44,16 @@ struct FormatInfo {
   // window's markup line shows already.
   std::string_view menuLabel;
   const Dialect* dialect;  // how its markup is written
+  // Finds the text its readers would take as markup, for a format that has no escape of its own;
+  // --escape refuses such text (markup_in_text.h). Null where the format escapes its text.
+  MarkupFinder unescapableMarkup = nullptr;
+  bool terminalColors = false;  // its colours may be a terminal palette's entries
 };
 
 // Every format, in the order of the enum, which is the order the help, the manual and the window's
 // "Копировать как" menu list them. The help and the menu read this table; tests hold the manual,
-// the bash completion and the English menu labels to it. A new format is an enum value, a row
-// here and its dialect in formats.cpp.
+// the bash completion, the README and the English menu labels to it. A new format is an enum
+// value, a row here and its dialect in dialects.cpp.
 inline constexpr auto kFormats = std::to_array<FormatInfo>({
     {.format = Format::Font,
      .name = "font",
@@ -65,12 +69,14 @@ inline constexpr auto kFormats = std::to_array<FormatInfo>({
      .name = "bbcode",
      .example = "[color=#FF0000]Hi[/color]",
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "BBCode"),
-     .dialect = &kBbCodeDialect},
+     .dialect = &kBbCodeDialect,
+     .unescapableMarkup = FindBbCodeTag},
     {.format = Format::Ansi,
      .name = "ansi",
      .example = "ESC[38;2;255;0;0mHi",
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "ANSI"),
-     .dialect = &kAnsiDialect},
+     .dialect = &kAnsiDialect,
+     .terminalColors = true},
     {.format = Format::MiniMessage,
      .name = "minimessage",
      .example = "<#FF0000>Hi",
@@ -80,7 +86,8 @@ inline constexpr auto kFormats = std::to_array<FormatInfo>({
      .name = "legacy",
      .example = "&#FF0000Hi",
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "&&#RRGGBB"),
-     .dialect = &kLegacyDialect},
+     .dialect = &kLegacyDialect,
+     .unescapableMarkup = FindAmpersandCode},
 });
 
 // The row of `format`. Throws std::invalid_argument for a value that names no format.
@@ -98,56 +105,11 @@ static_assert(
     }(),
     "the rows of kFormats follow the order of the enum");
 
-// How a template writes the text it puts in place of {text}: as it is, or escaped for a JSON
-// string or for HTML text and attribute values.
-enum class TextEscape { None, Json, Html };
-
-// What RunTemplate refuses, and in which of its texts: the pattern or the separator.
-class InvalidTemplate : public std::invalid_argument {
- public:
-  enum class Part { Pattern, Separator };
-  InvalidTemplate(Part part, const std::string& message);
-  Part part() const { return part_; }
-
- private:
-  Part part_;
-};
-
-// A pattern written once per run: {hex} (RRGGBB), {r}, {g}, {b} (decimal) and {text} are
-// replaced, {{ and }} stand for single braces. Every run goes through the pattern, so the markup
-// is only instances of it joined by the separator: a run without a colour takes the colour of
-// the run before it, or of the first coloured run when it comes first (black when no run has a
-// colour). Neighbouring runs of one colour are written as one. The separator goes between two
-// instances, never after the last.
-class RunTemplate {
- public:
-  // Throws InvalidTemplate for an unknown placeholder, an unpaired brace, or a pattern or
-  // separator that is not UTF-8 or holds a control character other than tab.
-  explicit RunTemplate(std::string_view pattern, TextEscape escape = TextEscape::None,
-                       std::string separator = {});
-
-  // The pattern in `color`, {text} standing for the text of all of `runs`.
-  void Append(MarkupBuffer& out, const Rgb& color, std::span<const ColoredRun> runs) const;
-  const std::string& separator() const { return separator_; }
-
- private:
-  enum class Field { Literal, Hex, Red, Green, Blue, Text };
-  struct Piece {
-    Field field;
-    std::string literal;
-  };
-  static std::pair<Field, std::size_t> Placeholder(std::string_view pattern);
-  void AppendText(MarkupBuffer& out, std::string_view text) const;
-  std::vector<Piece> pieces_;
-  TextEscape escape_ = TextEscape::None;
-  std::string separator_;
-};
-
 // How the markup is written: a dialect, or the user's pattern, which takes precedence.
 struct OutputFormat {
   Format format = Format::Font;
-  // Font: the text's &, < and > become entities. Html, ansi and minimessage always escape;
-  // bbcode and legacy cannot (see markup_in_text.h).
+  // Font: the text's &, < and > become entities. The formats whose text is always escaped
+  // ignore it; those that cannot escape name a finder in their row (see markup_in_text.h).
   bool escapeText = false;
   bool writeSize = true;  // false leaves the font size out of every format
   // ansi only: 24-bit colours, or the nearest entries of a palette.
@@ -155,8 +117,8 @@ struct OutputFormat {
   std::optional<RunTemplate> runTemplate;
 };
 
-// Throws std::invalid_argument when the style cannot be written in the format: a BBCode face
-// holding a square bracket would end its tag early.
+// Throws std::invalid_argument when the style cannot be written in the format: a face holding a
+// character the format's dialect forbids (a square bracket would end a BBCode tag early).
 void CheckFormatStyle(const OutputFormat& format, const FontStyle& style);
 
 // Appends the runs in the format, wrapped in the parts of the style the format can show. Runs
