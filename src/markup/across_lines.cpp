@@ -3,27 +3,18 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "markup/multi_stop_gradient.h"
-#include "markup/palette_mode.h"
+#include "markup/mode_spans.h"
 
 namespace tamrela {
 
 AcrossLinesColorer::AcrossLinesColorer(std::size_t characters, const CheckedSettings& settings,
                                        RandomSource& random)
-    : mode_(settings.mode()), total_(characters) {
+    : settings_(settings), total_(characters) {
   if (characters == 0) return;  // nothing to colour, and so not too short
   const int minimum = settings.minimumLength();
   if (characters < static_cast<std::size_t>(minimum)) throw TextTooShort(minimum);
   std::vector<std::size_t> starts;
-  if (mode_ == Mode::Spectrum) {
-    AppendSpectrumSpans(spans_, starts, characters, settings.scheme(), random);
-  } else if (mode_ == Mode::Gradient) {
-    AppendMultiStopGradientSpans(spans_, characters, settings.stops(), settings.stopPlaces(),
-                                 settings.limits(), settings.blend());
-  } else {
-    AppendGradientSpans(spans_, starts, characters, settings.stops(), settings.limits(), random,
-                        settings.blend());
-  }
+  AppendModeSpans(spans_, starts, characters, settings, random);
 }
 
 std::span<const ColoredRun> AcrossLinesColorer::Next(std::string_view line) {
@@ -42,7 +33,7 @@ std::span<const ColoredRun> AcrossLinesColorer::Next(std::string_view line) {
                           std::min(span.end, end) - position_});
   }
   CutIntoRuns(characters_, lineSpans_, runs_, positions_, offsets_);
-  if (mode_ == Mode::Spectrum) BareSpectrumSpaces(runs_);
+  FinishModeRuns(runs_, settings_);
   position_ = end;
   return runs_;
 }

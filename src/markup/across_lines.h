@@ -29,7 +29,7 @@ class AcrossLinesColorer {
   bool AllPlaced() const { return position_ == total_; }
 
  private:
-  Mode mode_;
+  CheckedSettings settings_;
   std::size_t total_;
   std::size_t position_ = 0;   // the characters of the lines before
   std::size_t firstSpan_ = 0;  // the first span that reaches past them

@@ -13,8 +13,8 @@ InvalidText::InvalidText(std::size_t byteOffset)
       byteOffset_(byteOffset) {}
 
 std::string_view SettingName(Setting setting) {
-  static constexpr std::array<std::string_view, 6> kNames = {"mode",   "scheme", "stops",
-                                                             "limits", "size",   "face"};
+  static constexpr std::array<std::string_view, 8> kNames = {"mode", "scheme", "stops", "limits",
+                                                             "size", "face",   "blend", "hue"};
   return kNames.at(static_cast<std::size_t>(setting));
 }
 

@@ -30,9 +30,9 @@ class InvalidText : public std::invalid_argument {
 };
 
 // The settings of a request, each of which can be refused on its own.
-enum class Setting { Mode, Scheme, Stops, Limits, Size, Face };
+enum class Setting { Mode, Scheme, Stops, Limits, Size, Face, Blend, Hue };
 
-// "mode", "scheme", "stops", "limits", "size" or "face".
+// "mode", "scheme", "stops", "limits", "size", "face", "blend" or "hue".
 std::string_view SettingName(Setting setting);
 
 // A setting that is out of range or does not fit the mode. what() is the setting's name, a colon

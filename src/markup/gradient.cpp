@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "markup/oklab.h"
 #include "markup/slots.h"
 
 namespace tamrela {
@@ -53,15 +52,14 @@ void AppendRgbSlots(std::vector<ColoredSpan>& spans, const std::vector<std::size
   }
 }
 
-// The same slots mixed evenly in OKLab.
-void AppendOkLabSlots(std::vector<ColoredSpan>& spans, const std::vector<std::size_t>& starts,
-                      std::size_t begin, int q, const Rgb& start, const Rgb& end) {
-  const OkLab from = ToOkLab(start);
-  const OkLab to = ToOkLab(end);
+// The same slots mixed evenly in one of the other blends.
+void AppendMixedSlots(std::vector<ColoredSpan>& spans, const std::vector<std::size_t>& starts,
+                      std::size_t begin, int q, const Rgb& start, const Rgb& end,
+                      const Mixing& mixing) {
   for (int j = 0; j <= q; ++j) {
     const auto slot = static_cast<std::size_t>(j);
-    spans.push_back({ToRgb(Mix(from, to, static_cast<double>(j) / q)), begin + starts[slot],
-                     begin + starts[slot + 1]});
+    spans.push_back({MixColors(start, end, static_cast<double>(j) / q, mixing),
+                     begin + starts[slot], begin + starts[slot + 1]});
   }
 }
 
@@ -69,16 +67,16 @@ void AppendOkLabSlots(std::vector<ColoredSpan>& spans, const std::vector<std::si
 
 std::vector<ColoredSpan> GradientSegment(std::size_t begin, std::size_t length,
                                          const GradientStop& start, const GradientStop& end,
-                                         int limit, Blend blend) {
+                                         int limit, const Mixing& mixing) {
   std::vector<ColoredSpan> spans;
   std::vector<std::size_t> starts;
-  AppendGradientSegment(spans, starts, begin, length, start, end, limit, blend);
+  AppendGradientSegment(spans, starts, begin, length, start, end, limit, mixing);
   return spans;
 }
 
 void AppendGradientSegment(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
                            std::size_t begin, std::size_t length, const GradientStop& start,
-                           const GradientStop& end, int limit, Blend blend) {
+                           const GradientStop& end, int limit, const Mixing& mixing) {
   if (length == 0) throw std::invalid_argument("a gradient piece needs a character");
   if (limit < 1) throw std::invalid_argument("limit must be at least 1");
   if (length == 1) {
@@ -90,7 +88,7 @@ void AppendGradientSegment(std::vector<ColoredSpan>& spans, std::vector<std::siz
     spans.push_back({end.rgb, begin + 1, begin + 2});
     return;
   }
-  if (start.given == end.given) {
+  if (start.given == end.given && !TurnsFully(start.rgb, mixing)) {
     spans.push_back({start.rgb, begin, begin + length});
     return;
   }
@@ -101,8 +99,8 @@ void AppendGradientSegment(std::vector<ColoredSpan>& spans, std::vector<std::siz
   if (steps == 0) steps = 1;  // limit 1 still runs from the start colour to exactly the end colour
   const int q = static_cast<int>(steps);
   DistributeToSlots(length, q + 1, starts);
-  if (blend == Blend::OkLab) {
-    AppendOkLabSlots(spans, starts, begin, q, start.rgb, end.rgb);
+  if (mixing.blend != Blend::Rgb) {
+    AppendMixedSlots(spans, starts, begin, q, start.rgb, end.rgb, mixing);
   } else {
     AppendRgbSlots(spans, starts, begin, q, start.rgb, end.rgb);
   }
@@ -110,7 +108,7 @@ void AppendGradientSegment(std::vector<ColoredSpan>& spans, std::vector<std::siz
 
 void AppendGradientSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
                          std::size_t length, std::span<const GradientStop> stops,
-                         std::span<const int> limits, RandomSource& random, Blend blend) {
+                         std::span<const int> limits, RandomSource& random, const Mixing& mixing) {
   if (stops.size() != limits.size() + 1) {
     throw std::invalid_argument("a gradient takes one limit per pair of neighbouring stops");
   }
@@ -118,7 +116,7 @@ void AppendGradientSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_
   std::size_t begin = 0;
   for (std::size_t k = 0; k < pieces.count; ++k) {
     AppendGradientSegment(spans, starts, begin, pieces.lengths[k], stops[k], stops[k + 1],
-                          limits[k], blend);
+                          limits[k], mixing);
     begin += pieces.lengths[k];
   }
 }

@@ -8,14 +8,11 @@
 #include <vector>
 
 #include "markup/color_code.h"
+#include "markup/color_mix.h"
 #include "markup/colored_runs.h"
 #include "markup/random_source.h"
 
 namespace tamrela {
-
-// How a gradient mixes its stops: each sRGB channel in truncated whole steps, or along the
-// straight line between them in OKLab.
-enum class Blend { Rgb, OkLab };
 
 // A colour stop of a gradient: the colour it stands for, and the value it was given as. Two
 // neighbouring stops count as equal when they were given as the same value, so a system colour
@@ -29,14 +26,16 @@ struct GradientStop {
 // (GradientSegment): `length` characters from position `begin`, from `start` to
 // `end` in at most `limit` (at least 1) colours; one character more than the limit still gets a
 // colour per character. Equal stops give one span. A piece of one character takes the start
-// colour; of two, the start and then the end colour, equal or not. Either blend gives the same
-// slots; mixed in OKLab, slot j of q + 1 takes the colour a fraction j / q of the way.
+// colour; of two, the start and then the end colour, equal or not. Every blend gives the same
+// slots; mixed in sRGB each channel moves in truncated whole steps, in the other blends slot j of
+// q + 1 takes the colour a fraction j / q of the way. Equal stops give one span unless the blend
+// turns a full circle between them.
 std::vector<ColoredSpan> GradientSegment(std::size_t begin, std::size_t length,
                                          const GradientStop& start, const GradientStop& end,
-                                         int limit, Blend blend = Blend::Rgb);
+                                         int limit, const Mixing& mixing = {});
 void AppendGradientSegment(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
                            std::size_t begin, std::size_t length, const GradientStop& start,
-                           const GradientStop& end, int limit, Blend blend = Blend::Rgb);
+                           const GradientStop& end, int limit, const Mixing& mixing = {});
 
 // The spans of a gradient through two, three or four stops over `length` characters, with one
 // limit per transition. Two stops colour the whole text as one piece; three cut it in two halves
@@ -47,6 +46,6 @@ void AppendGradientSegment(std::vector<ColoredSpan>& spans, std::vector<std::siz
 void AppendGradientSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
                          std::size_t length, std::span<const GradientStop> stops,
                          std::span<const int> limits, RandomSource& random,
-                         Blend blend = Blend::Rgb);
+                         const Mixing& mixing = {});
 
 }  // namespace tamrela

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "markup/formats.h"
+#include "markup/mode_spans.h"
 #include "markup/multi_stop_gradient.h"
 #include "markup/palette_mode.h"
 
@@ -104,7 +105,7 @@ std::vector<GradientStop> ResolvedStops(const MarkupRequest& request, const Mode
 std::vector<StopPlace> CheckedPlaces(const MarkupRequest& request, const ModeTraits& traits) {
   const bool placed = std::any_of(request.stopPositions.begin(), request.stopPositions.end(),
                                   [](const std::optional<double>& p) { return p.has_value(); });
-  if (traits.mode != Mode::Gradient) {
+  if (!traits.placesStops) {
     if (!placed) return {};
     throw InvalidSetting(Setting::Stops, "mode " + std::string(traits.name) +
                                              " takes colours without positions; only mode "
@@ -114,6 +115,25 @@ std::vector<StopPlace> CheckedPlaces(const MarkupRequest& request, const ModeTra
     return PlacesOfStops(request.stopPositions, request.stops.size());
   } catch (const std::invalid_argument& e) {
     throw InvalidSetting(Setting::Stops, e.what());
+  }
+}
+
+// The blend, which the spectrum does not take, and the way its hue turns.
+void CheckBlend(const MarkupRequest& request, const ModeTraits& traits) {
+  if (request.blend < Blend::Rgb || request.blend > Blend::Hsl) {
+    throw InvalidSetting(Setting::Blend,
+                         "no blend " + std::to_string(static_cast<int>(request.blend)));
+  }
+  if (request.hue != HueInterpolation::Shorter && request.hue != HueInterpolation::Longer) {
+    throw InvalidSetting(Setting::Hue,
+                         "no hue interpolation " + std::to_string(static_cast<int>(request.hue)));
+  }
+  if (!traits.takesBlend && request.blend != Blend::Rgb) {
+    throw InvalidSetting(Setting::Blend, "mode " + std::string(traits.name) +
+                                             " mixes no colours, only the gradient modes");
+  }
+  if (request.hue != HueInterpolation::Shorter && !TurnsHue(request.blend)) {
+    throw InvalidSetting(Setting::Hue, "only the blends oklch and hsl turn a hue");
   }
 }
 
@@ -133,14 +153,16 @@ CheckedSettings CheckSettings(const MarkupRequest& request) {
   const ModeTraits& traits = CheckedTraits(request.mode);
   CheckedSettings settings;
   settings.mode_ = request.mode;
-  if (request.mode == Mode::Spectrum) {
+  if (traits.takesScheme) {
     CheckScheme(request.scheme);
     settings.scheme_ = request.scheme;
   }
   settings.stops_ = ResolvedStops(request, traits);
   settings.places_ = CheckedPlaces(request, traits);
   settings.limits_ = CheckedLimits(request.limits, traits, settings.stops_.size());
+  CheckBlend(request, traits);
   settings.blend_ = request.blend;
+  settings.hue_ = request.hue;
   CheckFontStyle(request.style);
   settings.style_ = request.style;
   return settings;
@@ -152,19 +174,9 @@ std::span<const ColoredRun> RunMaker::Make(std::string_view text, const CheckedS
   const int minimum = settings.minimumLength();
   if (characters_.size() < static_cast<std::size_t>(minimum)) throw TextTooShort(minimum);
   spans_.clear();
-  if (settings.mode() == Mode::Gradient) {
-    AppendMultiStopGradientSpans(spans_, characters_.size(), settings.stops(),
-                                 settings.stopPlaces(), settings.limits(), settings.blend());
-    CutIntoRuns(characters_, spans_, runs_, positions_, offsets_);
-  } else if (settings.mode() == Mode::Spectrum) {
-    AppendSpectrumSpans(spans_, starts_, characters_.size(), settings.scheme(), random);
-    CutIntoRuns(characters_, spans_, runs_, positions_, offsets_);
-    BareSpectrumSpaces(runs_);
-  } else {
-    AppendGradientSpans(spans_, starts_, characters_.size(), settings.stops(), settings.limits(),
-                        random, settings.blend());
-    CutIntoRuns(characters_, spans_, runs_, positions_, offsets_);
-  }
+  AppendModeSpans(spans_, starts_, characters_.size(), settings, random);
+  CutIntoRuns(characters_, spans_, runs_, positions_, offsets_);
+  FinishModeRuns(runs_, settings);
   return runs_;
 }
 

@@ -25,7 +25,9 @@ namespace tamrela {
 struct MarkupRequest {
   std::string text;  // UTF-8
   Mode mode = Mode::FourColor;
-  int scheme = 2;                 // spectrum only: 0 random, 1..4 the palette's schemes
+  // Spectrum only: 0 random, 1..4 the palette's schemes. The other modes ignore it, as the window
+  // sets it whatever its mode.
+  int scheme = 2;
   std::vector<ColorValue> stops;  // exactly StopCount(mode) of them; 2..32 for Mode::Gradient
   // Mode::Gradient only: each stop's place in percent (0..100), none where left out; empty when
   // no stop is placed.
@@ -33,7 +35,9 @@ struct MarkupRequest {
   // Exactly LimitCount(mode), each in 1..MaxLimit(mode); Mode::Gradient takes one per transition,
   // one for all, or none to give every character its own colour.
   std::vector<int> limits;
-  Blend blend = Blend::Rgb;  // gradient modes only
+  Blend blend = Blend::Rgb;  // modes with stops only
+  // Which way round the hue blends (oklch, hsl) turn; the longer way for no other blend.
+  HueInterpolation hue = HueInterpolation::Shorter;
   FontStyle style;
   SystemColorResolver resolveSystemColor;  // needed only when a stop is a system colour
 };
@@ -49,6 +53,9 @@ class CheckedSettings {
   // One per transition; the largest int for a transition of the gradient mode left uncapped.
   const std::vector<int>& limits() const { return limits_; }
   Blend blend() const { return blend_; }
+  HueInterpolation hue() const { return hue_; }
+  // The blend and the way its hue turns, as the gradients take them.
+  Mixing mixing() const { return {blend_, hue_}; }
   const FontStyle& style() const { return style_; }
   // The fewest characters these settings can colour.
   int minimumLength() const;
@@ -66,13 +73,16 @@ class CheckedSettings {
   std::vector<StopPlace> places_;
   std::vector<int> limits_;
   Blend blend_ = Blend::Rgb;
+  HueInterpolation hue_ = HueInterpolation::Shorter;
   FontStyle style_;
 };
 
 // The request's settings, its text aside, checked: the mode, the scheme of the spectrum, the
-// number of stops, their positions, and limits and each limit's range, the font style; system
-// colours among the stops are resolved through the request's resolver. Throws InvalidSetting naming
-// the setting.
+// number of stops, their positions, and limits and each limit's range, the blend and its hue, the
+// font style; system colours among the stops are resolved through the request's resolver. A
+// setting the mode does not take is refused: positions outside the gradient mode, a blend other
+// than rgb for the spectrum, the longer hue for a blend without a hue. Throws InvalidSetting
+// naming the setting, with a reason a front end can show after the name it gives the setting.
 CheckedSettings CheckSettings(const MarkupRequest& request);
 
 // The coloured runs of `text`, which they point into. Throws TextTooShort or InvalidText.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "markup/color_code.h"
+#include "markup/mode_spans.h"
 
 namespace tamrela {
 
@@ -22,6 +23,7 @@ struct ModeTraits {
   int maxLimit;           // the most colours one transition may get
   int minimumLength;      // the fewest characters the mode can colour
   std::array<ColorValue, 4> defaultStops;  // a fresh window's stops; the first stopCount count
+  SpanMaker makeSpans;                     // how the mode lays its colours over a text
   // Where the number of stops is the user's to choose: the fewest and the most. A mode with a
   // fixed number has stopCount for both.
   int fewestStops = stopCount;
@@ -29,6 +31,10 @@ struct ModeTraits {
   // Whether a transition is limited when no limit is given: the window's modes take their largest
   // limit; the gradient mode without one gives every character its own colour.
   bool limitedByDefault = true;
+  bool takesScheme = false;  // a palette scheme: the spectrum only
+  bool takesBlend = true;    // a way to mix its stops: every mode with stops
+  bool placesStops = false;  // stops at positions of their own: the gradient mode only
+  bool bareSpaces = false;   // a run that is one space is left bare: the spectrum only
 };
 
 // Every mode, in the order of the enumeration. A fresh window's limits are the largest ones.
@@ -36,32 +42,55 @@ struct ModeTraits {
 // four-colour mode's, and it caps no transition unless given a limit, one per transition or one
 // for all.
 inline constexpr std::array<ModeTraits, 5> kModeTable = {{
-    {Mode::Spectrum, "spectrum", 0, 0, 0, 1, {}},
-    {Mode::TwoColor, "2", 2, 1, 20, 1, {RgbColor(255, 0, 0), RgbColor(0, 0, 255)}},
-    {Mode::ThreeColor,
-     "3",
-     3,
-     2,
-     10,
-     6,
-     {RgbColor(255, 0, 0), RgbColor(0, 255, 0), RgbColor(0, 0, 255)}},
-    {Mode::FourColor,
-     "4",
-     4,
-     3,
-     6,
-     9,
-     {RgbColor(255, 0, 0), RgbColor(0, 255, 0), RgbColor(255, 255, 0), RgbColor(0, 0, 255)}},
-    {Mode::Gradient,
-     "gradient",
-     4,
-     1,
-     20,
-     1,
-     {RgbColor(255, 0, 0), RgbColor(0, 255, 0), RgbColor(255, 255, 0), RgbColor(0, 0, 255)},
-     2,
-     32,
-     false},
+    {.mode = Mode::Spectrum,
+     .name = "spectrum",
+     .stopCount = 0,
+     .limitCount = 0,
+     .maxLimit = 0,
+     .minimumLength = 1,
+     .defaultStops = {},
+     .makeSpans = &MakeSpectrumSpans,
+     .takesScheme = true,
+     .takesBlend = false,
+     .bareSpaces = true},
+    {.mode = Mode::TwoColor,
+     .name = "2",
+     .stopCount = 2,
+     .limitCount = 1,
+     .maxLimit = 20,
+     .minimumLength = 1,
+     .defaultStops = {RgbColor(255, 0, 0), RgbColor(0, 0, 255)},
+     .makeSpans = &MakePieceSpans},
+    {.mode = Mode::ThreeColor,
+     .name = "3",
+     .stopCount = 3,
+     .limitCount = 2,
+     .maxLimit = 10,
+     .minimumLength = 6,
+     .defaultStops = {RgbColor(255, 0, 0), RgbColor(0, 255, 0), RgbColor(0, 0, 255)},
+     .makeSpans = &MakePieceSpans},
+    {.mode = Mode::FourColor,
+     .name = "4",
+     .stopCount = 4,
+     .limitCount = 3,
+     .maxLimit = 6,
+     .minimumLength = 9,
+     .defaultStops = {RgbColor(255, 0, 0), RgbColor(0, 255, 0), RgbColor(255, 255, 0),
+                      RgbColor(0, 0, 255)},
+     .makeSpans = &MakePieceSpans},
+    {.mode = Mode::Gradient,
+     .name = "gradient",
+     .stopCount = 4,
+     .limitCount = 1,
+     .maxLimit = 20,
+     .minimumLength = 1,
+     .defaultStops = {RgbColor(255, 0, 0), RgbColor(0, 255, 0), RgbColor(255, 255, 0),
+                      RgbColor(0, 0, 255)},
+     .makeSpans = &MakePlacedStopSpans,
+     .fewestStops = 2,
+     .mostStops = 32,
+     .limitedByDefault = false,
+     .placesStops = true},
 }};
 
 // The table's row for `mode`; throws std::invalid_argument for a value outside the enumeration.

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "markup/oklab.h"
+#include "markup/color_mix.h"
 
 namespace tamrela {
 namespace {
@@ -64,7 +64,7 @@ struct Transition {
   std::size_t first;   // the character of `from`
   std::size_t last;    // the character of `to`, after `first`
   std::size_t groups;  // 2 or more, at most last - first + 1
-  Blend blend;
+  Mixing mixing;
 };
 
 // Each channel a fraction `g` / `steps` of the way, rounded to the nearest, a half upwards.
@@ -79,9 +79,9 @@ Rgb GroupColor(const Transition& t, std::size_t g) {
   const std::size_t steps = t.groups - 1;
   if (g == 0) return t.from.rgb;
   if (g == steps) return t.to.rgb;  // exact, whatever the blend's rounding
-  if (t.blend == Blend::OkLab) {
-    return ToRgb(Mix(ToOkLab(t.from.rgb), ToOkLab(t.to.rgb),
-                     static_cast<double>(g) / static_cast<double>(steps)));
+  if (t.mixing.blend != Blend::Rgb) {
+    return MixColors(t.from.rgb, t.to.rgb, static_cast<double>(g) / static_cast<double>(steps),
+                     t.mixing);
   }
   return RgbMix(t.from.rgb, t.to.rgb, g, steps);
 }
@@ -89,7 +89,8 @@ Rgb GroupColor(const Transition& t, std::size_t g) {
 // Characters `begin` up to `end` of a transition, a span per group.
 void AppendTransition(std::vector<ColoredSpan>& spans, const Transition& t, std::size_t begin,
                       std::size_t end, std::size_t keep) {
-  if (t.from.rgb == t.to.rgb) return AppendJoined(spans, keep, {t.from.rgb, begin, end});
+  if (t.from.rgb == t.to.rgb && !TurnsFully(t.from.rgb, t.mixing))
+    return AppendJoined(spans, keep, {t.from.rgb, begin, end});
   const std::size_t count = t.last - t.first + 1;
   for (std::size_t at = begin; at < end;) {
     const std::size_t g = (at - t.first) * t.groups / count;
@@ -145,7 +146,7 @@ int MostColorsOfATransition(std::size_t length, std::span<const StopPlace> place
 void AppendMultiStopGradientSpans(std::vector<ColoredSpan>& spans, std::size_t length,
                                   std::span<const GradientStop> stops,
                                   std::span<const StopPlace> places, std::span<const int> limits,
-                                  Blend blend) {
+                                  const Mixing& mixing) {
   if (stops.size() < 2 || places.size() != stops.size() || limits.size() + 1 != stops.size()) {
     throw std::invalid_argument(
         "a gradient takes two stops or more, a place each and a limit "
@@ -167,7 +168,7 @@ void AppendMultiStopGradientSpans(std::vector<ColoredSpan>& spans, std::size_t l
     // A stop's character starts the transition after it; the last stop's ends the last one.
     const std::size_t end = k + 1 == lastStop ? last + 1 : last;
     const Transition t{stops[k], stops[k + 1], first, last, GroupsOf(first, last, limits[k]),
-                       blend};
+                       mixing};
     AppendTransition(spans, t, std::max(at, first), end, joinHead ? keep : spans.size());
     joinHead = false;
     at = end;

@@ -41,12 +41,13 @@ int MostColorsOfATransition(std::size_t length, std::span<const StopPlace> place
 // there; a character between two stops takes the blend's mix at its place between them, rounded
 // to the nearest. A limit N splits a transition's characters into at most N even groups (a limit
 // of 1 counting as 2, so that both stops are still shown), each one colour, evenly spaced from
-// the one stop's colour to the other's. Before the first stop and after the last the colour is
+// the one stop's colour to the other's; equal stops give one colour unless the blend turns a full
+// circle between them. Before the first stop and after the last the colour is
 // flat; where several stops stand on one character it shows the last of them, but the first
 // character always shows the first stop.
 void AppendMultiStopGradientSpans(std::vector<ColoredSpan>& spans, std::size_t length,
                                   std::span<const GradientStop> stops,
                                   std::span<const StopPlace> places, std::span<const int> limits,
-                                  Blend blend = Blend::Rgb);
+                                  const Mixing& mixing = {});
 
 }  // namespace tamrela

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,28 @@ TEST(CheckSettingsTest, NamesTheSettingAtFault) {
        Setting::Face, "face: a font face must be valid UTF-8; byte 3 is not"},
       {"cut UTF-8 at the face's end", Mode::Spectrum, [](auto& r) { r.style.face = "Ar\xE2\x82"; },
        Setting::Face, "valid UTF-8"},
+      // Worded as the command line words them after the option's name.
+      {"a blend for the spectrum", Mode::Spectrum, [](auto& r) { r.blend = Blend::OkLab; },
+       Setting::Blend, "blend: mode spectrum mixes no colours, only the gradient modes"},
+      {"a hue blend for the spectrum", Mode::Spectrum, [](auto& r) { r.blend = Blend::Hsl; },
+       Setting::Blend, "blend: mode spectrum mixes no colours"},
+      {"the longer hue in rgb", Mode::Gradient, [](auto& r) { r.hue = HueInterpolation::Longer; },
+       Setting::Hue, "hue: only the blends oklch and hsl turn a hue"},
+      {"the longer hue in oklab", Mode::TwoColor,
+       [](auto& r) {
+         r.blend = Blend::OkLab;
+         r.hue = HueInterpolation::Longer;
+       },
+       Setting::Hue, "hue: only the blends oklch and hsl turn a hue"},
+      {"the longer hue for the spectrum", Mode::Spectrum,
+       [](auto& r) { r.hue = HueInterpolation::Longer; }, Setting::Hue, "hue: "},
+      {"no such blend", Mode::TwoColor, [](auto& r) { r.blend = static_cast<Blend>(9); },
+       Setting::Blend, "blend: "},
+      {"positions outside the gradient mode", Mode::ThreeColor,
+       [](auto& r) {
+         r.stopPositions = {std::nullopt, 50.0, std::nullopt};
+       },
+       Setting::Stops, "stops: mode 3 takes colours without positions"},
   };
   for (const BadSettingCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -145,6 +168,36 @@ TEST(CheckSettingsTest, NamesTheSettingAtFault) {
                   ThrowsMessage<InvalidSetting>(HasSubstr(c.message)));
       ScriptedRandom random;
       EXPECT_THAT([&] { MakeMarkup(request, random); }, Throws<InvalidSetting>(setting));
+    }
+  }
+}
+
+// What each mode takes beside its stops and limits, and the window's requests, which carry a
+// scheme whatever their mode.
+TEST(CheckSettingsTest, TakesTheSettingsEachModeTakes) {
+  struct Case {
+    Mode mode;
+    Blend blend;
+    HueInterpolation hue;
+  };
+  const Case cases[] = {
+      {Mode::TwoColor, Blend::Oklch, HueInterpolation::Longer},
+      {Mode::ThreeColor, Blend::Hsl, HueInterpolation::Shorter},
+      {Mode::FourColor, Blend::OkLab, HueInterpolation::Shorter},
+      {Mode::Gradient, Blend::Hsl, HueInterpolation::Longer},
+      {Mode::Spectrum, Blend::Rgb, HueInterpolation::Shorter},
+  };
+  for (const Case& c : cases) {
+    for (const int scheme : {0, 4}) {
+      SCOPED_TRACE(std::string(ModeName(c.mode)) + " scheme " + std::to_string(scheme));
+      MarkupRequest request = Request(c.mode, "ABCDEFGHIJ");
+      request.scheme = scheme;
+      request.blend = c.blend;
+      request.hue = c.hue;
+      const CheckedSettings settings = CheckSettings(request);
+      EXPECT_EQ(settings.blend(), c.blend);
+      EXPECT_EQ(settings.hue(), c.hue);
+      EXPECT_EQ(settings.scheme(), TraitsOf(c.mode).takesScheme ? scheme : 0);
     }
   }
 }

@@ -1,0 +1,37 @@
+#include "markup/mode_spans.h"
+
+#include "markup/gradient.h"
+#include "markup/markup.h"
+#include "markup/multi_stop_gradient.h"
+#include "markup/palette_mode.h"
+
+namespace tamrela {
+
+void MakeSpectrumSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
+                       std::size_t length, const CheckedSettings& settings, RandomSource& random) {
+  AppendSpectrumSpans(spans, starts, length, settings.scheme(), random);
+}
+
+void MakePieceSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
+                    std::size_t length, const CheckedSettings& settings, RandomSource& random) {
+  AppendGradientSpans(spans, starts, length, settings.stops(), settings.limits(), random,
+                      settings.mixing());
+}
+
+void MakePlacedStopSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& /*starts*/,
+                         std::size_t length, const CheckedSettings& settings,
+                         RandomSource& /*random*/) {
+  AppendMultiStopGradientSpans(spans, length, settings.stops(), settings.stopPlaces(),
+                               settings.limits(), settings.mixing());
+}
+
+void AppendModeSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
+                     std::size_t length, const CheckedSettings& settings, RandomSource& random) {
+  TraitsOf(settings.mode()).makeSpans(spans, starts, length, settings, random);
+}
+
+void FinishModeRuns(std::span<ColoredRun> runs, const CheckedSettings& settings) {
+  if (TraitsOf(settings.mode()).bareSpaces) BareSpectrumSpaces(runs);
+}
+
+}  // namespace tamrela
