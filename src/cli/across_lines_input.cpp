@@ -12,14 +12,20 @@
 namespace tamrela::cli {
 namespace {
 
+// The row of the block that the reader's line stands on.
+std::size_t RowOf(const LineReader& reader) {
+  return reader.lineNumber() == 0 ? 0 : reader.lineNumber() - 1;
+}
+
 // The lines' characters, each laid out at its place in the whole.
 class AcrossLinesRuns final : public RunSource {
  public:
-  AcrossLinesRuns(std::size_t characters, const CheckedSettings& settings, RandomSource& random)
-      : colorer_(characters, settings, random) {}
+  AcrossLinesRuns(const BlockShape& shape, const CheckedSettings& settings, RandomSource& random,
+                  const LineReader& reader)
+      : colorer_(shape, settings, random), reader_(reader) {}
   std::span<const ColoredRun> Next(std::string_view text) override {
     try {
-      return colorer_.Next(text);
+      return colorer_.Next(text, RowOf(reader_));
     } catch (const std::length_error&) {
       throw InputChangedError();
     }
@@ -28,6 +34,7 @@ class AcrossLinesRuns final : public RunSource {
 
  private:
   AcrossLinesColorer colorer_;
+  const LineReader& reader_;
 };
 
 // Each line as one run with no colour, for input too short for its mode as a whole. A line that
@@ -46,20 +53,20 @@ class UncoloredRuns final : public RunSource {
 
 // What the first reading found.
 struct Tally {
-  std::size_t characters = 0;  // of the lines that will be coloured, line ends aside
+  BlockShape shape;  // of the lines that will be coloured, line ends aside
   std::size_t lines = 0;
 };
 
-// Counts the characters of the lines the line step will colour: a line that is too long, not
+// Measures the lines the line step will colour for the layout: a line that is too long, not
 // UTF-8 or refused counts none. Nothing when a read failed.
-std::optional<Tally> CountLines(LineReader& reader, const LineRules& rules) {
-  Tally tally;
+std::optional<Tally> CountLines(LineReader& reader, const LineRules& rules, BlockLayout layout) {
+  BlockMeasure measure(layout);
   for (;;) {
     switch (reader.Next()) {
       case LineReader::Event::Line:
         try {
           if (MarkupRefusal(rules, reader.line()).empty()) {
-            tally.characters += CountCharacters(reader.line());
+            measure.Add(reader.line(), RowOf(reader));
           }
         } catch (const InvalidText&) {
         }
@@ -71,18 +78,21 @@ std::optional<Tally> CountLines(LineReader& reader, const LineRules& rules) {
         if (!reader.Fill()) return std::nullopt;
         break;
       case LineReader::Event::End:
-        tally.lines = reader.lineNumber();
-        return tally;
+        return Tally{measure.shape(), reader.lineNumber()};
     }
   }
 }
 
-void ReportTooShort(std::ostream& err, std::size_t characters, const LineRules& rules,
+void ReportTooShort(std::ostream& err, const BlockShape& shape, const LineRules& rules,
                     int minimum) {
+  const std::string places = std::to_string(shape.places);
+  const std::string size =
+      shape.layout == BlockLayout::ReadingOrder ? "has " + places + " characters"
+      : shape.layout == BlockLayout::Columns    ? "is " + places + " columns wide"
+                                                : "spans " + places + " diagonals";
   Report(err, 0,
-         "standard input has " + std::to_string(characters) + " characters, mode " +
-             std::string(ModeName(rules.settings.mode())) + " needs at least " +
-             std::to_string(minimum));
+         "standard input " + size + ", mode " + std::string(ModeName(rules.settings.mode())) +
+             " needs at least " + std::to_string(minimum));
 }
 
 // Why the second reading does not match the first, or nothing when it does.
@@ -108,9 +118,9 @@ PassEnd ColorCountedLines(LineReader& reader, const Tally& tally, const ByteSour
   std::optional<AcrossLinesRuns> colored;
   UncoloredRuns uncolored;
   try {
-    colored.emplace(tally.characters, rules.settings, rules.random);
+    colored.emplace(tally.shape, rules.settings, rules.random, reader);
   } catch (const TextTooShort& e) {
-    ReportTooShort(err, tally.characters, rules, e.minimum());
+    ReportTooShort(err, tally.shape, rules, e.minimum());
   }
   LineStep step(rules, colored ? static_cast<RunSource&>(*colored) : uncolored, writer, err);
   const PassEnd end = ColorEachLine(reader, step);
@@ -124,11 +134,11 @@ PassEnd ColorCountedLines(LineReader& reader, const Tally& tally, const ByteSour
 
 // Input that can be read again from its start: read twice through the descriptor.
 PassEnd ColorRereadable(ByteSource& in, std::size_t blockBytes, const LineRules& rules,
-                        GatherWriter& writer, std::ostream& err) {
+                        GatherWriter& writer, std::ostream& err, BlockLayout layout) {
   std::optional<Tally> tally;
   {
     LineReader counter(in, rules.maxLineBytes, blockBytes);
-    tally = CountLines(counter, rules);
+    tally = CountLines(counter, rules, layout);
   }
   if (!tally || !in.ReadAgain()) return PassEnd::ReadFailed;
   LineReader reader(in, rules.maxLineBytes, blockBytes);
@@ -137,7 +147,7 @@ PassEnd ColorRereadable(ByteSource& in, std::size_t blockBytes, const LineRules&
 
 // Input that cannot be read again, such as a pipe: held whole, at most the line limit of it.
 PassEnd ColorHeld(ByteSource& in, std::size_t blockBytes, const LineRules& rules,
-                  GatherWriter& writer, std::ostream& err) {
+                  GatherWriter& writer, std::ostream& err, BlockLayout layout) {
   bool readFailed = false;
   std::optional<HeldBytes> held =
       HeldBytes::ReadAll(in, rules.maxLineBytes, blockBytes, readFailed);
@@ -150,7 +160,7 @@ PassEnd ColorHeld(ByteSource& in, std::size_t blockBytes, const LineRules& rules
   }
   LineReader reader(std::move(*held), rules.maxLineBytes);
   // Held input needs no reads, so the count cannot fail.
-  const std::optional<Tally> tally = CountLines(reader, rules);
+  const std::optional<Tally> tally = CountLines(reader, rules, layout);
   reader.Restart();
   return ColorCountedLines(reader, *tally, in, rules, writer, err);
 }
@@ -158,10 +168,10 @@ PassEnd ColorHeld(ByteSource& in, std::size_t blockBytes, const LineRules& rules
 }  // namespace
 
 PassEnd ColorAcrossLines(ByteSource& in, std::size_t blockBytes, const LineRules& rules,
-                         GatherWriter& writer, std::ostream& err) {
+                         GatherWriter& writer, std::ostream& err, BlockLayout layout) {
   try {
-    return in.MarkStart() ? ColorRereadable(in, blockBytes, rules, writer, err)
-                          : ColorHeld(in, blockBytes, rules, writer, err);
+    return in.MarkStart() ? ColorRereadable(in, blockBytes, rules, writer, err, layout)
+                          : ColorHeld(in, blockBytes, rules, writer, err, layout);
   } catch (const std::bad_alloc&) {
     Report(err, 0, "not enough memory to read standard input");
   }

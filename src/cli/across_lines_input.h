@@ -11,6 +11,7 @@
 #include "cli/byte_streams.h"
 #include "cli/gather_writer.h"
 #include "cli/line_pipeline.h"
+#include "markup/block_layout.h"
 
 namespace tamrela::cli {
 
@@ -19,8 +20,11 @@ namespace tamrela::cli {
 // is refused gives an empty line, as the line-by-line run does, and takes no characters' places.
 // Input with fewer characters than the mode needs is written uncoloured, line by line, with one
 // message. Input longer than rules.maxLineBytes that cannot be read twice is refused whole; input
-// that changes between the two readings ends the run with one message.
+// that changes between the two readings ends the run with one message. `layout` says whether the
+// colours run along the characters in reading order, or over the columns or diagonals of the
+// block as it is seen, where blank lines take none.
 PassEnd ColorAcrossLines(ByteSource& in, std::size_t blockBytes, const LineRules& rules,
-                         GatherWriter& writer, std::ostream& err);
+                         GatherWriter& writer, std::ostream& err,
+                         BlockLayout layout = BlockLayout::ReadingOrder);
 
 }  // namespace tamrela::cli

@@ -1,26 +1,42 @@
 #include "markup/across_lines.h"
 
 #include <algorithm>
+#include <numeric>
 #include <stdexcept>
 
+#include "markup/display_width.h"
 #include "markup/mode_spans.h"
 
 namespace tamrela {
 
 AcrossLinesColorer::AcrossLinesColorer(std::size_t characters, const CheckedSettings& settings,
                                        RandomSource& random)
-    : settings_(settings), total_(characters) {
-  if (characters == 0) return;  // nothing to colour, and so not too short
+    : AcrossLinesColorer(BlockShape{.places = characters}, settings, random) {}
+
+AcrossLinesColorer::AcrossLinesColorer(const BlockShape& shape, const CheckedSettings& settings,
+                                       RandomSource& random)
+    : settings_(settings), shape_(shape), seen_(shape.layout) {
+  if (shape.places == 0) return;  // nothing to colour, and so not too short
   const int minimum = settings.minimumLength();
-  if (characters < static_cast<std::size_t>(minimum)) throw TextTooShort(minimum);
+  if (shape.places < static_cast<std::size_t>(minimum)) throw TextTooShort(minimum);
   std::vector<std::size_t> starts;
-  AppendModeSpans(spans_, starts, characters, settings, random);
+  AppendModeSpans(spans_, starts, shape.places, settings, random);
 }
 
-std::span<const ColoredRun> AcrossLinesColorer::Next(std::string_view line) {
+std::span<const ColoredRun> AcrossLinesColorer::Next(std::string_view line, std::size_t row) {
   characters_.Assign(line);
+  if (shape_.layout == BlockLayout::ReadingOrder) return NextInReadingOrder();
+  return NextAsSeen(line, row);
+}
+
+bool AcrossLinesColorer::AllPlaced() const {
+  if (shape_.layout == BlockLayout::ReadingOrder) return position_ == shape_.places;
+  return seen_.shape().places == shape_.places && seen_.shape().firstRow == shape_.firstRow;
+}
+
+std::span<const ColoredRun> AcrossLinesColorer::NextInReadingOrder() {
   const std::size_t count = characters_.size();
-  if (count > total_ - position_) {
+  if (count > shape_.places - position_) {
     throw std::length_error("the lines hold more characters than were counted");
   }
   const std::size_t end = position_ + count;
@@ -35,6 +51,47 @@ std::span<const ColoredRun> AcrossLinesColorer::Next(std::string_view line) {
   CutIntoRuns(characters_, lineSpans_, runs_, positions_, offsets_);
   FinishModeRuns(runs_, settings_);
   position_ = end;
+  return runs_;
+}
+
+std::size_t AcrossLinesColorer::SpanHolding(std::size_t place, std::size_t from) const {
+  while (from + 1 < spans_.size() && spans_[from].end <= place) ++from;
+  return from;
+}
+
+// Each character takes the colour of its first column, or of the diagonal through it; white space
+// past a line's last shown character takes the last place's.
+std::span<const ColoredRun> AcrossLinesColorer::NextAsSeen(std::string_view line, std::size_t row) {
+  seen_.Add(line, row);
+  if (seen_.shape().places > shape_.places) {
+    throw std::length_error("the lines are wider than were measured");
+  }
+  runs_.clear();
+  if (line.empty()) return runs_;
+  if (spans_.empty() || IsBlank(line)) {
+    runs_.push_back({.text = line, .color = std::nullopt});
+    return runs_;
+  }
+  positions_.resize(characters_.size() + 1);
+  std::iota(positions_.begin(), positions_.end(), std::size_t{0});
+  characters_.ByteOffsets(positions_, offsets_);
+  const std::size_t down = row > shape_.firstRow ? row - shape_.firstRow : 0;
+  lineSpans_.clear();
+  std::size_t column = 0;
+  std::size_t span = 0;
+  for (std::size_t k = 0; k < characters_.size(); ++k) {
+    const std::size_t place =
+        std::min((shape_.layout == BlockLayout::Diagonal ? down : 0) + column, shape_.places - 1);
+    span = SpanHolding(place, span);
+    if (!lineSpans_.empty() && lineSpans_.back().color == spans_[span].color) {
+      ++lineSpans_.back().end;
+    } else {
+      lineSpans_.push_back({spans_[span].color, k, k + 1});
+    }
+    column = NextColumn(column, line.substr(offsets_[k], offsets_[k + 1] - offsets_[k]));
+  }
+  CutIntoRuns(characters_, lineSpans_, runs_, positions_, offsets_);
+  FinishModeRuns(runs_, settings_);
   return runs_;
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 
 // One text given line by line: the colours are laid over all of its characters at once, and
-// each line takes those of its own characters, so that a block of lines shows one gradient.
+// each line takes those of its own characters, so that a block of lines shows one gradient. Laid
+// out by columns or diagonals, a character takes the colour of the column or diagonal it is shown
+// in.
 
 #include <cstddef>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "markup/block_layout.h"
 #include "markup/characters.h"
 #include "markup/colored_runs.h"
 #include "markup/markup.h"
@@ -16,23 +19,34 @@ namespace tamrela {
 
 class AcrossLinesColorer {
  public:
-  // Lays the colours over `characters` characters, the lines' ends aside, making the request's
-  // random draws. Throws TextTooShort when the settings need more, unless there are none.
+  // Lays the colours over `characters` characters in reading order, the lines' ends aside, making
+  // the request's random draws. Throws TextTooShort when the settings need more, unless there are
+  // none.
   AcrossLinesColorer(std::size_t characters, const CheckedSettings& settings, RandomSource& random);
+  // The same over the places of a block measured by BlockMeasure.
+  AcrossLinesColorer(const BlockShape& shape, const CheckedSettings& settings,
+                     RandomSource& random);
 
-  // The runs of the next line, without its line end: its characters take the colours at their
-  // places in the whole. The runs point into `line` and last until the next call. Throws
-  // InvalidText, and std::length_error when the lines hold more characters than were laid out;
-  // a refused line takes no place.
-  std::span<const ColoredRun> Next(std::string_view line);
-  // Whether the lines so far took every character's place that was laid out.
-  bool AllPlaced() const { return position_ == total_; }
+  // The runs of the next line, without its line end, on row `row` of the block (which only the
+  // diagonals need): its characters take the colours at their places in the whole, and a blank
+  // line laid out by columns or diagonals takes none. The runs point into `line` and last until
+  // the next call. Throws InvalidText, and std::length_error when the lines need more places than
+  // were laid out; a refused line takes no place.
+  std::span<const ColoredRun> Next(std::string_view line, std::size_t row = 0);
+  // Whether the lines so far took every place that was laid out, and no other.
+  bool AllPlaced() const;
 
  private:
+  std::span<const ColoredRun> NextInReadingOrder();
+  std::span<const ColoredRun> NextAsSeen(std::string_view line, std::size_t row);
+  // The span of spans_ from `from` on that holds `place`.
+  std::size_t SpanHolding(std::size_t place, std::size_t from) const;
+
   CheckedSettings settings_;
-  std::size_t total_;
-  std::size_t position_ = 0;   // the characters of the lines before
-  std::size_t firstSpan_ = 0;  // the first span that reaches past them
+  BlockShape shape_;
+  BlockMeasure seen_;          // the block so far, laid out by columns or diagonals
+  std::size_t position_ = 0;   // in reading order: the characters of the lines before
+  std::size_t firstSpan_ = 0;  // in reading order: the first span that reaches past them
   std::vector<ColoredSpan> spans_;
   std::vector<ColoredSpan> lineSpans_;
   TextCharacters characters_;
