@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "../tests/app/window_controls.h"
 #include "app/button_tab_widget.h"
 #include "app/main_window.h"
 #include "app/memory_use.h"
@@ -32,11 +33,11 @@ QString russianText(int length) {
 
 void BM_TransformClick(benchmark::State& state) {
   MainWindow form(std::make_unique<tamrela::SeededRandom>(1));
-  form.modeTabs()->setCurrentIndex(static_cast<int>(state.range(0)));
-  form.textLine()->setText(russianText(static_cast<int>(state.range(1))));
+  modeTabs(form)->setCurrentIndex(static_cast<int>(state.range(0)));
+  textLine(form)->setText(russianText(static_cast<int>(state.range(1))));
   for (auto _ : state) {
-    form.transformButton()->click();
-    benchmark::DoNotOptimize(form.markupLine()->text().size());
+    transformButton(form)->click();
+    benchmark::DoNotOptimize(markupLine(form)->text().size());
     state.PauseTiming();
     QCoreApplication::processEvents();
     state.ResumeTiming();
@@ -54,11 +55,11 @@ BENCHMARK(BM_TransformClick)
 void BM_ClickToPainted(benchmark::State& state) {
   MainWindow form(std::make_unique<tamrela::SeededRandom>(1));
   form.show();
-  form.modeTabs()->setCurrentIndex(static_cast<int>(tamrela::Mode::FourColor));
-  form.textLine()->setText(russianText(static_cast<int>(state.range(0))));
+  modeTabs(form)->setCurrentIndex(static_cast<int>(tamrela::Mode::FourColor));
+  textLine(form)->setText(russianText(static_cast<int>(state.range(0))));
   for (auto _ : state) {
-    form.transformButton()->click();
-    form.markupLine()->repaint();
+    transformButton(form)->click();
+    markupLine(form)->repaint();
     state.PauseTiming();
     QCoreApplication::processEvents();
     state.ResumeTiming();
@@ -76,18 +77,18 @@ void BM_TypeKey(benchmark::State& state) {
   MainWindow form(std::make_unique<tamrela::SeededRandom>(1));
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("the window was not shown");
-  form.textLine()->setText(russianText(static_cast<int>(state.range(0))));
-  form.textLine()->setFocus();
+  textLine(form)->setText(russianText(static_cast<int>(state.range(0))));
+  textLine(form)->setFocus();
   QCoreApplication::processEvents();
   for (auto _ : state) {
-    QTest::keyClick(form.textLine(), Qt::Key_A);
-    form.textLine()->repaint();
+    QTest::keyClick(textLine(form), Qt::Key_A);
+    textLine(form)->repaint();
     state.PauseTiming();
-    QTest::keyClick(form.textLine(), Qt::Key_Backspace);
+    QTest::keyClick(textLine(form), Qt::Key_Backspace);
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
-  if (form.textLine()->text().size() != state.range(0))
+  if (textLine(form)->text().size() != state.range(0))
     state.SkipWithError("the keys went elsewhere");
 }
 BENCHMARK(BM_TypeKey)->ArgName("characters")->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QWebEngineView>
 
+#include "../tests/app/window_controls.h"
 #include "app/button_tab_widget.h"
 #include "app/main_window.h"
 #include "app/memory_use.h"
@@ -120,16 +121,16 @@ int main(int argc, char* argv[]) {
   settle();
   const Memory idle = measure();
 
-  form.modeTabs()->setCurrentIndex(mode);
-  form.textLine()->setText(russianText(length));
+  modeTabs(form)->setCurrentIndex(mode);
+  textLine(form)->setText(russianText(length));
   loads->clear();
-  QTest::mouseClick(form.transformButton(), Qt::LeftButton);
+  QTest::mouseClick(transformButton(form), Qt::LeftButton);
   const bool loaded = waitForLoad(*loads) && loads->first().first().toBool();
   settle();
   const Memory after = measure();
   std::printf("characters                        %12lld\n", static_cast<long long>(length));
   std::printf("markup characters                 %12lld\n",
-              static_cast<long long>(form.markupLine()->text().size()));
+              static_cast<long long>(markupLine(form)->text().size()));
   std::printf("preview loaded the page           %12s\n", loaded ? "yes" : "no");
   std::printf("window process, idle        (MiB) %12.1f\n", idle.own / 1024.0);
   std::printf("window process, after       (MiB) %12.1f\n", after.own / 1024.0);

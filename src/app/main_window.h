@@ -3,34 +3,24 @@
 // The program's window class: its behaviour; the fixed form of its controls is laid out in
 // main_window.ui.
 
-#include <array>
 #include <functional>
 #include <memory>
-#include <string>
+#include <optional>
+#include <vector>
 
-#include <QList>
 #include <QMainWindow>
 #include <QString>
 
 #include "app/color_dialog.h"
 #include "app/last_transform.h"
+#include "app/mode_pages.h"
 #include "app/preview_page.h"
 #include "markup/markup.h"
 #include "markup/random_source.h"
 
-class ArrowSpinBox;
-class ButtonTabWidget;
-class ColorPanel;
-class QCheckBox;
-class QComboBox;
 class QLabel;
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
 class QTimer;
-class QToolButton;
 class QWebEngineView;
-class RadioGroup;
 namespace Ui {
 class MainWindow;
 }
@@ -46,30 +36,12 @@ class MainWindow : public QMainWindow {
   explicit MainWindow(std::unique_ptr<tamrela::RandomSource> random, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // The colour stops and the limit boxes of a mode's page, in order; none for the spectrum.
-  const QList<ColorPanel*>& stopPanels(tamrela::Mode mode) const;
-  const QList<ArrowSpinBox*>& limitBoxes(tamrela::Mode mode) const;
-
-  // The controls the tests and the screenshot tool drive as a user would; each has its
-  // accessor's name as its object name.
-  QPushButton* exitButton() const;
-  QPlainTextEdit* snippetsBox() const;
-  QToolButton* appendSnippetButton() const;
-  QComboBox* faceBox() const;
-  ArrowSpinBox* sizeBox() const;
-  QCheckBox* italicBox() const;
-  QCheckBox* boldBox() const;
-  ButtonTabWidget* modeTabs() const;
-  QLineEdit* textLine() const;
-  QLineEdit* markupLine() const;
-  QPushButton* clearButton() const;
-  QPushButton* transformButton() const;
-  QToolButton* pickBackgroundButton() const;
-  QToolButton* showBackgroundButton() const;
-  RadioGroup* schemeGroup() const { return schemeGroup_; }
-  // Null until the window's first paint, and when the web engine cannot start here; a note then
-  // stands in the preview's place.
-  QWebEngineView* previewView() const { return previewView_; }
+  // The file the preview page is saved to and the view shows.
+  const QString& previewFile() const { return previewFile_; }
+  // The lines of the preview page as last built, and the background the next page takes ("black"
+  // or a colour code without "#").
+  const PreviewPage& previewPage() const { return previewPage_; }
+  const QString& pageBackground() const { return pageBackground_; }
 
  signals:
   // The preview's web view is made after the window's first paint; it then loads the page.
@@ -89,38 +61,34 @@ class MainWindow : public QMainWindow {
  private:
   void createStyleGroup();
   void createModePages();
-  QWidget* createGradientPage(tamrela::Mode mode);
   void createTransformGroup();
   void createPreviewStrip(QWidget* client);
   void createPreviewView();
   void createStatusBar();
   void setTabOrders();
+  void showDefaults();
   void showStartPage();
 
+  const ModeControls& currentMode() const;
   tamrela::MarkupRequest readRequest() const;
   QString selectedFace() const;
-  void showMarkup(const std::string& markup);
+  std::optional<QString> colorText(const tamrela::MarkupRequest& request);
+  void showMarkup(const QString& markup);
   void setStatusText(const QString& text);
   void saveAndShowPage();
   void runReportingErrors(const std::function<void()>& command);
 
- public:
-  // The colour dialog the panels and the background command share, the lines of the preview page,
-  // the page's background ("black" or a colour code without "#") and the file it is saved to.
-  SharedColorDialog colorDialog;
-  PreviewPage previewPage;
-  QString pageBackground;
-  const QString previewFile;
-
- private:
+  // The colour dialog the panels and the background command share.
+  SharedColorDialog colorDialog_;
+  PreviewPage previewPage_;
+  QString pageBackground_;
+  const QString previewFile_;
   std::unique_ptr<Ui::MainWindow> ui_;  // the fixed form and its controls, from main_window.ui
-  RadioGroup* schemeGroup_ = nullptr;
+  std::vector<ModeControls> modes_;     // one row per mode tab, in the order the tabs stand
   QWebEngineView* previewView_ = nullptr;
   std::unique_ptr<tamrela::RandomSource> random_;
   LastTransform lastTransform_;
   bool pageSaved_ = false;  // the preview file holds a page the view can show
-  std::array<QList<ColorPanel*>, 4> stopPanels_;
-  std::array<QList<ArrowSpinBox*>, 4> limitBoxes_;
   QLabel* statusLabel_ = nullptr;
   // Gives the memory a transform or a clear freed back to the system once the window is idle.
   QTimer* memoryReturn_ = nullptr;

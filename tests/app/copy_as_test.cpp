@@ -34,8 +34,8 @@ void withMarkupLineMenu(MainWindow& form, const std::function<void(QMenu*)>& use
     }
   });
   QContextMenuEvent event(QContextMenuEvent::Mouse, {5, 5},
-                          form.markupLine()->mapToGlobal(QPoint(5, 5)));
-  QApplication::sendEvent(form.markupLine(), &event);
+                          markupLine(form)->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(markupLine(form), &event);
   QVERIFY2(used, "the context menu did not open");
 }
 
@@ -146,28 +146,28 @@ void CopyAsTest::eachEntryCopiesTheLastTransformInItsFormat() {
   const QString text = u"Hello <colourful> world \U0001F44D\U0001F3FD"_s;
   transform(*form, Mode::FourColor, text);
   const tamrela::MarkupRequest request = defaultRequest(Mode::FourColor, text);
-  QCOMPARE(form->markupLine()->text(), engineMarkup(request, Format::Font));
+  QCOMPARE(markupLine(*form)->text(), engineMarkup(request, Format::Font));
 
   QCOMPARE(copyAs(*form, label), engineMarkup(request, format));
   // The output line and the preview keep the font markup.
-  QCOMPARE(form->markupLine()->text(), engineMarkup(request, Format::Font));
+  QCOMPARE(markupLine(*form)->text(), engineMarkup(request, Format::Font));
 }
 
 void CopyAsTest::randomColoursAreNotDrawnAgain() {
   auto form = openWindow();
   chooseMode(*form, Mode::Spectrum);
-  form->schemeGroup()->setItemIndex(0);  // random colours for every slot
-  retypeText(form->textLine(), u"Chaos in nineteen slots and more"_s);
-  QTest::mouseClick(form->transformButton(), Qt::LeftButton);
-  tamrela::MarkupRequest request = defaultRequest(Mode::Spectrum, form->textLine()->text());
+  schemeGroup(*form)->setItemIndex(0);  // random colours for every slot
+  retypeText(textLine(*form), u"Chaos in nineteen slots and more"_s);
+  QTest::mouseClick(transformButton(*form), Qt::LeftButton);
+  tamrela::MarkupRequest request = defaultRequest(Mode::Spectrum, textLine(*form)->text());
   request.scheme = 0;
 
   const QString first = copyAs(*form, u"BBCode"_s);
   QCOMPARE(first, engineMarkup(request, Format::BbCode));
   QCOMPARE(copyAs(*form, u"BBCode"_s), first);
   // Copying drew nothing: the next transform makes the generator's second set of draws.
-  QTest::mouseClick(form->transformButton(), Qt::LeftButton);
-  QCOMPARE(form->markupLine()->text(), engineMarkup(request, Format::Font, 2));
+  QTest::mouseClick(transformButton(*form), Qt::LeftButton);
+  QCOMPARE(markupLine(*form)->text(), engineMarkup(request, Format::Font, 2));
   QVERIFY(copyAs(*form, u"BBCode"_s) != first);
 }
 
@@ -177,9 +177,9 @@ void CopyAsTest::randomColoursAreNotDrawnAgain() {
 void CopyAsTest::neighbouringRunsOfOneColourAreCopiedAsOne() {
   auto form = openWindow();
   chooseMode(*form, Mode::ThreeColor);
-  for (ArrowSpinBox* box : form->limitBoxes(Mode::ThreeColor)) box->setValue(1);
+  for (ArrowSpinBox* box : limitBoxes(*form, Mode::ThreeColor)) box->setValue(1);
   transform(*form, Mode::ThreeColor, u"abcdef"_s);
-  QCOMPARE(form->markupLine()->text(),
+  QCOMPARE(markupLine(*form)->text(),
            u"<B><font size=4 face=\"Times New Roman\"><font color=FF0000>ab</font>"
            "<font color=00FF00>c</font><font color=00FF00>de</font><font color=0000FF>f</font>"
            "</font></B>"_s);
@@ -198,7 +198,7 @@ void CopyAsTest::entriesWaitForATransform() {
   });
   transform(*form, Mode::TwoColor, u"Hi"_s);
   withMarkupLineMenu(*form, [](QMenu* menu) { QVERIFY(copyAsMenu(menu)->isEnabled()); });
-  QTest::mouseClick(form->clearButton(), Qt::LeftButton);
+  QTest::mouseClick(clearButton(*form), Qt::LeftButton);
   withMarkupLineMenu(*form, [](QMenu* menu) { QVERIFY(!copyAsMenu(menu)->isEnabled()); });
 }
 

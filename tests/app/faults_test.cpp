@@ -104,8 +104,8 @@ QString transformIntoFailedSave(MainWindow& form, const QString& message) {
     QCOMPARE(shown.count, 1);
     QCOMPARE(shown.text, message);
     QCOMPARE(shown.icon, QMessageBox::Critical);
-    QCOMPARE(form.markupLine()->text(), markup);
-    QCOMPARE(form.markupLine()->selectedText(), markup);
+    QCOMPARE(markupLine(form)->text(), markup);
+    QCOMPARE(markupLine(form)->selectedText(), markup);
     QCOMPARE(clipboardText(), markup);
     QCOMPARE(statusText(form), kDone);
   }();
@@ -134,33 +134,33 @@ void FaultsTest::failedSaveShowsTheErrorBox() {
   const bool viewLoads = openAndWaitForStartPage(form);
   transform(*form, Mode::FourColor, u"Hello wonderful world"_s);
   if (viewLoads)
-    QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView(), false), u"Hello wonderful world"_s,
+    QTRY_COMPARE_WITH_TIMEOUT(pageContent(previewView(*form), false), u"Hello wonderful world"_s,
                               20000);
 
   FolderInThePagesPlace fault(home().previewFile());
   QVERIFY(fault.made());
   std::optional<QSignalSpy> loads;
-  if (viewLoads) loads.emplace(form->previewView(), &QWebEngineView::loadStarted);
+  if (viewLoads) loads.emplace(previewView(*form), &QWebEngineView::loadStarted);
 
   transformIntoFailedSave(*form, cannotCreate(home().previewFile()));
   if (QTest::currentTestFailed()) return;
 
   ShownBox backgroundShown;
   expectErrorBox(backgroundShown);
-  QTest::mouseClick(form->showBackgroundButton(), Qt::LeftButton);
+  QTest::mouseClick(showBackgroundButton(*form), Qt::LeftButton);
   QCOMPARE(backgroundShown.count, 1);
   QCOMPARE(backgroundShown.text, cannotCreate(home().previewFile()));
   QCOMPARE(fileBytes(home().previewFile() + u"/kept.txt"_s), QByteArray("kept\n"));
   if (viewLoads) {
-    QCOMPARE(pageContent(form->previewView(), false), u"Hello wonderful world"_s);
+    QCOMPARE(pageContent(previewView(*form), false), u"Hello wonderful world"_s);
     QCOMPARE(loads->count(), 0);
   }
 
   fault.takeOff();
   transform(*form, Mode::ThreeColor, u"Back to normal"_s);
-  QCOMPARE(fileBytes(home().previewFile()), markupPage("black", form->markupLine()->text()));
+  QCOMPARE(fileBytes(home().previewFile()), markupPage("black", markupLine(*form)->text()));
   if (viewLoads)
-    QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView(), false), u"Back to normal"_s, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(pageContent(previewView(*form), false), u"Back to normal"_s, 20000);
 }
 
 // A preview file that cannot be written at start-up: the error box, with the program's title,
@@ -187,13 +187,13 @@ void FaultsTest::faultAtStartUp() {
   QCOMPARE(later.count, 1);
   QCOMPARE(later.text, cannotCreate(home().previewFile()));
   const QString markup = firstMarkup(defaultRequest(Mode::Spectrum, u"Hello world"_s));
-  QCOMPARE(form->markupLine()->text(), markup);
+  QCOMPARE(markupLine(*form)->text(), markup);
   const QRegularExpression colored(u"<font color=[0-9A-F]{6}>"_s);
   QCOMPARE(markup.count(colored), markup.count(u"<font color="_s));
   QVERIFY(markup.count(colored) > 0);
 
   fault.takeOff();
-  QTest::mouseClick(form->showBackgroundButton(), Qt::LeftButton);
+  QTest::mouseClick(showBackgroundButton(*form), Qt::LeftButton);
   QCOMPARE(fileBytes(home().previewFile()), kStartPage);
 }
 
@@ -229,13 +229,13 @@ void FaultsTest::clipboardThatLosesTheMarkup() {
   disconnect(thief);
   const QString markup = firstMarkup(defaultRequest(Mode::FourColor, u"Hello wonderful world"_s));
   QCOMPARE(clipboardText(), takenBy);
-  QCOMPARE(form->markupLine()->text(), markup);
-  QCOMPARE(form->markupLine()->selectedText(), markup);
-  QVERIFY(form->markupLine()->hasFocus());
+  QCOMPARE(markupLine(*form)->text(), markup);
+  QCOMPARE(markupLine(*form)->selectedText(), markup);
+  QVERIFY(markupLine(*form)->hasFocus());
   QCOMPARE(statusText(*form), kDone);
   QCOMPARE(fileBytes(home().previewFile()), markupPage("black", markup));
 
-  QTest::keyClick(form->markupLine(), Qt::Key_C, Qt::ControlModifier);
+  QTest::keyClick(markupLine(*form), Qt::Key_C, Qt::ControlModifier);
   QCOMPARE(clipboardText(), markup);
 }
 
@@ -300,7 +300,7 @@ class WebEngineFaultChild : public QObject {
 void WebEngineFaultChild::windowWorks() {
   ScopedHome home;
   auto form = openWindow();
-  QCOMPARE(form->previewView() != nullptr, viewExpected_);
+  QCOMPARE(previewView(*form) != nullptr, viewExpected_);
   auto* note = form->findChild<QLabel*>(u"previewUnavailable"_s);
   QCOMPARE(note != nullptr, !viewExpected_);
   if (note != nullptr) {
@@ -311,16 +311,16 @@ void WebEngineFaultChild::windowWorks() {
 
   transform(*form, Mode::FourColor, u"Hello wonderful world"_s);
   const QString markup = firstMarkup(defaultRequest(Mode::FourColor, u"Hello wonderful world"_s));
-  QCOMPARE(form->markupLine()->text(), markup);
+  QCOMPARE(markupLine(*form)->text(), markup);
   QCOMPARE(clipboardText(), markup);
   QCOMPARE(statusText(*form), kDone);
   QCOMPARE(fileBytes(home.previewFile()), markupPage("black", markup));
 
-  QTest::mouseClick(form->showBackgroundButton(), Qt::LeftButton);
+  QTest::mouseClick(showBackgroundButton(*form), Qt::LeftButton);
   QCOMPARE(fileBytes(home.previewFile()), kStartPage);
-  QTest::mouseClick(form->clearButton(), Qt::LeftButton);
-  QVERIFY(form->textLine()->text().isEmpty() && form->markupLine()->text().isEmpty());
-  QTest::mouseClick(form->exitButton(), Qt::LeftButton);
+  QTest::mouseClick(clearButton(*form), Qt::LeftButton);
+  QVERIFY(textLine(*form)->text().isEmpty() && markupLine(*form)->text().isEmpty());
+  QTest::mouseClick(exitButton(*form), Qt::LeftButton);
   QVERIFY(!form->isVisible());
 }
 

@@ -218,7 +218,7 @@ void FormTest::reopenInLanguage(bool english) {
   language_ = std::make_unique<ScopedWindowLanguage>(WindowLanguage::English);
   QVERIFY(language_->loaded());
   form_ = openWindow();
-  QCOMPARE(form_->transformButton()->text(), u"Transform"_s);
+  QCOMPARE(transformButton(*form_)->text(), u"Transform"_s);
 }
 
 void FormTest::startsWithItsDefaults() {
@@ -232,22 +232,22 @@ void FormTest::startsWithItsDefaults() {
   // Centred before the frame is known: off by at most the frame's width.
   QVERIFY((form.frameGeometry().center() - screenCentre).manhattanLength() <= 8);
 
-  QCOMPARE(form.modeTabs()->currentIndex(), 3);
-  QCOMPARE(form.modeTabs()->tabText(3), u"4 цвета"_s);
-  QCOMPARE(form.schemeGroup()->item(form.schemeGroup()->itemIndex())->text(), u"Норма"_s);
-  QCOMPARE(form.sizeBox()->value(), 4);
-  QCOMPARE(form.sizeBox()->minimum(), 1);
-  QCOMPARE(form.sizeBox()->maximum(), 7);
-  QCOMPARE(form.faceBox()->currentText(), u"Times New Roman"_s);
-  QCOMPARE(form.faceBox()->currentIndex(), 12);
-  QCOMPARE(form.faceBox()->count(), 16);
-  QVERIFY(!form.italicBox()->isChecked());
-  QVERIFY(form.boldBox()->isChecked());
-  QVERIFY(form.textLine()->text().isEmpty());
-  QVERIFY(form.markupLine()->text().isEmpty());
+  QCOMPARE(modeTabs(form)->currentIndex(), 3);
+  QCOMPARE(modeTabs(form)->tabText(3), u"4 цвета"_s);
+  QCOMPARE(schemeGroup(form)->item(schemeGroup(form)->itemIndex())->text(), u"Норма"_s);
+  QCOMPARE(sizeBox(form)->value(), 4);
+  QCOMPARE(sizeBox(form)->minimum(), 1);
+  QCOMPARE(sizeBox(form)->maximum(), 7);
+  QCOMPARE(faceBox(form)->currentText(), u"Times New Roman"_s);
+  QCOMPARE(faceBox(form)->currentIndex(), 12);
+  QCOMPARE(faceBox(form)->count(), 16);
+  QVERIFY(!italicBox(form)->isChecked());
+  QVERIFY(boldBox(form)->isChecked());
+  QVERIFY(textLine(form)->text().isEmpty());
+  QVERIFY(markupLine(form)->text().isEmpty());
   QCOMPARE(statusText(form), kGreeting);
-  QCOMPARE(form.snippetsBox()->toPlainText().split(u'\n').size(), 3);
-  QVERIFY(hasFocus(form.sizeBox()));
+  QCOMPARE(snippetsBox(form)->toPlainText().split(u'\n').size(), 3);
+  QVERIFY(hasFocus(sizeBox(form)));
 }
 
 void FormTest::panelsStartInTheirColours_data() {
@@ -328,8 +328,8 @@ void FormTest::hintsAreShown() {
   auto* found = form_->findChild<QWidget*>(control);
   QVERIFY(found != nullptr);
   for (QWidget* widget = found; widget != nullptr; widget = widget->parentWidget())
-    if (const int page = form_->modeTabs()->indexOf(widget); page >= 0)
-      form_->modeTabs()->setCurrentIndex(page);
+    if (const int page = modeTabs(*form_)->indexOf(widget); page >= 0)
+      modeTabs(*form_)->setCurrentIndex(page);
   QTRY_VERIFY(!QToolTip::isVisible());
 
   const QPoint centre = found->rect().center();
@@ -347,8 +347,8 @@ void FormTest::controlsLieInsideTheirParents_data() {
 void FormTest::controlsLieInsideTheirParents() {
   QFETCH(bool, english);
   reopenInLanguage(english);
-  for (int page = 0; page < form_->modeTabs()->count(); ++page) {
-    form_->modeTabs()->setCurrentIndex(page);
+  for (int page = 0; page < modeTabs(*form_)->count(); ++page) {
+    modeTabs(*form_)->setCurrentIndex(page);
     QApplication::processEvents();
     for (QWidget* control : form_->findChildren<QWidget*>()) {
       const QString name = control->objectName();
@@ -381,15 +381,15 @@ void FormTest::captionsAreNotClipped() {
     return control->fontMetrics().horizontalAdvance(text);
   };
 
-  for (QPushButton* button : {form.exitButton(), form.clearButton(), form.transformButton()}) {
+  for (QPushButton* button : {exitButton(form), clearButton(form), transformButton(form)}) {
     const int icon = button->icon().isNull() ? 0 : button->iconSize().width() + 4;
     QVERIFY(fits(button, textWidth(button, button->text()) + icon + 8, button->width()));
     QVERIFY(fits(button, button->fontMetrics().height(), button->height() - 2));
   }
   // Check boxes, radio buttons and labels grow to their captions: drawn wider than they are,
   // none of them puts anything beyond its own width.
-  for (int page = 0; page < form.modeTabs()->count(); ++page) {
-    form.modeTabs()->setCurrentIndex(page);
+  for (int page = 0; page < modeTabs(form)->count(); ++page) {
+    modeTabs(form)->setCurrentIndex(page);
     QApplication::processEvents();
     QList<QWidget*> captioned;
     for (QWidget* widget : form.findChildren<QWidget*>()) {
@@ -415,11 +415,11 @@ void FormTest::captionsAreNotClipped() {
   }
 
   QStyleOptionComboBox comboOption;
-  comboOption.initFrom(form.faceBox());
+  comboOption.initFrom(faceBox(form));
   comboOption.editable = true;
-  const QRect field = form.faceBox()->style()->subControlRect(
-      QStyle::CC_ComboBox, &comboOption, QStyle::SC_ComboBoxEditField, form.faceBox());
-  QVERIFY(fits(form.faceBox(), textWidth(form.faceBox(), u"Times New Roman"_s), field.width()));
+  const QRect field = faceBox(form)->style()->subControlRect(
+      QStyle::CC_ComboBox, &comboOption, QStyle::SC_ComboBoxEditField, faceBox(form));
+  QVERIFY(fits(faceBox(form), textWidth(faceBox(form), u"Times New Roman"_s), field.width()));
 
   for (QSpinBox* box : form.findChildren<ArrowSpinBox*>()) {
     QStyleOptionSpinBox option;
@@ -452,10 +452,10 @@ void FormTest::modeButtonsFitTheirCaptionsUncovered() {
   for (QWidget* widget : form.findChildren<QWidget*>()) {
     const QString name = widget->objectName();
     if (name.isEmpty() || name.startsWith(u"qt_"_s) || !widget->isVisible()) continue;
-    if (widget->isAncestorOf(bar) || form.modeTabs()->isAncestorOf(widget)) continue;
+    if (widget->isAncestorOf(bar) || modeTabs(form)->isAncestorOf(widget)) continue;
     others.append(widget);
   }
-  QVERIFY(others.contains(form.snippetsBox()));
+  QVERIFY(others.contains(snippetsBox(form)));
 
   for (int tab = 0; tab < bar->count(); ++tab) {
     const QString caption = bar->tabText(tab);
@@ -472,7 +472,7 @@ void FormTest::modeButtonsFitTheirCaptionsUncovered() {
 }
 
 void FormTest::tabWalksTheWindowInOrder() {
-  form_->exitButton()->setFocus(Qt::TabFocusReason);
+  exitButton(*form_)->setFocus(Qt::TabFocusReason);
   const QStringList expected = {
       u"sizeBox"_s,         u"italicBox"_s,   u"boldBox"_s,         u"faceBox"_s,
       u"snippetsBox"_s,     u"modeTabs"_s,    u"fourColorLimit1"_s, u"fourColorLimit2"_s,
@@ -489,8 +489,8 @@ void FormTest::tabWalksTheWindowInOrder() {
 void FormTest::modeButtonsSwitchTheMode() {
   for (const Mode mode : {Mode::Spectrum, Mode::ThreeColor, Mode::TwoColor, Mode::FourColor}) {
     chooseMode(*form_, mode);
-    QCOMPARE(form_->modeTabs()->currentIndex(), static_cast<int>(mode));
-    QVERIFY(form_->modeTabs()->currentWidget()->isVisible());
+    QCOMPARE(modeTabs(*form_)->currentIndex(), static_cast<int>(mode));
+    QVERIFY(modeTabs(*form_)->currentWidget()->isVisible());
   }
 }
 
@@ -516,13 +516,13 @@ void FormTest::transformFillsTheOutputLine() {
   transform(form, static_cast<Mode>(mode), text);
 
   const QString expected = firstMarkup(defaultRequest(static_cast<Mode>(mode), text));
-  QCOMPARE(form.markupLine()->text(), expected);
-  QVERIFY(hasFocus(form.markupLine()));
-  QCOMPARE(form.markupLine()->selectedText(), expected);
+  QCOMPARE(markupLine(form)->text(), expected);
+  QVERIFY(hasFocus(markupLine(form)));
+  QCOMPARE(markupLine(form)->selectedText(), expected);
   // Selected from its start, with the cursor at its end, as select-all leaves a line.
-  QCOMPARE(form.markupLine()->selectionStart(), 0);
-  QCOMPARE(form.markupLine()->cursorPosition(), expected.size());
-  QCOMPARE(form.textLine()->text(), text);
+  QCOMPARE(markupLine(form)->selectionStart(), 0);
+  QCOMPARE(markupLine(form)->cursorPosition(), expected.size());
+  QCOMPARE(textLine(form)->text(), text);
   if (copies) {
     QCOMPARE(clipboardText(), expected);
     QCOMPARE(statusText(form), u"трансформация произведена успешно"_s);
@@ -556,27 +556,27 @@ void FormTest::shortTextIsRefused() {
   QFETCH(QString, message);
   MainWindow& form = *form_;
   transform(form, static_cast<Mode>(mode), accepted);
-  const QString previous = form.markupLine()->text();
+  const QString previous = markupLine(form)->text();
   QVERIFY(!previous.isEmpty());
   QApplication::clipboard()->setText(kUserClipboard);
-  form.markupLine()->setSelection(0, 5);
+  markupLine(form)->setSelection(0, 5);
 
   transform(form, static_cast<Mode>(mode), refused);
   QCOMPARE(statusText(form), message);
-  QCOMPARE(form.markupLine()->text(), previous);
+  QCOMPARE(markupLine(form)->text(), previous);
   QCOMPARE(clipboardText(), kUserClipboard);
-  QVERIFY(hasFocus(form.textLine()));
+  QVERIFY(hasFocus(textLine(form)));
   // The refused text is selected, so typing a longer one replaces it.
-  QCOMPARE(form.textLine()->selectedText(), refused);
+  QCOMPARE(textLine(form)->selectedText(), refused);
 }
 
 void FormTest::emptyInputDoesNothing() {
   MainWindow& form = *form_;
   for (const Mode mode : {Mode::Spectrum, Mode::TwoColor, Mode::ThreeColor, Mode::FourColor}) {
     chooseMode(form, mode);
-    form.markupLine()->setText(u"earlier output"_s);
-    QTest::mouseClick(form.transformButton(), Qt::LeftButton);
-    QCOMPARE(form.markupLine()->text(), u"earlier output"_s);
+    markupLine(form)->setText(u"earlier output"_s);
+    QTest::mouseClick(transformButton(form), Qt::LeftButton);
+    QCOMPARE(markupLine(form)->text(), u"earlier output"_s);
     QCOMPARE(statusText(form), kGreeting);
     QCOMPARE(clipboardText(), kUserClipboard);
   }
@@ -620,37 +620,37 @@ void FormTest::everyControlReachesTheMarkup() {
     const QColor chosen(0x12 + 0x20 * index, 0x80, 0xC0);
     DialogVisit visit;
     answerColorDialog(visit, chosen, true);
-    click(form.stopPanels(static_cast<Mode>(mode)).at(index));
+    click(stopPanels(form, static_cast<Mode>(mode)).at(index));
     QVERIFY(visit.opened);
     expected.stops.at(index) = tamrela::RgbColor(chosen.red(), chosen.green(), chosen.blue());
   } else if (control == u"limit"_s) {
-    ArrowSpinBox* box = form.limitBoxes(static_cast<Mode>(mode)).at(index);
+    ArrowSpinBox* box = limitBoxes(form, static_cast<Mode>(mode)).at(index);
     box->setFocus();
     // Each box a different value, so reading one box for another changes the markup.
     const int limit = 1 + index;
     while (box->value() > limit) QTest::keyClick(box, Qt::Key_Down);
     expected.limits.at(index) = limit;
   } else if (control == u"scheme"_s) {
-    click(form.schemeGroup()->item(index));
+    click(schemeGroup(form)->item(index));
     expected.scheme = index;
   } else if (control == u"size"_s) {
-    QTest::keyClick(form.sizeBox(), Qt::Key_Down);
+    QTest::keyClick(sizeBox(form), Qt::Key_Down);
     expected.style.size = 3;
   } else if (control == u"face"_s) {
-    form.faceBox()->setCurrentIndex(form.faceBox()->findText(u"Verdana"_s));
+    faceBox(form)->setCurrentIndex(faceBox(form)->findText(u"Verdana"_s));
     expected.style.face = "Verdana";
   } else if (control == u"italic"_s) {
-    click(form.italicBox());
+    click(italicBox(form));
     expected.style.italic = true;
   } else if (control == u"bold"_s) {
-    click(form.boldBox());
+    click(boldBox(form));
     expected.style.bold = false;
   }
-  retypeText(form.textLine(), text);
-  QTest::mouseClick(form.transformButton(), Qt::LeftButton);
+  retypeText(textLine(form), text);
+  QTest::mouseClick(transformButton(form), Qt::LeftButton);
 
   const QString markup = firstMarkup(expected);
-  QCOMPARE(form.markupLine()->text(), markup);
+  QCOMPARE(markupLine(form)->text(), markup);
   QVERIFY(markup != firstMarkup(defaultRequest(static_cast<Mode>(mode), text)));
 }
 
@@ -679,41 +679,41 @@ void FormTest::styleComesFromTheControls() {
   MainWindow& form = *form_;
   // The arrow keys change the size; the spin box stops at its ends.
   for (int step = 0; step < std::abs(sizeSteps); ++step)
-    QTest::keyClick(form.sizeBox(), sizeSteps > 0 ? Qt::Key_Up : Qt::Key_Down);
-  form.faceBox()->setCurrentIndex(form.faceBox()->findText(face));
-  if (form.italicBox()->isChecked() != italic) click(form.italicBox());
-  if (form.boldBox()->isChecked() != bold) click(form.boldBox());
+    QTest::keyClick(sizeBox(form), sizeSteps > 0 ? Qt::Key_Up : Qt::Key_Down);
+  faceBox(form)->setCurrentIndex(faceBox(form)->findText(face));
+  if (italicBox(form)->isChecked() != italic) click(italicBox(form));
+  if (boldBox(form)->isChecked() != bold) click(boldBox(form));
 
   const QString text = u"Hello wonderful world"_s;
   transform(form, Mode::TwoColor, text);
   tamrela::MarkupRequest request = defaultRequest(Mode::TwoColor, text);
   request.style = {std::clamp(4 + sizeSteps, 1, 7), face.toStdString(), italic, bold};
-  QCOMPARE(form.markupLine()->text(), firstMarkup(request));
-  QVERIFY(form.markupLine()->text().startsWith(opening));
+  QCOMPARE(markupLine(form)->text(), firstMarkup(request));
+  QVERIFY(markupLine(form)->text().startsWith(opening));
 }
 
 // Text typed into the face list picks the entry it names exactly, or none; it is never added.
 void FormTest::typedFaceNamingNoEntryGivesNoFace() {
   MainWindow& form = *form_;
-  QLineEdit* faceText = form.faceBox()->lineEdit();
+  QLineEdit* faceText = faceBox(form)->lineEdit();
   retypeText(faceText, u"Papyrus"_s);
   QTest::keyClick(faceText, Qt::Key_Return);
-  QCOMPARE(form.faceBox()->count(), 16);
+  QCOMPARE(faceBox(form)->count(), 16);
 
   transform(form, Mode::TwoColor, u"Hello"_s);
-  QVERIFY2(form.markupLine()->text().startsWith(u"<B><font size=4 face=\"\">"_s),
-           qPrintable(form.markupLine()->text().left(40)));
+  QVERIFY2(markupLine(form)->text().startsWith(u"<B><font size=4 face=\"\">"_s),
+           qPrintable(markupLine(form)->text().left(40)));
 
   retypeText(faceText, u"Tahoma"_s);
-  QTest::mouseClick(form.transformButton(), Qt::LeftButton);
-  QVERIFY(form.markupLine()->text().startsWith(u"<B><font size=4 face=\"Tahoma\">"_s));
-  QCOMPARE(form.faceBox()->count(), 16);
+  QTest::mouseClick(transformButton(form), Qt::LeftButton);
+  QVERIFY(markupLine(form)->text().startsWith(u"<B><font size=4 face=\"Tahoma\">"_s));
+  QCOMPARE(faceBox(form)->count(), 16);
 }
 
 void FormTest::spinBoxTextCannotBeTyped() {
   MainWindow& form = *form_;
   chooseMode(form, Mode::TwoColor);
-  ArrowSpinBox* limit = form.limitBoxes(Mode::TwoColor).at(0);
+  ArrowSpinBox* limit = limitBoxes(form, Mode::TwoColor).at(0);
   limit->setFocus();
   QTest::keyClicks(limit, "5");
   QCOMPARE(limit->value(), 20);
@@ -741,16 +741,16 @@ void FormTest::longTextTransformsWhole() {
   const QString text = longText(100000);
   chooseMode(form, static_cast<Mode>(mode));
   QApplication::clipboard()->setText(text);
-  form.textLine()->setFocus();
-  QTest::keySequence(form.textLine(), QKeySequence::Paste);
-  QCOMPARE(form.textLine()->text(), text);
+  textLine(form)->setFocus();
+  QTest::keySequence(textLine(form), QKeySequence::Paste);
+  QCOMPARE(textLine(form)->text(), text);
   QApplication::clipboard()->setText(kUserClipboard);
 
-  QTest::mouseClick(form.transformButton(), Qt::LeftButton);
+  QTest::mouseClick(transformButton(form), Qt::LeftButton);
   const QString expected = firstMarkup(defaultRequest(static_cast<Mode>(mode), text));
-  QCOMPARE(form.markupLine()->text().size(), expected.size());
-  QCOMPARE(form.markupLine()->text(), expected);
-  QCOMPARE(form.markupLine()->selectedText().size(), expected.size());
+  QCOMPARE(markupLine(form)->text().size(), expected.size());
+  QCOMPARE(markupLine(form)->text(), expected);
+  QCOMPARE(markupLine(form)->selectedText().size(), expected.size());
   if (mode >= 2) QCOMPARE(clipboardText(), expected);
 }
 
@@ -771,7 +771,7 @@ void FormTest::enterPressesTheFocusedButton() {
   QFETCH(bool, keypad);
   MainWindow& form = *form_;
   const QString text = u"Hello wonderful world"_s;
-  form.textLine()->setText(text);
+  textLine(form)->setText(text);
   auto* focused = form.findChild<QWidget*>(control);
   QVERIFY(focused != nullptr);
   focused->setFocus();
@@ -779,8 +779,8 @@ void FormTest::enterPressesTheFocusedButton() {
                   keypad ? Qt::KeypadModifier : Qt::NoModifier);
 
   const QString markup = firstMarkup(defaultRequest(Mode::FourColor, text));
-  QCOMPARE(form.markupLine()->text(), control == u"transformButton"_s ? markup : QString());
-  QCOMPARE(form.textLine()->text(), control == u"clearButton"_s ? QString() : text);
+  QCOMPARE(markupLine(form)->text(), control == u"transformButton"_s ? markup : QString());
+  QCOMPARE(textLine(form)->text(), control == u"clearButton"_s ? QString() : text);
   QCOMPARE(form.isVisible(), control != u"exitButton"_s);
 }
 
@@ -789,18 +789,18 @@ void FormTest::newEmptiesBothLines() {
   transform(form, Mode::FourColor, u"Hello wonderful world"_s);
   const QString copied = clipboardText();
   const QString status = statusText(form);
-  click(form.clearButton());
-  QVERIFY(form.textLine()->text().isEmpty());
-  QVERIFY(form.markupLine()->text().isEmpty());
-  QVERIFY(hasFocus(form.textLine()));
+  click(clearButton(form));
+  QVERIFY(textLine(form)->text().isEmpty());
+  QVERIFY(markupLine(form)->text().isEmpty());
+  QVERIFY(hasFocus(textLine(form)));
   QCOMPARE(clipboardText(), copied);
   QCOMPARE(statusText(form), status);
 
   // With both lines empty already, only the focus moves.
-  form.snippetsBox()->setFocus();
-  click(form.clearButton());
-  QVERIFY(form.textLine()->text().isEmpty());
-  QVERIFY(hasFocus(form.textLine()));
+  snippetsBox(form)->setFocus();
+  click(clearButton(form));
+  QVERIFY(textLine(form)->text().isEmpty());
+  QVERIFY(hasFocus(textLine(form)));
 }
 
 void FormTest::snippetAppendsTheSelection_data() {
@@ -824,22 +824,22 @@ void FormTest::snippetAppendsTheSelection() {
   QFETCH(QString, before);
   QFETCH(QString, after);
   MainWindow& form = *form_;
-  form.snippetsBox()->setPlainText(memo);
-  QTextCursor cursor = form.snippetsBox()->textCursor();
+  snippetsBox(form)->setPlainText(memo);
+  QTextCursor cursor = snippetsBox(form)->textCursor();
   cursor.setPosition(start);
   cursor.setPosition(start + length, QTextCursor::KeepAnchor);
-  form.snippetsBox()->setTextCursor(cursor);
-  form.textLine()->setText(before);
-  form.markupLine()->setFocus();
+  snippetsBox(form)->setTextCursor(cursor);
+  textLine(form)->setText(before);
+  markupLine(form)->setFocus();
 
-  click(form.appendSnippetButton());
-  QCOMPARE(form.textLine()->text(), after);
-  QCOMPARE(form.snippetsBox()->toPlainText(), memo);
-  QVERIFY(hasFocus(form.markupLine()));
+  click(appendSnippetButton(form));
+  QCOMPARE(textLine(form)->text(), after);
+  QCOMPARE(snippetsBox(form)->toPlainText(), memo);
+  QVERIFY(hasFocus(markupLine(form)));
 }
 
 void FormTest::exitClosesAtOnce() {
-  click(form_->exitButton());
+  click(exitButton(*form_));
   QVERIFY(!form_->isVisible());
   QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
@@ -852,26 +852,26 @@ void FormTest::colourDialogOpensOnTheLastAcceptedColour() {
   chooseMode(form, Mode::ThreeColor);
   DialogVisit first;
   answerColorDialog(first, green, true);
-  click(form.stopPanels(Mode::ThreeColor).at(0));
+  click(stopPanels(form, Mode::ThreeColor).at(0));
   QVERIFY(first.opened);
   QCOMPARE(first.openedOn, QColor(Qt::black));
-  QCOMPARE(code(form.stopPanels(Mode::ThreeColor).at(0)->color()), u"008000"_s);
+  QCOMPARE(code(stopPanels(form, Mode::ThreeColor).at(0)->color()), u"008000"_s);
 
   chooseMode(form, Mode::FourColor);
   DialogVisit cancelled;
   answerColorDialog(cancelled, Qt::magenta, false);
-  click(form.stopPanels(Mode::FourColor).at(2));
+  click(stopPanels(form, Mode::FourColor).at(2));
   QCOMPARE(cancelled.openedOn, green);
-  QCOMPARE(code(form.stopPanels(Mode::FourColor).at(2)->color()), u"FFFF00"_s);
+  QCOMPARE(code(stopPanels(form, Mode::FourColor).at(2)->color()), u"FFFF00"_s);
 
   DialogVisit again;
   answerColorDialog(again, Qt::blue, false);
-  click(form.stopPanels(Mode::FourColor).at(2));
+  click(stopPanels(form, Mode::FourColor).at(2));
   QCOMPARE(again.openedOn, green);
 
   DialogVisit background;
   answerColorDialog(background, Qt::white, false);
-  click(form.pickBackgroundButton());
+  click(pickBackgroundButton(form));
   QVERIFY(background.opened);
   QCOMPARE(background.openedOn, green);
 }
@@ -887,18 +887,18 @@ void FormTest::colourDialogKeepsCustomColoursOnlyOnOk() {
 
   DialogVisit first;
   answerColorDialog(first, kept, true, true);
-  click(form.stopPanels(Mode::TwoColor).at(0));
+  click(stopPanels(form, Mode::TwoColor).at(0));
   QCOMPARE(first.firstCustom, QColor(Qt::white));
   QCOMPARE(QColorDialog::customColor(0), outside);
 
   DialogVisit second;
   answerColorDialog(second, dropped, false, true);
-  click(form.stopPanels(Mode::TwoColor).at(1));
+  click(stopPanels(form, Mode::TwoColor).at(1));
   QCOMPARE(second.firstCustom, kept);
 
   DialogVisit third;
   answerColorDialog(third, Qt::black, false);
-  click(form.stopPanels(Mode::TwoColor).at(1));
+  click(stopPanels(form, Mode::TwoColor).at(1));
   QCOMPARE(third.firstCustom, kept);
   QCOMPARE(QColorDialog::customColor(0), outside);
 }
@@ -907,7 +907,7 @@ void FormTest::colourDialogSitsAThirdDownTheScreen() {
   chooseMode(*form_, Mode::TwoColor);
   DialogVisit visit;
   answerColorDialog(visit, Qt::red, false);
-  click(form_->stopPanels(Mode::TwoColor).at(0));
+  click(stopPanels(*form_, Mode::TwoColor).at(0));
   QVERIFY(visit.opened);
   const QRect area = visit.screenArea;
   const QRect dialog = visit.geometry;
@@ -919,14 +919,14 @@ void FormTest::colourDialogSitsAThirdDownTheScreen() {
 void FormTest::colourDialogGivesTheFocusBack() {
   MainWindow& form = *form_;
   chooseMode(form, Mode::TwoColor);
-  form.textLine()->setFocus();
+  textLine(form)->setFocus();
   for (const bool accept : {true, false}) {
     DialogVisit visit;
     answerColorDialog(visit, Qt::cyan, accept);
-    click(form.stopPanels(Mode::TwoColor).at(0));
+    click(stopPanels(form, Mode::TwoColor).at(0));
     QVERIFY(visit.opened);
     QTRY_VERIFY(form.isActiveWindow());
-    QTRY_VERIFY(hasFocus(form.textLine()));
+    QTRY_VERIFY(hasFocus(textLine(form)));
   }
 }
 
@@ -936,16 +936,16 @@ void FormTest::recolouredPanelsFeedTheTransform() {
   chooseMode(form, Mode::TwoColor);
   DialogVisit visit;
   answerColorDialog(visit, QColor(255, 0, 0), true);
-  click(form.stopPanels(Mode::TwoColor).at(1));
-  QCOMPARE(form.stopPanels(Mode::TwoColor).at(1)->color(),
-           form.stopPanels(Mode::TwoColor).at(0)->color());
+  click(stopPanels(form, Mode::TwoColor).at(1));
+  QCOMPARE(stopPanels(form, Mode::TwoColor).at(1)->color(),
+           stopPanels(form, Mode::TwoColor).at(0)->color());
 
   const QString text = u"Hello world"_s;
   transform(form, Mode::TwoColor, text);
   tamrela::MarkupRequest request = defaultRequest(Mode::TwoColor, text);
   request.stops = {tamrela::RgbColor(255, 0, 0), tamrela::RgbColor(255, 0, 0)};
-  QCOMPARE(form.markupLine()->text(), firstMarkup(request));
-  QVERIFY(!form.markupLine()->text().contains(u"0000FF"_s));
+  QCOMPARE(markupLine(form)->text(), firstMarkup(request));
+  QVERIFY(!markupLine(form)->text().contains(u"0000FF"_s));
 }
 
 void FormTest::errorMessagesEndInAFullStop_data() {

@@ -117,18 +117,17 @@ void IdleTest::cleanup() {
 void IdleTest::idleAfterAMillionCharacterTransform() {
   MainWindow& form = *form_;
   std::optional<QSignalSpy> loads;
-  if (form.previewView() != nullptr)
-    loads.emplace(form.previewView(), &QWebEngineView::loadFinished);
+  if (previewView(form) != nullptr) loads.emplace(previewView(form), &QWebEngineView::loadFinished);
   chooseMode(form, Mode::FourColor);
-  form.textLine()->setText(longText(1'000'000));
-  QTest::mouseClick(form.transformButton(), Qt::LeftButton);
-  QVERIFY(form.markupLine()->hasFocus());
-  QVERIFY(form.markupLine()->text().size() > 1'000'000);
+  textLine(form)->setText(longText(1'000'000));
+  QTest::mouseClick(transformButton(form), Qt::LeftButton);
+  QVERIFY(markupLine(form)->hasFocus());
+  QVERIFY(markupLine(form)->text().size() > 1'000'000);
   // The preview's load of the long page is work, not idling.
   if (loads) QVERIFY(!loads->isEmpty() || loads->wait(60000));
   QTest::qWait(1000);
 
-  PaintCounter paints(form.markupLine());
+  PaintCounter paints(markupLine(form));
   const double before = processCpuSeconds();
   constexpr double kIdleSeconds = 3.0;
   QTest::qWait(static_cast<int>(kIdleSeconds * 1000));
@@ -155,16 +154,16 @@ void IdleTest::cursorBlinksOnlyInShortLines() {
   QFETCH(qsizetype, length);
   QFETCH(bool, blinks);
   const std::array<std::pair<QLineEdit*, QWidget*>, 3> lines = {{
-      {form_->textLine(), form_->textLine()},
-      {form_->markupLine(), form_->markupLine()},
-      {form_->faceBox()->lineEdit(), form_->faceBox()},
+      {textLine(*form_), textLine(*form_)},
+      {markupLine(*form_), markupLine(*form_)},
+      {faceBox(*form_)->lineEdit(), faceBox(*form_)},
   }};
   for (const auto& [line, control] : lines) {
     line->setText(longText(length));
     const int paints = paintsWhileIdle(line, kBlinkWatch, control);
     QVERIFY2(blinks ? paints >= 2 : paints == 0,
              qPrintable(control->objectName() + u": %1 paints"_s.arg(paints)));
-    form_->sizeBox()->setFocus(Qt::OtherFocusReason);
+    sizeBox(*form_)->setFocus(Qt::OtherFocusReason);
     QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), userFlashTime_);
   }
 }
@@ -172,7 +171,7 @@ void IdleTest::cursorBlinksOnlyInShortLines() {
 // A long line that gets short while it has the focus blinks again, and one that grows long (a
 // paste) stops.
 void IdleTest::cursorBlinksAgainWhenTheLineShrinks() {
-  QLineEdit* line = form_->textLine();
+  QLineEdit* line = textLine(*form_);
   line->setText(longText(SteadyCaretForLongLines::kLongLine * 2));
   QCOMPARE(paintsWhileIdle(line, kBlinkWatch), 0);
   retypeText(line, u"коротко"_s);
@@ -186,7 +185,7 @@ void IdleTest::cursorBlinksAgainWhenTheLineShrinks() {
 // The still cursor is shown, keys move it and edit the long line, and select-all and copy take
 // the whole text.
 void IdleTest::longLineStillEditsSelectsAndCopies() {
-  QLineEdit* line = form_->textLine();
+  QLineEdit* line = textLine(*form_);
   const QString text = u"      "_s + longText(SteadyCaretForLongLines::kLongLine * 4);
   line->setText(text);
   line->setFocus(Qt::OtherFocusReason);

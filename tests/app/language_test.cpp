@@ -67,18 +67,18 @@ QList<ShownText> windowTexts(MainWindow& form) {
       addOwn(texts, name, memo->toPlainText());
     addOwn(texts, name + u" hint"_s, widget->toolTip());
   }
-  for (QAbstractButton* item : form.schemeGroup()->findChildren<QAbstractButton*>())
+  for (QAbstractButton* item : schemeGroup(form)->findChildren<QAbstractButton*>())
     addOwn(texts, u"scheme"_s, item->text());
-  for (int tab = 0; tab < form.modeTabs()->count(); ++tab)
-    addOwn(texts, u"mode tab"_s, form.modeTabs()->tabText(tab));
+  for (int tab = 0; tab < modeTabs(form)->count(); ++tab)
+    addOwn(texts, u"mode tab"_s, modeTabs(form)->tabText(tab));
 
   transform(form, Mode::FourColor, u"ab"_s);
   addOwn(texts, u"status, refused"_s, statusText(form));
   transform(form, Mode::FourColor, u"abcdefghijk"_s);
   addOwn(texts, u"status, done"_s, statusText(form));
 
-  addMenu(texts, u"input line's menu"_s, form.textLine()->createStandardContextMenu());
-  if (auto* preview = qobject_cast<PreviewView*>(form.previewView()))
+  addMenu(texts, u"input line's menu"_s, textLine(form)->createStandardContextMenu());
+  if (auto* preview = qobject_cast<PreviewView*>(previewView(form)))
     addMenu(texts, u"preview's menu"_s, preview->createPreviewMenu());
 
   whenDialogOpens<QColorDialog>([&texts](QColorDialog* dialog) {
@@ -89,7 +89,7 @@ QList<ShownText> windowTexts(MainWindow& form) {
       addQt(texts, u"colour dialog's label"_s, label->text());
     dialog->reject();
   });
-  QTest::mouseClick(form.pickBackgroundButton(), Qt::LeftButton);
+  QTest::mouseClick(pickBackgroundButton(form), Qt::LeftButton);
   return texts;
 }
 

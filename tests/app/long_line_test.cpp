@@ -73,7 +73,7 @@ void LongLineTest::whichTextsGoWithoutShaping() {
 // that needs it and for a short text, and otherwise keeps the window's face and size.
 void LongLineTest::inputLineFollowsItsText() {
   auto form = openWindow();
-  QLineEdit* line = form->textLine();
+  QLineEdit* line = textLine(*form);
   const QFont shaped = line->font();
   QVERIFY(shapes(line));
 
@@ -105,13 +105,13 @@ void LongLineTest::inputLineFollowsItsText() {
 // The markup of a long plain text is laid out without shaping too; a short one is shaped.
 void LongLineTest::outputLineOfLongMarkupGoesWithoutShaping() {
   auto form = openWindow();
-  form->textLine()->setText(longText(kLongText + 1));
-  QTest::mouseClick(form->transformButton(), Qt::LeftButton);
-  QVERIFY(form->markupLine()->text().size() > kLongText);
-  QVERIFY(!shapes(form->markupLine()));
+  textLine(*form)->setText(longText(kLongText + 1));
+  QTest::mouseClick(transformButton(*form), Qt::LeftButton);
+  QVERIFY(markupLine(*form)->text().size() > kLongText);
+  QVERIFY(!shapes(markupLine(*form)));
 
   transform(*form, tamrela::Mode::FourColor, u"Hello wonderful world"_s);
-  QVERIFY(shapes(form->markupLine()));
+  QVERIFY(shapes(markupLine(*form)));
 }
 
 WINDOW_TEST_MAIN(LongLineTest)

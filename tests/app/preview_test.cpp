@@ -62,10 +62,10 @@ class PreviewTest : public FreshHomeTest {
 // The cache folder does not exist beforehand: the window makes it.
 void PreviewTest::startUpWritesTheBackgroundPage() {
   auto form = openWindow();
-  QCOMPARE(form->previewFile, home().previewFile());
+  QCOMPARE(form->previewFile(), home().previewFile());
   QCOMPARE(fileBytes(home().previewFile()), kStartPage);
   QCOMPARE(kStartPage.size(), 29);
-  QCOMPARE(form->pageBackground, u"black"_s);
+  QCOMPARE(form->pageBackground(), u"black"_s);
 }
 
 void PreviewTest::transformWritesThreeLines_data() {
@@ -84,33 +84,33 @@ void PreviewTest::transformWritesThreeLines() {
   auto form = openWindow();
   transform(*form, static_cast<Mode>(mode), text);
   const QString markup = firstMarkup(defaultRequest(static_cast<Mode>(mode), text));
-  QCOMPARE(form->markupLine()->text(), markup);
+  QCOMPARE(markupLine(*form)->text(), markup);
   QCOMPARE(fileBytes(home().previewFile()), markupPage("black", markup));
-  QCOMPARE(form->previewPage.lines().size(), 3);
+  QCOMPARE(form->previewPage().lines().size(), 3);
 }
 
 // Line breaks brought in by the snippet button reach the page inside its one markup line.
 void PreviewTest::markupWithLineBreaksStaysOneLine() {
   auto form = openWindow();
-  form->snippetsBox()->setPlainText(u"Hello\nworld"_s);
-  form->snippetsBox()->selectAll();
-  QTest::mouseClick(form->appendSnippetButton(), Qt::LeftButton);
-  QCOMPARE(form->textLine()->text(), u"Hello\r\nworld"_s);
+  snippetsBox(*form)->setPlainText(u"Hello\nworld"_s);
+  snippetsBox(*form)->selectAll();
+  QTest::mouseClick(appendSnippetButton(*form), Qt::LeftButton);
+  QCOMPARE(textLine(*form)->text(), u"Hello\r\nworld"_s);
   chooseMode(*form, Mode::TwoColor);
-  QTest::mouseClick(form->transformButton(), Qt::LeftButton);
+  QTest::mouseClick(transformButton(*form), Qt::LeftButton);
 
   const QString markup = firstMarkup(defaultRequest(Mode::TwoColor, u"Hello\r\nworld"_s));
   QVERIFY(markup.contains(u'\r') && markup.contains(u'\n'));
   QCOMPARE(fileBytes(home().previewFile()), markupPage("black", markup));
-  QCOMPARE(form->previewPage.lines().size(), 3);
+  QCOMPARE(form->previewPage().lines().size(), 3);
 }
 
 void PreviewTest::secondTransformReplacesTheFirst() {
   auto form = openWindow();
   transform(*form, Mode::TwoColor, u"A first and rather long line of text"_s);
   transform(*form, Mode::TwoColor, u"Short"_s);
-  QCOMPARE(fileBytes(home().previewFile()), markupPage("black", form->markupLine()->text()));
-  QCOMPARE(form->previewPage.lines().size(), 3);
+  QCOMPARE(fileBytes(home().previewFile()), markupPage("black", markupLine(*form)->text()));
+  QCOMPARE(form->previewPage().lines().size(), 3);
 }
 
 // A refused command still rewrites the page, with the output line as it stands: empty after
@@ -118,7 +118,7 @@ void PreviewTest::secondTransformReplacesTheFirst() {
 void PreviewTest::refusedThreeColourAfterNewWritesAnEmptyLine() {
   auto form = openWindow();
   transform(*form, Mode::FourColor, u"Hello wonderful world"_s);
-  QTest::mouseClick(form->clearButton(), Qt::LeftButton);
+  QTest::mouseClick(clearButton(*form), Qt::LeftButton);
   transform(*form, Mode::ThreeColor, u"12345"_s);
   QCOMPARE(statusText(*form), u"пожайлуста введите больше символов (>=6)"_s);
   QCOMPARE(fileBytes(home().previewFile()), QByteArray("<body bgcolor=black>\r\n\r\n</body>\r\n"));
@@ -128,39 +128,39 @@ void PreviewTest::refusedThreeColourAfterNewWritesAnEmptyLine() {
 void PreviewTest::backgroundShowsFromTheNextPage() {
   auto form = openWindow();
   answerColorDialog(QColor(255, 0, 0), true);
-  QTest::mouseClick(form->pickBackgroundButton(), Qt::LeftButton);
-  QCOMPARE(form->pageBackground, u"FF0000"_s);
+  QTest::mouseClick(pickBackgroundButton(*form), Qt::LeftButton);
+  QCOMPARE(form->pageBackground(), u"FF0000"_s);
   QCOMPARE(fileBytes(home().previewFile()), kStartPage);
 
-  QTest::mouseClick(form->showBackgroundButton(), Qt::LeftButton);
+  QTest::mouseClick(showBackgroundButton(*form), Qt::LeftButton);
   QCOMPARE(fileBytes(home().previewFile()), QByteArray("<body bgcolor=FF0000></body>\r\n"));
 
   transform(*form, Mode::TwoColor, u"Hello"_s);
-  QCOMPARE(fileBytes(home().previewFile()), markupPage("FF0000", form->markupLine()->text()));
+  QCOMPARE(fileBytes(home().previewFile()), markupPage("FF0000", markupLine(*form)->text()));
 }
 
 void PreviewTest::cancelledBackgroundChangesNothing() {
   auto form = openWindow();
   answerColorDialog(QColor(0, 128, 0), false);
-  QTest::mouseClick(form->pickBackgroundButton(), Qt::LeftButton);
-  QCOMPARE(form->pageBackground, u"black"_s);
+  QTest::mouseClick(pickBackgroundButton(*form), Qt::LeftButton);
+  QCOMPARE(form->pageBackground(), u"black"_s);
 
   answerColorDialog(QColor(0x12, 0x34, 0xAB), true);
-  QTest::mouseClick(form->pickBackgroundButton(), Qt::LeftButton);
+  QTest::mouseClick(pickBackgroundButton(*form), Qt::LeftButton);
   answerColorDialog(QColor(0, 128, 0), false);
-  QTest::mouseClick(form->pickBackgroundButton(), Qt::LeftButton);
-  QTest::mouseClick(form->showBackgroundButton(), Qt::LeftButton);
+  QTest::mouseClick(pickBackgroundButton(*form), Qt::LeftButton);
+  QTest::mouseClick(showBackgroundButton(*form), Qt::LeftButton);
   QCOMPARE(fileBytes(home().previewFile()), QByteArray("<body bgcolor=1234AB></body>\r\n"));
 }
 
 void PreviewTest::backgroundPreviewAfterTransformDropsTheMarkup() {
   auto form = openWindow();
   transform(*form, Mode::FourColor, u"Hello wonderful world"_s);
-  const QString markup = form->markupLine()->text();
-  QTest::mouseClick(form->showBackgroundButton(), Qt::LeftButton);
+  const QString markup = markupLine(*form)->text();
+  QTest::mouseClick(showBackgroundButton(*form), Qt::LeftButton);
   QCOMPARE(fileBytes(home().previewFile()), kStartPage);
-  QCOMPARE(form->markupLine()->text(), markup);
-  QCOMPARE(form->previewPage.lines().size(), 1);
+  QCOMPARE(markupLine(*form)->text(), markup);
+  QCOMPARE(form->previewPage().lines().size(), 1);
 }
 
 void PreviewTest::emptyInputLeavesTheFileAlone() {
@@ -170,11 +170,11 @@ void PreviewTest::emptyInputLeavesTheFileAlone() {
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write("left by someone else");
   file.close();
-  QSignalSpy loads(form->previewView(), &QWebEngineView::loadStarted);
+  QSignalSpy loads(previewView(*form), &QWebEngineView::loadStarted);
 
   for (const Mode mode : {Mode::Spectrum, Mode::TwoColor, Mode::ThreeColor, Mode::FourColor}) {
     chooseMode(*form, mode);
-    QTest::mouseClick(form->transformButton(), Qt::LeftButton);
+    QTest::mouseClick(transformButton(*form), Qt::LeftButton);
   }
   QCOMPARE(fileBytes(home().previewFile()), QByteArray("left by someone else"));
   if (viewLoads) {
@@ -202,14 +202,14 @@ void PreviewTest::failedWriteKeepsWhatTheTransformDid() {
   QCOMPARE(shown.text, u"Cannot write file "_s + home().previewFile() + u": "_s +
                            QString::fromLocal8Bit(std::strerror(EFBIG)) + u"."_s);
 
-  const QString markup = form->markupLine()->text();
+  const QString markup = markupLine(*form)->text();
   QVERIFY(markupPage("black", markup).size() > oldPage.size() + 8);
   QCOMPARE(clipboardText(), markup);
   QCOMPARE(statusText(*form), u"трансформация произведена успешно"_s);
-  QCOMPARE(form->previewPage.lines().at(1), markup);
+  QCOMPARE(form->previewPage().lines().at(1), markup);
 
-  QTest::mouseClick(form->transformButton(), Qt::LeftButton);
-  QCOMPARE(fileBytes(home().previewFile()), markupPage("black", form->markupLine()->text()));
+  QTest::mouseClick(transformButton(*form), Qt::LeftButton);
+  QCOMPARE(fileBytes(home().previewFile()), markupPage("black", markupLine(*form)->text()));
 }
 
 // The view shows the file as it is after every save: the markup's text, Cyrillic included, on the
@@ -219,17 +219,17 @@ void PreviewTest::viewShowsEachNewPage() {
   if (!openAndWaitForStartPage(form)) QSKIP("the web engine does not load pages here");
 
   transform(*form, Mode::TwoColor, u"Hello world"_s);
-  QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView(), false), u"Hello world"_s, 20000);
-  const QString html = pageContent(form->previewView(), true);
+  QTRY_COMPARE_WITH_TIMEOUT(pageContent(previewView(*form), false), u"Hello world"_s, 20000);
+  const QString html = pageContent(previewView(*form), true);
   QVERIFY2(html.contains(u"bgcolor=\"black\""_s), qPrintable(html));
   QVERIFY2(html.contains(u"<font color=\"FF0000\">H</font>"_s), qPrintable(html));
 
   transform(*form, Mode::TwoColor, u"Тамрела"_s);
-  QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView(), false), u"Тамрела"_s, 20000);
+  QTRY_COMPARE_WITH_TIMEOUT(pageContent(previewView(*form), false), u"Тамрела"_s, 20000);
 
-  QTest::mouseClick(form->showBackgroundButton(), Qt::LeftButton);
-  QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView(), false), QString(), 20000);
-  QVERIFY(pageContent(form->previewView(), true).contains(u"bgcolor=\"black\""_s));
+  QTest::mouseClick(showBackgroundButton(*form), Qt::LeftButton);
+  QTRY_COMPARE_WITH_TIMEOUT(pageContent(previewView(*form), false), QString(), 20000);
+  QVERIFY(pageContent(previewView(*form), true).contains(u"bgcolor=\"black\""_s));
 }
 
 // The user's text may hold script; with one colour for the whole text it reaches the page intact,
@@ -237,37 +237,37 @@ void PreviewTest::viewShowsEachNewPage() {
 void PreviewTest::viewRunsNoScript() {
   std::unique_ptr<MainWindow> form;
   if (!openAndWaitForStartPage(form)) QSKIP("the web engine does not load pages here");
-  QVERIFY(!form->previewView()->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
+  QVERIFY(!previewView(*form)->settings()->testAttribute(QWebEngineSettings::JavascriptEnabled));
 
   chooseMode(*form, Mode::TwoColor);
-  form->limitBoxes(tamrela::Mode::TwoColor).at(0)->setFocus();
+  limitBoxes(*form, tamrela::Mode::TwoColor).at(0)->setFocus();
   for (int step = 0; step < 19; ++step)
-    QTest::keyClick(form->limitBoxes(tamrela::Mode::TwoColor).at(0), Qt::Key_Down);
-  QCOMPARE(form->limitBoxes(tamrela::Mode::TwoColor).at(0)->value(), 1);
+    QTest::keyClick(limitBoxes(*form, tamrela::Mode::TwoColor).at(0), Qt::Key_Down);
+  QCOMPARE(limitBoxes(*form, tamrela::Mode::TwoColor).at(0)->value(), 1);
   // Limit 1 splits the text in two halves, each in one colour; the script stays in the first.
   const QString tail(40, u'x');
-  retypeText(form->textLine(), u"<script>document.title='ran'</script>"_s + tail);
-  QTest::mouseClick(form->transformButton(), Qt::LeftButton);
-  QVERIFY(form->markupLine()->text().contains(u"<script>document.title='ran'</script>"_s));
+  retypeText(textLine(*form), u"<script>document.title='ran'</script>"_s + tail);
+  QTest::mouseClick(transformButton(*form), Qt::LeftButton);
+  QVERIFY(markupLine(*form)->text().contains(u"<script>document.title='ran'</script>"_s));
 
-  QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView(), false), tail, 20000);
-  QVERIFY(form->previewView()->title() != u"ran"_s);
+  QTRY_COMPARE_WITH_TIMEOUT(pageContent(previewView(*form), false), tail, 20000);
+  QVERIFY(previewView(*form)->title() != u"ran"_s);
 }
 
 // The page is drawn by a process of its own; when that process dies, the window goes on working.
 void PreviewTest::windowOutlivesTheViewsRenderer() {
   std::unique_ptr<MainWindow> form;
   if (!openAndWaitForStartPage(form)) QSKIP("the web engine does not load pages here");
-  QSignalSpy ended(form->previewView()->page(), &QWebEnginePage::renderProcessTerminated);
-  form->previewView()->load(QUrl(u"chrome://crash"_s));
+  QSignalSpy ended(previewView(*form)->page(), &QWebEnginePage::renderProcessTerminated);
+  previewView(*form)->load(QUrl(u"chrome://crash"_s));
   if (!ended.wait(30000)) QSKIP("the web engine's renderer could not be stopped here");
 
   transform(*form, Mode::FourColor, u"Hello wonderful world"_s);
   const QString markup = firstMarkup(defaultRequest(Mode::FourColor, u"Hello wonderful world"_s));
-  QCOMPARE(form->markupLine()->text(), markup);
+  QCOMPARE(markupLine(*form)->text(), markup);
   QCOMPARE(clipboardText(), markup);
   QCOMPARE(fileBytes(home().previewFile()), markupPage("black", markup));
-  QTRY_COMPARE_WITH_TIMEOUT(pageContent(form->previewView(), false), u"Hello wonderful world"_s,
+  QTRY_COMPARE_WITH_TIMEOUT(pageContent(previewView(*form), false), u"Hello wonderful world"_s,
                             20000);
 }
 

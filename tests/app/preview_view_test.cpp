@@ -372,7 +372,7 @@ void PreviewViewTest::windowUsesACacheFolderReachedThroughALink() {
   QCOMPARE(shown.count, 0);
   QCOMPARE(startPage, window_test::kStartPage);
   QCOMPARE(window_test::fileBytes(page),
-           window_test::markupPage("black", window->markupLine()->text()));
+           window_test::markupPage("black", markupLine(*window)->text()));
   QVERIFY(QFileInfo(home.cacheFolder()).isSymLink());
 }
 

@@ -19,6 +19,7 @@
 #include "app/language.h"
 #include "app/main_window.h"
 #include "app/preview_view.h"
+#include "window_controls.h"
 
 int main(int argc, char* argv[]) {
   if (argc != 2) {
@@ -34,7 +35,7 @@ int main(int argc, char* argv[]) {
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) return 1;
   // The preview's view comes just after the first paint.
-  (void)QTest::qWaitFor([&form] { return form.previewView() != nullptr; }, 10000);
+  (void)QTest::qWaitFor([&form] { return previewView(form) != nullptr; }, 10000);
 
   bool loaded = false;
   // A dark blue page background, chosen through the colour dialog as a user would.
@@ -44,10 +45,10 @@ int main(int argc, char* argv[]) {
       dialog->accept();
     }
   });
-  QTest::mouseClick(form.pickBackgroundButton(), Qt::LeftButton);
+  QTest::mouseClick(pickBackgroundButton(form), Qt::LeftButton);
 
-  if (form.previewView() != nullptr)
-    QObject::connect(form.previewView(), &QWebEngineView::loadFinished,
+  if (previewView(form) != nullptr)
+    QObject::connect(previewView(form), &QWebEngineView::loadFinished,
                      [&loaded](bool ok) { loaded = ok; });
   // Typed key by key; QTest::keyClicks knows only Latin-1 keys.
   const QString example =
@@ -55,9 +56,9 @@ int main(int argc, char* argv[]) {
           ? QStringLiteral("Hello! This is Tamrela in four colours")
           : QStringLiteral("Привет! Это Тамрела в четыре цвета");
   for (const QChar character : example)
-    QTest::sendKeyEvent(QTest::Click, form.textLine(), Qt::Key_unknown, QString(character),
+    QTest::sendKeyEvent(QTest::Click, textLine(form), Qt::Key_unknown, QString(character),
                         Qt::NoModifier);
-  QTest::mouseClick(form.transformButton(), Qt::LeftButton);
+  QTest::mouseClick(transformButton(form), Qt::LeftButton);
   if (!QTest::qWaitFor([&loaded] { return loaded; }, 20000))
     std::fputs("tamrela-screenshot: the preview did not load\n", stderr);
   // Give the view time to paint the page it has loaded.

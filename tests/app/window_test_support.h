@@ -36,6 +36,7 @@
 #include "markup/markup.h"
 #include "markup/random_source.h"
 #include "test_support.h"
+#include "window_controls.h"
 
 namespace window_test {
 
@@ -116,12 +117,12 @@ inline QPointer<QTimer> expectErrorBox(ShownBox& shown) {
 inline QWebEngineView* waitForPreviewView(MainWindow& form) {
   const bool ready = QTest::qWaitFor(
       [&form] {
-        return form.previewView() != nullptr ||
+        return previewView(form) != nullptr ||
                form.findChild<QLabel*>(QStringLiteral("previewUnavailable")) != nullptr;
       },
       20000);
   if (!ready) qWarning("the window made no preview view");
-  return form.previewView();
+  return previewView(form);
 }
 
 // Makes the window under test with the test seed, shows it and waits until it is active and has
@@ -137,7 +138,7 @@ inline std::unique_ptr<MainWindow> openWindow() {
 
 // The buttons that choose the mode.
 inline ButtonTabBar* modeButtons(const MainWindow& form) {
-  return qobject_cast<ButtonTabBar*>(form.modeTabs()->tabBar());
+  return qobject_cast<ButtonTabBar*>(modeTabs(form)->tabBar());
 }
 
 // Presses the button of a mode tab.
@@ -149,8 +150,8 @@ inline void chooseMode(MainWindow& form, tamrela::Mode mode) {
 // Types the text into the input line and presses "Перевести".
 inline void transform(MainWindow& form, tamrela::Mode mode, const QString& text) {
   chooseMode(form, mode);
-  retypeText(form.textLine(), text);
-  QTest::mouseClick(form.transformButton(), Qt::LeftButton);
+  retypeText(textLine(form), text);
+  QTest::mouseClick(transformButton(form), Qt::LeftButton);
 }
 
 // The request a fresh window makes for the text in the mode.
