@@ -11,6 +11,8 @@ struct Buffering {
   std::size_t blockBytes = std::size_t{1} << 20;  // read at once, and the buffer's first size
   std::size_t handOnBytes = 4096;                 // text stretches written from the input
   std::size_t flushBytes = 256 * 1024;            // gathered markup written out at once
+  // A longer line is not held whole: it is coloured a window of about this size at a time.
+  std::size_t windowBytes = std::size_t{1} << 20;
 };
 
 }  // namespace tamrela::cli

@@ -1,14 +1,17 @@
 #include "cli/byte_streams.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <ostream>
+#include <system_error>
 #include <vector>
 
 namespace tamrela::cli {
@@ -49,6 +52,64 @@ bool DescriptorSource::SameAsMarked() const {
   if (::fstat(descriptor_, &now) != 0) return false;
   return now.st_size == marked_.st_size && now.st_mtim.tv_sec == marked_.st_mtim.tv_sec &&
          now.st_mtim.tv_nsec == marked_.st_mtim.tv_nsec;
+}
+
+std::optional<FilePlace> DescriptorSource::NextPlace() const {
+  struct stat now {};
+  if (::fstat(descriptor_, &now) != 0 || !S_ISREG(now.st_mode)) return std::nullopt;
+  const off_t offset = ::lseek(descriptor_, 0, SEEK_CUR);
+  if (offset < 0) return std::nullopt;
+  return FilePlace{descriptor_, offset};
+}
+
+std::optional<std::size_t> ReadAt(int descriptor, off_t offset, char* into, std::size_t room) {
+  for (;;) {
+    const ssize_t count = ::pread(descriptor, into, std::min(room, kLargestTransfer), offset);
+    if (count >= 0) return static_cast<std::size_t>(count);
+    if (errno != EINTR) return std::nullopt;
+  }
+}
+
+namespace {
+
+// The folder temporary files go in: $TMPDIR when it is set, or /tmp.
+std::string TemporaryFolder() {
+  const char* named = std::getenv("TMPDIR");
+  return named != nullptr && *named != '\0' ? named : "/tmp";
+}
+
+}  // namespace
+
+// A file with no name at all where the file system allows one, so that not even a crash leaves it
+// behind; otherwise one made with a unique name and unlinked at once.
+TemporaryFile::TemporaryFile() {
+  const std::string folder = TemporaryFolder();
+  descriptor_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (descriptor_ < 0) {
+    std::string pattern = folder + "/tamrela-markup-XXXXXX";
+    descriptor_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (descriptor_ >= 0) ::unlink(pattern.c_str());
+  }
+  if (descriptor_ < 0) {
+    throw std::system_error(errno, std::generic_category(), "cannot make a temporary file");
+  }
+}
+
+TemporaryFile::~TemporaryFile() {
+  ::close(descriptor_);
+}
+
+bool TemporaryFile::Append(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written =
+        ::write(descriptor_, bytes.data(), std::min(bytes.size(), kLargestTransfer));
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
 }
 
 bool DescriptorSource::ReadAgain() {

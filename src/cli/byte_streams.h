@@ -16,6 +16,12 @@
 
 namespace tamrela::cli {
 
+// A place in a regular file, from which its bytes can be read again with pread(2).
+struct FilePlace {
+  int descriptor = -1;
+  off_t offset = 0;
+};
+
 class ByteSource {
  public:
   virtual ~ByteSource() = default;
@@ -33,6 +39,9 @@ class ByteSource {
   // Whether the input looks as it did when MarkStart() noted its start: a regular file of the
   // same size, not written to since. True for input that was never marked.
   virtual bool SameAsMarked() const { return true; }
+  // Where the next byte Read() gives lies, when the input is a regular file that can be read
+  // again from there; nothing for other input.
+  virtual std::optional<FilePlace> NextPlace() const { return std::nullopt; }
 };
 
 class ByteSink {
@@ -60,6 +69,7 @@ class DescriptorSource final : public ByteSource {
   bool MarkStart() override;
   bool ReadAgain() override;
   bool SameAsMarked() const override;
+  std::optional<FilePlace> NextPlace() const override;
 
  private:
   int descriptor_;
@@ -79,6 +89,28 @@ class DescriptorSink final : public ByteSink {
  private:
   int descriptor_;
   int error_ = 0;
+};
+
+// Reads at most `room` bytes at `offset` of a file: the number read, 0 at its end, nothing when
+// reading failed (errno tells why).
+std::optional<std::size_t> ReadAt(int descriptor, off_t offset, char* into, std::size_t room);
+
+// A file of the tool's own, unlinked from the start, for bytes too many to hold in memory: its
+// room on disk is given back when it is closed, however the run ends.
+class TemporaryFile {
+ public:
+  // Opens one in $TMPDIR, or /tmp; throws std::system_error when it cannot.
+  TemporaryFile();
+  ~TemporaryFile();
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  // Appends `bytes`; false when that failed (errno tells why).
+  bool Append(std::string_view bytes);
+  int descriptor() const { return descriptor_; }
+
+ private:
+  int descriptor_ = -1;
 };
 
 // A C++ input stream. Bytes read before a failure are handed out first; the failure comes with

@@ -102,4 +102,64 @@ void GatherWriter::Spill(void* context, std::string& buffered, std::string_view 
   if (self.Full()) self.Flush();
 }
 
+namespace {
+
+// The stand-in's text, plain in every format, known by where it lies.
+constexpr std::string_view kStandIn = "x";
+
+}  // namespace
+
+// Every text goes to Take() as it is written, with the markup before it.
+WindowedMarkup::WindowedMarkup(MarkupBuffer& out, const FontStyle& style,
+                               const OutputFormat& format)
+    : out_(out), style_(style), format_(format), written_(Take, this, 0) {}
+
+void WindowedMarkup::Append(std::span<const ColoredRun> runs, bool lastWindow, bool joinsRun) {
+  runs_.clear();
+  if (started_) runs_.push_back({.text = kStandIn, .color = stretchColor_});
+  runs_.insert(runs_.end(), runs.begin(), runs.end());
+  keeping_ = !started_;
+  joining_ = started_ && joinsRun;
+  run_ = 0;
+  runEnded_ = true;
+  stretchStart_ = 0;
+  // The stand-in is told apart by where its text lies, and not counted: the first text of the
+  // window's runs moves run_ to the first of them.
+  if (!started_) run_ = static_cast<std::size_t>(-1);
+  written_.bytes().clear();
+  AppendMarkup(written_, runs_, style_, format_);
+  if (lastWindow) out_ += written_.bytes();
+  written_.bytes().clear();
+  stretchColor_ = runs_[stretchStart_].color;
+  started_ = true;
+}
+
+void WindowedMarkup::Take(void* context, std::string& buffered, std::string_view text) {
+  static_cast<WindowedMarkup*>(context)->TakeText(buffered, text);
+}
+
+// A text the writer wrote, with the markup before it. A run's text may come in pieces, between
+// entities; its last piece ends where the run does. Markup before a run's first piece starts a
+// new stretch: within one, texts follow each other with nothing between.
+void WindowedMarkup::TakeText(std::string& buffered, std::string_view text) {
+  if (text.data() == kStandIn.data()) {
+    buffered.clear();
+    keeping_ = true;
+    return;
+  }
+  if (runEnded_) {
+    ++run_;
+    if (!buffered.empty()) stretchStart_ = run_;
+    if (joining_) buffered.clear();
+    joining_ = false;
+  }
+  const std::string_view whole = runs_[run_].text;
+  runEnded_ = text.data() + text.size() == whole.data() + whole.size();
+  if (keeping_) {
+    out_ += buffered;
+    out_.AppendText(text);
+  }
+  buffered.clear();
+}
+
 }  // namespace tamrela::cli

@@ -8,12 +8,15 @@
 
 #include <cstddef>
 #include <deque>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cli/buffering.h"
 #include "cli/byte_streams.h"
+#include "markup/formats.h"
 #include "markup/markup_buffer.h"
 
 namespace tamrela::cli {
@@ -87,6 +90,41 @@ class GatherWriter {
   std::vector<iovec> gather_;
   std::size_t flushes_ = 0;
   bool failed_ = false;
+};
+
+// Writes the markup of a line that comes window by window as the engine writes the line whole.
+// Each window's runs go through the engine's writer after a stand-in for the stretch of runs the
+// window before ended in; of what it writes, only what lies between the stand-in's text and the
+// end of the window's last text is kept, the line's opening before the first window and its
+// closing after the last aside. The writer then decides as for the whole line whether the
+// window's first runs carry the stretch on or what closes it and opens the next. Not for a
+// template, whose pattern may write a stretch's text more than once.
+class WindowedMarkup {
+ public:
+  WindowedMarkup(MarkupBuffer& out, const FontStyle& style, const OutputFormat& format);
+  WindowedMarkup(const WindowedMarkup&) = delete;
+  WindowedMarkup& operator=(const WindowedMarkup&) = delete;
+
+  // Appends the markup of a window's runs. `joinsRun`: its first run is the rest of the run the
+  // window before ended with, cut in two by the windows only.
+  void Append(std::span<const ColoredRun> runs, bool lastWindow, bool joinsRun);
+
+ private:
+  static void Take(void* context, std::string& buffered, std::string_view text);
+  void TakeText(std::string& buffered, std::string_view text);
+
+  MarkupBuffer& out_;
+  const FontStyle& style_;
+  const OutputFormat& format_;
+  MarkupBuffer written_;
+  std::vector<ColoredRun> runs_;     // the stand-in, when there is one, then the window's runs
+  std::optional<Rgb> stretchColor_;  // of the stretch the window before ended in
+  bool started_ = false;             // a window has been written
+  std::size_t run_ = 0;              // the run whose text is being written
+  bool runEnded_ = true;             // all of its text has been written
+  std::size_t stretchStart_ = 0;     // the first run of the stretch being written
+  bool keeping_ = false;             // what is written is kept
+  bool joining_ = false;             // what comes before the next text is dropped
 };
 
 }  // namespace tamrela::cli

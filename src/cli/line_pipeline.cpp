@@ -3,12 +3,17 @@
 
 #include "cli/line_pipeline.h"
 
+#include <cerrno>
+#include <cstring>
 #include <new>
 #include <ostream>
 #include <stdexcept>
+#include <system_error>
+#include <vector>
 
 #include "cli/message_text.h"
 #include "cli/usage.h"
+#include "markup/across_lines.h"
 #include "markup/markup_in_text.h"
 #include "markup/size_budget.h"
 
@@ -24,15 +29,180 @@ std::string TooLongProblem(std::size_t maxLineBytes) {
   return "text is longer than --max-line-bytes " + std::to_string(maxLineBytes) + " bytes";
 }
 
-std::string MarkupRefusal(const LineRules& rules, std::string_view text) {
+std::string MarkupRefusal(const LineRules& rules, std::string_view text, std::size_t offset) {
   if (!rules.refuseMarkup) return {};
   const std::optional<MarkupInText> markup = FindUnescapableMarkup(rules.format.format, text);
   if (!markup) return {};
   return "text holds " + Quoted(markup->form) + " at byte offset " +
-         std::to_string(markup->offset) + ", which " +
+         std::to_string(offset + markup->offset) + ", which " +
          std::string(InfoOf(rules.format.format).name) +
          " reads as markup and cannot escape (--escape)";
 }
+
+namespace {
+
+// What the first reading of a long line found.
+struct LongLineTally {
+  std::size_t bytes = 0;  // of the line, its line end aside
+  std::size_t characters = 0;
+  std::optional<std::size_t> invalidAt;  // the offset of its first byte that is not UTF-8
+  std::string refusal;                   // why the format's escaping refuses it
+  std::string notHeld;                   // why it could not be copied to a temporary file
+  bool endsWithCr = false;
+  bool tooLong = false;
+};
+
+// Looks for markup the format cannot escape in a line that comes in pieces, across the seams too.
+class RefusalSearch {
+ public:
+  explicit RefusalSearch(const LineRules& rules) : rules_(rules) {}
+  // Why the piece at `offset` in the line is refused, with the bytes before it; empty if not.
+  std::string Search(std::string_view piece, std::size_t offset) {
+    if (!rules_.refuseMarkup) return {};
+    std::string seam = tail_;
+    seam.append(piece.substr(0, kSeamBytes));
+    std::string refusal = MarkupRefusal(rules_, seam, offset - tail_.size());
+    if (refusal.empty()) refusal = MarkupRefusal(rules_, piece, offset);
+    tail_.append(piece.substr(piece.size() - std::min(piece.size(), kSeamBytes)));
+    tail_.erase(0, tail_.size() - std::min(tail_.size(), kSeamBytes));
+    return refusal;
+  }
+
+ private:
+  static constexpr std::size_t kSeamBytes = 16;  // far more than any form of markup
+  const LineRules& rules_;
+  std::string tail_;  // the last bytes of the pieces before
+};
+
+// Counts the characters of the pieces until a byte is not UTF-8.
+void CountPiece(CharacterWindows& windows, std::string_view piece, bool lineEnded,
+                LongLineTally& tally) {
+  if (tally.invalidAt) return;
+  try {
+    while (!piece.empty()) {
+      piece.remove_prefix(windows.Add(piece));
+      while (const auto window = windows.Next(false)) tally.characters += window->characters;
+    }
+    if (!lineEnded) return;
+    if (tally.endsWithCr) windows.DropLast(1);
+    while (const auto window = windows.Next(true)) tally.characters += window->characters;
+  } catch (const InvalidText& e) {
+    tally.invalidAt = e.byteOffset();
+  }
+}
+
+// The first reading: the line to its end, or until it is longer than the limit, whose rest is
+// then skipped. A copy of it goes to `copy` when there is one.
+LineReader::PieceEnd ReadLongLine(LineReader& reader, const LineRules& rules,
+                                  CharacterWindows& windows, TemporaryFile* copy,
+                                  LongLineTally& tally) {
+  RefusalSearch refusals(rules);
+  char last = 0;
+  for (;;) {
+    std::string_view piece;
+    const LineReader::PieceEnd end = reader.NextPiece(piece);
+    if (end == LineReader::PieceEnd::ReadFailed) return end;
+    if (copy != nullptr && tally.notHeld.empty() && !copy->Append(piece)) {
+      tally.notHeld = std::strerror(errno);
+    }
+    if (tally.refusal.empty()) tally.refusal = refusals.Search(piece, tally.bytes);
+    tally.bytes += piece.size();
+    if (!piece.empty()) last = piece.back();
+    const bool ended = end != LineReader::PieceEnd::More;
+    // A CR before the LF is the line end's; the last line's, with no LF, is the line's own.
+    tally.endsWithCr = end == LineReader::PieceEnd::LineEnd && last == '\r';
+    tally.bytes -= tally.endsWithCr ? 1 : 0;
+    CountPiece(windows, piece, ended, tally);
+    tally.tooLong = tally.bytes > rules.maxLineBytes + (ended ? 0 : 1);
+    if (ended) return end;
+    if (tally.tooLong) {
+      reader.SkipRestOfLine();
+      return end;
+    }
+  }
+}
+
+// The random draws of a line's colours, noted as they are made and then made again, so that a
+// second layout of the same line comes out as the first.
+class NotedDraws final : public RandomSource {
+ public:
+  explicit NotedDraws(RandomSource& source) : source_(source) {}
+  int UniformBelow(int bound) override {
+    if (replaying_) return draws_.at(next_++);
+    draws_.push_back(source_.UniformBelow(bound));
+    return draws_.back();
+  }
+  void Replay() { replaying_ = true; }
+
+ private:
+  RandomSource& source_;
+  std::vector<int> draws_;
+  std::size_t next_ = 0;
+  bool replaying_ = false;
+};
+
+// The second reading's windows, coloured at their characters' places in the line. The font
+// format writes a tag for every run, so it must know whether a window's first run goes on from
+// the window before's last or is a run of its own in the same colour: a second layout of the
+// line, over a stand-in text of one byte a character, tells by holding both characters.
+class WindowColoring {
+ public:
+  WindowColoring(LineStep& step, std::size_t characters)
+      : draws_(step.rules().random),
+        markup_(step.writer().markup(), step.rules().settings.style(), step.rules().format) {
+    try {
+      colored_.emplace(characters, step.rules().settings, draws_);
+    } catch (const TextTooShort& e) {
+      tooShortFor_ = e.minimum();
+      return;
+    }
+    if (step.rules().format.format != Format::Font) return;
+    draws_.Replay();
+    layout_.emplace(characters, step.rules().settings, draws_);
+  }
+
+  std::optional<int> tooShortFor() const { return tooShortFor_; }
+  bool AllPlaced() const { return !colored_ || colored_->AllPlaced(); }
+
+  // Throws InputChangedError when the window is not what the first reading found.
+  void Take(const CharacterWindows::Window& window, bool last) {
+    const ColoredRun bare{.text = window.text, .color = std::nullopt};
+    std::span<const ColoredRun> runs(&bare, 1);
+    try {
+      if (colored_) runs = colored_->Next(window.text);
+    } catch (const std::length_error&) {
+      throw InputChangedError();
+    } catch (const InvalidText&) {
+      throw InputChangedError();
+    }
+    markup_.Append(runs, last, joins_);
+    placed_ += window.characters;
+    if (layout_ && !last) joins_ = RunGoesOn();
+  }
+
+ private:
+  // Whether the character after the windows so far is in the run of the one before it.
+  bool RunGoesOn() {
+    const std::size_t count = placed_ + 1 - laidOut_;
+    if (standIn_.size() < count) standIn_.resize(count, 'a');
+    const std::span<const ColoredRun> runs =
+        layout_->Next(std::string_view(standIn_).substr(0, count));
+    laidOut_ += count;
+    return runs.back().text.size() >= 2;
+  }
+
+  NotedDraws draws_;
+  WindowedMarkup markup_;
+  std::optional<AcrossLinesColorer> colored_;
+  std::optional<AcrossLinesColorer> layout_;
+  std::optional<int> tooShortFor_;
+  std::string standIn_;
+  std::size_t placed_ = 0;   // characters of the windows written
+  std::size_t laidOut_ = 0;  // characters of the stand-in laid out
+  bool joins_ = false;
+};
+
+}  // namespace
 
 void LineStep::AppendMarkupOf(std::string_view text) {
   if (rules_.maxBytes) {
@@ -43,9 +213,8 @@ void LineStep::AppendMarkupOf(std::string_view text) {
   }
 }
 
-// "text has 3 characters, mode 4 needs at least 9".
-std::string LineStep::TooShortProblem(std::string_view text, int minimum) const {
-  return "text has " + CountOf(CountCharacters(text), "character") + ", mode " +
+std::string LineStep::TooShortProblem(std::size_t characters, int minimum) const {
+  return "text has " + CountOf(characters, "character") + ", mode " +
          std::string(ModeName(rules_.settings.mode())) + " needs at least " +
          std::to_string(minimum);
 }
@@ -89,7 +258,7 @@ LineStep::Outcome LineStep::Color(std::string_view text, std::size_t lineNumber,
     writer_.TakeBack(mark);
     return Outcome::InputChanged;
   } catch (const TextTooShort& e) {
-    problem = TooShortProblem(text, e.minimum());
+    problem = TooShortProblem(CountCharacters(text), e.minimum());
     uncolored = true;
   } catch (...) {
     problem = WhyRefused();
@@ -113,6 +282,153 @@ void LineStep::Skip(std::size_t lineNumber, std::string_view problem) {
   writer_.EndLine();
 }
 
+namespace {
+
+// Why a long line is not coloured, told as a line held whole would be; empty when it is.
+std::string LongLineProblem(const LongLineTally& tally, const LineRules& rules) {
+  if (tally.tooLong) return TooLongProblem(rules.maxLineBytes);
+  if (!tally.notHeld.empty()) {
+    return "text is too long to hold in memory, and a temporary file for it failed: " +
+           tally.notHeld;
+  }
+  if (!tally.refusal.empty()) return tally.refusal;
+  if (tally.invalidAt) {
+    return "text is not valid UTF-8 at byte offset " + std::to_string(*tally.invalidAt);
+  }
+  return {};
+}
+
+// Where the second reading reads the line from.
+struct LineCopy {
+  int descriptor;
+  off_t start;
+};
+
+// The second reading: the line again, a window at a time, through `coloring`. Nothing when it
+// went as the first; otherwise how the input changed, or an empty text when reading failed.
+std::optional<std::string> ColorAgain(const LineCopy& from, const LongLineTally& tally,
+                                      std::size_t windowBytes, bool keepSpacesWhole,
+                                      WindowColoring& coloring, GatherWriter& writer) {
+  CharacterWindows windows(windowBytes, keepSpacesWhole);
+  try {
+    for (std::size_t done = 0; done < tally.bytes;) {
+      const std::span<char> room = windows.Room();
+      const std::optional<std::size_t> count =
+          ReadAt(from.descriptor, from.start + static_cast<off_t>(done), room.data(),
+                 std::min(room.size(), tally.bytes - done));
+      if (!count) return std::string();
+      if (*count == 0) return "it holds fewer characters than at first";
+      windows.Added(*count);
+      done += *count;
+      while (const auto window = windows.Next(false)) coloring.Take(*window, false);
+      if (writer.failed()) return std::nullopt;
+    }
+    while (const auto window = windows.Next(true)) coloring.Take(*window, true);
+  } catch (const InputChangedError&) {
+    return "it holds other characters than at first";
+  } catch (const InvalidText&) {
+    return "it holds other characters than at first";
+  }
+  if (!coloring.AllPlaced()) return "it holds fewer characters than at first";
+  return std::nullopt;
+}
+
+}  // namespace
+
+namespace {
+
+// Where the second reading finds the line: the regular file it is in, from where it starts, or
+// the temporary copy the first reading makes of it.
+struct SecondSource {
+  std::optional<FilePlace> place;
+  std::optional<TemporaryFile> copy;
+
+  SecondSource(ByteSource& in, std::size_t readAhead, LongLineTally& tally)
+      : place(in.NextPlace()) {
+    if (place) {
+      place->offset -= static_cast<off_t>(readAhead);
+      in.MarkStart();
+      return;
+    }
+    try {
+      copy.emplace();
+    } catch (const std::system_error& e) {
+      tally.notHeld = std::strerror(e.code().value());
+    }
+  }
+  LineCopy from() const {
+    return place ? LineCopy{place->descriptor, place->offset} : LineCopy{copy->descriptor(), 0};
+  }
+};
+
+// Tells how the second reading ended, and ends the line.
+LongLineEnd EndLongLine(LineStep& step, std::size_t lineNumber, const LongLineTally& tally,
+                        const WindowColoring& coloring, const std::optional<std::string>& change) {
+  GatherWriter& writer = step.writer();
+  if (change) {
+    if (change->empty()) return LongLineEnd::ReadFailed;
+    Report(step.err(), lineNumber,
+           "standard input changed between the two readings of the line: " + *change);
+    writer.EndLine();
+    return LongLineEnd::InputChanged;
+  }
+  if (tally.endsWithCr && step.rules().keepCrLf) writer.markup() += '\r';
+  writer.EndLine();
+  if (writer.failed()) return LongLineEnd::WriteFailed;
+  if (!coloring.tooShortFor()) return LongLineEnd::Written;
+  Report(step.err(), lineNumber, step.TooShortProblem(tally.characters, *coloring.tooShortFor()));
+  return LongLineEnd::Refused;
+}
+
+}  // namespace
+
+LongLineEnd ColorLongLine(LineReader& reader, LineStep& step) {
+  reader.TakeLongLine();
+  // Reading on moves the reader's bytes, which what is gathered may still point into.
+  if (!step.writer().Flush()) return LongLineEnd::WriteFailed;
+  ByteSource& in = *reader.source();
+  LongLineTally tally;
+  SecondSource second(in, reader.pendingBytes(), tally);
+  const bool spectrum = step.rules().settings.mode() == Mode::Spectrum;
+  CharacterWindows windows(reader.windowBytes(), spectrum);
+  TemporaryFile* copy = second.copy ? &*second.copy : nullptr;
+  if (ReadLongLine(reader, step.rules(), windows, copy, tally) ==
+      LineReader::PieceEnd::ReadFailed) {
+    return LongLineEnd::ReadFailed;
+  }
+  if (const std::string problem = LongLineProblem(tally, step.rules()); !problem.empty()) {
+    step.Skip(reader.lineNumber(), problem);
+    return LongLineEnd::Refused;
+  }
+  WindowColoring coloring(step, tally.characters);
+  std::optional<std::string> change =
+      ColorAgain(second.from(), tally, reader.windowBytes(), spectrum, coloring, step.writer());
+  if (!change && second.place && !in.SameAsMarked()) change = "it was written to while it was read";
+  return EndLongLine(step, reader.lineNumber(), tally, coloring, change);
+}
+
+namespace {
+
+// How a long line ended the pass, if it did; notes a refused one.
+std::optional<PassEnd> PassEndOf(LongLineEnd end, bool& refused) {
+  switch (end) {
+    case LongLineEnd::Written:
+      return std::nullopt;
+    case LongLineEnd::Refused:
+      refused = true;
+      return std::nullopt;
+    case LongLineEnd::ReadFailed:
+      return PassEnd::ReadFailed;
+    case LongLineEnd::WriteFailed:
+      return PassEnd::WriteFailed;
+    case LongLineEnd::InputChanged:
+      break;
+  }
+  return PassEnd::InputChanged;
+}
+
+}  // namespace
+
 PassEnd ColorEachLine(LineReader& reader, LineStep& step) {
   GatherWriter& writer = step.writer();
   reader.LendTo(writer);
@@ -135,6 +451,12 @@ PassEnd ColorEachLine(LineReader& reader, LineStep& step) {
         refused = true;
         break;
       case LineReader::Event::NeedInput:
+        if (reader.longLine()) {
+          if (const std::optional<PassEnd> end = PassEndOf(ColorLongLine(reader, step), refused)) {
+            return *end;
+          }
+          break;
+        }
         // Writing out first gives a line typed at a terminal its markup at once, and lets the
         // reader move its buffer without the writer copying what it still had to write.
         if (!writer.Flush()) return PassEnd::WriteFailed;

@@ -76,8 +76,9 @@ struct LineRules {
 void Report(std::ostream& err, std::size_t lineNumber, std::string_view problem);
 
 // Why `text` is refused before it is coloured (held to the format's escaping); empty when it is
-// not. A line refused here takes no characters' places across lines.
-std::string MarkupRefusal(const LineRules& rules, std::string_view text);
+// not. A line refused here takes no characters' places across lines. `offset` is where the text
+// stands in its line, for a piece of a long one.
+std::string MarkupRefusal(const LineRules& rules, std::string_view text, std::size_t offset = 0);
 
 // Turns lines into lines of markup in `writer`, telling on `err` why a line was refused.
 class LineStep {
@@ -95,11 +96,13 @@ class LineStep {
 
   GatherWriter& writer() { return writer_; }
   const LineRules& rules() const { return rules_; }
+  std::ostream& err() { return err_; }
+  // "text has 3 characters, mode 4 needs at least 9".
+  std::string TooShortProblem(std::size_t characters, int minimum) const;
 
  private:
   void AppendMarkupOf(std::string_view text);
   void AppendUncolored(std::string_view text);
-  std::string TooShortProblem(std::string_view text, int minimum) const;
   std::string WhyRefused() const;
 
   const LineRules& rules_;
@@ -113,7 +116,16 @@ std::string TooLongProblem(std::size_t maxLineBytes);
 
 // Colours every line of `reader` through `step`, lending the reader's buffer to the writer and
 // writing out what is gathered before each read and at the end. Ends at once when the input
-// changed under a source laid out for it or a read or write failed.
+// changed under a source laid out for it or a read or write failed. A line the reader hands out
+// in pieces goes through ColorLongLine().
 PassEnd ColorEachLine(LineReader& reader, LineStep& step);
+
+enum class LongLineEnd { Written, Refused, ReadFailed, WriteFailed, InputChanged };
+// The long line the reader is at (LineReader::longLine()), coloured in bounded memory. It is read
+// twice: first to its end, to be checked and its characters counted, a line from input that cannot
+// be read again, such as a pipe, copied to a temporary file on the way; then a window at a time,
+// again from the file, its characters coloured at their places in the line and written as the line
+// whole would be. A regular file changed in between ends the pass.
+LongLineEnd ColorLongLine(LineReader& reader, LineStep& step);
 
 }  // namespace tamrela::cli

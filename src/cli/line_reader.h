@@ -8,11 +8,15 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/buffering.h"
 #include "cli/byte_streams.h"
 #include "cli/gather_writer.h"
+#include "markup/characters.h"
 
 namespace tamrela::cli {
 
@@ -48,7 +52,7 @@ class LineReader {
     Line,         // line() holds the next line, without its line end
     TooLong,      // the next line is longer than the limit; it is skipped
     OutOfMemory,  // the next line does not fit in the memory left; it is skipped
-    NeedInput,    // Fill() must be called before Next() can go on
+    NeedInput,    // Fill() must be called before Next() can go on, unless longLine()
     End,          // the input has ended
   };
 
@@ -65,6 +69,33 @@ class LineReader {
   // Reads more input, moving and growing the buffer as needed: the lines handed out before are
   // no longer valid. Returns false when reading failed; the line being read is then lost.
   bool Fill();
+
+  // Hands lines longer than `windowBytes` out piece by piece rather than holding them whole;
+  // 0 holds every line whole.
+  void HandOnLinesLongerThan(std::size_t windowBytes) { windowBytes_ = windowBytes; }
+  std::size_t windowBytes() const { return windowBytes_; }
+  // Whether the line being read is longer than the window, when Next() needs input: then
+  // TakeLongLine() and NextPiece() may take it piece by piece, or Fill() hold it whole.
+  bool longLine() const { return longLine_; }
+  // Counts the long line as the next one, to be read through NextPiece().
+  void TakeLongLine() {
+    longLine_ = false;
+    ++lineNumber_;
+  }
+  enum class PieceEnd {
+    More,        // the line goes on after the piece
+    LineEnd,     // the piece ends at the line's LF, which it leaves out
+    InputEnd,    // the piece ends where the input does
+    ReadFailed,  // reading failed; the line is lost
+  };
+  // The next piece of the long line, lasting until the next call: the bytes read
+  // of it, or those of the next block read into the buffer, which does not grow for it.
+  PieceEnd NextPiece(std::string_view& piece);
+  // Drops the rest of the line NextPiece() last said goes on.
+  void SkipRestOfLine() { skipping_ = true; }
+  // The bytes read and not yet handed out.
+  std::size_t pendingBytes() const { return end_ - begin_; }
+  ByteSource* source() const { return source_; }
 
   // Lends the buffer to `writer`, so that it may write long stretches of the lines from where
   // they are; the loan ends before the buffer moves, and the writer copies what it has not yet
@@ -96,6 +127,8 @@ class LineReader {
   ByteSource* source_;  // null for bytes held whole
   std::size_t maxLineBytes_;
   std::size_t blockBytes_;
+  std::size_t windowBytes_ = 0;
+  bool longLine_ = false;
   std::unique_ptr<char, Free> buffer_;
   std::size_t capacity_ = 0;
   std::size_t begin_ = 0;     // the start of the line being read
@@ -111,6 +144,46 @@ class LineReader {
   GatherWriter* writer_ = nullptr;
   // Declared after the buffer, so that it ends before the buffer is freed.
   std::optional<GatherWriter::Loan> loan_;
+};
+
+// Cuts a line that is not held whole into windows of whole characters (grapheme clusters): its
+// bytes are added as they come and held until they fill the buffer, whose bytes up to the start
+// of its last character, which the bytes after it may still join, make the next window.
+class CharacterWindows {
+ public:
+  // `keepSpacesWhole`: no window ends next to a lone space, so that a space that is a run of its
+  // own in the line is one in its window, and a space in a longer run never stands alone.
+  CharacterWindows(std::size_t windowBytes, bool keepSpacesWhole);
+
+  struct Window {
+    std::string_view text;   // lasts until the next call
+    std::size_t characters;  // in the text
+    std::size_t offset;      // of the text in the line
+  };
+  // Takes what fits of `bytes`; returns how many it took.
+  std::size_t Add(std::string_view bytes);
+  // Where the next bytes can be read to directly, to be taken with Added().
+  std::span<char> Room();
+  void Added(std::size_t count) { held_ += count; }
+  // Leaves out the last `count` bytes added, such as a CR before the line's LF.
+  void DropLast(std::size_t count) { held_ -= count; }
+  // The next window, once the bytes fill the buffer or, when `lineEnded`, whatever is held.
+  // Throws InvalidText, its offset in the line.
+  std::optional<Window> Next(bool lineEnded);
+
+ private:
+  void DropTaken();
+  std::size_t Cut();
+
+  std::vector<char> buffer_;
+  bool keepSpacesWhole_;
+  std::size_t held_ = 0;
+  std::size_t taken_ = 0;   // the bytes of the window handed out last
+  std::size_t offset_ = 0;  // in the line, of the first byte held
+  std::size_t cutCharacters_ = 0;
+  TextCharacters characters_;
+  std::vector<std::size_t> positions_;
+  std::vector<std::size_t> offsets_;
 };
 
 }  // namespace tamrela::cli

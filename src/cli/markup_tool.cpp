@@ -35,8 +35,14 @@ PassEnd TransformArgument(LineStep& step, const std::string& text) {
   return outcome == LineStep::Outcome::Written ? PassEnd::AllDone : PassEnd::SomeRefused;
 }
 
-PassEnd TransformLines(LineStep& step, ByteSource& in, std::size_t blockBytes) {
-  LineReader reader(in, step.rules().maxLineBytes, blockBytes);
+// A line longer than the window is coloured a window at a time, but for a line whose markup must
+// be measured whole against --max-bytes, or written through a template, which may repeat a
+// stretch's text: such a line is held whole.
+PassEnd TransformLines(LineStep& step, ByteSource& in, const Buffering& buffering) {
+  LineReader reader(in, step.rules().maxLineBytes, buffering.blockBytes);
+  if (!step.rules().maxBytes && !step.rules().format.runTemplate) {
+    reader.HandOnLinesLongerThan(buffering.windowBytes);
+  }
   return ColorEachLine(reader, step);
 }
 
@@ -95,7 +101,7 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
     LineStep step(rules, runs, writer, err);
     try {
       outcome = options.text ? TransformArgument(step, *options.text)
-                             : TransformLines(step, in, buffering.blockBytes);
+                             : TransformLines(step, in, buffering);
     } catch (const std::bad_alloc&) {
       Report(err, 0, "not enough memory to read standard input");
       return kExitLineFailed;

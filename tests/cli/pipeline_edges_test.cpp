@@ -40,6 +40,7 @@ using testing::InputFile;
 using testing::kBufferings;
 using testing::RecordingSink;
 using testing::RunChopped;
+using testing::RunFromFile;
 using testing::RunParsed;
 using testing::RunProgram;
 using testing::RunResult;
@@ -385,8 +386,11 @@ TEST(CliPipelineEdgesTest, InputChangedBetweenTheTwoReadingsIsToldOnce) {
   }
 }
 
-// The peak memory of the program run on `input` through a pipe, in KiB.
-long PeakKibibytesOnAPipe(const std::vector<std::string>& args, const std::string& input) {
+// The peak memory of the program run through a pipe on the input that `chunks` writes, a chunk
+// at a time, in KiB. The child's peak counts what it shared with this process before it became
+// the program: input made as it is written keeps that small.
+long PeakKibibytesOnAPipe(const std::vector<std::string>& args,
+                          const std::function<void(int)>& chunks) {
   int fds[2];
   if (::pipe(fds) != 0) return -1;
   const pid_t child = ::fork();
@@ -400,16 +404,24 @@ long PeakKibibytesOnAPipe(const std::vector<std::string>& args, const std::strin
     testing::ExecProgram(args);
   }
   ::close(fds[0]);
-  for (std::size_t at = 0; at < input.size();) {
-    const ssize_t written = ::write(fds[1], input.data() + at, input.size() - at);
-    if (written <= 0) break;
-    at += static_cast<std::size_t>(written);
-  }
+  chunks(fds[1]);
   ::close(fds[1]);
   int status = 0;
   struct rusage usage {};
   ::wait4(child, &status, 0, &usage);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+}
+
+void WriteAll(int descriptor, const std::string& bytes) {
+  for (std::size_t at = 0; at < bytes.size();) {
+    const ssize_t written = ::write(descriptor, bytes.data() + at, bytes.size() - at);
+    if (written <= 0) return;
+    at += static_cast<std::size_t>(written);
+  }
+}
+
+long PeakKibibytesOnAPipe(const std::vector<std::string>& args, const std::string& input) {
+  return PeakKibibytesOnAPipe(args, [&](int descriptor) { WriteAll(descriptor, input); });
 }
 
 // A pipe is held whole for --across-lines, never copied while it grows: the peak stays near the
@@ -425,6 +437,231 @@ TEST(CliPipelineEdgesTest, PipeHeldAcrossLinesTakesItsSizeOnce) {
   ASSERT_GT(peak, 0) << "the program failed";
   const long inputKib = static_cast<long>(input.size() / 1024);
   EXPECT_LT(peak, inputKib + 16 * 1024) << "peak " << peak << " KiB for " << inputKib << " KiB";
+}
+
+// Text of every kind of character: ASCII, Cyrillic, emoji with a skin tone, a family joined by
+// ZWJ, flags, stacked accents, lone and double spaces, markup and control characters.
+std::string MixedText(std::uint32_t seed, std::size_t size) {
+  static const std::vector<std::string> kPieces = {"Gradient",
+                                                   " ",
+                                                   "  ",
+                                                   "Съешь ещё ",
+                                                   "\U0001F44D\U0001F3FD",
+                                                   "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+                                                   "\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA",
+                                                   "e\u0301\u0302",
+                                                   "<&>",
+                                                   "\t",
+                                                   "\x1B[2J",
+                                                   "\xC2\x85",
+                                                   "abcdefghijklmnopqrstuvwxyz0123456789"};
+  std::mt19937 draws(seed);
+  std::string text;
+  while (text.size() < size) text += kPieces[draws() % kPieces.size()];
+  return text;
+}
+
+// The run with lines longer than the window coloured a window at a time, held to the same run
+// with every line held whole: the same output, messages and status, from a file and from reads
+// of a few bytes that cannot be read again.
+void ExpectSameAsHeldWhole(const std::vector<std::string>& args, const std::string& input,
+                           std::size_t windowBytes, std::size_t blockBytes = 1 << 20) {
+  const Buffering whole = {.blockBytes = blockBytes, .windowBytes = 0};
+  const Buffering windowed = {.blockBytes = blockBytes, .windowBytes = windowBytes};
+  const RunResult expected = RunFromFile(args, input, whole);
+  for (const std::size_t largestRead : {std::size_t{0}, std::size_t{7}, std::size_t{5000}}) {
+    SCOPED_TRACE("window " + std::to_string(windowBytes) +
+                 (largestRead == 0 ? ", a file" : ", reads of " + std::to_string(largestRead)));
+    const RunResult got = largestRead == 0 ? RunFromFile(args, input, windowed)
+                                           : RunChopped(args, input, windowed, largestRead);
+    EXPECT_EQ(got.status, expected.status);
+    EXPECT_EQ(got.err, expected.err);
+    testing::ExpectSameBytes(got.out, expected.out);
+  }
+}
+
+// Every mode and format, styles that wrap the line and follow each colour, palettes that merge
+// colours and equal colours side by side, over lines far longer than small windows.
+TEST(CliLongLineTest, WindowsWriteWhatTheLineHeldWholeWrites) {
+  const std::vector<std::vector<std::string>> settings = {
+      {"--mode", "2", "--format", "html"},
+      {"--mode", "spectrum"},
+      {"--mode", "spectrum", "--scheme", "0", "--format", "ansi", "--colors", "16"},
+      {"--mode", "3", "--stops", "red,red,red"},
+      {"--mode", "3", "--stops", "red,red,red", "--format", "bbcode"},
+      {"--mode", "4", "--limits", "1,2,1", "--format", "bbcode", "--italic"},
+      {"--format", "legacy", "--italic", "--bold", "--limits", "3"},
+      {"--format", "minimessage", "--limits", "2"},
+      {"--escape", "--mode", "spectrum", "--scheme", "1"},
+      {"--format", "ansi", "--colors", "256", "--bold"},
+      {"--stops", "red,gold 30%,blue", "--blend", "oklab", "--format", "html", "--face", "A&B"},
+  };
+  const std::string input =
+      "Hi\n" + MixedText(1, 20'000) + "\r\n" + MixedText(2, 9'000) + "\n\n" + MixedText(3, 5'000);
+  for (const auto& each : settings) {
+    std::vector<std::string> args = {"--seed", "3"};
+    args.insert(args.end(), each.begin(), each.end());
+    SCOPED_TRACE(::testing::PrintToString(args));
+    for (const std::size_t window : {16, 61, 4096}) ExpectSameAsHeldWhole(args, input, window);
+  }
+}
+
+// A character straddling the window's edge at every byte of it, and lines of the window's size
+// and about it, in reads as large as the window.
+TEST(CliLongLineTest, CharactersAtTheWindowsEdge) {
+  constexpr std::size_t kWindow = 64;
+  for (const std::string cluster : {"e\u0301\u0302", "\U0001F468\u200D\U0001F469\u200D\U0001F467",
+                                    "\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA", " ", "\r"}) {
+    for (std::size_t before = kWindow - 20; before <= kWindow + 2; ++before) {
+      const std::string line = std::string(before, 'a') + cluster + std::string(150, 'b');
+      SCOPED_TRACE(::testing::PrintToString(cluster) + " after " + std::to_string(before));
+      ExpectSameAsHeldWhole({"--seed", "1", "--mode", "spectrum", "--limits", "1"}, line + "\n",
+                            kWindow, kWindow);
+      ExpectSameAsHeldWhole({"--seed", "1", "--format", "bbcode"}, line, kWindow, kWindow);
+    }
+  }
+  for (const std::size_t size : {kWindow - 1, kWindow, kWindow + 1, kWindow + 2, 2 * kWindow}) {
+    for (const std::string ending : {"", "\n", "\r\n"}) {
+      SCOPED_TRACE(std::to_string(size) + " bytes, ending " + ::testing::PrintToString(ending));
+      ExpectSameAsHeldWhole({"--seed", "2", "--limits", "1"}, std::string(size, 'z') + ending,
+                            kWindow, kWindow);
+    }
+  }
+}
+
+// What a line is checked for before any of its markup is written holds for a line coloured a
+// window at a time: the same messages, at the same offsets in the line.
+TEST(CliLongLineTest, LongLinesAreCheckedWhole) {
+  std::string invalid = MixedText(4, 6'000);
+  invalid.insert(5'000, "\xE2\x82");  // a character cut short
+  const std::string spaces = "a" + std::string(60, ' ');
+  std::string accents;  // three characters of hundreds of bytes each
+  for (int k = 0; k < 3; ++k) {
+    accents += "e";
+    for (int a = 0; a < 200; ++a) accents += "\u0301";
+  }
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input;
+  };
+  const std::vector<Case> cases = {
+      {"not UTF-8 past the first windows", {}, invalid + "\nok\n"},
+      {"not UTF-8 at its very end", {}, std::string(500, 'x') + "\xF0\x9F\x91"},
+      {"a BBCode tag across a seam",
+       {"--escape", "--format", "bbcode"},
+       std::string(61, 'x') + "[b]" + std::string(300, 'y') + "\n"},
+      {"a colour code across a seam",
+       {"--escape", "--format", "legacy"},
+       std::string(62, 'x') + "\u00A7a" + std::string(300, 'y') + "\nok"},
+      {"markup and a bad byte: the markup is told",
+       {"--escape", "--format", "bbcode"},
+       std::string(100, 'x') + "\xFF" + std::string(300, 'y') + "[i]z\n"},
+      {"too long, and at the limit with CR LF",
+       {"--max-line-bytes", "3000"},
+       std::string(5'000, 'x') + "\n" + std::string(3'000, 'y') + "\r\n" + std::string(3'001, 'z') +
+           "\r\nok\n"},
+      {"too short for its mode", {"--mode", "4"}, accents + "\n" + accents},
+      {"spaces that fill window after window", {"--mode", "spectrum"}, spaces + spaces},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"--seed", "5"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ExpectSameAsHeldWhole(args, c.input, 64, 64);
+  }
+}
+
+// A regular file whose bytes from offset 10 become `change` once it has been read to its end,
+// at a time of change the file system tells apart from the one before.
+class ChangedOnceRead final : public ByteSource {
+ public:
+  ChangedOnceRead(const InputFile& file, std::string change)
+      : file_(file), source_(file.descriptor()), change_(std::move(change)) {}
+  std::optional<std::size_t> Read(char* into, std::size_t room) override {
+    const std::optional<std::size_t> count = source_.Read(into, room);
+    if (count && *count == 0 && !changed_) Change();
+    return count;
+  }
+  std::string FailureReason() const override { return source_.FailureReason(); }
+  bool MarkStart() override { return source_.MarkStart(); }
+  bool SameAsMarked() const override { return source_.SameAsMarked(); }
+  std::optional<FilePlace> NextPlace() const override { return source_.NextPlace(); }
+
+ private:
+  void Change() {
+    changed_ = true;
+    struct stat before {};
+    ::fstat(file_.descriptor(), &before);
+    struct stat now {};
+    do {
+      if (::pwrite(file_.descriptor(), change_.data(), change_.size(), 10) < 0) return;
+      ::fstat(file_.descriptor(), &now);
+    } while (now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+             now.st_mtim.tv_nsec == before.st_mtim.tv_nsec);
+  }
+
+  const InputFile& file_;
+  DescriptorSource source_;
+  std::string change_;
+  bool changed_ = false;
+};
+
+// A long line is read twice: a file that changes in between ends the run with one message.
+TEST(CliLongLineTest, FileChangedBetweenTheReadingsEndsTheRun) {
+  const std::string told =
+      "tamrela-markup: line 2: standard input changed between the two readings of the line: ";
+  const std::vector<std::pair<std::string, std::string>> changes = {
+      {"yy", "it was written to while it was read"},
+      {"\u00E9", "it holds fewer characters than at first"},
+  };
+  for (const auto& [change, why] : changes) {
+    SCOPED_TRACE(why);
+    const InputFile file("Hi\n" + std::string(500, 'x'));
+    ::lseek(file.descriptor(), 0, SEEK_SET);
+    ChangedOnceRead in(file, change);
+    const RunResult result =
+        testing::RunRecorded({"--seed", "1"}, in, {.blockBytes = 64, .windowBytes = 64});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, told + why + "\n");
+  }
+}
+
+// Through the program: lines past the real window from a file and a pipe, the engine's markup of
+// each; a pipe's long line with no room for its temporary file is refused and told.
+TEST(CliLongLineTest, ProgramColoursLinesPastTheWindow) {
+  const std::vector<std::string> lines = {MixedText(7, (3 << 20) + 5), "short",
+                                          MixedText(8, (1 << 20) + 1)};
+  const std::string input = lines[0] + "\n" + lines[1] + "\r\n" + lines[2];
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--seed", "6", "--mode", "spectrum"}, {"--seed", "6", "--format", "ansi"}}) {
+    const std::string expected = EngineOutput(args, lines, false);
+    for (const bool pipe : {false, true}) {
+      SCOPED_TRACE(::testing::PrintToString(args) + (pipe ? ", a pipe" : ", a file"));
+      ExpectSameOutput(RunProgram(args, input, {.pipe = pipe}), expected);
+    }
+  }
+  const RunResult result = RunProgram({"--seed", "1"}, "ok\n" + std::string(3 << 20, 'x'),
+                                      {.environment = "TMPDIR=/nonexistent", .pipe = true});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "tamrela-markup: line 2: text is too long to hold in memory, and a temporary file for "
+            "it failed: No such file or directory\n");
+  EXPECT_EQ(tamrela::testing::Lines(result.out).size(), 2u);
+}
+
+// A line far longer than the window takes a window's worth of memory, not its own size, through
+// a pipe too.
+TEST(CliLongLineTest, LongLineTakesAWindowsMemory) {
+  if (tamrela::testing::kAddressSanitizer) GTEST_SKIP() << "the sanitizer's own memory hides it";
+  constexpr int kMebibytes = 96;
+  const long peak = PeakKibibytesOnAPipe({"--mode", "2", "--format", "html"}, [](int pipe) {
+    const std::string chunk = MixedText(9, 1 << 20);
+    for (int k = 0; k < kMebibytes; ++k) WriteAll(pipe, chunk);
+    WriteAll(pipe, "\nok\n");
+  });
+  ASSERT_GT(peak, 0) << "the program failed";
+  EXPECT_LT(peak, 32 * 1024) << "peak " << peak << " KiB for a line of " << kMebibytes << " MiB";
 }
 
 // A stretch the writer hands on is written from the lent bytes while the loan lasts, and from a
