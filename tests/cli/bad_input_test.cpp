@@ -156,23 +156,62 @@ TEST(MarkupToolBadInputTest, MalformedTextArgument) {
   EXPECT_EQ(result.err, "tamrela-markup: text is not valid UTF-8 at byte offset 3\n");
 }
 
+// Keeps the first bytes written and counts the lines, so that a long output needs no memory.
+class LineCountingOutput : public std::streambuf {
+ public:
+  std::string start;
+  std::size_t lines = 0;
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (c != traits_type::eof()) Take(static_cast<char>(c));
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char_type* bytes, std::streamsize count) override {
+    for (std::streamsize k = 0; k < count; ++k) Take(bytes[k]);
+    return count;
+  }
+
+ private:
+  void Take(char c) {
+    if (start.size() < 4096) start += c;
+    lines += c == '\n' ? 1 : 0;
+  }
+};
+
+// A line that must be held whole, as --max-bytes holds it to measure its markup, is refused when
+// it does not fit in the memory left, and the lines after it are still coloured; the same line
+// coloured a window at a time needs no more than a window's memory.
 TEST(MarkupToolBadInputTest, LineTooLongForTheMemoryIsRefused) {
   if (kAddressSanitizer) GTEST_SKIP() << "needs a limit on the address space";
   constexpr std::size_t kLong = std::size_t{64} << 20;
-  std::istringstream in("ABCDEFGHIJ\n" + std::string(kLong, 'x') + "\nABCDEFGHIJ\n");
-  std::ostringstream out;
-  // No room to hold the long line whole, which its markup needs.
+  const std::string input = "ABCDEFGHIJ\n" + std::string(kLong, 'x') + "\nABCDEFGHIJ\n";
+  {
+    std::istringstream in(input);
+    std::ostringstream out;
+    const AddressSpaceLimit limit(AddressSpaceInUse() + kLong / 2);
+    const RunResult result =
+        RunCommand({"--mode", "2", "--seed", "1", "--max-bytes", "1000000000"}, in, out);
+    limit.Lift();
+
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tamrela-markup: line 2: text is too long to hold in the memory left\n");
+    const std::vector<std::string> lines = Lines(out.str());
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(TextOf(lines[0]), "ABCDEFGHIJ");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(TextOf(lines[2]), "ABCDEFGHIJ");
+  }
+  std::istringstream in(input);
+  LineCountingOutput counted;
+  std::ostream out(&counted);
   const AddressSpaceLimit limit(AddressSpaceInUse() + kLong / 2);
   const RunResult result = RunCommand({"--mode", "2", "--seed", "1"}, in, out);
   limit.Lift();
-
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "tamrela-markup: line 2: text is too long to hold in the memory left\n");
-  const std::vector<std::string> lines = Lines(out.str());
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(TextOf(lines[0]), "ABCDEFGHIJ");
-  EXPECT_EQ(lines[1], "");
-  EXPECT_EQ(TextOf(lines[2]), "ABCDEFGHIJ");
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(counted.lines, 3u);
+  EXPECT_EQ(TextOf(Lines(counted.start).front()), "ABCDEFGHIJ");
 }
 
 // Hands out `data`, then fails the way a read error does.
