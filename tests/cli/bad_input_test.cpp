@@ -374,8 +374,9 @@ TEST(MarkupToolBadInputTest, WriteCutShortLeavesTheStartOfTheMarkup) {
 }
 
 // Input without a line end, as from /dev/zero, stays within a small memory limit: the line is
-// refused once it passes --max-line-bytes, or once it no longer fits, and its rest is skipped
-// unstored; the line after it is still coloured.
+// refused once it passes --max-line-bytes, or once it no longer fits where it must be held whole
+// (--max-bytes measures its markup whole), and its rest is skipped unstored; the line after it
+// is still coloured.
 TEST(MarkupToolBadInputTest, EndlessLineStaysWithinAMemoryLimit) {
   if (kAddressSanitizer) GTEST_SKIP() << "needs a limit on the address space";
   const TempDir dir("tamrela-markup-zero");
@@ -387,7 +388,7 @@ TEST(MarkupToolBadInputTest, EndlessLineStaysWithinAMemoryLimit) {
   const std::vector<Case> cases = {
       {"over --max-line-bytes", "--max-line-bytes 1000000",
        "line 1: text is longer than --max-line-bytes 1000000 bytes"},
-      {"over the memory, under the default limit", "",
+      {"over the memory, under the default limit", "--max-bytes 4000000000",
        "line 1: text is too long to hold in the memory left"},
   };
   for (const Case& c : cases) {
