@@ -1,10 +1,17 @@
 #include "cli/stop_list.h"
 
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+
 #include <cctype>
 #include <charconv>
+#include <cstdint>
 #include <string_view>
 
 #include "cli/message_text.h"
+#include "cli/option_values.h"
+#include "cli/usage.h"
+#include "markup/color_names.h"
 
 namespace tamrela::cli {
 namespace {
@@ -24,6 +31,60 @@ std::optional<double> ReadPercentage(std::string_view digits) {
   const auto [stop, error] = std::from_chars(digits.data(), end, value, std::chars_format::fixed);
   if (error != std::errc{} || stop != end) return {};
   return value;
+}
+
+// The first letter of `item` from another script than the Latin, quoted with its code point, or
+// nothing: a Cyrillic or Greek letter that looks like a Latin one, as in "rеd", is otherwise
+// hard to see in a message.
+std::string ForeignLetter(std::string_view item) {
+  std::string found;
+  ForEachCodePoint(item, [&found](std::int32_t c, std::string_view bytes) {
+    UErrorCode status = U_ZERO_ERROR;
+    if (found.empty() && c > 0 && u_isalpha(c) && uscript_getScript(c, &status) != USCRIPT_LATIN) {
+      found = CharacterWithCode(bytes, c);
+    }
+  });
+  return found;
+}
+
+// What is wrong with one colour of a list, or nothing when it is a colour.
+std::string ColorProblem(std::string_view item) {
+  const ColorReading reading = ReadColor(item);
+  if (reading.rgb) return {};
+  if (!reading.problem.empty()) {
+    const std::size_t first = item.find_first_not_of(" \t");
+    const std::string_view color = item.substr(first, item.find_last_not_of(" \t") + 1 - first);
+    return Quoted(color) + " is not a colour: " + reading.problem;
+  }
+  if (item.find_first_not_of(" \t") == std::string_view::npos) {
+    return "a colour is missing between two commas; put a list with spaces in quotes";
+  }
+  if (const std::string letter = ForeignLetter(item); !letter.empty()) {
+    return Quoted(item) + " is not a colour: it holds " + letter + ", which is not a Latin letter";
+  }
+  std::string message = Quoted(item) +
+                        " is not a colour: write RRGGBB, #RRGGBB, RGB, #RGB or a CSS colour name "
+                        "such as red";
+  std::vector<std::string> names;
+  for (const NamedColor& color : CssNamedColors()) names.emplace_back(color.name);
+  const std::string nearest = NearestName(LowerCase(item), names);
+  if (!nearest.empty()) message += "; did you mean " + nearest + "?";
+  return message;
+}
+
+// Turns a colour as people write it (RRGGBB, #RRGGBB, RGB, #RGB, a CSS name or a CSS colour
+// function, spaces around it allowed) into the colour value it names (red in the low byte), read
+// back by ReadStopList.
+CLI::Validator ColorCode() {
+  return CLI::Validator(
+      [](std::string& input) -> std::string {
+        std::string problem = ColorProblem(input);
+        if (!problem.empty()) return problem;
+        const Rgb rgb = *ParseColor(input);
+        input = std::to_string(RgbColor(rgb.red, rgb.green, rgb.blue));
+        return {};
+      },
+      "");
 }
 
 }  // namespace
@@ -53,26 +114,39 @@ CLI::Validator StopWithPosition(CLI::Validator color) {
       "");
 }
 
-CLI::Option* AddStopsOption(CLI::App& app, std::vector<ColorValue>& stops,
-                            std::vector<std::optional<double>>& positions, CLI::Validator list,
+CLI::Validator StopListCheck() {
+  return ListOf(StopWithPosition(ColorCode()));
+}
+
+void ReadStopList(const std::string& checked, std::vector<ColorValue>& stops,
+                  std::vector<std::optional<double>>& positions) {
+  stops.clear();
+  positions.clear();
+  for (const std::string& item : SplitList(checked)) {
+    const std::size_t mark = item.find(kPositionMark);
+    ColorValue color = 0;
+    CLI::detail::lexical_cast(item.substr(0, mark), color);
+    stops.push_back(color);
+    positions.push_back(mark == std::string::npos
+                            ? std::nullopt
+                            : ReadPercentage(std::string_view(item).substr(mark + 1)));
+  }
+}
+
+CLI::Option* AddStopsOption(CLI::App& app, const std::string& name, std::vector<ColorValue>& stops,
+                            std::vector<std::optional<double>>& positions, CLI::Validator named,
                             const std::string& help) {
-  const auto read = [&stops, &positions](const std::string& items) {
-    stops.clear();
-    positions.clear();
-    for (std::size_t start = 0; start <= items.size();) {
-      const std::size_t comma = std::min(items.find(',', start), items.size());
-      const std::string item = items.substr(start, comma - start);
-      const std::size_t mark = item.find(kPositionMark);
-      ColorValue color = 0;
-      CLI::detail::lexical_cast(item.substr(0, mark), color);
-      stops.push_back(color);
-      positions.push_back(mark == std::string::npos
-                              ? std::nullopt
-                              : ReadPercentage(std::string_view(item).substr(mark + 1)));
-      start = comma + 1;
-    }
+  const auto read = [&stops, &positions](const std::string& checked) {
+    ReadStopList(checked, stops, positions);
   };
-  return app.add_option_function<std::string>("--stops", read, help)->transform(std::move(list));
+  const CLI::Validator check = StopListCheck();
+  return app.add_option_function<std::string>(name, read, help)
+      ->transform(CLI::Validator(
+          [named, check](std::string& input) -> std::string {
+            if (std::string problem = named(input); !problem.empty()) return problem;
+            return check(input);
+          },
+          ""));
 }
 
 }  // namespace tamrela::cli

@@ -1,7 +1,7 @@
 #pragma once
 
 // The items of --stops: a colour, and for the gradient mode an optional position after it, as
-// CSS writes them ("red, gold 30%, blue").
+// CSS writes them ("red, gold 30%, blue"); the colour as ParseColor reads it.
 
 #include <CLI/CLI.hpp>
 
@@ -17,10 +17,19 @@ namespace tamrela::cli {
 // it, a percentage such as 30% or 12.5%, is split off and kept beside the colour.
 CLI::Validator StopWithPosition(CLI::Validator color);
 
-// The --stops option: a list of items that `list` checks and rewrites (a list of
-// StopWithPosition items), read into the colours and their positions, none where not given.
-CLI::Option* AddStopsOption(CLI::App& app, std::vector<ColorValue>& stops,
-                            std::vector<std::optional<double>>& positions, CLI::Validator list,
+// The check of a whole stop list: colours between commas, each with its position or not. It
+// rewrites the list for ReadStopList.
+CLI::Validator StopListCheck();
+
+// The colours of a list StopListCheck has passed, and their positions, none where not given.
+void ReadStopList(const std::string& checked, std::vector<ColorValue>& stops,
+                  std::vector<std::optional<double>>& positions);
+
+// An option taking a stop list, as --stops: `named` may first put a list in place of a name it
+// knows (a preset), or refuse the value; the list is then checked by StopListCheck and read into
+// the colours and their positions.
+CLI::Option* AddStopsOption(CLI::App& app, const std::string& name, std::vector<ColorValue>& stops,
+                            std::vector<std::optional<double>>& positions, CLI::Validator named,
                             const std::string& help);
 
 }  // namespace tamrela::cli

@@ -5,10 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cerrno>
-#include <charconv>
 #include <cstring>
-#include <limits>
-#include <map>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -17,7 +14,9 @@
 
 #include "cli/markup_tool.h"  // the exit statuses
 #include "cli/message_text.h"
+#include "cli/option_names.h"
 #include "cli/option_values.h"
+#include "cli/presets.h"
 #include "cli/stop_list.h"
 #include "cli/usage.h"
 #include "markup/color_names.h"
@@ -26,36 +25,6 @@
 
 namespace tamrela::cli {
 namespace {
-
-// Takes one of `names` in any letter case, and only those: CLI11's own transformers would also
-// take the numbers the names stand for. The name becomes that number, which CLI11 then reads
-// into the option's enumeration.
-template <typename Value>
-CLI::Validator OneOf(std::string aName, std::string listName,
-                     std::vector<std::pair<std::string_view, Value>> names) {
-  return CLI::Validator(
-      [aName = std::move(aName), listName = std::move(listName),
-       names = std::move(names)](std::string& input) -> std::string {
-        std::string lower = input;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        std::string list;
-        for (const auto& [name, value] : names) {
-          if (name == lower) {
-            input = std::to_string(static_cast<int>(value));
-            return {};
-          }
-          list += (list.empty() ? "" : ", ") + std::string(name);
-        }
-        return Quoted(input) + " is not " + aName + "; " + listName + ": " + list;
-      },
-      "");
-}
-
-std::vector<std::pair<std::string_view, Mode>> ModeNames() {
-  std::vector<std::pair<std::string_view, Mode>> names;
-  for (const ModeTraits& traits : kModeTable) names.emplace_back(traits.name, traits.mode);
-  return names;
-}
 
 // What each gradient mode's limits or stops are, in the help: "1..20 in mode 2, 1..10 in mode 3
 // or 1..6 in mode 4".
@@ -91,124 +60,11 @@ std::string DefaultStopList(const ModeTraits& traits) {
   return Joined(stops) + " in mode " + std::string(traits.name);
 }
 
-// The first letter of `item` from another script than the Latin, quoted with its code point, or
-// nothing: a Cyrillic or Greek letter that looks like a Latin one, as in "rеd", is otherwise
-// hard to see in a message.
-std::string ForeignLetter(std::string_view item) {
-  std::string found;
-  ForEachCodePoint(item, [&found](std::int32_t c, std::string_view bytes) {
-    UErrorCode status = U_ZERO_ERROR;
-    if (found.empty() && c > 0 && u_isalpha(c) && uscript_getScript(c, &status) != USCRIPT_LATIN) {
-      found = CharacterWithCode(bytes, c);
-    }
-  });
-  return found;
-}
-
-// What is wrong with one colour of a list, or nothing when it is a colour.
-std::string ColorProblem(std::string_view item) {
-  if (ParseColor(item)) return {};
-  if (item.find_first_not_of(" \t") == std::string_view::npos) {
-    return "a colour is missing between two commas; put a list with spaces in quotes";
-  }
-  if (const std::string letter = ForeignLetter(item); !letter.empty()) {
-    return Quoted(item) + " is not a colour: it holds " + letter + ", which is not a Latin letter";
-  }
-  std::string message = Quoted(item) +
-                        " is not a colour: write RRGGBB, #RRGGBB, RGB, #RGB or a CSS colour name "
-                        "such as red";
-  std::vector<std::string> names;
-  for (const NamedColor& color : CssNamedColors()) names.emplace_back(color.name);
-  std::string lower(item);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  const std::string nearest = NearestName(lower, names);
-  if (!nearest.empty()) message += "; did you mean " + nearest + "?";
-  return message;
-}
-
-// Turns a colour as people write it (RRGGBB, #RRGGBB, RGB, #RGB or a CSS name, spaces around it
-// allowed) into the colour value it names (red in the low byte). CLI11 then reads the value back
-// as the option's integer.
-CLI::Validator ColorCode() {
-  return CLI::Validator(
-      [](std::string& input) -> std::string {
-        std::string problem = ColorProblem(input);
-        if (!problem.empty()) return problem;
-        const Rgb rgb = *ParseColor(input);
-        input = std::to_string(RgbColor(rgb.red, rgb.green, rgb.blue));
-        return {};
-      },
-      "");
-}
-
-// A whole number in decimal digits, rewritten plainly for CLI11 to read. A refusal names the
-// option's own `range`, which the engine checks where the number's type does not.
-template <typename Number>
-CLI::Validator DecimalNumber(std::string range) {
-  return CLI::Validator(
-      [range = std::move(range)](std::string& input) -> std::string {
-        const std::optional<Number> value = ReadDecimal<Number>(input);
-        if (!value) return Quoted(input) + " is not a whole number " + range + " in decimal digits";
-        input = std::to_string(*value);
-        return {};
-      },
-      "");
-}
-
-// Every value a `Number` holds: "0..18446744073709551615".
-template <typename Number>
-std::string EveryValue() {
-  return "0.." + std::to_string(std::numeric_limits<Number>::max());
-}
-
-// The limits any mode takes, "1..20"; the engine holds each limit to its mode's own range.
-std::string AnyModesLimits() {
+// The largest limit of any mode, 20; the engine holds each limit to its mode's own range.
+int AnyModesMostLimit() {
   int most = 1;
   for (const ModeTraits& traits : kModeTable) most = std::max(most, traits.maxLimit);
-  return "1.." + std::to_string(most);
-}
-
-// A comma-separated list whose items each pass `item`, which may rewrite them. An empty item is
-// refused: CLI11's own splitting would drop it, taking "4," for "4" and "," for no list at all.
-CLI::Validator ListOf(CLI::Validator item) {
-  return CLI::Validator(
-      [item](std::string& input) -> std::string {
-        std::string rewritten;
-        for (std::size_t start = 0;;) {
-          const std::size_t comma = input.find(',', start);
-          std::string piece = input.substr(start, comma - start);
-          if (piece.empty()) return Quoted(input) + " has an empty item";
-          if (std::string problem = item(piece); !problem.empty()) return problem;
-          rewritten += piece;
-          if (comma == std::string::npos) break;
-          rewritten += ',';
-          start = comma + 1;
-        }
-        input = std::move(rewritten);
-        return {};
-      },
-      "");
-}
-
-// An option taking a list of numbers, each checked and rewritten by `item`.
-template <typename Number>
-CLI::Option* AddListOption(CLI::App& app, const std::string& name, std::vector<Number>& into,
-                           CLI::Validator item, const std::string& help) {
-  return app
-      .add_option_function<std::string>(
-          name,
-          [&into](const std::string& list) {
-            into.clear();
-            for (std::size_t start = 0; start <= list.size();) {
-              const std::size_t comma = std::min(list.find(',', start), list.size());
-              Number value{};
-              CLI::detail::lexical_cast(list.substr(start, comma - start), value);
-              into.push_back(value);
-              start = comma + 1;
-            }
-          },
-          help)
-      ->transform(ListOf(std::move(item)));
+  return most;
 }
 
 // Whether the parts of the style not given are the window's: in the font format only.
@@ -227,9 +83,29 @@ std::string OptionFor(Setting setting) {
   return "an option";
 }
 
+// --stops, and --preset in its place. Both read the user's presets only when a name needs them.
+void AddStopOptions(CLI::App& app, ToolOptions& options) {
+  auto book = std::make_shared<PresetBook>();
+  auto* stops =
+      AddStopsOption(app, "--stops", options.stops, options.stopPositions, PresetOrList(book),
+                     "Colour stops, one per colour of the mode, 2..32 for mode gradient, between "
+                     "commas: RRGGBB, #RRGGBB, RGB, #RGB, a CSS colour name such as red, or rgb(), "
+                     "rgba(), hsl() or hsla() as CSS writes them; in mode gradient each may be "
+                     "followed by its position, as in 'red, gold 30%, blue'; or a preset's name "
+                     "(default " +
+                         EachGradientMode(DefaultStopList, "; ", "; ") + ")")
+          ->type_name("COLOURS");
+  AddStopsOption(app, "--preset", options.stops, options.stopPositions, PresetName(book),
+                 "The stops of a named gradient, built in or of your own, as --list-presets "
+                 "shows them")
+      ->type_name("NAME")
+      ->excludes(stops);
+  app.add_flag("--list-presets")->description("Print the presets' names and stops, and exit");
+}
+
 void AddModeOptions(CLI::App& app, ToolOptions& options) {
   app.add_option("--mode", options.mode, "Colouring mode, from the list below")
-      ->transform(OneOf("a mode", "modes", ModeNames()))
+      ->transform(OneOf(kModeNames))
       ->type_name("MODE")
       ->default_str(std::string(ModeName(options.mode)));
   app.add_option("--scheme", options.scheme,
@@ -237,38 +113,24 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
                  "(default " +
                      std::to_string(MarkupRequest{}.scheme) + ")")
       ->type_name("N")
-      ->transform(DecimalNumber<int>(std::to_string(kRandomScheme) + ".." +
-                                     std::to_string(kSpectrumSchemes)));
-  AddStopsOption(app, options.stops, options.stopPositions, ListOf(StopWithPosition(ColorCode())),
-                 "Colour stops, one per colour of the mode, 2..32 for mode gradient, between "
-                 "commas: RRGGBB, #RRGGBB, RGB, #RGB or a CSS colour name such as red; in mode "
-                 "gradient each may be followed by its position, as in 'red, gold 30%, blue' "
-                 "(default " +
-                     EachGradientMode(DefaultStopList, "; ", "; ") + ")")
-      ->type_name("COLOURS");
-  AddListOption(app, "--limits", options.limits, DecimalNumber<int>(AnyModesLimits()),
-                "Most colours of each transition: " + EachGradientMode(LimitRange, ", ", " or ") +
-                    "; mode gradient takes one per transition or one for all (default the "
-                    "largest; none in mode gradient, every character its own colour)")
+      ->transform(Decimal<int>(kRandomScheme, kSpectrumSchemes));
+  AddStopOptions(app, options);
+  AddNumberListOption(
+      app, "--limits", options.limits, 1, AnyModesMostLimit(),
+      "Most colours of each transition: " + EachGradientMode(LimitRange, ", ", " or ") +
+          "; mode gradient takes one per transition or one for all (default the "
+          "largest; none in mode gradient, every character its own colour)")
       ->type_name("N[,N...]");
   app.add_option("--blend", options.blend,
-                 "How a gradient mixes its stops: rgb, each channel in whole steps, or oklab, "
-                 "evenly bright through the OKLab colour space (default rgb)")
-      ->transform(OneOf("a blend", "blends",
-                        std::vector<std::pair<std::string_view, Blend>>{{"rgb", Blend::Rgb},
-                                                                        {"oklab", Blend::OkLab}}))
+                 "How a gradient mixes its stops: " + HelpList(kBlendNames, true) + " (default " +
+                     std::string(NameOf(kBlendNames, options.blend)) + ")")
+      ->transform(OneOf(kBlendNames))
       ->type_name("BLEND");
-}
-
-std::vector<std::pair<std::string_view, Format>> FormatNames() {
-  std::vector<std::pair<std::string_view, Format>> names;
-  for (const FormatInfo& info : kFormats) names.emplace_back(info.name, info.format);
-  return names;
 }
 
 void AddFormatOptions(CLI::App& app, ToolOptions& options) {
   auto* format = app.add_option("--format", options.format, "Markup to write, from the list below")
-                     ->transform(OneOf("a format", "formats", FormatNames()))
+                     ->transform(OneOf(kFormatNames))
                      ->type_name("FORMAT")
                      ->default_str(std::string(kFormats.front().name));
   auto* pattern =
@@ -278,12 +140,9 @@ void AddFormatOptions(CLI::App& app, ToolOptions& options) {
           ->type_name("STR")
           ->excludes(format);
   app.add_option("--template-escape", options.templateEscape,
-                 "How a template writes {text}: none (as it is), json (for a JSON string) or "
-                 "html (for HTML text and attributes) (default none)")
-      ->transform(OneOf(
-          "an escape", "escapes",
-          std::vector<std::pair<std::string_view, TextEscape>>{
-              {"none", TextEscape::None}, {"json", TextEscape::Json}, {"html", TextEscape::Html}}))
+                 "How a template writes {text}: " + HelpList(kEscapeNames) + " (default " +
+                     std::string(NameOf(kEscapeNames, TextEscape::None)) + ")")
+      ->transform(OneOf(kEscapeNames))
       ->type_name("HOW")
       ->needs(pattern);
   app.add_option("--separator", options.separator,
@@ -301,22 +160,18 @@ void AddWritingOptions(CLI::App& app, ToolOptions& options) {
                "or codes; html, ansi and minimessage always escape")
       ->check(SwitchValue());
   app.add_option("--colors", options.colors,
-                 "Ansi format: the colours the terminal shows, truecolor (24-bit), 256 or 16, "
-                 "each colour the palette's nearest in OKLab; auto is truecolor unless writing "
-                 "to a terminal whose COLORTERM is neither truecolor nor 24bit, then 256 "
-                 "(default auto)")
-      ->transform(OneOf(
-          "a colour depth", "depths",
-          std::vector<std::pair<std::string_view, ColorDepth>>{{"auto", ColorDepth::Auto},
-                                                               {"truecolor", ColorDepth::TrueColor},
-                                                               {"256", ColorDepth::Palette256},
-                                                               {"16", ColorDepth::Palette16}}))
+                 "Ansi format: the colours the terminal shows, " + HelpList(kDepthNames) +
+                     ", each colour the palette's nearest in OKLab; auto is truecolor unless "
+                     "writing to a terminal whose COLORTERM is neither truecolor nor 24bit, then "
+                     "256 (default " +
+                     std::string(NameOf(kDepthNames, options.colors)) + ")")
+      ->transform(OneOf(kDepthNames))
       ->type_name("DEPTH");
   app.add_option("--max-bytes", options.maxBytes,
                  "Fit each line's markup in N bytes, lowering the limits of a gradient as far "
                  "as needed; a line that cannot fit is refused")
       ->type_name("N")
-      ->transform(DecimalNumber<std::size_t>(EveryValue<std::size_t>()));
+      ->transform(Decimal<std::size_t>());
 }
 
 // The random seed, the text, and how standard input is read.
@@ -325,13 +180,13 @@ void AddInputOptions(CLI::App& app, ToolOptions& options) {
                  "Seed of the random generator, so that random colours repeat "
                  "(default from the clock)")
       ->type_name("N")
-      ->transform(DecimalNumber<std::uint64_t>(EveryValue<std::uint64_t>()));
+      ->transform(Decimal<std::uint64_t>());
   app.add_option("--max-line-bytes", options.maxLineBytes,
                  "Refuse a line of more than N bytes, line end aside, and skip the rest of it "
                  "without storing it (default " +
                      std::to_string(kDefaultMaxLineBytes) + ", 1 GiB)")
       ->type_name("N")
-      ->transform(DecimalNumber<std::size_t>(EveryValue<std::size_t>()));
+      ->transform(Decimal<std::size_t>());
   auto* text = app.add_option("TEXT", options.text,
                               "Text to colour; without it each line of standard input is coloured");
   app.add_flag("--across-lines", options.acrossLines,
@@ -412,6 +267,10 @@ std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* ar
   try {
     app.parse(argc, argv);
     problem = LeftoverMessage(app);
+    if (problem.empty() && app.get_option("--list-presets")->count() > 0) {
+      ListPresets(LoadPresets(err), SampleDepth(), out);
+      return kExitSuccess;
+    }
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
       return WriteHelpOrVersion(app, e, out, err);
@@ -486,17 +345,13 @@ OutputFormat CheckFormatOptions(const ToolOptions& options) {
   format.escapeText = options.escape;
   // Outside the font format the size is written only when asked for.
   format.writeSize = options.writeSize && (options.style.size || TakesWindowStyle(options));
-  if ((options.templateEscape || options.separator) && !format.runTemplate) {
-    throw std::invalid_argument(
-        std::string(options.separator ? "--separator" : "--template-escape") +
-        ": only a --template writes runs of its own");
-  }
   if (options.colors != ColorDepth::Auto && (format.runTemplate || format.format != Format::Ansi)) {
     throw std::invalid_argument("--colors: only the ansi format has terminal colours");
   }
   static constexpr std::pair<ColorDepth, TerminalColors> kDepths[] = {
       {ColorDepth::Palette256, TerminalColors::Palette256},
-      {ColorDepth::Palette16, TerminalColors::Palette16}};
+      {ColorDepth::Palette16, TerminalColors::Palette16},
+      {ColorDepth::Palette8, TerminalColors::Palette8}};
   for (const auto& [depth, colors] : kDepths) {
     if (options.colors == depth) format.terminalColors = colors;
   }

@@ -25,7 +25,7 @@ namespace tamrela::cli {
 inline constexpr std::size_t kDefaultMaxLineBytes = std::size_t{1} << 30;
 
 // The colours --format ansi may use: as --colors names them.
-enum class ColorDepth { Auto, TrueColor, Palette256, Palette16 };
+enum class ColorDepth { Auto, TrueColor, Palette256, Palette16, Palette8 };
 
 // The stops of the gradient mode when --stops is not given: red to blue. The window's modes
 // keep the window's stops.

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tamrela {
 namespace {
@@ -188,17 +192,249 @@ std::optional<Rgb> ParseHexCode(std::string_view code) {
   return Rgb{channel(0), channel(1), channel(2)};
 }
 
-std::optional<Rgb> FindName(std::string_view name) {
-  constexpr std::size_t kLongestName = 20;  // lightgoldenrodyellow
-  if (name.size() > kLongestName) return std::nullopt;
-  std::string lower(name);
+std::string Lower(std::string_view text) {
+  std::string lower(text);
   std::ranges::transform(lower, lower.begin(), [](char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   });
+  return lower;
+}
+
+std::optional<Rgb> FindName(std::string_view name) {
+  constexpr std::size_t kLongestName = 20;  // lightgoldenrodyellow
+  if (name.size() > kLongestName) return std::nullopt;
+  const std::string lower = Lower(name);
   const auto found =
       std::ranges::lower_bound(kCssNamedColors, std::string_view(lower), {}, &NamedColor::name);
   if (found == kCssNamedColors.end() || found->name != lower) return std::nullopt;
   return found->rgb;
+}
+
+// A number as CSS writes it, with its unit ("%", "deg", or none), or nothing.
+struct Dimension {
+  double value = 0;
+  std::string unit;  // lower case
+};
+
+std::optional<Dimension> ReadDimension(std::string_view token) {
+  if (token.empty()) return std::nullopt;
+  std::size_t end = 0;
+  if (end < token.size() && (token[end] == '+' || token[end] == '-')) ++end;
+  const std::size_t digits = end;
+  while (end < token.size() && std::isdigit(static_cast<unsigned char>(token[end]))) ++end;
+  const bool whole = end > digits;
+  if (end < token.size() && token[end] == '.') {
+    const std::size_t fraction = ++end;
+    while (end < token.size() && std::isdigit(static_cast<unsigned char>(token[end]))) ++end;
+    if (end == fraction) return std::nullopt;
+  } else if (!whole) {
+    return std::nullopt;
+  }
+  if (end + 1 < token.size() && (token[end] == 'e' || token[end] == 'E') &&
+      (std::isdigit(static_cast<unsigned char>(token[end + 1])) ||
+       (end + 2 < token.size() && (token[end + 1] == '+' || token[end + 1] == '-') &&
+        std::isdigit(static_cast<unsigned char>(token[end + 2]))))) {
+    end += 2;
+    while (end < token.size() && std::isdigit(static_cast<unsigned char>(token[end]))) ++end;
+  }
+  // from_chars takes no leading '+'.
+  const std::size_t from = token.front() == '+' ? 1 : 0;
+  Dimension dimension;
+  std::from_chars(token.data() + from, token.data() + end, dimension.value);
+  dimension.unit = Lower(token.substr(end));
+  return dimension;
+}
+
+// Rounds a channel in 0..255 to the nearest whole number, halves up, as CSS does. The slack keeps
+// a value that is a half in exact arithmetic from falling just short of it in binary.
+std::uint8_t RoundChannel(double value) {
+  return static_cast<std::uint8_t>(std::floor(std::clamp(value, 0.0, 255.0) + 0.5 + 1e-9));
+}
+
+std::string Shown(std::string_view token) {
+  return "'" + std::string(token) + "'";
+}
+
+// The parts of a colour function, and whether they were between commas.
+struct Arguments {
+  std::vector<std::string_view> channels;
+  std::optional<std::string_view> alpha;
+  bool commas = false;
+};
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+}
+
+// CSS's two forms: "a, b, c[, alpha]" and "a b c[ / alpha]".
+std::optional<Arguments> SplitArguments(std::string_view inside) {
+  Arguments arguments;
+  if (inside.find(',') != std::string_view::npos) {
+    arguments.commas = true;
+    for (std::size_t start = 0; start <= inside.size();) {
+      const std::size_t comma = std::min(inside.find(',', start), inside.size());
+      const std::string_view part = Trimmed(inside.substr(start, comma - start));
+      if (part.empty() || part.find_first_of(" \t/") != std::string_view::npos) return {};
+      arguments.channels.push_back(part);
+      start = comma + 1;
+    }
+    if (arguments.channels.size() == 4) {
+      arguments.alpha = arguments.channels.back();
+      arguments.channels.pop_back();
+    }
+    return arguments;
+  }
+  const std::size_t slash = inside.find('/');
+  if (slash != std::string_view::npos) {
+    arguments.alpha = Trimmed(inside.substr(slash + 1));
+    if (arguments.alpha->empty() ||
+        arguments.alpha->find_first_of(" \t/") != std::string_view::npos) {
+      return {};
+    }
+    inside = inside.substr(0, slash);
+  }
+  for (std::size_t start = 0; start < inside.size();) {
+    const std::size_t from = inside.find_first_not_of(" \t", start);
+    if (from == std::string_view::npos) break;
+    const std::size_t to = std::min(inside.find_first_of(" \t", from), inside.size());
+    arguments.channels.push_back(inside.substr(from, to - from));
+    start = to;
+  }
+  return arguments;
+}
+
+// Why `alpha` is refused, or nothing: only a whole colour, 1 or 100%, can be written.
+std::string AlphaProblem(std::string_view alpha) {
+  const std::optional<Dimension> value = ReadDimension(alpha);
+  if (!value || (!value->unit.empty() && value->unit != "%")) {
+    return Shown(alpha) + " is not an alpha: write a number or a percentage";
+  }
+  if (value->value == (value->unit.empty() ? 1.0 : 100.0)) return {};
+  return "alpha " + std::string(alpha) +
+         " would make it see-through, and markup has no transparency: leave the alpha out or "
+         "make it 1 or 100%";
+}
+
+// A channel of rgb(): a number 0..255 or a percentage 0%..100%.
+std::string ReadRgbChannel(std::string_view token, std::uint8_t& channel) {
+  const std::optional<Dimension> value = ReadDimension(token);
+  if (!value || (!value->unit.empty() && value->unit != "%")) {
+    return Shown(token) + " is not a channel: write a number 0..255 or a percentage 0%..100%";
+  }
+  const bool percent = value->unit == "%";
+  if (value->value < 0 || value->value > (percent ? 100 : 255)) {
+    return std::string(token) + " is out of range " + (percent ? "0%..100%" : "0..255") +
+           " for a channel";
+  }
+  channel = RoundChannel(percent ? value->value * 255 / 100 : value->value);
+  return {};
+}
+
+ColorReading ReadRgbFunction(const Arguments& arguments) {
+  Rgb rgb;
+  std::uint8_t* channels[] = {&rgb.red, &rgb.green, &rgb.blue};
+  for (std::size_t k = 0; k < 3; ++k) {
+    std::string problem = ReadRgbChannel(arguments.channels[k], *channels[k]);
+    if (!problem.empty()) return {{}, std::move(problem)};
+  }
+  if (arguments.commas) {
+    const auto percent = [](std::string_view token) { return token.ends_with('%'); };
+    if (percent(arguments.channels[0]) != percent(arguments.channels[1]) ||
+        percent(arguments.channels[0]) != percent(arguments.channels[2])) {
+      return {{}, "write all three channels as numbers or all as percentages between commas"};
+    }
+  }
+  return {rgb, {}};
+}
+
+// The hue in degrees, 0..360: a number is in degrees, or it carries deg, grad, rad or turn.
+std::optional<double> ReadHue(std::string_view token) {
+  const std::optional<Dimension> value = ReadDimension(token);
+  if (!value) return std::nullopt;
+  constexpr double kPi = 3.14159265358979323846;
+  double degrees = 0;
+  if (value->unit.empty() || value->unit == "deg") {
+    degrees = value->value;
+  } else if (value->unit == "grad") {
+    degrees = value->value * 360 / 400;
+  } else if (value->unit == "rad") {
+    degrees = value->value * 180 / kPi;
+  } else if (value->unit == "turn") {
+    degrees = value->value * 360;
+  } else {
+    return std::nullopt;
+  }
+  degrees = std::fmod(degrees, 360.0);
+  return degrees < 0 ? degrees + 360 : degrees;
+}
+
+// Saturation or lightness, 0..1: a percentage, or in the space form a number standing for one.
+std::string ReadFraction(std::string_view token, std::string_view what, bool commas,
+                         double& fraction) {
+  const std::optional<Dimension> value = ReadDimension(token);
+  if (!value || (value->unit != "%" && (commas || !value->unit.empty()))) {
+    return Shown(token) + " is not a " + std::string(what) + ": write a percentage such as 50%";
+  }
+  if (value->value < 0 || value->value > 100) {
+    return std::string(token) + " is out of range 0%..100% for the " + std::string(what);
+  }
+  fraction = value->value / 100;
+  return {};
+}
+
+// hsl() as CSS Color 4 turns it into sRGB.
+ColorReading ReadHslFunction(const Arguments& arguments) {
+  const std::optional<double> hue = ReadHue(arguments.channels[0]);
+  if (!hue) {
+    return {{},
+            Shown(arguments.channels[0]) +
+                " is not a hue: write an angle in degrees, or with deg, grad, rad or turn"};
+  }
+  double saturation = 0;
+  double lightness = 0;
+  std::string problem =
+      ReadFraction(arguments.channels[1], "saturation", arguments.commas, saturation);
+  if (problem.empty()) {
+    problem = ReadFraction(arguments.channels[2], "lightness", arguments.commas, lightness);
+  }
+  if (!problem.empty()) return {{}, std::move(problem)};
+  const double chroma = saturation * std::min(lightness, 1 - lightness);
+  const auto channel = [&](double n) {
+    const double k = std::fmod(n + *hue / 30, 12.0);
+    return RoundChannel(255 * (lightness - chroma * std::max(-1.0, std::min({k - 3, 9 - k, 1.0}))));
+  };
+  return {Rgb{channel(0), channel(8), channel(4)}, {}};
+}
+
+// rgb(), rgba(), hsl() or hsla(), its name in any case; rgba and hsla are other names of rgb and
+// hsl, as in CSS Color 4.
+ColorReading ReadColorFunction(std::string_view text) {
+  const std::size_t open = text.find('(');
+  const std::string name = Lower(Trimmed(text.substr(0, open)));
+  const bool rgb = name == "rgb" || name == "rgba";
+  if (!rgb && name != "hsl" && name != "hsla") {
+    return {{},
+            Shown(name + "()") +
+                " is not a colour function: write rgb(), rgba(), hsl() or "
+                "hsla()"};
+  }
+  if (!text.ends_with(')')) return {{}, "the colour function has no closing bracket"};
+  const std::optional<Arguments> arguments =
+      SplitArguments(text.substr(open + 1, text.size() - open - 2));
+  if (!arguments || arguments->channels.size() != 3) {
+    return {{},
+            name + "() takes three values and an alpha, as in " +
+                (rgb ? "rgb(255, 0, 0) or rgb(255 0 0 / 100%)"
+                     : "hsl(120, 100%, 50%) or hsl(120deg 100% 50% / 1)")};
+  }
+  if (arguments->alpha) {
+    if (std::string problem = AlphaProblem(*arguments->alpha); !problem.empty()) {
+      return {{}, std::move(problem)};
+    }
+  }
+  return rgb ? ReadRgbFunction(*arguments) : ReadHslFunction(*arguments);
 }
 
 }  // namespace
@@ -208,12 +444,16 @@ std::span<const NamedColor> CssNamedColors() {
 }
 
 std::optional<Rgb> ParseColor(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return std::nullopt;
-  text = text.substr(first, text.find_last_not_of(" \t") + 1 - first);
-  if (text.starts_with('#')) return ParseHexCode(text.substr(1));
-  if (const auto code = ParseHexCode(text)) return code;
-  return FindName(text);
+  return ReadColor(text).rgb;
+}
+
+ColorReading ReadColor(std::string_view text) {
+  text = Trimmed(text);
+  if (text.empty()) return {};
+  if (text.starts_with('#')) return {ParseHexCode(text.substr(1)), {}};
+  if (const auto code = ParseHexCode(text)) return {code, {}};
+  if (text.find('(') != std::string_view::npos) return ReadColorFunction(text);
+  return {FindName(text), {}};
 }
 
 }  // namespace tamrela

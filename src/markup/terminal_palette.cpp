@@ -121,4 +121,22 @@ int Nearest16(const Rgb& color) {
   return NearestIn(color, ByLightness<0, 16>());
 }
 
+int Nearest8(const Rgb& color) {
+  return NearestIn(color, ByLightness<0, 8>());
+}
+
+int NearestEntry(TerminalColors colors, const Rgb& color) {
+  switch (colors) {
+    case TerminalColors::Palette256:
+      return Nearest256(color);
+    case TerminalColors::Palette16:
+      return Nearest16(color);
+    case TerminalColors::Palette8:
+      return Nearest8(color);
+    case TerminalColors::TrueColor:
+      break;
+  }
+  return -1;
+}
+
 }  // namespace tamrela

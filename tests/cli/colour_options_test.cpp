@@ -1,5 +1,6 @@
-// The options of the gradient through many stops, its blending, the terminal's colour depth and
-// colouring across lines, each through the tool as main() runs it.
+// The options of the gradient through many stops, its blending, colours as CSS writes them, the
+// terminal's colour depth, presets and colouring across lines, each through the tool as main()
+// runs it.
 
 #include <pty.h>
 #include <sys/wait.h>
@@ -10,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +60,19 @@ TEST(ColourOptionsTest, OptionsThatMustAgree) {
       // rgb is the default blend.
       {{"--mode", "3", "--blend", "rgb"}, {"--mode", "3"}},
       {{"--blend", "rgb"}, {}},
+      // CSS's colour functions stand for the colours they name; their commas do not split the
+      // list, and a position may follow them.
+      {{"--mode", "gradient", "--stops", "rgb(255,0,0), gold 30%, hsl(240,100%,50%)"},
+       {"--mode", "gradient", "--stops", "red, gold 30%, blue"}},
+      {{"--mode", "gradient", "--stops", "rgb(100% 0% 0%), rgb(255 215 0) 30%, RGBA(0, 0, 255, 1)"},
+       {"--mode", "gradient", "--stops", "red, gold 30%, blue"}},
+      {{"--mode", "4", "--stops",
+        "rgb(255 0 0 / 100%),hsl(120deg 100% 50%),hsla(60, 100%, 50%, 1),hsl(0.6667turn 100% 50%)"},
+       {"--mode", "4", "--stops", "red,lime,yellow,blue"}},
+      // 24bit is another name of truecolor.
+      {{"--format", "ansi", "--colors", "24bit"}, {"--format", "ansi", "--colors", "truecolor"}},
+      {{"--format", "ansi", "--colors", "24BIT", "--mode", "spectrum"},
+       {"--format", "ansi", "--colors", "truecolor", "--mode", "spectrum"}},
   };
   for (const SameOutputCase& c : cases) {
     std::vector<std::string> args = c.args;
@@ -125,6 +141,12 @@ TEST(ColourOptionsTest, WorkedOutputs) {
       {{"--format", "ansi", "--bold", "--colors", "16", "--mode", "2", "--stops", "FF0000,FF2020",
         "abcdef"},
        "\x1B[1m\x1B[91mabcdef\x1B[0m"},
+      // The eight basic colours: bright red, white and grey fold into red, white and black.
+      {{"--format", "ansi", "--colors", "8", "--mode", "2", "--limits", "1", "--no-bold", "ab"},
+       "\x1B[31ma\x1B[34mb\x1B[0m"},
+      {{"--format", "ansi", "--colors", "8", "--mode", "3", "--stops", "white, #202020, #ff3030",
+        "--limits", "1,1", "--no-bold", "abcdef"},
+       "\x1B[37mab\x1B[30mcde\x1B[31mf\x1B[0m"},
       {{"--mode", "2", "--stops", "FF0000,00FF00", "--limits", "3", "--blend", "oklab", "abcdef"},
        Styled(FontElement("FF0000", "ab") + FontElement("D0A800", "cde") +
               FontElement("00FF00", "f"))},
@@ -169,7 +191,17 @@ TEST(ColourOptionsTest, RefusedOptionsSayWhatIsWrong) {
       {{"--blend", "lab"}, "--blend"},
       {{"--blend", "1"}, "--blend"},
       {{"--mode", "spectrum", "--blend", "oklab"}, "--blend: mode spectrum mixes no colours"},
-      {{"--format", "ansi", "--colors", "8"}, "--colors"},
+      {{"--format", "ansi", "--colors", "9"},
+       "--colors: '9' is not a colour depth; depths: auto, truecolor, 24bit, 256, 16, 8\n"},
+      {{"--stops", "rgb(300,0,0), blue"},
+       "--stops: 'rgb(300,0,0)' is not a colour: 300 is out of range 0..255 for a channel\n"},
+      {{"--stops", "red, rgba(0, 0, 255, 0.5)"},
+       "--stops: 'rgba(0, 0, 255, 0.5)' is not a colour: alpha 0.5 would make it see-through"},
+      {{"--stops", "hsl(120, 100, 50), blue"},
+       "--stops: 'hsl(120, 100, 50)' is not a colour: '100' is not a saturation"},
+      {{"--stops", "rgb(255, 0, 0, blue"},
+       "--stops: 'rgb(255, 0, 0, blue' is not a colour: the colour function has no closing "
+       "bracket"},
       {{"--format", "html", "--colors", "256"}, "--colors: only the ansi format"},
       {{"--colors", "truecolor"}, "--colors: only the ansi format"},
       {{"--template", "{hex}", "--colors", "16"}, "--colors: only the ansi format"},
@@ -202,8 +234,10 @@ TEST(ColourOptionsTest, AutoColorsFollowTheTerminalAndColorterm) {
   }
 }
 
-// The program's output on a pseudo-terminal, with COLORTERM set to `colorterm` or unset.
-std::string OnTerminal(const std::vector<std::string>& args, const char* colorterm) {
+// The program's output on a pseudo-terminal, with COLORTERM set to `colorterm` or unset, and
+// NO_COLOR set to `noColor` or unset.
+std::string OnTerminal(const std::vector<std::string>& args, const char* colorterm,
+                       const char* noColor = nullptr) {
   int terminal = -1;
   const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
   if (child < 0) return "<no pseudo-terminal>";
@@ -212,6 +246,11 @@ std::string OnTerminal(const std::vector<std::string>& args, const char* colorte
       unsetenv("COLORTERM");
     } else {
       setenv("COLORTERM", colorterm, 1);
+    }
+    if (noColor == nullptr) {
+      unsetenv("NO_COLOR");
+    } else {
+      setenv("NO_COLOR", noColor, 1);
     }
     testing::ExecProgram(args);
   }
@@ -236,6 +275,92 @@ TEST(ColourOptionsTest, AutoColorsOnARealTerminal) {
   std::vector<std::string> sixteen = args;
   sixteen.insert(sixteen.begin(), {"--colors", "16"});
   EXPECT_EQ(OnTerminal(sixteen, "truecolor"), "\x1B[91ma\x1B[34mb\x1B[0m\r\n");
+}
+
+// The built-in presets stand for their stops, by --stops or by --preset, in any letter case.
+TEST(ColourOptionsTest, PresetsStandForTheirStops) {
+  const SameOutputCase cases[] = {
+      {{"--stops", "rainbow"}, {"--stops", "red, orange, yellow, green, blue, violet"}},
+      {{"--preset", "Rainbow"}, {"--stops", "red, orange, yellow, green, blue, violet"}},
+      {{"--stops", " OCEAN ", "--format", "ansi", "--colors", "8"},
+       {"--stops", "#03045E, #0077B6, #00B4D8, #90E0EF", "--format", "ansi", "--colors", "8"}},
+      {{"--preset", "monochrome", "--mode", "2"}, {"--mode", "2", "--stops", "black, white"}},
+  };
+  for (const SameOutputCase& c : cases) {
+    const RunResult result = RunCommand(c.args, kLines);
+    const RunResult expected = RunCommand(c.sameAs, kLines);
+    EXPECT_EQ(result.status, kExitSuccess) << ::testing::PrintToString(c.args) << result.err;
+    EXPECT_EQ(result.out, expected.out) << ::testing::PrintToString(c.args);
+  }
+  const RunResult unknown = RunCommand({"--preset", "sunrays", "x"});
+  EXPECT_EQ(unknown.status, kExitBadUsage);
+  EXPECT_THAT(unknown.err, HasSubstr("--preset: 'sunrays' is not a preset; presets: rainbow, "));
+  const RunResult both = RunCommand({"--preset", "ocean", "--stops", "red,blue", "x"});
+  EXPECT_EQ(both.status, kExitBadUsage);
+  EXPECT_THAT(both.err, HasSubstr("cannot be given together"));
+}
+
+// The user's own presets: a bad line is told with the file and its line, and the rest still
+// load; a user's preset takes a built-in one's place; the file is found through XDG_CONFIG_HOME,
+// or else under HOME.
+TEST(ColourOptionsTest, PresetsOfTheUsersOwn) {
+  const tamrela::testing::TempDir dir("tamrela-presets");
+  for (const char* folder : {"xdg/tamrela", "home/.config/tamrela"}) {
+    std::filesystem::create_directories(dir.path() / folder);
+    std::ofstream(dir.path() / folder / "presets") << "# my gradients\n"
+                                                      "\n"
+                                                      "mine = #123456, gold 40%, rgb(0, 0, 255)\n"
+                                                      "no equals sign here\n"
+                                                      "red = blue, white\n"
+                                                      "  Rainbow =black,white  \n"
+                                                      "broken = rgb(300,0,0), blue\n"
+                                                      "sp ace = red, blue\n";
+  }
+  const std::string file = (dir.path() / "xdg/tamrela/presets").string();
+  const std::string told = "tamrela-markup: " + file + ":4: write a preset as name = stops\n" +
+                           "tamrela-markup: " + file +
+                           ":5: 'red' names a colour, and cannot "
+                           "name a preset\n" +
+                           "tamrela-markup: " + file +
+                           ":7: 'rgb(300,0,0)' is not a colour: 300 "
+                           "is out of range 0..255 for a channel\n" +
+                           "tamrela-markup: " + file +
+                           ":8: 'sp ace' is not a preset name: "
+                           "write letters, digits, - and _ only\n";
+  const testing::ProgramSetup xdg{.environment =
+                                      "XDG_CONFIG_HOME=" + (dir.path() / "xdg").string()};
+  const RunResult mine = RunProgram({"--preset", "mine", "Hello"}, "", xdg);
+  EXPECT_EQ(mine.status, kExitSuccess);
+  EXPECT_EQ(mine.err, told);
+  EXPECT_EQ(mine.out, RunCommand({"--stops", "#123456, gold 40%, rgb(0, 0, 255)", "Hello"}).out);
+  const RunResult rainbow = RunProgram({"--stops", "rainbow", "Hi"}, "", xdg);
+  EXPECT_EQ(rainbow.out, RunCommand({"--stops", "black, white", "Hi"}).out);
+  // A run that names no preset reads no file, and says nothing of it.
+  EXPECT_EQ(RunProgram({"--stops", "red, blue", "Hi"}, "", xdg).err, "");
+  const testing::ProgramSetup home{.environment =
+                                       "-u XDG_CONFIG_HOME HOME=" + (dir.path() / "home").string()};
+  const RunResult fallback = RunProgram({"--list-presets"}, "", home);
+  EXPECT_EQ(fallback.status, kExitSuccess);
+  EXPECT_THAT(fallback.err, HasSubstr("home/.config/tamrela/presets:4: write a preset as"));
+  EXPECT_THAT(fallback.out, HasSubstr("\nmine        #123456, gold 40%, rgb(0, 0, 255)\n"));
+  EXPECT_THAT(fallback.out, HasSubstr("\nrainbow     black,white\n"));
+  EXPECT_THAT(fallback.out, ::testing::StartsWith("sunset      #2E1A47, "));
+}
+
+// --list-presets colours each name with its own gradient on a terminal, as --colors auto would,
+// and writes plain names when NO_COLOR is set or the output is no terminal.
+TEST(ColourOptionsTest, ListPresetsColoursOnlyATerminal) {
+  const std::string plain = RunProgram({"--list-presets"}).out;
+  EXPECT_THAT(plain,
+              ::testing::StartsWith("rainbow     red, orange, yellow, green, blue, violet\n"));
+  EXPECT_EQ(plain.find('\x1B'), std::string::npos);
+  std::string crlf;
+  for (const char c : plain) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(OnTerminal({"--list-presets"}, "truecolor", "1"), crlf);
+  const std::string coloured = OnTerminal({"--list-presets"}, "truecolor");
+  EXPECT_THAT(coloured, ::testing::StartsWith("\x1B[38;2;255;0;0mr\x1B[38;2;"));
+  EXPECT_THAT(coloured, HasSubstr("\x1B[0m     red, orange, yellow, green, blue, violet\r\n"));
+  EXPECT_THAT(OnTerminal({"--list-presets"}, nullptr), HasSubstr("\x1B[38;5;"));
 }
 
 // The input of the --across-lines cases: a CR LF line, an empty line, Cyrillic, an emoji

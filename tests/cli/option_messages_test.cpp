@@ -1,14 +1,19 @@
 // What the real program says about options that are given twice, numbers, switches and colours
 // that are not what they look like, the end of the options, and what a template writes around
-// the spaces of the spectrum mode.
+// the spaces of the spectrum mode. The tables of names the options take: every name parses in
+// any letter case to its own value, every other word is refused with the table's list, and the
+// manual's synopsis of each option lists exactly the table's names, in its order.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "cli/option_names.h"
 #include "run_program.h"
 #include "test_support.h"
 
@@ -181,6 +186,100 @@ TEST(OptionMessagesTest, HtmlTemplateOfTheSpectrumLeavesNoTextOutside) {
   }
   EXPECT_EQ(rest, "");
   EXPECT_EQ(text, " a &lt;b&gt;  c ");
+}
+
+std::string Manual() {
+  std::ifstream page(TAMRELA_MANUAL_PAGE);
+  return {std::istreambuf_iterator<char>(page), std::istreambuf_iterator<char>()};
+}
+
+// The values the manual's synopsis line of `option` lists, as in
+// `.BR \-\-blend " \fBrgb\fP|\fBoklab\fP"`, without their font changes.
+std::vector<std::string> ManualValues(const std::string& manual, std::string_view option) {
+  std::string escaped;
+  for (const char c : option) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+  const std::size_t line = manual.find("\n.BR " + escaped + " \"");
+  if (line == std::string::npos) return {};
+  const std::size_t open = manual.find('"', line);
+  const std::string quoted = manual.substr(open + 1, manual.find('"', open + 1) - open - 1);
+  std::vector<std::string> values(1);
+  for (std::size_t k = 0; k < quoted.size(); ++k) {
+    if (quoted[k] == '\\' && k + 2 < quoted.size() && quoted[k + 1] == 'f') {
+      k += 2;  // \fB, \fP, \fR, \fI
+    } else if (quoted[k] == '|') {
+      values.emplace_back();
+    } else if (quoted[k] != ' ') {
+      values.back() += quoted[k];
+    }
+  }
+  return values;
+}
+
+template <typename Value>
+void ExpectTableHolds(const NamedValues<Value>& table, const std::string& manual) {
+  std::vector<std::string> names;
+  std::set<std::string> seen;
+  for (const NamedValue<Value>& row : table.rows) {
+    const std::string name(row.name);
+    names.push_back(name);
+    EXPECT_TRUE(seen.insert(name).second) << table.option << ": " << name << " twice";
+    EXPECT_EQ(name, LowerCase(name)) << table.option;
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(FindName(table, upper), row.value) << table.option << " " << upper;
+  }
+  EXPECT_EQ(ManualValues(manual, table.option), names) << table.option;
+  for (const char* bad : {"", "x", "0", "auto2", " rgb"}) {
+    if (FindName(table, bad)) continue;
+    EXPECT_EQ(NotANameMessage(table, bad),
+              "'" + std::string(bad) + "' is not " + std::string(table.aName) + "; " +
+                  std::string(table.listName) + ": " + NameList(table));
+  }
+}
+
+TEST(OptionNamesTest, EachTableParsesAndIsInTheManual) {
+  const std::string manual = Manual();
+  ASSERT_FALSE(manual.empty()) << TAMRELA_MANUAL_PAGE;
+  ExpectTableHolds(kModeNames, manual);
+  ExpectTableHolds(kBlendNames, manual);
+  ExpectTableHolds(kEscapeNames, manual);
+  ExpectTableHolds(kDepthNames, manual);
+}
+
+// The formats' manual entries are held by FormatOptionsTest; their table follows the engine's.
+TEST(OptionNamesTest, FormatsAndModesFollowTheEnginesTables) {
+  ASSERT_EQ(kFormatNames.rows.size(), kFormats.size());
+  for (std::size_t k = 0; k < kFormats.size(); ++k) {
+    EXPECT_EQ(kFormatNames.rows[k].name, kFormats[k].name);
+    EXPECT_EQ(kFormatNames.rows[k].value, kFormats[k].format);
+  }
+  ASSERT_EQ(kModeNames.rows.size(), kModeTable.size());
+  for (std::size_t k = 0; k < kModeTable.size(); ++k) {
+    EXPECT_EQ(kModeNames.rows[k].name, kModeTable[k].name);
+    EXPECT_EQ(kModeNames.rows[k].value, kModeTable[k].mode);
+  }
+}
+
+// A name is taken by the option in any case, and a wrong one is refused naming the option.
+TEST(OptionNamesTest, TheProgramTakesEveryName) {
+  const auto run = [](std::vector<std::string> args) {
+    args.push_back("Hi");
+    return testing::RunCommand(args);
+  };
+  for (const auto& row : kBlendNames.rows) {
+    EXPECT_EQ(run({"--mode", "2", "--blend", std::string(row.name)}).status, 0) << row.name;
+  }
+  for (const auto& row : kDepthNames.rows) {
+    EXPECT_EQ(run({"--format", "ansi", "--colors", std::string(row.name)}).status, 0) << row.name;
+  }
+  for (const auto& row : kEscapeNames.rows) {
+    EXPECT_EQ(run({"--template", "{text}", "--template-escape", std::string(row.name)}).status, 0)
+        << row.name;
+  }
+  const RunResult refused = run({"--colors", "sixteen"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "tamrela-markup: --colors: " + NotANameMessage(kDepthNames, "sixteen") +
+                             "\nTry 'tamrela-markup --help'.\n");
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ TEST(TerminalPaletteTest, NearestEntryIsTheNearestOfAll) {
   for (const Rgb& color : testing::ColorGrid(15)) {
     ASSERT_EQ(Nearest256(color), NearestByTryingAll(color, 16, 256)) << RgbToHtmlCode(color);
     ASSERT_EQ(Nearest16(color), NearestByTryingAll(color, 0, 16)) << RgbToHtmlCode(color);
+    ASSERT_EQ(Nearest8(color), NearestByTryingAll(color, 0, 8)) << RgbToHtmlCode(color);
   }
 }
 
@@ -38,6 +39,27 @@ TEST(TerminalPaletteTest, EveryCubeAndGreyEntryIsItsOwnNearest) {
     EXPECT_EQ(Nearest256(PaletteColor(index)), index);
   }
   for (int index = 0; index < 16; ++index) EXPECT_EQ(Nearest16(PaletteColor(index)), index);
+  for (int index = 0; index < 8; ++index) EXPECT_EQ(Nearest8(PaletteColor(index)), index);
+}
+
+// The eight basic colours take the bright ones' colours to their own hue: bright red is red,
+// bright white and grey go to white (entry 7, #E5E5E5) or black by lightness.
+TEST(TerminalPaletteTest, EightColoursFoldTheBrightOnesIn) {
+  struct Case {
+    Rgb color;
+    int entry;
+  };
+  const Case cases[] = {{{255, 0, 0}, 1},     {{0, 255, 0}, 2},   {{255, 255, 0}, 3},
+                        {{0, 0, 255}, 4},     {{255, 0, 255}, 5}, {{0, 255, 255}, 6},
+                        {{255, 255, 255}, 7}, {{0, 0, 0}, 0},     {{20, 20, 20}, 0},
+                        {{200, 200, 200}, 7}, {{128, 0, 0}, 1}};
+  for (const Case& c : cases) EXPECT_EQ(Nearest8(c.color), c.entry) << RgbToHtmlCode(c.color);
+  for (const Rgb& color : testing::ColorGrid(7)) {
+    EXPECT_EQ(NearestEntry(TerminalColors::Palette8, color), Nearest8(color));
+    EXPECT_EQ(NearestEntry(TerminalColors::Palette16, color), Nearest16(color));
+    EXPECT_EQ(NearestEntry(TerminalColors::Palette256, color), Nearest256(color));
+    EXPECT_EQ(NearestEntry(TerminalColors::TrueColor, color), -1);
+  }
 }
 
 TEST(TerminalPaletteTest, PaletteColorsOfTheCubeAndTheGreyRamp) {

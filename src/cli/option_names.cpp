@@ -1,0 +1,112 @@
+#include "cli/option_names.h"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "cli/message_text.h"
+
+namespace tamrela::cli {
+namespace {
+
+// The modes as the engine's table names them, in its order.
+constexpr auto kModeRows = [] {
+  std::array<NamedValue<Mode>, kModeTable.size()> rows{};
+  for (std::size_t k = 0; k < kModeTable.size(); ++k) {
+    rows[k] = {.name = kModeTable[k].name, .value = kModeTable[k].mode};
+  }
+  return rows;
+}();
+
+// The formats as the engine's table names them, in its order.
+constexpr auto kFormatRows = [] {
+  std::array<NamedValue<Format>, kFormats.size()> rows{};
+  for (std::size_t k = 0; k < kFormats.size(); ++k) {
+    rows[k] = {.name = kFormats[k].name, .value = kFormats[k].format};
+  }
+  return rows;
+}();
+
+constexpr NamedValue<Blend> kBlendRows[] = {
+    {.name = "rgb", .value = Blend::Rgb, .note = "each channel in whole steps"},
+    {.name = "oklab",
+     .value = Blend::OkLab,
+     .note = "evenly bright through the OKLab colour space"},
+};
+
+constexpr NamedValue<TextEscape> kEscapeRows[] = {
+    {.name = "none", .value = TextEscape::None, .note = "as it is"},
+    {.name = "json", .value = TextEscape::Json, .note = "for a JSON string"},
+    {.name = "html", .value = TextEscape::Html, .note = "for HTML text and attributes"},
+};
+
+constexpr NamedValue<ColorDepth> kDepthRows[] = {
+    {.name = "auto", .value = ColorDepth::Auto, .inHelp = false},
+    {.name = "truecolor", .value = ColorDepth::TrueColor, .note = "24-bit"},
+    {.name = "24bit", .value = ColorDepth::TrueColor, .note = "the same"},
+    {.name = "256", .value = ColorDepth::Palette256},
+    {.name = "16", .value = ColorDepth::Palette16},
+    {.name = "8",
+     .value = ColorDepth::Palette8,
+     .note = "the basic eight, as chat ansi blocks show"},
+};
+
+// "a, b or c", or with `afterComma` "a, b, or c", as a note with a comma in it needs.
+std::string Spoken(const std::vector<std::string>& items, bool afterComma) {
+  std::string text;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (k > 0) text += k + 1 < items.size() ? ", " : afterComma ? ", or " : " or ";
+    text += items[k];
+  }
+  return text;
+}
+
+}  // namespace
+
+const NamedValues<Mode> kModeNames{"--mode", "a mode", "modes", kModeRows};
+const NamedValues<Format> kFormatNames{"--format", "a format", "formats", kFormatRows};
+const NamedValues<Blend> kBlendNames{"--blend", "a blend", "blends", kBlendRows};
+const NamedValues<TextEscape> kEscapeNames{"--template-escape", "an escape", "escapes",
+                                           kEscapeRows};
+const NamedValues<ColorDepth> kDepthNames{"--colors", "a colour depth", "depths", kDepthRows};
+
+std::string LowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+template <typename Value>
+std::string NotANameMessage(const NamedValues<Value>& table, std::string_view input) {
+  return Quoted(input) + " is not " + std::string(table.aName) + "; " +
+         std::string(table.listName) + ": " + NameList(table);
+}
+
+template <typename Value>
+std::string HelpList(const NamedValues<Value>& table, bool afterComma) {
+  std::vector<std::string> items;
+  for (const NamedValue<Value>& row : table.rows) {
+    if (!row.inHelp) continue;
+    std::string item(row.name);
+    if (!row.note.empty()) {
+      item += afterComma ? ", " + std::string(row.note) : " (" + std::string(row.note) + ")";
+    }
+    items.push_back(std::move(item));
+  }
+  return Spoken(items, afterComma);
+}
+
+template std::string NotANameMessage(const NamedValues<Mode>&, std::string_view);
+template std::string HelpList(const NamedValues<Mode>&, bool);
+template std::string NotANameMessage(const NamedValues<Format>&, std::string_view);
+template std::string HelpList(const NamedValues<Format>&, bool);
+template std::string NotANameMessage(const NamedValues<Blend>&, std::string_view);
+template std::string HelpList(const NamedValues<Blend>&, bool);
+template std::string NotANameMessage(const NamedValues<TextEscape>&, std::string_view);
+template std::string HelpList(const NamedValues<TextEscape>&, bool);
+template std::string NotANameMessage(const NamedValues<ColorDepth>&, std::string_view);
+template std::string HelpList(const NamedValues<ColorDepth>&, bool);
+
+}  // namespace tamrela::cli

@@ -1,0 +1,70 @@
+#pragma once
+
+// Named gradients for --stops and --preset: a dozen built in, and the user's own from a plain
+// text file, $XDG_CONFIG_HOME/tamrela/presets (or ~/.config/tamrela/presets), one
+// "name = stops" a line, # comments and blank lines allowed.
+
+#include <CLI/CLI.hpp>
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/tool_options.h"
+
+namespace tamrela::cli {
+
+struct Preset {
+  std::string name;   // lower case
+  std::string stops;  // as --stops takes them
+};
+
+// The built-in presets, in the order --list-presets shows them.
+std::vector<Preset> BuiltInPresets();
+
+// The user's presets file, or an empty path when neither XDG_CONFIG_HOME nor HOME is set.
+std::filesystem::path UserPresetsFile();
+
+// The presets of a presets file read from `in`. A line that is no "name = stops", whose name is
+// a colour's or whose stops --stops would refuse, is left out and told on `err` with the file's
+// name and the line's number; the other lines still count.
+std::vector<Preset> ReadPresets(std::istream& in, const std::string& fileName, std::ostream& err);
+
+// The built-in presets, then the user's own from UserPresetsFile() where it exists; a user's
+// preset takes the place of a built-in one of its name. Problems in the file go to `err`.
+std::vector<Preset> LoadPresets(std::ostream& err);
+
+// The stops of the preset named `name`, in any letter case, or nothing.
+std::optional<std::string> FindPreset(const std::vector<Preset>& presets, std::string_view name);
+
+// Writes each preset's name and its stops on a line of its own. With `depth` the name is
+// coloured with its own gradient in the terminal's colours; without, it is plain.
+void ListPresets(const std::vector<Preset>& presets, std::optional<ColorDepth> depth,
+                 std::ostream& out);
+
+// The presets, loaded when first asked for, so that a run that names none never reads the
+// user's file. Problems in the file go to standard error.
+class PresetBook {
+ public:
+  const std::vector<Preset>& presets();
+
+ private:
+  std::optional<std::vector<Preset>> presets_;
+};
+
+// For --stops: a value that is one word, and no colour, is the name of a preset; it is put in
+// place by the preset's stops. Any other value is left to be checked as a list.
+CLI::Validator PresetOrList(std::shared_ptr<PresetBook> book);
+
+// For --preset: the name of a preset, put in place by its stops, or refused with the names.
+CLI::Validator PresetName(std::shared_ptr<PresetBook> book);
+
+// The colours --list-presets shows its samples in: none when standard output is no terminal or
+// NO_COLOR is set, else the depth --colors auto would take.
+std::optional<ColorDepth> SampleDepth();
+
+}  // namespace tamrela::cli
