@@ -194,7 +194,9 @@ void CopyAsTest::entriesWaitForATransform() {
   withMarkupLineMenu(*form, [](QMenu* menu) {
     QVERIFY(copyAsMenu(menu) != nullptr);
     QVERIFY(!copyAsMenu(menu)->isEnabled());
-    QCOMPARE(copyAsMenu(menu)->actions().size(), 5);
+    // Every format but the window's own font markup has an entry, disabled as well.
+    QCOMPARE(copyAsMenu(menu)->actions().size(),
+             static_cast<qsizetype>(tamrela::kFormats.size()) - 1);
   });
   transform(*form, Mode::TwoColor, u"Hi"_s);
   withMarkupLineMenu(*form, [](QMenu* menu) { QVERIFY(copyAsMenu(menu)->isEnabled()); });
