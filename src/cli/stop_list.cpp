@@ -87,8 +87,8 @@ CLI::Validator ColorCode() {
       "");
 }
 
-}  // namespace
-
+// One item of a stop list checked: `color` checks and rewrites the colour, and a position after
+// it, a percentage such as 30% or 12.5%, is split off and kept beside the colour.
 CLI::Validator StopWithPosition(CLI::Validator color) {
   return CLI::Validator(
       [color](std::string& input) -> std::string {
@@ -113,6 +113,8 @@ CLI::Validator StopWithPosition(CLI::Validator color) {
       },
       "");
 }
+
+}  // namespace
 
 CLI::Validator StopListCheck() {
   return ListOf(StopWithPosition(ColorCode()));

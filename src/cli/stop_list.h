@@ -13,10 +13,6 @@
 
 namespace tamrela::cli {
 
-// One item of a stop list checked: `color` checks and rewrites the colour, and a position after
-// it, a percentage such as 30% or 12.5%, is split off and kept beside the colour.
-CLI::Validator StopWithPosition(CLI::Validator color);
-
 // The check of a whole stop list: colours between commas, each with its position or not. It
 // rewrites the list for ReadStopList.
 CLI::Validator StopListCheck();
