@@ -149,6 +149,13 @@ int CheckedSettings::minimumLength() const {
   return MinimumLength(mode_);
 }
 
+void CheckTakesScheme(Mode mode) {
+  const ModeTraits& traits = CheckedTraits(mode);
+  if (traits.takesScheme) return;
+  throw InvalidSetting(Setting::Scheme,
+                       "mode " + std::string(traits.name) + " has no schemes, only mode spectrum");
+}
+
 CheckedSettings CheckSettings(const MarkupRequest& request) {
   const ModeTraits& traits = CheckedTraits(request.mode);
   CheckedSettings settings;

@@ -85,6 +85,11 @@ class CheckedSettings {
 // naming the setting, with a reason a front end can show after the name it gives the setting.
 CheckedSettings CheckSettings(const MarkupRequest& request);
 
+// Refuses a scheme given for a mode that takes none, as InvalidSetting. CheckSettings cannot tell
+// a scheme given from the default, which the window sets whatever its mode; a front end that
+// knows its user gave one asks here.
+void CheckTakesScheme(Mode mode);
+
 // The coloured runs of `text`, which they point into. Throws TextTooShort or InvalidText.
 std::vector<ColoredRun> MakeColoredRuns(std::string_view text, const CheckedSettings& settings,
                                         RandomSource& random);

@@ -202,6 +202,19 @@ TEST(CheckSettingsTest, TakesTheSettingsEachModeTakes) {
   }
 }
 
+// Worded as the command line words it after --scheme.
+TEST(CheckSettingsTest, OnlyTheSpectrumTakesAGivenScheme) {
+  EXPECT_NO_THROW(CheckTakesScheme(Mode::Spectrum));
+  for (const Mode mode : {Mode::TwoColor, Mode::ThreeColor, Mode::FourColor, Mode::Gradient}) {
+    const auto scheme = Property(&InvalidSetting::setting, Setting::Scheme);
+    EXPECT_THAT([&] { CheckTakesScheme(mode); }, Throws<InvalidSetting>(scheme));
+    EXPECT_THAT(
+        [&] { CheckTakesScheme(mode); },
+        ThrowsMessage<InvalidSetting>(HasSubstr("scheme: mode " + std::string(ModeName(mode)) +
+                                                " has no schemes, only mode spectrum")));
+  }
+}
+
 TEST(CheckSettingsTest, AcceptsEveryModesDefaultsAndTheEdgesOfEachRange) {
   for (const Mode mode : kModes) {
     EXPECT_NO_THROW(CheckSettings(Request(mode, ""))) << ModeName(mode);
