@@ -24,6 +24,18 @@
         <translation>&amp;&amp;#RRGGBB</translation>
     </message>
     <message>
+        <source>&amp;&amp;x&amp;&amp;R&amp;&amp;R&amp;&amp;G&amp;&amp;G&amp;&amp;B&amp;&amp;B</source>
+        <translation>&amp;&amp;x&amp;&amp;R&amp;&amp;R&amp;&amp;G&amp;&amp;G&amp;&amp;B&amp;&amp;B</translation>
+    </message>
+    <message>
+        <source>§x§R§R§G§G§B§B</source>
+        <translation>§x§R§R§G§G§B§B</translation>
+    </message>
+    <message>
+        <source>JSON для /tellraw</source>
+        <translation>JSON for /tellraw</translation>
+    </message>
+    <message>
         <source>Копировать как</source>
         <translation>Copy as</translation>
     </message>

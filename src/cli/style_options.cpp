@@ -55,6 +55,25 @@ void AddSwitch(CLI::App& app, const std::string& names, std::optional<bool>& int
       ->check(SwitchValue());
 }
 
+// --underline or --strikethrough, off by default in every format, as the window has neither. A
+// template has no place for a line through or under the text, so it refuses them; the option's
+// check runs once every argument is read, wherever --template stands.
+void AddLineSwitch(CLI::App& app, const std::string& name, std::optional<bool>& into,
+                   const std::string& help) {
+  app.add_flag_function(
+         name + ",!--no-" + name.substr(2),
+         [&app, &into, name](std::int64_t value) {
+           into = value > 0;
+           const CLI::Option* pattern = app.get_option_no_throw("--template");
+           if (*into && pattern != nullptr && pattern->count() > 0) {
+             throw CLI::ValidationError(
+                 name, "a --template writes no style, so it has no " + name.substr(2));
+           }
+         },
+         help + " (default off)")
+      ->check(SwitchValue());
+}
+
 }  // namespace
 
 void AddStyleOptions(CLI::App& app, StyleOptions& style, bool& writeSize) {
@@ -68,6 +87,8 @@ void AddStyleOptions(CLI::App& app, StyleOptions& style, bool& writeSize) {
             "Italic " + DefaultPerFormat(OnOff(window.italic), OnOff(false)));
   AddSwitch(app, "--bold,!--no-bold", style.bold,
             "Bold " + DefaultPerFormat(OnOff(window.bold), OnOff(false)));
+  AddLineSwitch(app, "--underline", style.underline, "Underline");
+  AddLineSwitch(app, "--strikethrough", style.strikethrough, "Strikethrough");
 }
 
 FontStyle StyleOf(const StyleOptions& given, bool windowStyle) {
@@ -81,6 +102,8 @@ FontStyle StyleOf(const StyleOptions& given, bool windowStyle) {
   style.face = given.face.value_or(style.face);
   style.italic = given.italic.value_or(style.italic);
   style.bold = given.bold.value_or(style.bold);
+  style.underline = given.underline.value_or(false);
+  style.strikethrough = given.strikethrough.value_or(false);
   return style;
 }
 

@@ -61,11 +61,15 @@ template <typename Out>
 void OpenStyle(Out& out, const Dialect& dialect, const FontStyle& style) {
   if (style.bold) out += dialect.bold.open;
   if (style.italic) out += dialect.italic.open;
+  if (style.underline) out += dialect.underline.open;
+  if (style.strikethrough) out += dialect.strikethrough.open;
 }
 
 // Appends the tags that close the parts of `style` that are on, in reverse.
 template <typename Out>
 void CloseStyle(Out& out, const Dialect& dialect, const FontStyle& style) {
+  if (style.strikethrough) out += dialect.strikethrough.close;
+  if (style.underline) out += dialect.underline.close;
   if (style.italic) out += dialect.italic.close;
   if (style.bold) out += dialect.bold.close;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The style around the whole markup (size, face, italic, bold) and its check.
+// The style around the whole markup (size, face, italic, bold, underline, strikethrough) and its
+// check.
 
 #include <string>
 
@@ -12,6 +13,8 @@ struct FontStyle {
   std::string face = "Times New Roman";  // may be empty; never holds '"', '<', '>' or a control
   bool italic = false;
   bool bold = true;
+  bool underline = false;  // the window has neither: its markup never shows them
+  bool strikethrough = false;
 };
 
 inline constexpr int kSmallestFontSize = 1;

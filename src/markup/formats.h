@@ -1,8 +1,8 @@
 #pragma once
 
 // Writers that turn coloured runs and a style into the markup of one dialect: HTML font
-// elements, HTML with CSS, BBCode, terminal colour codes, MiniMessage, legacy colour codes, or a
-// pattern of the user's own.
+// elements, HTML with CSS, BBCode, terminal colour codes, MiniMessage, the game's colour codes and
+// its JSON text components, or a pattern of the user's own.
 
 #include <array>
 #include <optional>
@@ -20,7 +20,17 @@
 
 namespace tamrela {
 
-enum class Format { Font, Html, BbCode, Ansi, MiniMessage, Legacy };
+enum class Format {
+  Font,
+  Html,
+  BbCode,
+  Ansi,
+  MiniMessage,
+  Legacy,
+  AmpersandHex,
+  SectionHex,
+  TellrawJson
+};
 
 // How a format writes: its tags, how it writes a colour and a text, and whether it merges runs
 // (dialect.h). Defined, one for each format, in dialects.cpp.
@@ -31,6 +41,9 @@ extern const Dialect kBbCodeDialect;
 extern const Dialect kAnsiDialect;
 extern const Dialect kMiniMessageDialect;
 extern const Dialect kLegacyDialect;
+extern const Dialect kAmpersandHexDialect;
+extern const Dialect kSectionHexDialect;
+extern const Dialect kTellrawJsonDialect;
 
 // Marks a text the window shows for Qt's translation tools, which read this header with the
 // window's sources; it stands for the text itself.
@@ -88,6 +101,23 @@ inline constexpr auto kFormats = std::to_array<FormatInfo>({
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "&&#RRGGBB"),
      .dialect = &kLegacyDialect,
      .unescapableMarkup = FindAmpersandCode},
+    {.format = Format::AmpersandHex,
+     .name = "ampersand-hex",
+     .example = "&x&F&F&0&0&0&0Hi",
+     .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "&&x&&R&&R&&G&&G&&B&&B"),
+     .dialect = &kAmpersandHexDialect,
+     .unescapableMarkup = FindAmpersandCode},
+    {.format = Format::SectionHex,
+     .name = "section-hex",
+     .example = "§x§F§F§0§0§0§0Hi",
+     .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "§x§R§R§G§G§B§B"),
+     .dialect = &kSectionHexDialect,
+     .unescapableMarkup = FindSectionCode},
+    {.format = Format::TellrawJson,
+     .name = "tellraw-json",
+     .example = "[{\"color\":\"#FF0000\",\"text\":\"Hi\"}]",
+     .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "JSON для /tellraw"),
+     .dialect = &kTellrawJsonDialect},
 });
 
 // The row of `format`. Throws std::invalid_argument for a value that names no format.

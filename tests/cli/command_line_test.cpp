@@ -64,14 +64,14 @@ TEST(CommandLineTest, MistakesAndAcceptedForms) {
        {"--format", "bbcode2", "Hi"},
        2,
        "tamrela-markup: --format: 'bbcode2' is not a format; formats: font, html, bbcode, ansi, "
-       "minimessage, legacy\n" +
+       "minimessage, legacy, ampersand-hex, section-hex, tellraw-json\n" +
            kTry,
        ""},
       {"format by number",
        {"--format", "2", "Hi"},
        2,
        "tamrela-markup: --format: '2' is not a format; formats: font, html, bbcode, ansi, "
-       "minimessage, legacy\n" +
+       "minimessage, legacy, ampersand-hex, section-hex, tellraw-json\n" +
            kTry,
        ""},
       {"mode by its tab number",

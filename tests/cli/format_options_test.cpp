@@ -14,6 +14,7 @@
 #include "cli/markup_tool.h"
 #include "markup/size_budget.h"
 #include "run_command.h"
+#include "run_program.h"
 #include "test_support.h"
 
 namespace tamrela::cli {
@@ -21,8 +22,10 @@ namespace {
 
 using tamrela::testing::FormatOf;
 using tamrela::testing::Request;
+using testing::ExpectRun;
 using ::testing::HasSubstr;
 using testing::RunCommand;
+using testing::RunProgram;
 using testing::RunResult;
 
 constexpr std::uint64_t kSeed = 4242;
@@ -218,8 +221,86 @@ TEST(FormatOptionsTest, ManualDescribesEveryFormat) {
   const std::string manual((std::istreambuf_iterator<char>(page)),
                            std::istreambuf_iterator<char>());
   for (const FormatInfo& info : kFormats) {
-    EXPECT_NE(manual.find(".TP\n.B " + std::string(info.name) + "\n"), std::string::npos)
-        << info.name;
+    // roff writes a hyphen as "\-".
+    std::string roffName;
+    for (const char c : info.name) roffName += c == '-' ? std::string("\\-") : std::string(1, c);
+    EXPECT_NE(manual.find(".TP\n.B " + roffName + "\n"), std::string::npos) << info.name;
+  }
+}
+
+// --underline and --strikethrough through the program itself, on the default red-to-blue "Hi":
+// each format's own codes, in the order the style opens, repeated after every colour where a
+// colour resets the style; the font format's markup is the window's without them; a template,
+// which writes no style, refuses them wherever the options stand.
+TEST(FormatOptionsTest, UnderlineAndStrikethroughInEveryFormat) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+    std::string out;
+  };
+  const std::string refused = "\nTry 'tamrela-markup --help'.\n";
+  const Case cases[] = {
+      {{"--underline", "--strikethrough"},
+       0,
+       "",
+       "<B><U><S><font size=4 face=\"Times New Roman\"><font color=FF0000>H</font>"
+       "<font color=0000FF>i</font></font></S></U></B>\n"},
+      {{"--no-underline", "--no-strikethrough"},
+       0,
+       "",
+       "<B><font size=4 face=\"Times New Roman\"><font color=FF0000>H</font>"
+       "<font color=0000FF>i</font></font></B>\n"},
+      {{"--format", "html", "--underline"},
+       0,
+       "",
+       "<u><span style=\"color:#FF0000\">H</span><span style=\"color:#0000FF\">i</span></u>\n"},
+      {{"--format", "bbcode", "--strikethrough", "--bold"},
+       0,
+       "",
+       "[b][s][color=#FF0000]H[/color][color=#0000FF]i[/color][/s][/b]\n"},
+      {{"--format", "ansi", "--underline", "--strikethrough"},
+       0,
+       "",
+       "\x1B[4m\x1B[9m\x1B[38;2;255;0;0mH\x1B[38;2;0;0;255mi\x1B[0m\n"},
+      {{"--format", "minimessage", "--strikethrough", "--underline"},
+       0,
+       "",
+       "<u><st><#FF0000>H<#0000FF>i\n"},
+      {{"--format", "legacy", "--underline"}, 0, "", "&#FF0000&nH&#0000FF&ni\n"},
+      {{"--format", "ampersand-hex", "--bold", "--strikethrough"},
+       0,
+       "",
+       "&x&F&F&0&0&0&0&l&mH&x&0&0&0&0&F&F&l&mi\n"},
+      {{"--format", "section-hex", "--underline"},
+       0,
+       "",
+       "\u00A7x\u00A7F\u00A7F\u00A70\u00A70\u00A70\u00A70\u00A7nH"
+       "\u00A7x\u00A70\u00A70\u00A70\u00A70\u00A7F\u00A7F\u00A7ni\n"},
+      {{"--format", "tellraw-json", "--underline", "--italic", "--strikethrough"},
+       0,
+       "",
+       R"([{"color":"#FF0000","italic":true,"underlined":true,"strikethrough":true,"text":"H"},)"
+       R"({"color":"#0000FF","italic":true,"underlined":true,"strikethrough":true,"text":"i"}])"
+       "\n"},
+      {{"--underline", "--template", "{hex}"},
+       2,
+       "tamrela-markup: --underline: a --template writes no style, so it has no underline" +
+           refused,
+       ""},
+      {{"--template", "{hex}", "--strikethrough"},
+       2,
+       "tamrela-markup: --strikethrough: a --template writes no style, so it has no "
+       "strikethrough" +
+           refused,
+       ""},
+      {{"--template", "{hex}", "--no-underline"}, 0, "", "FF00000000FF\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.push_back("Hi");
+    SCOPED_TRACE(::testing::PrintToString(args));
+    ExpectRun(RunProgram(args), c.status, c.err, c.out);
   }
 }
 

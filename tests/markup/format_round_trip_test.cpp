@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -87,6 +88,45 @@ std::string Decimal(std::string_view channels) {
   return code;
 }
 
+// The length of the game's hex colour code at `at`, `lead`x and six `lead`-led hex digits, or 0.
+std::size_t HexCodeLength(std::string_view markup, std::size_t at, std::string_view lead) {
+  const std::size_t step = lead.size() + 1;
+  if (markup.substr(at, step) != std::string(lead) + "x") return 0;
+  for (std::size_t digit = at + step; digit < at + 7 * step; digit += step) {
+    if (markup.substr(digit, lead.size()) != lead || digit + lead.size() >= markup.size() ||
+        !std::isxdigit(static_cast<unsigned char>(markup[digit + lead.size()]))) {
+      return 0;
+    }
+  }
+  return 7 * step;
+}
+
+// Reads the game's hex colour codes as the game does: a colour code resets the style, so bold
+// and italic (`lead`l and `lead`o, which kStyle asks for) must follow every one of them; a run's
+// text goes on to the next colour code.
+std::vector<ReadRun> ReadHexCodes(std::string_view markup, std::string_view lead) {
+  std::vector<ReadRun> runs;
+  const std::string style = std::string(lead) + "l" + std::string(lead) + "o";
+  for (std::size_t at = 0; at < markup.size();) {
+    ReadRun run;
+    if (const std::size_t length = HexCodeLength(markup, at, lead); length > 0) {
+      for (std::size_t digit = at + 2 * lead.size() + 1; digit < at + length;
+           digit += lead.size() + 1) {
+        run.code += markup[digit];
+      }
+      at += length;
+      if (markup.substr(at, style.size()) != style) throw std::runtime_error("style not restored");
+      at += style.size();
+    }
+    std::size_t end = at;
+    while (end < markup.size() && HexCodeLength(markup, end, lead) == 0) ++end;
+    run.content = std::string(markup.substr(at, end - at));
+    runs.push_back(run);
+    at = end;
+  }
+  return runs;
+}
+
 const FontStyle kStyle{5, "Arial", true, true};
 constexpr std::string_view kPattern = "\uE000{hex}\uE001{r};{g};{b}\uE002{text}\uE003";
 
@@ -122,6 +162,13 @@ std::vector<ReadRun> ReadBack(Format format, bool templated, std::string_view ma
       return ReadElements(Strip(markup, "<b><i>", ""), "<#", ">", "", FromMiniMessage);
     case Format::Legacy:
       return ReadElements(markup, "&#", "&l&o", "", AsIs);
+    case Format::AmpersandHex:
+      return ReadHexCodes(markup, "&");
+    case Format::SectionHex:
+      return ReadHexCodes(markup, "\u00A7");
+    case Format::TellrawJson:
+      // Read by python3's json module instead (tests/cli/minecraft_formats_test.py).
+      break;
   }
   throw std::logic_error("unknown format");
 }
@@ -247,6 +294,7 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheFontMarkupsRuns) {
     ASSERT_EQ(joinedText, request.text);
 
     for (const FormatInfo& info : kFormats) {
+      if (info.format == Format::TellrawJson) continue;
       OutputFormat format;
       format.format = info.format;
       const std::string markup = WriteMarkup(runs, kStyle, format);
@@ -254,8 +302,7 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheFontMarkupsRuns) {
         ASSERT_EQ(markup, font);
       }
       const std::vector<ReadRun> read = ReadBack(info.format, false, markup);
-      const bool endless = info.format == Format::Ansi || info.format == Format::MiniMessage ||
-                           info.format == Format::Legacy;
+      const bool endless = info.format != Format::Html && info.format != Format::BbCode;
       if (info.format == Format::Font) {
         ASSERT_EQ(read, expected);
         continue;
@@ -309,11 +356,10 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheRunsOfLinesColouredAsOneText) {
       for (const ReadRun& run : expected) text += run.content;
       ASSERT_EQ(text, line);
       for (const FormatInfo& info : kFormats) {
-        if (info.format == Format::Font) continue;
+        if (info.format == Format::Font || info.format == Format::TellrawJson) continue;
         OutputFormat format;
         format.format = info.format;
-        const bool endless = info.format == Format::Ansi || info.format == Format::MiniMessage ||
-                             info.format == Format::Legacy;
+        const bool endless = info.format != Format::Html && info.format != Format::BbCode;
         ASSERT_EQ(ReadBack(info.format, false, WriteMarkup(runs, kStyle, format)),
                   JoinSameColorRuns(endless ? JoinBareRuns(expected) : expected))
             << info.name << " of " << line;

@@ -38,6 +38,9 @@ const std::vector<ColoredRun> kRuns = {
 
 const FontStyle kPlain{3, "", false, false};
 const FontStyle kFull{5, "Tom's \\ & Co", true, true};
+// Bold with a line under and through the text, neither of which the window writes.
+const FontStyle kLined{
+    .size = 3, .face = "", .italic = false, .bold = true, .underline = true, .strikethrough = true};
 
 struct WriterCase {
   const char* name;
@@ -99,6 +102,46 @@ std::vector<WriterCase> WriterCases() {
        "<b><i><#FF0000>a\\<b>& <#00807F>{x}\\\\\\<\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD"},
       {"legacy", FormatOf(Format::Legacy), kFull, "&#FF0000&l&oa<b>& &#00807F&l&o" + teal},
       {"legacy_plain", FormatOf(Format::Legacy), kPlain, "&#FF0000a<b>& &#00807F" + teal},
+      {"ampersand_hex", FormatOf(Format::AmpersandHex), kFull,
+       "&x&F&F&0&0&0&0&l&oa<b>& &x&0&0&8&0&7&F&l&o" + teal},
+      {"section_hex_plain", FormatOf(Format::SectionHex), kPlain,
+       "\u00A7x\u00A7F\u00A7F\u00A70\u00A70\u00A70\u00A70a<b>& "
+       "\u00A7x\u00A70\u00A70\u00A78\u00A70\u00A77\u00A7F" +
+           teal},
+      {"tellraw_json", FormatOf(Format::TellrawJson), kFull,
+       R"([{"color":"#FF0000","bold":true,"italic":true,"text":"a<b>& "},)"
+       R"({"color":"#00807F","bold":true,"italic":true,"text":"{x}\\<\u001B[2J)"
+       "\x7F"
+       R"(\r\t)"
+       "\U0001F44D\U0001F3FD"
+       R"("}])"},
+      {"font_lined", FormatOf(Format::Font), kLined,
+       "<B><U><S><font size=3 face=\"\"><font color=FF0000>a<b>&</font> <font color=00807F>" +
+           teal + "</font></font></S></U></B>"},
+      {"html_lined", FormatOf(Format::Html), kLined,
+       "<b><u><s><span style=\"font-size:medium\"><span style=\"color:#FF0000\">" + redHtml +
+           "</span> <span style=\"color:#00807F\">" + tealHtml + "</span></span></s></u></b>"},
+      {"bbcode_lined", FormatOf(Format::BbCode), kLined,
+       "[b][u][s][size=3][color=#FF0000]a<b>&[/color] [color=#00807F]" + teal +
+           "[/color][/size][/s][/u][/b]"},
+      {"ansi_lined", FormatOf(Format::Ansi), kLined,
+       "\x1B[1m\x1B[4m\x1B[9m\x1B[38;2;255;0;0ma<b>& \x1B[38;2;0;128;127m" + tealAnsi + "\x1B[0m"},
+      {"minimessage_lined", FormatOf(Format::MiniMessage), kLined,
+       "<b><u><st><#FF0000>a\\<b>& <#00807F>{x}\\\\\\<\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD"},
+      {"legacy_lined", FormatOf(Format::Legacy), kLined,
+       "&#FF0000&l&n&ma<b>& &#00807F&l&n&m" + teal},
+      {"section_hex_lined", FormatOf(Format::SectionHex), kLined,
+       "\u00A7x\u00A7F\u00A7F\u00A70\u00A70\u00A70\u00A70\u00A7l\u00A7n\u00A7ma<b>& "
+       "\u00A7x\u00A70\u00A70\u00A78\u00A70\u00A77\u00A7F\u00A7l\u00A7n\u00A7m" +
+           teal},
+      {"tellraw_json_lined", FormatOf(Format::TellrawJson), kLined,
+       R"([{"color":"#FF0000","bold":true,"underlined":true,"strikethrough":true,"text":"a<b>& "},)"
+       R"({"color":"#00807F","bold":true,"underlined":true,"strikethrough":true,"text":"{x}\\<)"
+       R"(\u001B[2J)"
+       "\x7F"
+       R"(\r\t)"
+       "\U0001F44D\U0001F3FD"
+       R"("}])"},
       {"template", pattern, kFull, "{FF0000}:255,0,0:a<b>& |{00807F}:0,128,127:" + teal + "|"},
       {"font_no_size", noSize(Format::Font), kFull,
        "<B><I><font face=\"Tom's \\ & Co\"><font color=FF0000>a<b>&</font> <font color=00807F>" +
@@ -196,6 +239,17 @@ TEST(WriteMarkupTest, TerminalPaletteDepths) {
 TEST(WriteMarkupTest, NoRunsLeavesOnlyTheStyle) {
   EXPECT_EQ(WriteMarkup({}, kFull, FormatOf(Format::Ansi)), "\x1B[1m\x1B[3m\x1B[0m");
   EXPECT_EQ(WriteMarkup({}, kFull, FormatOf(Format::Legacy)), "");
+}
+
+// A component list is valid JSON whatever the runs: a bare run before the first colour is a
+// component of its own, components are separated by commas, and no runs is an empty list.
+TEST(WriteMarkupTest, TellrawComponentsAreSeparatedAndBareRunsHaveNoColour) {
+  const OutputFormat json = FormatOf(Format::TellrawJson);
+  EXPECT_EQ(WriteMarkup({}, kFull, json), "[]");
+  const std::vector<ColoredRun> runs = {
+      {" \"", std::nullopt}, {"a", kRed}, {" ", std::nullopt}, {"b", kTeal}};
+  EXPECT_EQ(WriteMarkup(runs, kPlain, json),
+            R"([{"text":" \""},{"color":"#FF0000","text":"a "},{"color":"#00807F","text":"b"}])");
 }
 
 TEST(WriteMarkupTest, TerminalControlsBecomeVisible) {
@@ -394,7 +448,7 @@ TEST(CheckFormatStyleTest, BbCodeFaceMayNotCloseItsTag) {
   EXPECT_NO_THROW(CheckFormatStyle(FormatOf(Format::Html), bracketed));
 }
 
-TEST(FindUnescapableMarkupTest, FindsWhatBbCodeAndLegacyReadersTakeAsMarkup) {
+TEST(FindUnescapableMarkupTest, FindsWhatBbCodeAndColourCodeReadersTakeAsMarkup) {
   struct Case {
     Format format;
     std::string text;
@@ -415,6 +469,11 @@ TEST(FindUnescapableMarkupTest, FindsWhatBbCodeAndLegacyReadersTakeAsMarkup) {
       {Format::Legacy, "\u00A7l", 0, "\u00A7l"},
       {Format::Legacy, "a & b &g &z &- &", {}, ""},
       {Format::Legacy, "\u00A7 \u00A7# \u00C2a\u00A7", {}, ""},
+      {Format::AmpersandHex, "x&K \u00A7l", 1, "&K"},
+      {Format::AmpersandHex, "a&#12", 1, "&#"},
+      {Format::SectionHex, "R&D &#12 \u00A7 \u00A7k", 12, "\u00A7k"},
+      {Format::SectionHex, "R&D &a &#12", {}, ""},
+      {Format::TellrawJson, "[b]&a\u00A7l", {}, ""},
       {Format::Html, "[b]&a", {}, ""},
       {Format::Font, "[b]&a", {}, ""},
   };
