@@ -44,7 +44,7 @@ expect() {
 
 expect "tamrela-markup --mo" "--mode"
 expect "tamrela-markup --te" "--template --template-escape"
-expect "tamrela-markup --no-" "--no-bold --no-italic"
+expect "tamrela-markup --no-" "--no-bold --no-italic --no-strikethrough --no-underline"
 expect "tamrela-markup --mode " "2 3 4 gradient spectrum"
 expect "tamrela-markup --blend O" "oklab"
 expect "tamrela-markup --colors " "16 256 auto truecolor"
@@ -79,7 +79,7 @@ offered=$(offers "tamrela-markup -" | tr '\n' ' ' | sed 's/ $//')
     fail "the completion offers options '$offered', --help lists '$help_options'"
 
 # The formats offered are the formats --help lists.
-help_formats=$("$program" --help | sed -n '/^Formats/,/^$/p' | sed -n 's/^  \([a-z][a-z]*\) .*/\1/p' |
+help_formats=$("$program" --help | sed -n '/^Formats/,/^$/p' | sed -n 's/^  \([a-z][a-z-]*\)\( .*\)*$/\1/p' |
     LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
 offered=$(offers "tamrela-markup --format " | tr '\n' ' ' | sed 's/ $//')
 [[ -n $help_formats && $offered == "$help_formats" ]] ||
