@@ -47,7 +47,7 @@ expect "tamrela-markup --te" "--template --template-escape"
 expect "tamrela-markup --no-" "--no-bold --no-italic --no-strikethrough --no-underline"
 expect "tamrela-markup --mode " "2 3 4 gradient spectrum"
 expect "tamrela-markup --blend O" "oklab"
-expect "tamrela-markup --colors " "16 256 auto truecolor"
+expect "tamrela-markup --colors " "16 24bit 256 8 auto truecolor"
 expect "tamrela-markup --mode SP" "spectrum"
 expect "tamrela-markup --mode=" "2 3 4 gradient spectrum"
 expect "tamrela-markup --mode=sp" "spectrum"
@@ -56,6 +56,7 @@ expect "tamrela-markup --format M" "minimessage"
 expect "tamrela-markup --template-escape " "html json none"
 expect "tamrela-markup --size n" "none"
 expect "tamrela-markup --scheme " "0 1 2 3 4"
+expect "tamrela-markup --preset o" "ocean"
 expect "tamrela-markup --stops rebecca" "rebeccapurple"
 expect "tamrela-markup --stops Rebecca" "rebeccapurple"
 expect "tamrela-markup --stops red,bl" "red,black red,blanchedalmond red,blue red,blueviolet"
@@ -84,6 +85,24 @@ help_formats=$("$program" --help | sed -n '/^Formats/,/^$/p' | sed -n 's/^  \([a
 offered=$(offers "tamrela-markup --format " | tr '\n' ' ' | sed 's/ $//')
 [[ -n $help_formats && $offered == "$help_formats" ]] ||
     fail "the completion offers formats '$offered', --help lists '$help_formats'"
+
+# The names offered for each option are the names the program takes: the list its refusal of a
+# wrong name gives.
+for option in --mode --blend --colors --format --template-escape; do
+    refusal=$("$program" --template x "$option" '?' x 2>&1 | head -n 1)
+    taken=$(sed 's/.*: //' <<<"$refusal" | tr ',' '\n' | sed 's/^ *//' | LC_ALL=C sort |
+        tr '\n' ' ' | sed 's/ $//')
+    offered=$(offers "tamrela-markup $option " | tr '\n' ' ' | sed 's/ $//')
+    [[ $refusal == *"is not"* && $offered == "$taken" ]] ||
+        fail "the completion offers '$offered' for $option, the program takes '$taken'"
+done
+
+# The presets offered are the built-in ones the program lists, with no file of the user's own.
+listed=$(XDG_CONFIG_HOME=/nonexistent "$program" --list-presets | sed 's/ .*//' | LC_ALL=C sort |
+    tr '\n' ' ' | sed 's/ $//')
+offered=$(offers "tamrela-markup --preset " | tr '\n' ' ' | sed 's/ $//')
+[[ -n $listed && $offered == "$listed" ]] ||
+    fail "the completion offers presets '$offered', the program lists '$listed'"
 
 # Every colour name offered is one the program takes, and there are as many as CSS has.
 mapfile -t colours < <(offers "tamrela-markup --stops ")
