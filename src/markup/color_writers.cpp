@@ -26,7 +26,7 @@ int PaletteEntries::Of(const Rgb& color) {
     if (each.entry >= 0 && each.color == color) return each.entry;
   }
   known_[1] = known_[0];
-  known_[0] = {color, colors_ == TerminalColors::Palette256 ? Nearest256(color) : Nearest16(color)};
+  known_[0] = {color, NearestEntry(colors_, color)};
   return known_[0].entry;
 }
 
@@ -45,7 +45,7 @@ void AppendTerminalColor(MarkupBuffer& out, const Rgb& color, PaletteEntries& pa
     out += 'm';
     return;
   }
-  if (colors == TerminalColors::Palette16) {
+  if (colors == TerminalColors::Palette16 || colors == TerminalColors::Palette8) {
     out += entry < 8 ? "\x1B[3" : "\x1B[9";
     out += static_cast<char>('0' + entry % 8);
     out += 'm';
