@@ -167,6 +167,17 @@ constexpr auto kWords = std::to_array<std::string_view>({"--mode",
                                                          "rgb",
                                                          "--blend=oklab",
                                                          "--blend=rgb",
+                                                         "--blend=oklch",
+                                                         "--blend=HSL",
+                                                         "--hue",
+                                                         "longer",
+                                                         "--hue=shorter",
+                                                         "--underline",
+                                                         "--strikethrough",
+                                                         "--format=tellraw-json",
+                                                         "--format=section-hex",
+                                                         "ampersand-hex",
+                                                         "--colors=8",
                                                          "--colors",
                                                          "auto",
                                                          "truecolor",
@@ -404,13 +415,19 @@ std::optional<std::string> ReadBack(const tamrela::OutputFormat& format, bool es
         if (rest.starts_with("&#") && rest.size() >= 8 &&
             std::all_of(rest.begin() + 2, rest.begin() + 8, IsHex)) {
           at += 7;
-        } else if (rest.starts_with("&l") || rest.starts_with("&o")) {
+        } else if (rest.starts_with("&l") || rest.starts_with("&o") || rest.starts_with("&n") ||
+                   rest.starts_with("&m")) {
           ++at;
         } else {
           text += markup[at];
         }
       }
       return text;
+    case Format::AmpersandHex:
+    case Format::SectionHex:
+    case Format::TellrawJson:
+      // Read back by the format tests' own readers of the game's rules and of JSON.
+      return std::nullopt;
   }
   return std::nullopt;
 }

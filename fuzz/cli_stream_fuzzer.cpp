@@ -264,7 +264,12 @@ void ColorsFrom(FuzzedDataProvider& data, ToolOptions& options) {
       options.scheme = data.ConsumeIntegralInRange(0, tamrela::kSpectrumSchemes);
     return;
   }
-  if (data.ConsumeBool()) options.blend = tamrela::Blend::OkLab;
+  constexpr tamrela::Blend kBlends[] = {tamrela::Blend::Rgb, tamrela::Blend::OkLab,
+                                        tamrela::Blend::Oklch, tamrela::Blend::Hsl};
+  options.blend = data.PickValueInArray(kBlends);
+  if (options.blend == tamrela::Blend::Oklch || options.blend == tamrela::Blend::Hsl) {
+    if (data.ConsumeBool()) options.hue = tamrela::HueInterpolation::Longer;
+  }
   if (data.ConsumeBool()) {
     const int count =
         mode == Mode::Gradient ? data.ConsumeIntegralInRange(2, 32) : tamrela::StopCount(mode);

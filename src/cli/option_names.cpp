@@ -32,6 +32,25 @@ constexpr NamedValue<Blend> kBlendRows[] = {
     {.name = "oklab",
      .value = Blend::OkLab,
      .note = "evenly bright through the OKLab colour space"},
+    {.name = "oklch",
+     .value = Blend::Oklch,
+     .note = "round the hue circle in OKLCh, evenly bright"},
+    {.name = "hsl", .value = Blend::Hsl, .note = "round the hue circle in HSL"},
+};
+
+constexpr NamedValue<HueInterpolation> kHueRows[] = {
+    {.name = "shorter", .value = HueInterpolation::Shorter, .note = "the nearer way"},
+    {.name = "longer",
+     .value = HueInterpolation::Longer,
+     .note = "the farther way, a full turn between two equal stops"},
+};
+
+constexpr NamedValue<BlockLayout> kLayoutRows[] = {
+    {.name = "reading",
+     .value = BlockLayout::ReadingOrder,
+     .note = "the characters in reading order"},
+    {.name = "columns", .value = BlockLayout::Columns, .note = "each display column one colour"},
+    {.name = "diagonal", .value = BlockLayout::Diagonal, .note = "each diagonal one colour"},
 };
 
 constexpr NamedValue<TextEscape> kEscapeRows[] = {
@@ -66,6 +85,8 @@ std::string Spoken(const std::vector<std::string>& items, bool afterComma) {
 const NamedValues<Mode> kModeNames{"--mode", "a mode", "modes", kModeRows};
 const NamedValues<Format> kFormatNames{"--format", "a format", "formats", kFormatRows};
 const NamedValues<Blend> kBlendNames{"--blend", "a blend", "blends", kBlendRows};
+const NamedValues<HueInterpolation> kHueNames{"--hue", "a hue direction", "directions", kHueRows};
+const NamedValues<BlockLayout> kLayoutNames{"--layout", "a layout", "layouts", kLayoutRows};
 const NamedValues<TextEscape> kEscapeNames{"--template-escape", "an escape", "escapes",
                                            kEscapeRows};
 const NamedValues<ColorDepth> kDepthNames{"--colors", "a colour depth", "depths", kDepthRows};
@@ -104,6 +125,10 @@ template std::string NotANameMessage(const NamedValues<Format>&, std::string_vie
 template std::string HelpList(const NamedValues<Format>&, bool);
 template std::string NotANameMessage(const NamedValues<Blend>&, std::string_view);
 template std::string HelpList(const NamedValues<Blend>&, bool);
+template std::string NotANameMessage(const NamedValues<HueInterpolation>&, std::string_view);
+template std::string HelpList(const NamedValues<HueInterpolation>&, bool);
+template std::string NotANameMessage(const NamedValues<BlockLayout>&, std::string_view);
+template std::string HelpList(const NamedValues<BlockLayout>&, bool);
 template std::string NotANameMessage(const NamedValues<TextEscape>&, std::string_view);
 template std::string HelpList(const NamedValues<TextEscape>&, bool);
 template std::string NotANameMessage(const NamedValues<ColorDepth>&, std::string_view);

@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "cli/tool_options.h"
+#include "markup/block_layout.h"
+#include "markup/color_mix.h"
 #include "markup/formats.h"
 #include "markup/gradient.h"
 #include "markup/modes.h"
@@ -35,6 +37,8 @@ struct NamedValues {
 extern const NamedValues<Mode> kModeNames;
 extern const NamedValues<Format> kFormatNames;
 extern const NamedValues<Blend> kBlendNames;
+extern const NamedValues<HueInterpolation> kHueNames;
+extern const NamedValues<BlockLayout> kLayoutNames;
 extern const NamedValues<TextEscape> kEscapeNames;
 extern const NamedValues<ColorDepth> kDepthNames;
 

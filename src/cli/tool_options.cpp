@@ -76,7 +76,8 @@ bool TakesWindowStyle(const ToolOptions& options) {
 std::string OptionFor(Setting setting) {
   static constexpr std::pair<Setting, std::string_view> kOptions[] = {
       {Setting::Mode, "--mode"},     {Setting::Scheme, "--scheme"}, {Setting::Stops, "--stops"},
-      {Setting::Limits, "--limits"}, {Setting::Size, "--size"},     {Setting::Face, "--face"}};
+      {Setting::Limits, "--limits"}, {Setting::Size, "--size"},     {Setting::Face, "--face"},
+      {Setting::Blend, "--blend"},   {Setting::Hue, "--hue"}};
   for (const auto& [each, option] : kOptions) {
     if (each == setting) return std::string(option);
   }
@@ -126,6 +127,11 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
                      std::string(NameOf(kBlendNames, options.blend)) + ")")
       ->transform(OneOf(kBlendNames))
       ->type_name("BLEND");
+  app.add_option("--hue", options.hue,
+                 "Which way oklch and hsl turn round the hue circle: " + HelpList(kHueNames, true) +
+                     " (default " + std::string(NameOf(kHueNames, options.hue)) + ")")
+      ->transform(OneOf(kHueNames))
+      ->type_name("WAY");
 }
 
 void AddFormatOptions(CLI::App& app, ToolOptions& options) {
@@ -196,6 +202,14 @@ void AddInputOptions(CLI::App& app, ToolOptions& options) {
       ->excludes(text)
       ->excludes("--max-bytes")
       ->check(SwitchValue());
+  app.add_option(
+         "--layout", options.layout,
+         "How --across-lines lays its colours over the block: " + HelpList(kLayoutNames, true) +
+             "; in columns and diagonal blank lines take no colour (default " +
+             std::string(NameOf(kLayoutNames, options.layout)) + ")")
+      ->transform(OneOf(kLayoutNames))
+      ->type_name("LAYOUT")
+      ->needs("--across-lines");
 }
 
 // "--stops #f00,#00f" unquoted reaches the tool as "--stops" alone, the shell taking the rest of
@@ -294,19 +308,14 @@ MarkupRequest BuildRequest(const ToolOptions& options) {
   MarkupRequest request;
   request.mode = options.mode;
   if (options.scheme) {
-    if (options.mode != Mode::Spectrum) {
-      throw std::invalid_argument("--scheme: mode " + std::string(ModeName(options.mode)) +
-                                  " has no schemes, only mode spectrum");
-    }
+    CheckTakesScheme(options.mode);
     request.scheme = *options.scheme;
   }
   request.stops = StopsOf(options);
   request.stopPositions = options.stopPositions;
   request.limits = options.limits.empty() ? DefaultLimits(options.mode) : options.limits;
-  if (options.blend != Blend::Rgb && options.mode == Mode::Spectrum) {
-    throw std::invalid_argument("--blend: mode spectrum mixes no colours, only the gradient modes");
-  }
   request.blend = options.blend;
+  request.hue = options.hue;
   request.style = StyleOf(options);
   return request;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cli/style_options.h"
+#include "markup/block_layout.h"
 #include "markup/formats.h"
 #include "markup/markup.h"
 
@@ -41,6 +42,7 @@ struct ToolOptions {
   std::vector<std::optional<double>> stopPositions{};  // beside stops, in percent; none not given
   std::vector<int> limits{};                           // empty: the mode's default limits
   Blend blend{Blend::Rgb};                             // how the gradient modes mix their stops
+  HueInterpolation hue{HueInterpolation::Shorter};     // which way oklch and hsl turn
   StyleOptions style{};                                // as given; see StyleOf
   bool writeSize{true};                                // false: --size none, no size in any format
   std::optional<std::uint64_t> seed{};                 // none: seeded from the clock
@@ -54,6 +56,7 @@ struct ToolOptions {
   std::optional<std::size_t> maxBytes{};           // the most bytes a line's markup may take
   std::size_t maxLineBytes{kDefaultMaxLineBytes};  // longer input lines are refused unread
   bool acrossLines{false};                         // colour all of standard input as one text
+  BlockLayout layout{BlockLayout::ReadingOrder};   // how --across-lines lays its colours out
   // --stops came last: a colour after it that starts with # may have been cut as a comment.
   bool stopsEndTheLine{false};
 };

@@ -252,7 +252,10 @@ std::uint8_t RoundChannel(double value) {
 }
 
 std::string Shown(std::string_view token) {
-  return "'" + std::string(token) + "'";
+  std::string shown;
+  shown.reserve(token.size() + 2);
+  shown.append(1, '\'').append(token).append(1, '\'');
+  return shown;
 }
 
 // The parts of a colour function, and whether they were between commas.

@@ -101,5 +101,81 @@ TEST(AcrossLinesTerminalTest, ColumnsChangeColourSmoothlyDownTheBlock) {
   EXPECT_GT(LargestStepDown(Render(byLine.out), 40), 4 * (255 / 19));
 }
 
+// A 40-line banner of 'o' and '#' in ragged widths, with a blank last line and a line of spaces
+// in the middle, as banner tools print them.
+std::string Banner() {
+  std::string banner;
+  for (int k = 0; k < 40; ++k) {
+    if (k == 17) {
+      banner += "          \n";
+      continue;
+    }
+    const int width = 30 + k * 7 % 23;
+    for (int column = 0; column < width; ++column) banner += (column + k) % 3 ? 'o' : '#';
+    banner += '\n';
+  }
+  return banner + "\n";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end == std::string::npos ? text.size() : end + 1;
+  }
+  return lines;
+}
+
+bool SameColour(const Cell& a, const Cell& b) {
+  return a.red == b.red && a.green == b.green && a.blue == b.blue;
+}
+
+TEST(AcrossLinesTerminalTest, BannerLaidOutByColumnsAndDiagonals) {
+  const std::string banner = Banner();
+  for (const char* layout : {"columns", "diagonal"}) {
+    const testing::RunResult run = testing::RunCommand(
+        {"--format", "ansi", "--no-bold", "--across-lines", "--layout", layout}, banner);
+    ASSERT_EQ(run.status, kExitSuccess) << run.err;
+    const std::vector<std::vector<Cell>> block = Render(run.out);
+    const bool columns = std::string(layout) == "columns";
+    // Every cell takes the colour of its column (or diagonal) wherever it stands.
+    for (std::size_t row = 0; row < 40; ++row) {
+      for (std::size_t column = 0; column < kColumns; ++column) {
+        const Cell& cell = block[row][column];
+        if (cell.character <= ' ') continue;
+        const std::size_t other = row == 0 ? 1 : 0;
+        const std::size_t otherColumn = columns ? column : column + row - other;
+        if (otherColumn >= kColumns) continue;
+        const Cell& same = block[other][otherColumn];
+        if (same.character <= ' ') continue;
+        EXPECT_TRUE(SameColour(cell, same)) << layout << " row " << row << " column " << column;
+      }
+    }
+    // The first stop on the first cell; the last on the widest line's last column (columns) or
+    // the last shown line's last cell (diagonal): the blank lines take none.
+    EXPECT_EQ(block[0][0].red, 255);
+    EXPECT_EQ(block[0][0].blue, 0);
+    const std::size_t lastRow = columns ? 13 : 39;  // 30 + 13 * 7 % 23 = 52 is the widest
+    const std::size_t lastColumn = columns ? 51 : 30 + 39 * 7 % 23 - 1;
+    EXPECT_EQ(block[lastRow][lastColumn].blue, 255) << layout;
+    EXPECT_EQ(block[lastRow][lastColumn].red, 0) << layout;
+  }
+  // A line of spaces in the middle changes no other line's colours: the block with the line
+  // taken out is coloured the same, line for line, in the columns layout. (A diagonal runs on
+  // down through the blank line, so the lines below it move one diagonal on.)
+  std::string without = banner;
+  without.erase(without.find("          \n"), 11);
+  {
+    const std::vector<std::string> args = {"--format", "ansi", "--across-lines", "--layout",
+                                           "columns"};
+    std::vector<std::string> with = Lines(testing::RunCommand(args, banner).out);
+    const std::vector<std::string> bare = Lines(testing::RunCommand(args, without).out);
+    ASSERT_EQ(with.size(), bare.size() + 1);
+    with.erase(with.begin() + 17);
+    EXPECT_EQ(with, bare);
+  }
+}
+
 }  // namespace
 }  // namespace tamrela::cli

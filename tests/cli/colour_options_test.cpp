@@ -114,6 +114,17 @@ TEST(ColourOptionsTest, WorkedOutputs) {
       {{"--mode", "2", "--stops", "000000,FFFFFF", "--blend", "rgb", "abc"},
        Styled(FontElement("000000", "a") + FontElement("7F7F7F", "b") +
               FontElement("FEFEFE", "c"))},
+      // Round the hue circle in HSL: the longer way between two equal reds is the full turn, one
+      // sixth of it (60 degrees) a character; the shorter way does not move. Red to white keeps
+      // red's hue (white has none) while the saturation and lightness meet halfway: hsl(0 50% 75%).
+      {{"--stops", "red,red", "--blend", "hsl", "--hue", "longer", "--format", "minimessage",
+        "abcdefg"},
+       "<#FF0000>a<#FFFF00>b<#00FF00>c<#00FFFF>d<#0000FF>e<#FF00FF>f<#FF0000>g"},
+      {{"--stops", "red,red", "--blend", "HSL", "--format", "minimessage", "abcdefg"},
+       "<#FF0000>abcdefg"},
+      {{"--stops", "red,white", "--blend", "hsl", "--hue", "longer", "--format", "minimessage",
+        "abc"},
+       "<#FF0000>a<#DF9F9F>b<#FFFFFF>c"},
       // The middle stop colours two neighbouring runs; every format but font writes it once,
       // and --max-bytes counts the runs as written.
       {{"--mode", "3", "--limits", "1,1", "--format", "legacy", "--bold", "abcdef"},
@@ -191,6 +202,13 @@ TEST(ColourOptionsTest, RefusedOptionsSayWhatIsWrong) {
       {{"--blend", "lab"}, "--blend"},
       {{"--blend", "1"}, "--blend"},
       {{"--mode", "spectrum", "--blend", "oklab"}, "--blend: mode spectrum mixes no colours"},
+      {{"--hue", "longer"}, "--hue: only the blends oklch and hsl turn a hue"},
+      {{"--blend", "oklab", "--hue", "longer"}, "--hue: only the blends oklch and hsl turn a hue"},
+      {{"--blend", "oklch", "--hue", "round"},
+       "--hue: 'round' is not a hue direction; directions: shorter, longer"},
+      {{"--layout", "columns"}, "--layout requires --across-lines"},
+      {{"--across-lines", "--layout", "rows"},
+       "--layout: 'rows' is not a layout; layouts: reading, columns, diagonal"},
       {{"--format", "ansi", "--colors", "9"},
        "--colors: '9' is not a colour depth; depths: auto, truecolor, 24bit, 256, 16, 8\n"},
       {{"--stops", "rgb(300,0,0), blue"},

@@ -176,7 +176,7 @@ TEST(CommandLineTest, MistakesAndAcceptedForms) {
       {"blend not a name",
        {"--blend", "1", "Hi"},
        2,
-       "tamrela-markup: --blend: '1' is not a blend; blends: rgb, oklab\n" + kTry,
+       "tamrela-markup: --blend: '1' is not a blend; blends: rgb, oklab, oklch, hsl\n" + kTry,
        ""},
       // Style parts left out.
       {"no size",
