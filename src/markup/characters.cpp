@@ -17,12 +17,8 @@
 
 #include "markup/characters.h"
 
-#include <unicode/ubrk.h>
 #include <unicode/uchar.h>
 #include <unicode/ucptrie.h>
-#include <unicode/umutablecptrie.h>
-#include <unicode/uset.h>
-#include <unicode/utext.h>
 
 #include <algorithm>
 #include <array>
@@ -34,11 +30,21 @@
 #include <stdexcept>
 #include <string>
 
+#include "markup/break_properties.h"
+#include "markup/cluster_finder.h"
 #include "markup/errors.h"
 #include "markup/utf8.h"
 
 namespace tamrela {
 namespace {
+
+using grapheme::AsciiBreakProperty;
+using grapheme::ClusterFinder;
+using grapheme::CodePointProperties;
+using grapheme::kPictographic;
+using grapheme::PropertiesOf;
+using grapheme::ShortCodePointProperties;
+using grapheme::ShortPropertyTable;
 
 bool IsAscii(char byte) {
   return static_cast<unsigned char>(byte) < 0x80;
@@ -77,70 +83,6 @@ std::size_t FindNonAscii(std::string_view text, std::size_t from, std::size_t li
   }
   while (at < limit && IsAscii(text[at])) ++at;
   return at;
-}
-
-int AsciiBreakProperty(char byte) {
-  if (byte == '\r') return U_GCB_CR;
-  if (byte == '\n') return U_GCB_LF;
-  const auto value = static_cast<unsigned char>(byte);
-  return value < 0x20 || value == 0x7F ? U_GCB_CONTROL : U_GCB_OTHER;
-}
-
-// The break property of every code point below U+0800, which is every code point of one or two
-// bytes in UTF-8 (Latin, Greek, Cyrillic, Hebrew, Arabic and their marks), read from ICU once.
-using ShortPropertyTable = std::array<std::uint8_t, 0x800>;
-
-const ShortPropertyTable& ShortCodePointProperties() {
-  static const ShortPropertyTable table = [] {
-    ShortPropertyTable properties{};
-    for (UChar32 cp = 0; cp < 0x800; ++cp) {
-      properties[static_cast<std::size_t>(cp)] =
-          static_cast<std::uint8_t>(u_getIntPropertyValue(cp, UCHAR_GRAPHEME_CLUSTER_BREAK));
-    }
-    return properties;
-  }();
-  return table;
-}
-
-// The break property of every code point, and a flag for the pictographs that emoji sequences
-// join, in one of ICU's code point tries, built once: a look-up there is a few instructions,
-// where ICU's property functions take a call each.
-constexpr std::uint8_t kPictographic = 0x20;  // above every break property
-
-struct TrieClose {
-  void operator()(UCPTrie* trie) const { ucptrie_close(trie); }
-};
-
-const UCPTrie& CodePointProperties() {
-  static const std::unique_ptr<UCPTrie, TrieClose> trie = [] {
-    UErrorCode status = U_ZERO_ERROR;
-    const UCPMap* breaks = u_getIntPropertyMap(UCHAR_GRAPHEME_CLUSTER_BREAK, &status);
-    icu::LocalUMutableCPTriePointer building(umutablecptrie_fromUCPMap(breaks, &status));
-    const USet* pictographs = u_getBinaryPropertySet(UCHAR_EXTENDED_PICTOGRAPHIC, &status);
-    const int32_t items = U_SUCCESS(status) ? uset_getItemCount(pictographs) : 0;
-    for (int32_t item = 0; item < items && U_SUCCESS(status); ++item) {
-      UChar32 first = 0;
-      UChar32 last = -1;
-      if (uset_getItem(pictographs, item, &first, &last, nullptr, 0, &status) != 0) continue;
-      for (UChar32 cp = first; cp <= last; ++cp) {
-        umutablecptrie_set(building.getAlias(), cp,
-                           umutablecptrie_get(building.getAlias(), cp) | kPictographic, &status);
-      }
-    }
-    UCPTrie* built = umutablecptrie_buildImmutable(building.getAlias(), UCPTRIE_TYPE_FAST,
-                                                   UCPTRIE_VALUE_BITS_8, &status);
-    if (U_FAILURE(status)) {
-      ucptrie_close(built);
-      throw std::runtime_error(std::string("cannot read the character properties: ") +
-                               u_errorName(status));
-    }
-    return std::unique_ptr<UCPTrie, TrieClose>(built);
-  }();
-  return *trie;
-}
-
-std::uint8_t PropertiesOf(const UCPTrie& trie, UChar32 cp) {
-  return static_cast<std::uint8_t>(UCPTRIE_FAST_GET(&trie, UCPTRIE_8, cp));
 }
 
 // A code point of the text: where it ends, and its break property.
@@ -298,91 +240,6 @@ struct Run {
   std::size_t end = 0;
   std::size_t characters = 0;
   std::size_t width = 1;
-};
-
-// ICU's break iterator, one per thread and kept from text to text: opening one costs more than
-// segmenting a short line. Each finder sets its own window of text on it before reading it.
-struct Segmenter {
-  icu::LocalUTextPointer window;
-  icu::LocalUBreakIteratorPointer iterator;
-  std::uint64_t reader = 0;   // the finder whose window the iterator reads now
-  std::uint64_t readers = 0;  // finders that have used it on this thread
-};
-
-Segmenter& ThreadSegmenter() {
-  thread_local Segmenter segmenter;
-  return segmenter;
-}
-
-// ICU's segmentation over a window of the text, for the characters that need its rules. Its
-// offsets are 32-bit, so it sees at most a window that starts at a character boundary;
-// segmenting from a boundary gives the same characters as segmenting the whole text. It walks
-// forward from the last boundary it gave wherever it can, which is what ICU does fastest.
-class ClusterFinder {
- public:
-  explicit ClusterFinder(std::string_view text) : text_(text) {}
-
-  // The end of the character that starts at the boundary `at`.
-  std::size_t EndOfCharacterAt(std::size_t at) {
-    Segmenter& segmenter = ThreadSegmenter();
-    std::size_t reach = kMargin;
-    while (true) {
-      if (id_ == 0 || segmenter.reader != id_ || at < begin_ || at >= end_ ||
-          (end_ < text_.size() && end_ - at < reach)) {
-        Open(segmenter, at, reach);
-      }
-      UBreakIterator* iterator = segmenter.iterator.getAlias();
-      const int32_t next = at == last_
-                               ? ubrk_next(iterator)
-                               : ubrk_following(iterator, static_cast<int32_t>(at - begin_));
-      const std::size_t end = next == UBRK_DONE ? end_ : begin_ + static_cast<std::size_t>(next);
-      last_ = next == UBRK_DONE ? kNowhere : end;
-      if (end < end_ || end_ == text_.size()) return end;
-      reach = 2 * (end_ - at);  // the character may go on past the window: widen it
-    }
-  }
-
- private:
-  static constexpr std::size_t kWindow = (std::size_t{1} << 20) / kTextBlockScale;
-  // Room left in the window below which it is moved on; a longer character widens it.
-  static constexpr std::size_t kMargin = 4096 / kTextBlockScale;
-  static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
-
-  void Open(Segmenter& segmenter, std::size_t at, std::size_t reach) {
-    begin_ = at;
-    end_ = std::min(text_.size(), at + std::max(reach, kWindow));
-    // End the window on a code point, or ICU would see a malformed sequence at its edge. A valid
-    // text has at most three continuation bytes in a row; the walk checks every byte it passes.
-    for (int k = 0;
-         k < 3 && end_ < text_.size() && (static_cast<unsigned char>(text_[end_]) & 0xC0) == 0x80;
-         ++k) {
-      --end_;
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    // Reopening a UText reuses it; the first opening hands over a new one.
-    UText* window = utext_openUTF8(segmenter.window.getAlias(), text_.data() + begin_,
-                                   static_cast<int64_t>(end_ - begin_), &status);
-    if (segmenter.window.isNull()) segmenter.window.adoptInstead(window);
-    if (segmenter.iterator.isNull()) {
-      segmenter.iterator.adoptInstead(ubrk_open(UBRK_CHARACTER, "", nullptr, 0, &status));
-    }
-    ubrk_setUText(segmenter.iterator.getAlias(), segmenter.window.getAlias(), &status);
-    if (U_FAILURE(status)) {
-      segmenter.reader = 0;
-      throw std::runtime_error(std::string("cannot split text into characters: ") +
-                               u_errorName(status));
-    }
-    ubrk_first(segmenter.iterator.getAlias());
-    if (id_ == 0) id_ = ++segmenter.readers;
-    segmenter.reader = id_;
-    last_ = at;
-  }
-
-  std::string_view text_;
-  std::uint64_t id_ = 0;
-  std::size_t begin_ = 0;
-  std::size_t end_ = 0;
-  std::size_t last_ = kNowhere;  // the boundary the iterator stands at
 };
 
 // Walks the text run by run from a character boundary, checking every code point it passes.
