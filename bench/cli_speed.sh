@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Times tamrela-markup as a script meets it, against cat doing only cat's work on the same bytes.
+# Times tamrela-markup as a script meets it, against dd doing only a copy's work on the same bytes:
+# dd reads and writes every byte through a buffer of its own, as the tool must (cat copies inside
+# the kernel and touches no byte, so it is no floor for a program that reads its text).
 #
 # Two comparisons per workload, each the median wall-clock time of alternated runs:
-#   file: the tool reading its input file and writing its markup to a regular file, against cat
-#         copying that markup file to another regular file;
-#   pipe: `tool <input | cat >/dev/null`, against `cat markup | cat >/dev/null`.
+#   file: the tool reading its input file and writing its markup to a regular file, against
+#         `dd bs=1M` copying that markup file to another regular file;
+#   pipe: `tool <input | dd bs=1M of=/dev/null`, a reader taking every byte out of the pipe,
+#         against `dd if=markup bs=1M | dd bs=1M of=/dev/null`.
 # The peak resident size of the tool is shown beside them.
 #
 # Usage: bench/cli_speed.sh [path/to/tamrela-markup] [runs]
@@ -56,26 +59,26 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 ratio() { awk -v t="$1" -v c="$2" 'BEGIN { printf "%.1f", t / (c > 0.001 ? c : 0.001) }'; }
 
 echo "$(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), $(date -u +%Y-%m-%d), medians of $runs"
-printf '%-32s %9s %9s %6s   %9s %9s %6s %9s\n' workload tool_file cat_file ratio tool_pipe \
-  cat_pipe ratio peak_MiB
+printf '%-32s %9s %9s %6s   %9s %9s %6s %9s\n' workload tool_file dd_file ratio tool_pipe \
+  dd_pipe ratio peak_MiB
 row() {  # name, input file, tool arguments
   local name=$1 input=$2 args=$3
   local out="$work/out" copy="$work/copy"
   "$tool" $args --seed 1 <"$input" >"$out"
-  local toolFile=() catFile=() toolPipe=() catPipe=()
+  local toolFile=() floorFile=() toolPipe=() floorPipe=()
   for _ in $(seq "$runs"); do
     rm -f "$copy"
     toolFile+=("$(seconds "'$tool' $args --seed 1 <'$input' >'$copy'")")
     rm -f "$copy"
-    catFile+=("$(seconds "cat '$out' >'$copy'")")
-    toolPipe+=("$(seconds "'$tool' $args --seed 1 <'$input' | cat >/dev/null")")
-    catPipe+=("$(seconds "cat '$out' | cat >/dev/null")")
+    floorFile+=("$(seconds "dd if='$out' of='$copy' bs=1M status=none")")
+    toolPipe+=("$(seconds "'$tool' $args --seed 1 <'$input' | dd bs=1M of=/dev/null status=none")")
+    floorPipe+=("$(seconds "dd if='$out' bs=1M status=none | dd bs=1M of=/dev/null status=none")")
   done
   local tf cf tp cp peak
   tf=$(printf '%s\n' "${toolFile[@]}" | median)
-  cf=$(printf '%s\n' "${catFile[@]}" | median)
+  cf=$(printf '%s\n' "${floorFile[@]}" | median)
   tp=$(printf '%s\n' "${toolPipe[@]}" | median)
-  cp=$(printf '%s\n' "${catPipe[@]}" | median)
+  cp=$(printf '%s\n' "${floorPipe[@]}" | median)
   peak=$({ /usr/bin/time -f '%M' "$tool" $args --seed 1 <"$input" >"$copy"; } 2>&1 | tail -n 1)
   printf '%-32s %9s %9s %6s   %9s %9s %6s %9s\n' "$name" "$tf" "$cf" "$(ratio "$tf" "$cf")" \
     "$tp" "$cp" "$(ratio "$tp" "$cp")" "$((peak / 1024))"

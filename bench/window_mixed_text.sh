@@ -9,50 +9,8 @@
 # Usage: bench/window_mixed_text.sh [build folder]   (build with -DTAMRELA_BUILD_BENCH=ON)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
-program=$build/src/app/tamrela
-drive=$build/bench/x_drive
-for file in "$program" "$drive"; do
-  [ -x "$file" ] || { echo "no $file; build with -DTAMRELA_BUILD_BENCH=ON" >&2; exit 2; }
-done
-for tool in Xvfb xdotool xclip perl; do
-  command -v "$tool" >/dev/null || { echo "needs $tool (scripts/install-deps.sh)" >&2; exit 2; }
-done
-if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-
-work=$(mktemp -d)
-display_number=$((200 + RANDOM % 600))
-while [ -e "/tmp/.X11-unix/X$display_number" ]; do display_number=$((display_number + 1)); done
-Xvfb ":$display_number" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export DISPLAY=:$display_number
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$display_number" ] && break; sleep 0.05; done
-
-export XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
-"$program" >/dev/null 2>&1 &
-pid=$!
-window=$(timeout 60 xdotool search --sync --onlyvisible --pid "$pid" | head -1)
-sleep 4  # the preview starts its engine and loads the start page
-
-# Places inside the window (its client area starts at its corner): the input line, "Новый".
-text_line=(210 227)
-clear_button=(46 226)
-
-median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-field() { awk -v name="$1" '$1 == name { print $2 }' <<<"$2"; }
-
-idle_rounds=()
-for _ in $(seq 9); do idle_rounds+=("$(field answer "$("$drive" "$window" ping)")"); done
-idle=$(median "${idle_rounds[@]}")
+# shellcheck source=bench/window_drive_common.sh
+source bench/window_drive_common.sh "${1:-build}"
 
 rows=()
 # row NAME OUTPUT...: one line of the table from x_drive's outputs (medians when there are several).
