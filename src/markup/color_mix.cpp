@@ -85,13 +85,13 @@ Rgb FromHsl(const Cylinder& color) {
 }
 
 // The hues of two colours made ready to mix in a straight line, by CSS Color 4's rules: the
-// shorter or the longer arc between them. A missing hue takes the other's, and then there is no
-// arc to go round: a grey is never reached the long way, through every other hue.
+// shorter or the longer arc between them. A missing hue (white, black, a grey) takes the other's
+// first, as CSS says, so red to white keeps red's hue the shorter way and turns a full circle the
+// longer way, as between two equal hues; two greys have no hue to turn.
 void PlaceHues(Cylinder& from, Cylinder& to, HueInterpolation way) {
-  if (!from.hue || !to.hue) {
-    from.hue = to.hue = from.hue ? from.hue : to.hue;
-    return;
-  }
+  if (!from.hue && !to.hue) return;
+  if (!from.hue) from.hue = to.hue;
+  if (!to.hue) to.hue = from.hue;
   double& h1 = *from.hue;
   double& h2 = *to.hue;
   const double difference = h2 - h1;

@@ -115,16 +115,19 @@ TEST(ColourOptionsTest, WorkedOutputs) {
        Styled(FontElement("000000", "a") + FontElement("7F7F7F", "b") +
               FontElement("FEFEFE", "c"))},
       // Round the hue circle in HSL: the longer way between two equal reds is the full turn, one
-      // sixth of it (60 degrees) a character; the shorter way does not move. Red to white keeps
-      // red's hue (white has none) while the saturation and lightness meet halfway: hsl(0 50% 75%).
+      // sixth of it (60 degrees) a character; the shorter way does not move. White has no hue and
+      // takes red's, the saturation and lightness meeting halfway: hsl(0 50% 75%) the shorter way,
+      // hsl(180 50% 75%) the longer, a full turn as between two equal hues.
       {{"--stops", "red,red", "--blend", "hsl", "--hue", "longer", "--format", "minimessage",
         "abcdefg"},
        "<#FF0000>a<#FFFF00>b<#00FF00>c<#00FFFF>d<#0000FF>e<#FF00FF>f<#FF0000>g"},
       {{"--stops", "red,red", "--blend", "HSL", "--format", "minimessage", "abcdefg"},
        "<#FF0000>abcdefg"},
+      {{"--stops", "red,white", "--blend", "hsl", "--format", "minimessage", "abc"},
+       "<#FF0000>a<#DF9F9F>b<#FFFFFF>c"},
       {{"--stops", "red,white", "--blend", "hsl", "--hue", "longer", "--format", "minimessage",
         "abc"},
-       "<#FF0000>a<#DF9F9F>b<#FFFFFF>c"},
+       "<#FF0000>a<#9FDFDF>b<#FFFFFF>c"},
       // The middle stop colours two neighbouring runs; every format but font writes it once,
       // and --max-bytes counts the runs as written.
       {{"--mode", "3", "--limits", "1,1", "--format", "legacy", "--bold", "abcdef"},

@@ -1,8 +1,8 @@
 // The hue blends against colours worked out apart from the engine: HSL by hand from CSS Color 4's
 // formulas, OKLCh by a short Python script that takes the published OKLab matrices and CSS
-// Color 4's hue rules (shorter, longer, a missing hue taking the other's with no arc to go
-// round), rounds each channel to
-// the nearest and clips it to 0..255; its numbers are pasted below. And the gradients that turn a
+// Color 4's hue rules (shorter, longer, a missing hue taking the other's before the arc is
+// chosen), rounds each channel to the nearest and clips it to 0..255; its numbers are pasted
+// below. And the gradients that turn a
 // full circle between two equal stops.
 
 #include "markup/color_mix.h"
@@ -60,9 +60,11 @@ TEST(MixColorsTest, HslTurnsItsHueByCssRules) {
       {"red to red, longer, a third", kRed, kRed, 1.0 / 3, longer, {0, 255, 0}},
       {"red to red, longer, half way", kRed, kRed, 0.5, longer, {0, 255, 255}},
       {"red to red, shorter, half way", kRed, kRed, 0.5, shorter, kRed},
-      // White has no hue and takes red's: saturation 0.5, lightness 0.75, hue 0 gives
-      // 0.875, 0.625, 0.625 of 255.
-      {"red to white keeps red's hue", kRed, kWhite, 0.5, longer, {223, 159, 159}},
+      // White has no hue and takes red's: saturation 0.5, lightness 0.75; the shorter way hue 0
+      // gives 0.875, 0.625, 0.625 of 255, the longer way round the equal hues 180 degrees,
+      // 0.625, 0.875, 0.875.
+      {"red to white keeps red's hue", kRed, kWhite, 0.5, shorter, {223, 159, 159}},
+      {"red to white the longer way: a full turn", kRed, kWhite, 0.5, longer, {159, 223, 223}},
       {"black to white: a grey", kBlack, kWhite, 0.5, shorter, {128, 128, 128}},
       {"the ends are the stops", kYellow, kBlue, 0.0, longer, kYellow},
       {"the ends are the stops", kYellow, kBlue, 1.0, longer, kBlue},
@@ -75,7 +77,7 @@ TEST(MixColorsTest, OklchMatchesAnIndependentReference) {
   const Mixing longer{Blend::Oklch, HueInterpolation::Longer};
   const MixCase cases[] = {
       {"red to white keeps red's hue", kRed, kWhite, 0.5, shorter, {255, 161, 145}},
-      {"red to white the longer way too", kRed, kWhite, 0.5, longer, {255, 161, 145}},
+      {"red to white the longer way: a full turn", kRed, kWhite, 0.5, longer, {57, 217, 239}},
       {"red to blue, shorter", kRed, kBlue, 0.5, shorter, {186, 0, 194}},
       {"red to blue, longer", kRed, kBlue, 0.5, longer, {0, 147, 0}},
       {"red to red, longer, half way", kRed, kRed, 0.5, longer, {0, 169, 219}},
