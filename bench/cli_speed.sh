@@ -86,5 +86,6 @@ row() {  # name, input file, tool arguments
 row "64 MiB ASCII line, mode 2" "$work/ascii-64MiB" "--mode 2"
 row "16 MiB Russian line, mode 2" "$work/russian-16MiB" "--mode 2"
 row "16 MiB mixed line, mode 2" "$work/mixed-16MiB" "--mode 2"
+row "16 MiB mixed line, the default" "$work/mixed-16MiB" ""
 row "1,000,000 short mixed lines, mode 4" "$work/short-lines" "--mode 4"
 row "100,000 lines of 1,000, mode 4" "$work/long-lines" "--mode 4"

@@ -3,6 +3,7 @@
 
 #include "cli/line_pipeline.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -401,8 +402,9 @@ LongLineEnd ColorLongLine(LineReader& reader, LineStep& step) {
     return LongLineEnd::Refused;
   }
   WindowColoring coloring(step, tally.characters);
+  const std::size_t colorWindow = std::min(reader.windowBytes(), Buffering{}.colorWindowBytes);
   std::optional<std::string> change =
-      ColorAgain(second.from(), tally, reader.windowBytes(), spectrum, coloring, step.writer());
+      ColorAgain(second.from(), tally, colorWindow, spectrum, coloring, step.writer());
   if (!change && second.place && !in.SameAsMarked()) change = "it was written to while it was read";
   return EndLongLine(step, reader.lineNumber(), tally, coloring, change);
 }

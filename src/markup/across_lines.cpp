@@ -19,6 +19,11 @@ AcrossLinesColorer::AcrossLinesColorer(const BlockShape& shape, const CheckedSet
   if (shape.places == 0) return;  // nothing to colour, and so not too short
   const int minimum = settings.minimumLength();
   if (shape.places < static_cast<std::size_t>(minimum)) throw TextTooShort(minimum);
+  // A mode that can colour a stretch alone does so line by line in reading order: a gradient
+  // giving every character its own colour would otherwise hold a span per character.
+  makeSpansIn_ =
+      shape.layout == BlockLayout::ReadingOrder ? TraitsOf(settings.mode()).makeSpansIn : nullptr;
+  if (makeSpansIn_) return;
   std::vector<std::size_t> starts;
   AppendModeSpans(spans_, starts, shape.places, settings, random);
 }
@@ -40,18 +45,31 @@ std::span<const ColoredRun> AcrossLinesColorer::NextInReadingOrder() {
     throw std::length_error("the lines hold more characters than were counted");
   }
   const std::size_t end = position_ + count;
-  // The spans are in order and the lines come in order: the search goes on where it stopped.
-  while (firstSpan_ < spans_.size() && spans_[firstSpan_].end <= position_) ++firstSpan_;
   lineSpans_.clear();
-  for (std::size_t k = firstSpan_; k < spans_.size() && spans_[k].begin < end; ++k) {
-    const ColoredSpan& span = spans_[k];
-    lineSpans_.push_back({span.color, std::max(span.begin, position_) - position_,
-                          std::min(span.end, end) - position_});
+  if (makeSpansIn_) {
+    if (count > 0) makeSpansIn_(lineSpans_, shape_.places, position_, end, settings_);
+    for (ColoredSpan& span : lineSpans_) {
+      span.begin -= position_;
+      span.end -= position_;
+    }
+  } else {
+    SpansOfLine(end);
   }
   CutIntoRuns(characters_, lineSpans_, runs_, positions_, offsets_);
   FinishModeRuns(runs_, settings_);
   position_ = end;
   return runs_;
+}
+
+// The made spans that reach into the line from position_ up to `end`, cut to it.
+void AcrossLinesColorer::SpansOfLine(std::size_t end) {
+  // The spans are in order and the lines come in order: the search goes on where it stopped.
+  while (firstSpan_ < spans_.size() && spans_[firstSpan_].end <= position_) ++firstSpan_;
+  for (std::size_t k = firstSpan_; k < spans_.size() && spans_[k].begin < end; ++k) {
+    const ColoredSpan& span = spans_[k];
+    lineSpans_.push_back({span.color, std::max(span.begin, position_) - position_,
+                          std::min(span.end, end) - position_});
+  }
 }
 
 std::size_t AcrossLinesColorer::SpanHolding(std::size_t place, std::size_t from) const {

@@ -14,6 +14,7 @@
 #include "markup/characters.h"
 #include "markup/colored_runs.h"
 #include "markup/markup.h"
+#include "markup/mode_spans.h"
 
 namespace tamrela {
 
@@ -38,16 +39,18 @@ class AcrossLinesColorer {
 
  private:
   std::span<const ColoredRun> NextInReadingOrder();
+  void SpansOfLine(std::size_t end);
   std::span<const ColoredRun> NextAsSeen(std::string_view line, std::size_t row);
   // The span of spans_ from `from` on that holds `place`.
   std::size_t SpanHolding(std::size_t place, std::size_t from) const;
 
   CheckedSettings settings_;
   BlockShape shape_;
-  BlockMeasure seen_;          // the block so far, laid out by columns or diagonals
-  std::size_t position_ = 0;   // in reading order: the characters of the lines before
-  std::size_t firstSpan_ = 0;  // in reading order: the first span that reaches past them
-  std::vector<ColoredSpan> spans_;
+  BlockMeasure seen_;               // the block so far, laid out by columns or diagonals
+  std::size_t position_ = 0;        // in reading order: the characters of the lines before
+  std::size_t firstSpan_ = 0;       // in reading order: the first span that reaches past them
+  std::vector<ColoredSpan> spans_;  // made whole, unless the mode makes a line's alone
+  RangeSpanMaker makeSpansIn_ = nullptr;
   std::vector<ColoredSpan> lineSpans_;
   TextCharacters characters_;
   std::vector<std::size_t> positions_;

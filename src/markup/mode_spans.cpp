@@ -25,6 +25,12 @@ void MakePlacedStopSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_
                                settings.limits(), settings.mixing());
 }
 
+void MakePlacedStopSpansIn(std::vector<ColoredSpan>& spans, std::size_t length, std::size_t from,
+                           std::size_t to, const CheckedSettings& settings) {
+  AppendMultiStopGradientSpansIn(spans, length, from, to, settings.stops(), settings.stopPlaces(),
+                                 settings.limits(), settings.mixing());
+}
+
 void AppendModeSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
                      std::size_t length, const CheckedSettings& settings, RandomSource& random) {
   TraitsOf(settings.mode()).makeSpans(spans, starts, length, settings, random);

@@ -20,6 +20,11 @@ using SpanMaker = void (*)(std::vector<ColoredSpan>& spans, std::vector<std::siz
                            std::size_t length, const CheckedSettings& settings,
                            RandomSource& random);
 
+// Appends the spans over `length` positions that reach into `from` up to `to`, cut to them. A mode
+// that makes no random draws has one, so that a long text takes its colours a stretch at a time.
+using RangeSpanMaker = void (*)(std::vector<ColoredSpan>& spans, std::size_t length,
+                                std::size_t from, std::size_t to, const CheckedSettings& settings);
+
 // The spectrum's 19 slots (palette_mode.h).
 void MakeSpectrumSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
                        std::size_t length, const CheckedSettings& settings, RandomSource& random);
@@ -29,6 +34,9 @@ void MakePieceSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& s
 // The gradient through placed stops (multi_stop_gradient.h).
 void MakePlacedStopSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
                          std::size_t length, const CheckedSettings& settings, RandomSource& random);
+
+void MakePlacedStopSpansIn(std::vector<ColoredSpan>& spans, std::size_t length, std::size_t from,
+                           std::size_t to, const CheckedSettings& settings);
 
 // The spans of the settings' mode over `length` (1 or more) positions, appended to `spans`, by
 // the maker its row of the mode table names.

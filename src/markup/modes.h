@@ -24,6 +24,8 @@ struct ModeTraits {
   int minimumLength;      // the fewest characters the mode can colour
   std::array<ColorValue, 4> defaultStops;  // a fresh window's stops; the first stopCount count
   SpanMaker makeSpans;                     // how the mode lays its colours over a text
+  // How it lays them over a stretch of a text alone, for a mode that draws no random numbers.
+  RangeSpanMaker makeSpansIn = nullptr;
   // Where the number of stops is the user's to choose: the fewest and the most. A mode with a
   // fixed number has stopCount for both.
   int fewestStops = stopCount;
@@ -87,6 +89,7 @@ inline constexpr std::array<ModeTraits, 5> kModeTable = {{
      .defaultStops = {RgbColor(255, 0, 0), RgbColor(0, 255, 0), RgbColor(255, 255, 0),
                       RgbColor(0, 0, 255)},
      .makeSpans = &MakePlacedStopSpans,
+     .makeSpansIn = &MakePlacedStopSpansIn,
      .fewestStops = 2,
      .mostStops = 32,
      .limitedByDefault = false,

@@ -47,15 +47,27 @@ std::vector<std::optional<std::int64_t>> PlacedHundredths(
   return placed;
 }
 
-// Appends a span, joined to the one before (from `keep` on) when it goes on in its colour.
-void AppendJoined(std::vector<ColoredSpan>& spans, std::size_t keep, const ColoredSpan& span) {
-  if (span.begin == span.end) return;
-  if (spans.size() > keep && spans.back().end == span.begin && spans.back().color == span.color) {
-    spans.back().end = span.end;
-  } else {
-    spans.push_back(span);
+// Where the spans go: those reaching into the characters `from` up to `to` are kept, cut to them,
+// so that a long text's gradient can be made a stretch at a time and still cut exactly as when
+// it is made whole. A span joins the one before it (from `keep` on) when it goes on in its colour.
+struct SpanSink {
+  std::vector<ColoredSpan>& spans;
+  std::size_t keep;
+  std::size_t from;
+  std::size_t to;
+
+  void Append(const ColoredSpan& span, bool mayJoin) {
+    const std::size_t begin = std::max(span.begin, from);
+    const std::size_t end = std::min(span.end, to);
+    if (begin >= end) return;
+    if (mayJoin && spans.size() > keep && spans.back().end == begin &&
+        spans.back().color == span.color) {
+      spans.back().end = end;
+    } else {
+      spans.push_back({span.color, begin, end});
+    }
   }
-}
+};
 
 // One transition: its stops, the characters they stand on, and the groups it is split into.
 struct Transition {
@@ -86,17 +98,23 @@ Rgb GroupColor(const Transition& t, std::size_t g) {
   return RgbMix(t.from.rgb, t.to.rgb, g, steps);
 }
 
-// Characters `begin` up to `end` of a transition, a span per group.
-void AppendTransition(std::vector<ColoredSpan>& spans, const Transition& t, std::size_t begin,
-                      std::size_t end, std::size_t keep) {
+// Characters `begin` up to `end` of a transition, a span per group; only the first may join the
+// span before it. The groups before the sink's range are stepped over.
+void AppendTransition(SpanSink& sink, const Transition& t, std::size_t begin, std::size_t end,
+                      bool joinHead) {
   if (t.from.rgb == t.to.rgb && !TurnsFully(t.from.rgb, t.mixing))
-    return AppendJoined(spans, keep, {t.from.rgb, begin, end});
+    return sink.Append({t.from.rgb, begin, end}, joinHead);
   const std::size_t count = t.last - t.first + 1;
-  for (std::size_t at = begin; at < end;) {
-    const std::size_t g = (at - t.first) * t.groups / count;
-    const std::size_t groupEnd = t.first + ((g + 1) * count + t.groups - 1) / t.groups;
+  const std::size_t stop = std::min(end, sink.to);
+  for (std::size_t at = std::max(begin, std::min(sink.from, end)); at < stop;) {
+    // Where every character is a group of its own, as the uncapped gradient has it, no division
+    // is needed to find its group.
+    const bool single = t.groups == count;
+    const std::size_t g = single ? at - t.first : (at - t.first) * t.groups / count;
+    const std::size_t groupEnd =
+        single ? at + 1 : t.first + ((g + 1) * count + t.groups - 1) / t.groups;
     const std::size_t spanEnd = std::min(groupEnd, end);
-    AppendJoined(spans, at == begin ? keep : spans.size(), {GroupColor(t, g), at, spanEnd});
+    sink.Append({GroupColor(t, g), at, spanEnd}, joinHead && at == begin);
     at = spanEnd;
   }
 }
@@ -147,21 +165,29 @@ void AppendMultiStopGradientSpans(std::vector<ColoredSpan>& spans, std::size_t l
                                   std::span<const GradientStop> stops,
                                   std::span<const StopPlace> places, std::span<const int> limits,
                                   const Mixing& mixing) {
+  AppendMultiStopGradientSpansIn(spans, length, 0, length, stops, places, limits, mixing);
+}
+
+void AppendMultiStopGradientSpansIn(std::vector<ColoredSpan>& spans, std::size_t length,
+                                    std::size_t from, std::size_t to,
+                                    std::span<const GradientStop> stops,
+                                    std::span<const StopPlace> places, std::span<const int> limits,
+                                    const Mixing& mixing) {
   if (stops.size() < 2 || places.size() != stops.size() || limits.size() + 1 != stops.size()) {
     throw std::invalid_argument(
         "a gradient takes two stops or more, a place each and a limit "
         "per transition");
   }
   if (length == 0) throw std::invalid_argument("a gradient needs a character");
-  const std::size_t keep = spans.size();
+  SpanSink sink{spans, spans.size(), from, std::min(to, length)};
   // Before the first stop the colour is flat; the first character shows the first stop even
   // when later stops stand on it too.
   std::size_t at = CharacterAt(places[0], length);
   if (at == 0 && CharacterAt(places[1], length) == 0) at = 1;
-  AppendJoined(spans, keep, {stops[0].rgb, 0, at});
+  sink.Append({stops[0].rgb, 0, at}, true);
   bool joinHead = true;
   const std::size_t lastStop = stops.size() - 1;
-  for (std::size_t k = 0; k < lastStop; ++k) {
+  for (std::size_t k = 0; k < lastStop && at < sink.to; ++k) {
     const std::size_t first = CharacterAt(places[k], length);
     const std::size_t last = CharacterAt(places[k + 1], length);
     if (first == last) continue;
@@ -169,11 +195,11 @@ void AppendMultiStopGradientSpans(std::vector<ColoredSpan>& spans, std::size_t l
     const std::size_t end = k + 1 == lastStop ? last + 1 : last;
     const Transition t{stops[k], stops[k + 1], first, last, GroupsOf(first, last, limits[k]),
                        mixing};
-    AppendTransition(spans, t, std::max(at, first), end, joinHead ? keep : spans.size());
+    AppendTransition(sink, t, std::max(at, first), end, joinHead);
     joinHead = false;
     at = end;
   }
-  AppendJoined(spans, keep, {stops[lastStop].rgb, at, length});
+  sink.Append({stops[lastStop].rgb, at, length}, true);
 }
 
 }  // namespace tamrela

@@ -50,4 +50,13 @@ void AppendMultiStopGradientSpans(std::vector<ColoredSpan>& spans, std::size_t l
                                   std::span<const StopPlace> places, std::span<const int> limits,
                                   const Mixing& mixing = {});
 
+// The spans of the same gradient that reach into characters `from` up to `to`, cut to them and
+// appended to `spans`: exactly those of AppendMultiStopGradientSpans over the whole, so that a
+// long text can be coloured a stretch at a time without a span for every character of it.
+void AppendMultiStopGradientSpansIn(std::vector<ColoredSpan>& spans, std::size_t length,
+                                    std::size_t from, std::size_t to,
+                                    std::span<const GradientStop> stops,
+                                    std::span<const StopPlace> places, std::span<const int> limits,
+                                    const Mixing& mixing = {});
+
 }  // namespace tamrela

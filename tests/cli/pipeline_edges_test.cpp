@@ -495,6 +495,8 @@ TEST(CliLongLineTest, WindowsWriteWhatTheLineHeldWholeWrites) {
       {"--escape", "--mode", "spectrum", "--scheme", "1"},
       {"--format", "ansi", "--colors", "256", "--bold"},
       {"--stops", "red,gold 30%,blue", "--blend", "oklab", "--format", "html", "--face", "A&B"},
+      {},
+      {"--stops", "red,red,blue", "--limits", "7,1000", "--blend", "oklch", "--hue", "longer"},
   };
   const std::string input =
       "Hi\n" + MixedText(1, 20'000) + "\r\n" + MixedText(2, 9'000) + "\n\n" + MixedText(3, 5'000);

@@ -217,6 +217,43 @@ TEST(MultiStopGradientTest, EveryCharacterTakesTheExactMixAtItsPlace) {
   }
 }
 
+bool SameSpans(const std::vector<ColoredSpan>& a, const std::vector<ColoredSpan>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x.color == y.color && x.begin == y.begin && x.end == y.end;
+  });
+}
+
+// A long text's gradient is made a stretch at a time: each stretch's spans are the whole's cut
+// to it, spans of equal colour side by side kept apart or joined as they are in the whole.
+TEST(MultiStopGradientTest, AStretchTakesTheWholesSpansCutToIt) {
+  std::mt19937 random(79);
+  for (int round = 0; round < 400; ++round) {
+    const RandomCase c = MakeRandomCase(random);
+    MarkupRequest request = Request(std::string(c.length, 'x'), c.stops, c.limits, c.positions);
+    if (random() % 3 == 0) request.blend = Blend::OkLab;
+    const CheckedSettings settings = CheckSettings(request);
+    std::vector<ColoredSpan> whole;
+    AppendMultiStopGradientSpans(whole, c.length, settings.stops(), settings.stopPlaces(),
+                                 settings.limits(), settings.mixing());
+    for (int cut = 0; cut < 8; ++cut) {
+      std::size_t from = random() % (c.length + 1);
+      std::size_t to = random() % (c.length + 1);
+      if (from > to) std::swap(from, to);
+      std::vector<ColoredSpan> expected;
+      for (const ColoredSpan& span : whole) {
+        const std::size_t begin = std::max(span.begin, from);
+        const std::size_t end = std::min(span.end, to);
+        if (begin < end) expected.push_back({span.color, begin, end});
+      }
+      std::vector<ColoredSpan> got;
+      AppendMultiStopGradientSpansIn(got, c.length, from, to, settings.stops(),
+                                     settings.stopPlaces(), settings.limits(), settings.mixing());
+      ASSERT_TRUE(SameSpans(got, expected))
+          << "round " << round << ", characters " << from << ".." << to << " of " << c.length;
+    }
+  }
+}
+
 // OKLab mixes off the straight sRGB line; its stops are exact, and its lightness runs one way
 // between two stops.
 TEST(MultiStopGradientTest, OkLabReachesEveryStopAndKeepsItsLightnessMonotone) {
