@@ -99,6 +99,14 @@ LineReader::Event LineReader::TakeLine(const char* bytes, std::size_t lineEnd) {
   return size > maxLineBytes_ ? Event::TooLong : Event::Line;
 }
 
+// Whether a line of `size` bytes, read whole already, is still handed on piece by piece, as a
+// line longer than the window is however much of it a read brought in.
+bool LineReader::HandedOnInPieces(std::size_t size) {
+  longLine_ = windowBytes_ != 0 && size > windowBytes_ && size <= maxLineBytes_;
+  if (longLine_) scan_ = begin_;
+  return longLine_;
+}
+
 LineReader::Event LineReader::Next() {
   if (outOfMemory_) {
     outOfMemory_ = false;
@@ -109,12 +117,15 @@ LineReader::Event LineReader::Next() {
   }
   const char* const bytes = Bytes();
   if (const void* found = end_ > scan_ ? std::memchr(bytes + scan_, '\n', end_ - scan_) : nullptr) {
-    return TakeLine(bytes, static_cast<std::size_t>(static_cast<const char*>(found) - bytes));
+    const auto lineEnd = static_cast<std::size_t>(static_cast<const char*>(found) - bytes);
+    if (HandedOnInPieces(lineEnd - begin_)) return Event::NeedInput;
+    return TakeLine(bytes, lineEnd);
   }
   scan_ = end_;
   const std::size_t pending = end_ - begin_;
   if (ended_) {
     if (pending == 0) return Event::End;
+    if (HandedOnInPieces(pending)) return Event::NeedInput;
     // A last line without a line end is taken as it is, a trailing CR included.
     line_ = std::string_view(bytes + begin_, pending);
     endsWithCr_ = false;

@@ -118,6 +118,7 @@ class LineReader {
     void operator()(char* bytes) const { std::free(bytes); }
   };
 
+  bool HandedOnInPieces(std::size_t size);
   Event TakeLine(const char* bytes, std::size_t lineEnd);
   Event SkipLine();
   bool MakeRoom();

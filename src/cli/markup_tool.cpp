@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <ostream>
@@ -18,6 +19,7 @@
 #include "cli/usage.h"
 #include "markup/formats.h"
 #include "markup/markup_in_text.h"
+#include "markup/modes.h"
 
 namespace tamrela::cli {
 namespace {
@@ -37,11 +39,16 @@ PassEnd TransformArgument(LineStep& step, const std::string& text) {
 
 // A line longer than the window is coloured a window at a time, but for a line whose markup must
 // be measured whole against --max-bytes, or written through a template, which may repeat a
-// stretch's text: such a line is held whole.
+// stretch's text: such a line is held whole. A mode that colours a stretch alone, such as the
+// gradient giving every character its own colour, holds a line only up to a colouring stretch,
+// as its runs and markup weigh many times the text while they are made.
 PassEnd TransformLines(LineStep& step, ByteSource& in, const Buffering& buffering) {
   LineReader reader(in, step.rules().maxLineBytes, buffering.blockBytes);
   if (!step.rules().maxBytes && !step.rules().format.runTemplate) {
-    reader.HandOnLinesLongerThan(buffering.windowBytes);
+    const bool byStretches = TraitsOf(step.rules().settings.mode()).makeSpansIn != nullptr;
+    reader.HandOnLinesLongerThan(byStretches
+                                     ? std::min(buffering.windowBytes, buffering.colorWindowBytes)
+                                     : buffering.windowBytes);
   }
   return ColorEachLine(reader, step);
 }

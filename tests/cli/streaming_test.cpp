@@ -406,6 +406,54 @@ TEST(CliLineReaderTest, LongLineGrowsTheBufferWhichShrinksAfterIt) {
   EXPECT_LE(reader.capacity(), 2 * kBlock);
 }
 
+// A line longer than the window goes piece by piece even when one read brought it in whole, so
+// that what it costs to colour does not hang on the size of a read; the lines after it and a
+// last line without a line end come whole as before.
+TEST(CliLineReaderTest, ALineLongerThanTheWindowGoesInPiecesHoweverItWasRead) {
+  constexpr std::size_t kWindow = 100;
+  for (const std::size_t size : {kWindow - 1, kWindow, kWindow + 1, 5 * kWindow}) {
+    for (const std::string end : {"\n", "\r\n", ""}) {
+      const std::string line(size, 'q');
+      const std::string input = "a\n" + line + end + (end.empty() ? "" : "b\n" + line);
+      SCOPED_TRACE(std::to_string(size) + " bytes, end " + ::testing::PrintToString(end));
+      ChoppedSource source(input, 1 << 20, 4);  // each read takes the whole input
+      LineReader reader(source, kDefaultMaxLineBytes, 1 << 20);
+      reader.HandOnLinesLongerThan(kWindow);
+      std::vector<std::string> got;
+      for (LineReader::Event event = reader.Next(); event != LineReader::Event::End;
+           event = reader.Next()) {
+        if (event == LineReader::Event::Line) {
+          got.emplace_back(reader.line());
+        } else if (event == LineReader::Event::NeedInput && reader.longLine()) {
+          reader.TakeLongLine();
+          std::string pieces = "pieces:";
+          std::string_view piece;
+          LineReader::PieceEnd ended;
+          do {
+            ended = reader.NextPiece(piece);
+            pieces += piece;
+          } while (ended == LineReader::PieceEnd::More);
+          got.push_back(pieces);
+        } else {
+          ASSERT_EQ(event, LineReader::Event::NeedInput);
+          ASSERT_TRUE(reader.Fill());
+        }
+      }
+      // A piece keeps a CR before the line end, which counts towards the window; the whole line
+      // leaves it out.
+      const std::size_t crs = end == "\r\n" ? 1 : 0;
+      const std::string inPieces = "pieces:" + line + std::string(crs, '\r');
+      const std::string expectedLine = size + crs > kWindow ? inPieces : line;
+      std::vector<std::string> expected = {"a", expectedLine};
+      if (!end.empty()) {
+        expected.emplace_back("b");
+        expected.push_back(size > kWindow ? "pieces:" + line : line);
+      }
+      EXPECT_EQ(got, expected);
+    }
+  }
+}
+
 TEST(CliLineReaderTest, LineOverTheLimitIsNeverHeld) {
   constexpr std::size_t kBlock = 64 * 1024;
   const std::string input = std::string(40 << 20, 'z') + "\nend\n";
