@@ -3,8 +3,9 @@
 # Hangul, combining accents, Cyrillic and Latin, next to plain text of the same length. The program
 # runs on a virtual display (Xvfb), driven with X events (bench/x_drive, through XTest). For each
 # length: the paste of the whole text over a selected line, then a key at the end of it (median of
-# 7): the time until the window answers pings again less the idle round trip, and the CPU time of
-# its main thread until 200 ms after the answer. Colour emoji are bitmaps in their font, so this
+# 7), and for the longest lines the click on "Перевести": the time until the window answers pings
+# again less the idle round trip, and the CPU time of its main thread until 200 ms after the answer
+# (1 s after a click). Colour emoji are bitmaps in their font, so this
 # shows what drawing and measuring them costs a line edit.
 # Usage: bench/window_mixed_text.sh [build folder]   (build with -DTAMRELA_BUILD_BENCH=ON)
 set -euo pipefail
@@ -37,7 +38,7 @@ text() {
     print substr($text, 0, $ARGV[1]);' "$1" "$2"
 }
 
-for kind_length in mixed:200 mixed:2000 mixed:10000 plain:10000; do
+for kind_length in mixed:200 mixed:2000 mixed:10000 plain:10000 mixed:300000 plain:300000; do
   kind=${kind_length%%:*} length=${kind_length#*:}
   text "$kind" "$length" >"$work/text"
   xclip -selection clipboard -i "$work/text"
@@ -49,6 +50,12 @@ for kind_length in mixed:200 mixed:2000 mixed:10000 plain:10000; do
   keys=()
   for _ in $(seq 7); do keys+=("$("$drive" --pid "$pid" "$window" key a)"); done
   row "$label: key at the end" "${keys[@]}"
+  # The long lines are transformed too: the markup line then holds about 30 times the text.
+  if [ "$length" -ge 100000 ]; then
+    row "$label: transform click" \
+      "$("$drive" --pid "$pid" --settle 1000 "$window" click "${transform_button[@]}")"
+    sleep 3  # the preview loads the page
+  fi
 done
 
 printf 'idle round trip (two pings): %s ms\n\n' "$idle"
