@@ -16,6 +16,7 @@
 #include "cli/usage.h"
 #include "markup/across_lines.h"
 #include "markup/markup_in_text.h"
+#include "markup/modes.h"
 #include "markup/size_budget.h"
 
 namespace tamrela::cli {
@@ -144,8 +145,9 @@ class NotedDraws final : public RandomSource {
 
 // The second reading's windows, coloured at their characters' places in the line. The font
 // format writes a tag for every run, so it must know whether a window's first run goes on from
-// the window before's last or is a run of its own in the same colour: a second layout of the
-// line, over a stand-in text of one byte a character, tells by holding both characters.
+// the window before's last or is a run of its own in the same colour: the spans of those two
+// characters tell where the mode makes a stretch's spans alone; for another, a second layout of
+// the line, over a stand-in text of one byte a character, tells by holding both characters.
 class WindowColoring {
  public:
   WindowColoring(LineStep& step, std::size_t characters)
@@ -158,6 +160,12 @@ class WindowColoring {
       return;
     }
     if (step.rules().format.format != Format::Font) return;
+    // A mode that makes a stretch's spans alone tells from the two characters' own.
+    if (TraitsOf(step.rules().settings.mode()).makeSpansIn) {
+      settings_ = &step.rules().settings;
+      characters_ = characters;
+      return;
+    }
     draws_.Replay();
     layout_.emplace(characters, step.rules().settings, draws_);
   }
@@ -178,12 +186,18 @@ class WindowColoring {
     }
     markup_.Append(runs, last, joins_);
     placed_ += window.characters;
-    if (layout_ && !last) joins_ = RunGoesOn();
+    if (!last && (layout_ || settings_)) joins_ = RunGoesOn();
   }
 
  private:
   // Whether the character after the windows so far is in the run of the one before it.
   bool RunGoesOn() {
+    if (settings_) {
+      pair_.clear();
+      TraitsOf(settings_->mode())
+          .makeSpansIn(pair_, characters_, placed_ - 1, placed_ + 1, *settings_);
+      return pair_.size() == 1;
+    }
     const std::size_t count = placed_ + 1 - laidOut_;
     if (standIn_.size() < count) standIn_.resize(count, 'a');
     const std::span<const ColoredRun> runs =
@@ -196,6 +210,9 @@ class WindowColoring {
   WindowedMarkup markup_;
   std::optional<AcrossLinesColorer> colored_;
   std::optional<AcrossLinesColorer> layout_;
+  const CheckedSettings* settings_ = nullptr;  // when the mode's spans tell instead
+  std::size_t characters_ = 0;
+  std::vector<ColoredSpan> pair_;
   std::optional<int> tooShortFor_;
   std::string standIn_;
   std::size_t placed_ = 0;   // characters of the windows written
