@@ -715,7 +715,7 @@ void CheckBadSetting(tamrela::MarkupRequest request, FuzzedDataProvider& data) {
         // Past either end of 2..32.
         request.stops.resize(data.ConsumeBool() ? 33 : data.ConsumeIntegralInRange(0, 1));
       } else if (data.ConsumeBool() || request.stops.empty()) {
-        request.stops.push_back(0);
+        request.stops.push_back(Rgb{});
       } else {
         request.stops.pop_back();
       }
