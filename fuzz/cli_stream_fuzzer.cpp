@@ -274,8 +274,11 @@ void ColorsFrom(FuzzedDataProvider& data, ToolOptions& options) {
     const int count =
         mode == Mode::Gradient ? data.ConsumeIntegralInRange(2, 32) : tamrela::StopCount(mode);
     for (int k = 0; k < count; ++k) {
-      options.stops.push_back(
-          static_cast<tamrela::ColorValue>(data.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF));
+      // Three bytes of one draw, so that an input saved by an earlier build draws the same colours.
+      const auto bits = data.ConsumeIntegral<std::uint32_t>();
+      options.stops.push_back({static_cast<std::uint8_t>(bits),
+                               static_cast<std::uint8_t>(bits >> 8),
+                               static_cast<std::uint8_t>(bits >> 16)});
     }
   }
   if (data.ConsumeBool()) {

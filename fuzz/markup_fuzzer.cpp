@@ -35,6 +35,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "markup/formats.h"
@@ -44,7 +45,6 @@
 
 namespace {
 
-using tamrela::ColorValue;
 using tamrela::Mode;
 using tamrela::Rgb;
 using tamrela::testing::ReferenceBoundaries;
@@ -190,8 +190,8 @@ std::optional<std::size_t> FirstInvalidByte(std::string_view text) {
 }
 
 // A system colour resolves to a fixed mix of its index.
-Rgb ResolveSystemColor(ColorValue color) {
-  const auto index = static_cast<std::uint8_t>(color & 0xFF);
+Rgb ResolveSystemColor(tamrela::SystemColor color) {
+  const auto index = static_cast<std::uint8_t>(color.index);
   return {index, static_cast<std::uint8_t>(index * 7), static_cast<std::uint8_t>(255 - index)};
 }
 
@@ -715,7 +715,7 @@ void CheckBadSetting(tamrela::MarkupRequest request, FuzzedDataProvider& data) {
         // Past either end of 2..32.
         request.stops.resize(data.ConsumeBool() ? 33 : data.ConsumeIntegralInRange(0, 1));
       } else if (data.ConsumeBool() || request.stops.empty()) {
-        request.stops.push_back(0);
+        request.stops.push_back(Rgb{});
       } else {
         request.stops.pop_back();
       }
@@ -745,17 +745,28 @@ void CheckBadSetting(tamrela::MarkupRequest request, FuzzedDataProvider& data) {
   }
 }
 
+// A colour from three bytes of one draw: an input saved by an earlier build draws the same
+// colours.
+Rgb RgbFrom(std::uint32_t bits) {
+  return {static_cast<std::uint8_t>(bits), static_cast<std::uint8_t>(bits >> 8),
+          static_cast<std::uint8_t>(bits >> 16)};
+}
+
+// The system colour a stop turns into: the index is the red channel, or a system colour's own.
+int IndexOf(const tamrela::StopColor& stop) {
+  if (const auto* system = std::get_if<tamrela::SystemColor>(&stop)) return system->index;
+  return std::get<Rgb>(stop).red;
+}
+
 // The stops of the request's mode, now and then a system colour or the stop before again.
 void StopsFrom(FuzzedDataProvider& data, tamrela::MarkupRequest& request, bool systemColors) {
   const int stopCount = request.mode == Mode::Gradient ? data.ConsumeIntegralInRange(2, 32)
                                                        : tamrela::StopCount(request.mode);
   for (int k = 0; k < stopCount; ++k) {
-    ColorValue stop = static_cast<ColorValue>(data.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF);
+    tamrela::StopColor stop = RgbFrom(data.ConsumeIntegral<std::uint32_t>());
     // A few stops repeat the one before, so that equal neighbours come up often.
     if (k > 0 && data.ConsumeIntegralInRange(0, 3) == 0) stop = request.stops.back();
-    if (systemColors && data.ConsumeBool()) {
-      stop = static_cast<ColorValue>(0x80000000u | (stop & 0xFF));
-    }
+    if (systemColors && data.ConsumeBool()) stop = tamrela::SystemColor{IndexOf(stop)};
     request.stops.push_back(stop);
   }
 }

@@ -14,13 +14,13 @@ constexpr int kFrameWidth = 1;
 
 }  // namespace
 
-ColorPanel::ColorPanel(const QString& caption, tamrela::ColorValue color, QWidget* parent)
+ColorPanel::ColorPanel(const QString& caption, const tamrela::StopColor& color, QWidget* parent)
     : QAbstractButton(parent), color_(color) {
   setText(caption);
   setFocusPolicy(Qt::NoFocus);
 }
 
-void ColorPanel::setColor(tamrela::ColorValue color) {
+void ColorPanel::setColor(const tamrela::StopColor& color) {
   if (color == color_) return;
   color_ = color;
   update();

@@ -13,15 +13,15 @@ class ColorPanel : public QAbstractButton {
   Q_OBJECT
 
  public:
-  ColorPanel(const QString& caption, tamrela::ColorValue color, QWidget* parent = nullptr);
+  ColorPanel(const QString& caption, const tamrela::StopColor& color, QWidget* parent = nullptr);
 
-  tamrela::ColorValue color() const { return color_; }
-  void setColor(tamrela::ColorValue color);
+  const tamrela::StopColor& color() const { return color_; }
+  void setColor(const tamrela::StopColor& color);
 
  protected:
   bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
-  tamrela::ColorValue color_;
+  tamrela::StopColor color_;
 };

@@ -34,28 +34,23 @@ constexpr std::array<std::pair<QPalette::ColorGroup, QPalette::ColorRole>, 31> k
 
 }  // namespace
 
-tamrela::Rgb resolveColorValue(tamrela::ColorValue color, const QPalette& palette) {
-  QColor resolved;
-  if (color >= 0) {
-    resolved = QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-  } else {
-    const auto index = static_cast<std::size_t>(color & 0xFF);
-    const auto& [group, role] =
-        index < kSystemRoles.size() ? kSystemRoles[index] : kSystemRoles[25];
-    resolved = palette.color(group, role);
-  }
-  return {static_cast<std::uint8_t>(resolved.red()), static_cast<std::uint8_t>(resolved.green()),
-          static_cast<std::uint8_t>(resolved.blue())};
+// An index beyond the table is answered as the table's unused entry is.
+tamrela::Rgb resolveSystemColor(tamrela::SystemColor color, const QPalette& palette) {
+  const bool known =
+      color.index >= 0 && static_cast<std::size_t>(color.index) < kSystemRoles.size();
+  const auto& [group, role] = kSystemRoles[known ? static_cast<std::size_t>(color.index) : 25];
+  return toRgb(palette.color(group, role));
 }
 
-QColor toQColor(tamrela::ColorValue color, const QPalette& palette) {
-  const tamrela::Rgb rgb = resolveColorValue(color, palette);
+QColor toQColor(const tamrela::StopColor& color, const QPalette& palette) {
+  const tamrela::Rgb rgb = tamrela::ResolveColor(color, [&palette](tamrela::SystemColor system) {
+    return resolveSystemColor(system, palette);
+  });
   return QColor(rgb.red, rgb.green, rgb.blue);
 }
 
-tamrela::ColorValue toColorValue(const QColor& color) {
+tamrela::Rgb toRgb(const QColor& color) {
   const QColor rgb = color.toRgb();
-  return tamrela::RgbColor(static_cast<std::uint8_t>(rgb.red()),
-                           static_cast<std::uint8_t>(rgb.green()),
-                           static_cast<std::uint8_t>(rgb.blue()));
+  return {static_cast<std::uint8_t>(rgb.red()), static_cast<std::uint8_t>(rgb.green()),
+          static_cast<std::uint8_t>(rgb.blue())};
 }

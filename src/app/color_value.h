@@ -1,6 +1,6 @@
 #pragma once
 
-// The engine's colour values as Qt's colours and back; a system colour is looked up in the
+// The engine's stop colours as Qt's colours and back; a system colour is looked up in the
 // window's palette.
 
 #include <QColor>
@@ -9,11 +9,12 @@
 
 class QPalette;
 
-// The RGB a window-system colour stands for: an RGB value as it is, a system colour as the
-// palette's colour for the role nearest to its index.
-tamrela::Rgb resolveColorValue(tamrela::ColorValue color, const QPalette& palette);
+// The RGB a system colour stands for: the palette's colour for the role nearest to its index in
+// the window system's colour table.
+tamrela::Rgb resolveSystemColor(tamrela::SystemColor color, const QPalette& palette);
 
-QColor toQColor(tamrela::ColorValue color, const QPalette& palette);
+// A stop's colour as Qt paints it: an RGB colour as it is, a system colour from the palette.
+QColor toQColor(const tamrela::StopColor& color, const QPalette& palette);
 
-// The colour value of an opaque RGB colour; alpha is dropped.
-tamrela::ColorValue toColorValue(const QColor& color);
+// The RGB of a colour; alpha is dropped.
+tamrela::Rgb toRgb(const QColor& color);

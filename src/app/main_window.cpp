@@ -260,8 +260,8 @@ tamrela::MarkupRequest MainWindow::readRequest() const {
   for (const ArrowSpinBox* box : mode.limits) request.limits.push_back(box->value());
   request.style = {ui_->sizeBox->value(), selectedFace().toStdString(), ui_->italicBox->isChecked(),
                    ui_->boldBox->isChecked()};
-  request.resolveSystemColor = [colors = palette()](tamrela::ColorValue color) {
-    return resolveColorValue(color, colors);
+  request.resolveSystemColor = [colors = palette()](tamrela::SystemColor color) {
+    return resolveSystemColor(color, colors);
   };
   return request;
 }
@@ -348,7 +348,7 @@ void MainWindow::appendSnippet() {
 void MainWindow::pickBackground() {
   runReportingErrors([this] {
     if (const std::optional<QColor> color = colorDialog_.run(this))
-      pageBackground_ = QString::fromStdString(tamrela::ColorToHtmlCode(toColorValue(*color)));
+      pageBackground_ = QString::fromStdString(tamrela::RgbToHtmlCode(toRgb(*color)));
   });
 }
 
@@ -361,7 +361,6 @@ void MainWindow::showBackground() {
 
 void MainWindow::pickStopColor(ColorPanel* panel) {
   runReportingErrors([this, panel] {
-    if (const std::optional<QColor> color = colorDialog_.run(this))
-      panel->setColor(toColorValue(*color));
+    if (const std::optional<QColor> color = colorDialog_.run(this)) panel->setColor(toRgb(*color));
   });
 }

@@ -121,7 +121,7 @@ QString modeCaption(Mode mode) {
 
 void showModeDefaults(const ModeControls& mode, int scheme) {
   if (mode.schemes != nullptr) mode.schemes->setItemIndex(scheme);
-  const std::vector<tamrela::ColorValue> stops = tamrela::DefaultStops(mode.mode);
+  const std::vector<tamrela::StopColor> stops = tamrela::DefaultStops(mode.mode);
   for (qsizetype stop = 0; stop < mode.stops.size(); ++stop)
     mode.stops.at(stop)->setColor(stops.at(stop));
   const std::vector<int> limits = tamrela::DefaultLimits(mode.mode);

@@ -73,15 +73,15 @@ std::string ColorProblem(std::string_view item) {
 }
 
 // Turns a colour as people write it (RRGGBB, #RRGGBB, RGB, #RGB, a CSS name or a CSS colour
-// function, spaces around it allowed) into the colour value it names (red in the low byte), read
-// back by ReadStopList.
+// function, spaces around it allowed) into the six digits RRGGBB of the colour it names, read
+// back by ReadStopList. CLI11 hands a checked value on as text; the six digits read back as
+// the same colour however often they are checked again.
 CLI::Validator ColorCode() {
   return CLI::Validator(
       [](std::string& input) -> std::string {
         std::string problem = ColorProblem(input);
         if (!problem.empty()) return problem;
-        const Rgb rgb = *ParseColor(input);
-        input = std::to_string(RgbColor(rgb.red, rgb.green, rgb.blue));
+        input = RgbToHtmlCode(*ParseColor(input));
         return {};
       },
       "");
@@ -120,22 +120,20 @@ CLI::Validator StopListCheck() {
   return ListOf(StopWithPosition(ColorCode()));
 }
 
-void ReadStopList(const std::string& checked, std::vector<ColorValue>& stops,
+void ReadStopList(const std::string& checked, std::vector<Rgb>& stops,
                   std::vector<std::optional<double>>& positions) {
   stops.clear();
   positions.clear();
   for (const std::string& item : SplitList(checked)) {
     const std::size_t mark = item.find(kPositionMark);
-    ColorValue color = 0;
-    CLI::detail::lexical_cast(item.substr(0, mark), color);
-    stops.push_back(color);
+    stops.push_back(ParseColor(std::string_view(item).substr(0, mark)).value_or(Rgb{}));
     positions.push_back(mark == std::string::npos
                             ? std::nullopt
                             : ReadPercentage(std::string_view(item).substr(mark + 1)));
   }
 }
 
-CLI::Option* AddStopsOption(CLI::App& app, const std::string& name, std::vector<ColorValue>& stops,
+CLI::Option* AddStopsOption(CLI::App& app, const std::string& name, std::vector<Rgb>& stops,
                             std::vector<std::optional<double>>& positions, CLI::Validator named,
                             const std::string& help) {
   const auto read = [&stops, &positions](const std::string& checked) {

@@ -18,13 +18,13 @@ namespace tamrela::cli {
 CLI::Validator StopListCheck();
 
 // The colours of a list StopListCheck has passed, and their positions, none where not given.
-void ReadStopList(const std::string& checked, std::vector<ColorValue>& stops,
+void ReadStopList(const std::string& checked, std::vector<Rgb>& stops,
                   std::vector<std::optional<double>>& positions);
 
 // An option taking a stop list, as --stops: `named` may first put a list in place of a name it
 // knows (a preset), or refuse the value; the list is then checked by StopListCheck and read into
 // the colours and their positions.
-CLI::Option* AddStopsOption(CLI::App& app, const std::string& name, std::vector<ColorValue>& stops,
+CLI::Option* AddStopsOption(CLI::App& app, const std::string& name, std::vector<Rgb>& stops,
                             std::vector<std::optional<double>>& positions, CLI::Validator named,
                             const std::string& help);
 

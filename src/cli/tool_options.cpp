@@ -49,14 +49,15 @@ std::string Joined(const std::vector<std::string>& items) {
 }
 
 // The stops a mode colours with when --stops is not given.
-std::vector<ColorValue> DefaultStopsOf(Mode mode) {
+std::vector<Rgb> DefaultStopsOf(Mode mode) {
   if (mode == Mode::Gradient) return {kGradientStops.begin(), kGradientStops.end()};
-  return DefaultStops(mode);
+  const ModeTraits& traits = TraitsOf(mode);
+  return {traits.defaultStops.begin(), traits.defaultStops.begin() + traits.stopCount};
 }
 
 std::string DefaultStopList(const ModeTraits& traits) {
   std::vector<std::string> stops;
-  for (const ColorValue stop : DefaultStopsOf(traits.mode)) stops.push_back(ColorToHtmlCode(stop));
+  for (const Rgb stop : DefaultStopsOf(traits.mode)) stops.push_back(RgbToHtmlCode(stop));
   return Joined(stops) + " in mode " + std::string(traits.name);
 }
 
@@ -300,7 +301,7 @@ FontStyle StyleOf(const ToolOptions& options) {
   return StyleOf(options.style, TakesWindowStyle(options));
 }
 
-std::vector<ColorValue> StopsOf(const ToolOptions& options) {
+std::vector<Rgb> StopsOf(const ToolOptions& options) {
   return options.stops.empty() ? DefaultStopsOf(options.mode) : options.stops;
 }
 
@@ -311,7 +312,8 @@ MarkupRequest BuildRequest(const ToolOptions& options) {
     CheckTakesScheme(options.mode);
     request.scheme = *options.scheme;
   }
-  request.stops = StopsOf(options);
+  const std::vector<Rgb> stops = StopsOf(options);
+  request.stops.assign(stops.begin(), stops.end());
   request.stopPositions = options.stopPositions;
   request.limits = options.limits.empty() ? DefaultLimits(options.mode) : options.limits;
   request.blend = options.blend;

@@ -30,15 +30,14 @@ enum class ColorDepth { Auto, TrueColor, Palette256, Palette16, Palette8 };
 
 // The stops of the gradient mode when --stops is not given: red to blue. The window's modes
 // keep the window's stops.
-inline constexpr std::array<ColorValue, 2> kGradientStops = {RgbColor(255, 0, 0),
-                                                             RgbColor(0, 0, 255)};
+inline constexpr std::array<Rgb, 2> kGradientStops = {Rgb{255, 0, 0}, Rgb{0, 0, 255}};
 
 // What the command line asks for: the modern gradient, red to blue, unless told otherwise. The
 // window's modes (spectrum, 2, 3 and 4) are its own, with its stops and limits.
 struct ToolOptions {
   Mode mode{Mode::Gradient};
-  std::optional<int> scheme{};      // spectrum only; scheme 2 when not given
-  std::vector<ColorValue> stops{};  // empty: the mode's default stops (kGradientStops)
+  std::optional<int> scheme{};  // spectrum only; scheme 2 when not given
+  std::vector<Rgb> stops{};     // empty: the mode's default stops (kGradientStops)
   std::vector<std::optional<double>> stopPositions{};  // beside stops, in percent; none not given
   std::vector<int> limits{};                           // empty: the mode's default limits
   Blend blend{Blend::Rgb};                             // how the gradient modes mix their stops
@@ -75,7 +74,7 @@ FontStyle StyleOf(const ToolOptions& options);
 
 // The stops `options` colour with: --stops, or else the mode's defaults (kGradientStops for the
 // gradient mode, the window's for the others).
-std::vector<ColorValue> StopsOf(const ToolOptions& options);
+std::vector<Rgb> StopsOf(const ToolOptions& options);
 
 // The engine request for `options` with its text left empty, the mode's default stops and limits
 // standing in for those not given. Throws std::invalid_argument when --scheme is given for a mode

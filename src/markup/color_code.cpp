@@ -4,17 +4,14 @@
 
 namespace tamrela {
 
-Rgb ResolveColor(ColorValue color, const SystemColorResolver& resolve) {
-  if (color < 0) {
-    if (!resolve) {
-      throw std::invalid_argument("system colour " + std::to_string(color & 0xFF) +
-                                  " cannot be resolved to RGB here");
-    }
-    return resolve(color);
+Rgb ResolveColor(const StopColor& color, const SystemColorResolver& resolve) {
+  if (const Rgb* rgb = std::get_if<Rgb>(&color)) return *rgb;
+  const SystemColor system = std::get<SystemColor>(color);
+  if (!resolve) {
+    throw std::invalid_argument("system colour " + std::to_string(system.index) +
+                                " cannot be resolved to RGB here");
   }
-  const auto value = static_cast<std::uint32_t>(color);
-  return {static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>((value >> 8) & 0xFF),
-          static_cast<std::uint8_t>((value >> 16) & 0xFF)};
+  return resolve(system);
 }
 
 std::string RgbToHtmlCode(Rgb rgb) {
@@ -28,7 +25,7 @@ std::string RgbToHtmlCode(Rgb rgb) {
   return code;
 }
 
-std::string ColorToHtmlCode(ColorValue color, const SystemColorResolver& resolve) {
+std::string ColorToHtmlCode(const StopColor& color, const SystemColorResolver& resolve) {
   return RgbToHtmlCode(ResolveColor(color, resolve));
 }
 

@@ -14,12 +14,12 @@
 
 namespace tamrela {
 
-// A colour stop of a gradient: the colour it stands for, and the value it was given as. Two
-// neighbouring stops count as equal when they were given as the same value, so a system colour
+// A colour stop of a gradient: the colour it stands for, and the colour it was given as. Two
+// neighbouring stops count as equal when they were given as the same colour, so a system colour
 // never equals a plain colour, whatever it resolves to.
 struct GradientStop {
   Rgb rgb;
-  ColorValue given = 0;
+  StopColor given;
 };
 
 // The spans of one gradient piece, appended to `spans` (AppendGradientSegment) or returned

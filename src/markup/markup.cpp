@@ -91,7 +91,7 @@ std::vector<GradientStop> ResolvedStops(const MarkupRequest& request, const Mode
   CheckStopCount(request.stops.size(), traits);
   std::vector<GradientStop> stops;
   stops.reserve(request.stops.size());
-  for (const ColorValue stop : request.stops) {
+  for (const StopColor& stop : request.stops) {
     try {
       stops.push_back({ResolveColor(stop, request.resolveSystemColor), stop});
     } catch (const std::invalid_argument& e) {

@@ -28,7 +28,7 @@ struct MarkupRequest {
   // Spectrum only: 0 random, 1..4 the palette's schemes. The other modes ignore it, as the window
   // sets it whatever its mode.
   int scheme = 2;
-  std::vector<ColorValue> stops;  // exactly StopCount(mode) of them; 2..32 for Mode::Gradient
+  std::vector<StopColor> stops;  // exactly StopCount(mode) of them; 2..32 for Mode::Gradient
   // Mode::Gradient only: each stop's place in percent (0..100), none where left out; empty when
   // no stop is placed.
   std::vector<std::optional<double>> stopPositions;

@@ -33,7 +33,7 @@ int MinimumLength(Mode mode) {
   return TraitsOf(mode).minimumLength;
 }
 
-std::vector<ColorValue> DefaultStops(Mode mode) {
+std::vector<StopColor> DefaultStops(Mode mode) {
   const ModeTraits& traits = TraitsOf(mode);
   return {traits.defaultStops.begin(), traits.defaultStops.begin() + traits.stopCount};
 }

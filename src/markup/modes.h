@@ -17,13 +17,8 @@ enum class Mode { Spectrum = 0, TwoColor = 1, ThreeColor = 2, FourColor = 3, Gra
 
 struct ModeTraits {
   Mode mode;
-  std::string_view name;  // as the command line spells it
-  int stopCount;          // colour stops; a gradient runs between each neighbouring pair
-  int limitCount;         // one limit per transition between stops
-  int maxLimit;           // the most colours one transition may get
-  int minimumLength;      // the fewest characters the mode can colour
-  std::array<ColorValue, 4> defaultStops;  // a fresh window's stops; the first stopCount count
-  SpanMaker makeSpans;                     // how the mode lays its colours over a text
+  std::array<Rgb, 4> defaultStops;  // a fresh window's stops; the first stopCount count
+  SpanMaker makeSpans;              // how the mode lays its colours over a text
   // How it lays them over a stretch of a text alone, for a mode that draws no random numbers.
   RangeSpanMaker makeSpansIn = nullptr;
   // Where the number of stops is the user's to choose: the fewest and the most. A mode with a
@@ -61,7 +56,7 @@ inline constexpr std::array<ModeTraits, 5> kModeTable = {{
      .limitCount = 1,
      .maxLimit = 20,
      .minimumLength = 1,
-     .defaultStops = {RgbColor(255, 0, 0), RgbColor(0, 0, 255)},
+     .defaultStops = {Rgb{255, 0, 0}, Rgb{0, 0, 255}},
      .makeSpans = &MakePieceSpans},
     {.mode = Mode::ThreeColor,
      .name = "3",
@@ -69,7 +64,7 @@ inline constexpr std::array<ModeTraits, 5> kModeTable = {{
      .limitCount = 2,
      .maxLimit = 10,
      .minimumLength = 6,
-     .defaultStops = {RgbColor(255, 0, 0), RgbColor(0, 255, 0), RgbColor(0, 0, 255)},
+     .defaultStops = {Rgb{255, 0, 0}, Rgb{0, 255, 0}, Rgb{0, 0, 255}},
      .makeSpans = &MakePieceSpans},
     {.mode = Mode::FourColor,
      .name = "4",
@@ -77,8 +72,7 @@ inline constexpr std::array<ModeTraits, 5> kModeTable = {{
      .limitCount = 3,
      .maxLimit = 6,
      .minimumLength = 9,
-     .defaultStops = {RgbColor(255, 0, 0), RgbColor(0, 255, 0), RgbColor(255, 255, 0),
-                      RgbColor(0, 0, 255)},
+     .defaultStops = {Rgb{255, 0, 0}, Rgb{0, 255, 0}, Rgb{255, 255, 0}, Rgb{0, 0, 255}},
      .makeSpans = &MakePieceSpans},
     {.mode = Mode::Gradient,
      .name = "gradient",
@@ -86,8 +80,7 @@ inline constexpr std::array<ModeTraits, 5> kModeTable = {{
      .limitCount = 1,
      .maxLimit = 20,
      .minimumLength = 1,
-     .defaultStops = {RgbColor(255, 0, 0), RgbColor(0, 255, 0), RgbColor(255, 255, 0),
-                      RgbColor(0, 0, 255)},
+     .defaultStops = {Rgb{255, 0, 0}, Rgb{0, 255, 0}, Rgb{255, 255, 0}, Rgb{0, 0, 255}},
      .makeSpans = &MakePlacedStopSpans,
      .makeSpansIn = &MakePlacedStopSpansIn,
      .fewestStops = 2,
@@ -110,7 +103,7 @@ int MaxLimit(Mode mode);
 int MinimumLength(Mode mode);
 // The stops and limits a fresh window starts with; no limits for the gradient mode, which is then
 // uncapped.
-std::vector<ColorValue> DefaultStops(Mode mode);
+std::vector<StopColor> DefaultStops(Mode mode);
 std::vector<int> DefaultLimits(Mode mode);
 
 }  // namespace tamrela

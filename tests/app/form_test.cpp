@@ -135,7 +135,7 @@ void addLanguageRows() {
   QTest::newRow("English") << true;
 }
 
-QString code(tamrela::ColorValue color) {
+QString code(const tamrela::StopColor& color) {
   return QString::fromStdString(tamrela::ColorToHtmlCode(color));
 }
 
@@ -622,7 +622,9 @@ void FormTest::everyControlReachesTheMarkup() {
     answerColorDialog(visit, chosen, true);
     click(stopPanels(form, static_cast<Mode>(mode)).at(index));
     QVERIFY(visit.opened);
-    expected.stops.at(index) = tamrela::RgbColor(chosen.red(), chosen.green(), chosen.blue());
+    expected.stops.at(index) = tamrela::Rgb{static_cast<std::uint8_t>(chosen.red()),
+                                            static_cast<std::uint8_t>(chosen.green()),
+                                            static_cast<std::uint8_t>(chosen.blue())};
   } else if (control == u"limit"_s) {
     ArrowSpinBox* box = limitBoxes(form, static_cast<Mode>(mode)).at(index);
     box->setFocus();
@@ -943,7 +945,7 @@ void FormTest::recolouredPanelsFeedTheTransform() {
   const QString text = u"Hello world"_s;
   transform(form, Mode::TwoColor, text);
   tamrela::MarkupRequest request = defaultRequest(Mode::TwoColor, text);
-  request.stops = {tamrela::RgbColor(255, 0, 0), tamrela::RgbColor(255, 0, 0)};
+  request.stops = {tamrela::Rgb{255, 0, 0}, tamrela::Rgb{255, 0, 0}};
   QCOMPARE(markupLine(form)->text(), firstMarkup(request));
   QVERIFY(!markupLine(form)->text().contains(u"0000FF"_s));
 }

@@ -420,7 +420,7 @@ std::string AcrossLinesMarkup(const MarkupRequest& request, const OutputFormat& 
 struct AcrossLinesCase {
   std::vector<std::string> args;
   Mode mode;
-  std::vector<ColorValue> stops;
+  std::vector<StopColor> stops;
   std::vector<int> limits;
   Format format = Format::Font;
   TerminalColors colors = TerminalColors::TrueColor;
@@ -438,7 +438,7 @@ std::vector<AcrossLinesCase> AcrossLinesCases() {
       {{"--mode", "gradient", "--stops", "FF0000,FFFF00,00FF00,0000FF", "--limits", "4", "--format",
         "html", "--blend", "oklab"},
        Mode::Gradient,
-       {RgbColor(255, 0, 0), RgbColor(255, 255, 0), RgbColor(0, 255, 0), RgbColor(0, 0, 255)},
+       {Rgb{255, 0, 0}, Rgb{255, 255, 0}, Rgb{0, 255, 0}, Rgb{0, 0, 255}},
        {4},
        Format::Html,
        TerminalColors::TrueColor,

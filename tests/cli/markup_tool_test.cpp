@@ -86,19 +86,19 @@ TEST(MarkupToolTest, OptionsReachTheRequest) {
        {"--mode", "2", "--stops", "#12ab9f,0A0b0C"},
        Mode::TwoColor,
        [](auto& r) {
-         r.stops = {RgbColor(0x12, 0xAB, 0x9F), RgbColor(10, 11, 12)};
+         r.stops = {Rgb{0x12, 0xAB, 0x9F}, Rgb{10, 11, 12}};
        }},
       {"three stops",
        {"--mode", "3", "--stops", "0000FF,FF0000,00FF00"},
        Mode::ThreeColor,
        [](auto& r) {
-         r.stops = {0xFF0000, 0x0000FF, 0x00FF00};
+         r.stops = {Rgb{0, 0, 0xFF}, Rgb{0xFF, 0, 0}, Rgb{0, 0xFF, 0}};
        }},
       {"four stops",
        {"--mode", "4", "--stops", "FF0000,00FF00,00FF00,123456"},
        Mode::FourColor,
        [](auto& r) {
-         r.stops = {0x0000FF, 0x00FF00, 0x00FF00, 0x563412};
+         r.stops = {Rgb{0xFF, 0, 0}, Rgb{0, 0xFF, 0}, Rgb{0, 0xFF, 0}, Rgb{0x12, 0x34, 0x56}};
        }},
       {"limit of two colours",
        {"--mode", "2", "--limits", "4"},
@@ -476,7 +476,7 @@ TEST(BuildRequestTest, DefaultsPerMode) {
     const MarkupRequest request = BuildRequest(options);
     EXPECT_EQ(request.mode, traits.mode);
     EXPECT_EQ(request.scheme, 2);
-    const std::vector<ColorValue> redToBlue = {tamrela::testing::kRed, tamrela::testing::kBlue};
+    const std::vector<StopColor> redToBlue = {tamrela::testing::kRed, tamrela::testing::kBlue};
     EXPECT_EQ(request.stops, traits.mode == Mode::Gradient ? redToBlue : DefaultStops(traits.mode));
     EXPECT_EQ(request.limits, DefaultLimits(traits.mode));
   }
@@ -492,7 +492,7 @@ TEST(CheckOptionsTest, NamesTheOptionAtFault) {
   const std::vector<Case> cases = {
       {"scheme", [](auto& o) { o.mode = Mode::Spectrum, o.scheme = 5; }, "--scheme: "},
       {"scheme for a gradient", [](auto& o) { o.scheme = 1; }, "--scheme: "},
-      {"stops", [](auto& o) { o.stops = {0}; }, "--stops: "},
+      {"stops", [](auto& o) { o.stops = {Rgb{}}; }, "--stops: "},
       {"limits",
        [](auto& o) {
          o.limits = {6, 6, 7};

@@ -43,9 +43,9 @@ MarkupRequest RandomRequest(std::mt19937& random) {
                         ? std::uniform_int_distribution<int>(2, 9)(random)
                         : StopCount(request.mode);
   for (int k = 0; k < stops; ++k) {
-    request.stops.push_back(RgbColor(static_cast<std::uint8_t>(channel(random)),
-                                     static_cast<std::uint8_t>(channel(random)),
-                                     static_cast<std::uint8_t>(channel(random))));
+    request.stops.push_back(Rgb{static_cast<std::uint8_t>(channel(random)),
+                                static_cast<std::uint8_t>(channel(random)),
+                                static_cast<std::uint8_t>(channel(random))});
   }
   const int limits = request.mode == Mode::Gradient ? 1 : LimitCount(request.mode);
   for (int k = 0; k < limits; ++k) {

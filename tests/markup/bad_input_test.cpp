@@ -167,7 +167,7 @@ TEST(MakeMarkupBadInputTest, FontEndTagInTheTextPassesThrough) {
   };
   for (const auto& [mode, elements] : cases) {
     MarkupRequest request = Request(mode, text);
-    request.stops.assign(request.stops.size(), RgbColor(0x12, 0xAB, 0x9F));
+    request.stops.assign(request.stops.size(), Rgb{0x12, 0xAB, 0x9F});
     ScriptedRandom random;
     EXPECT_EQ(MakeMarkup(request, random), testing::Styled(elements)) << static_cast<int>(mode);
   }

@@ -103,7 +103,7 @@ std::vector<std::string> Banner() {
 
 MarkupRequest RedToBlue() {
   MarkupRequest request = testing::Request(Mode::Gradient, "");
-  request.stops = {RgbColor(255, 0, 0), RgbColor(0, 0, 255)};
+  request.stops = {Rgb{255, 0, 0}, Rgb{0, 0, 255}};
   request.limits = {};
   return request;
 }
@@ -193,7 +193,7 @@ TEST(BlockLayoutTest, ALineOfSpacesChangesNoOtherLine) {
 // columns on.
 TEST(BlockLayoutTest, AWideCharacterTakesItsFirstColumnsColour) {
   MarkupRequest request = RedToBlue();
-  request.stops = {RgbColor(255, 0, 0), RgbColor(0, 255, 0), RgbColor(0, 0, 255)};
+  request.stops = {Rgb{255, 0, 0}, Rgb{0, 255, 0}, Rgb{0, 0, 255}};
   const auto colors = Colored({"\u4E2Dx", "abc"}, BlockLayout::Columns, request);
   const Rgb red{255, 0, 0};
   const Rgb green{0, 255, 0};

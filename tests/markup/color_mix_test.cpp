@@ -124,7 +124,7 @@ TEST(HueBlendGradientTest, EqualStopsTheLongerWayTurnAFullCircle) {
       SCOPED_TRACE(std::string(ModeName(mode)) + " blend " +
                    std::to_string(static_cast<int>(blend)));
       MarkupRequest request = testing::Request(mode, std::string(12, 'x'));
-      request.stops = {RgbColor(255, 0, 0), RgbColor(255, 0, 0)};
+      request.stops = {Rgb{255, 0, 0}, Rgb{255, 0, 0}};
       request.limits = mode == Mode::Gradient ? std::vector<int>{} : std::vector<int>{20};
       request.blend = blend;
       request.hue = HueInterpolation::Longer;
@@ -144,7 +144,7 @@ TEST(HueBlendGradientTest, EqualStopsTheLongerWayTurnAFullCircle) {
 // Two equal greys have no hue to turn: the gradient stays grey.
 TEST(HueBlendGradientTest, EqualGreysStayFlat) {
   MarkupRequest request = testing::Request(Mode::Gradient, "abcdef");
-  request.stops = {RgbColor(128, 128, 128), RgbColor(128, 128, 128)};
+  request.stops = {Rgb{128, 128, 128}, Rgb{128, 128, 128}};
   request.limits = {};
   request.blend = Blend::Hsl;
   request.hue = HueInterpolation::Longer;

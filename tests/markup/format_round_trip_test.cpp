@@ -262,9 +262,9 @@ MarkupRequest RandomRequest(std::mt19937& random) {
                          ? std::uniform_int_distribution<int>(2, 32)(random)
                          : StopCount(request.mode);
   for (int k = 0; k < stops; ++k) {
-    request.stops.push_back(RgbColor(static_cast<std::uint8_t>(channel(random) * 85),
-                                     static_cast<std::uint8_t>(channel(random) * 85),
-                                     static_cast<std::uint8_t>(channel(random) * 85)));
+    request.stops.push_back(Rgb{static_cast<std::uint8_t>(channel(random) * 85),
+                                static_cast<std::uint8_t>(channel(random) * 85),
+                                static_cast<std::uint8_t>(channel(random) * 85)});
   }
   std::uniform_int_distribution<int> limit(1, std::max(1, MaxLimit(request.mode)));
   const int limits = request.mode == Mode::Gradient ? stops - 1 : LimitCount(request.mode);

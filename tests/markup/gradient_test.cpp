@@ -27,7 +27,7 @@ using ::testing::Throws;
 using List = std::vector<Element>;
 
 // The elements of `text` coloured through `stops` (their number sets the mode) with `limits`.
-List Gradient(std::string_view text, std::vector<ColorValue> stops, std::vector<int> limits,
+List Gradient(std::string_view text, std::vector<StopColor> stops, std::vector<int> limits,
               RandomSource& random) {
   MarkupRequest request;
   request.mode = static_cast<Mode>(stops.size() - 1);
@@ -37,24 +37,24 @@ List Gradient(std::string_view text, std::vector<ColorValue> stops, std::vector<
   return testing::ElementsOf(MakeColoredRuns(request, random));
 }
 
-List Gradient(std::string_view text, std::vector<ColorValue> stops, std::vector<int> limits) {
+List Gradient(std::string_view text, std::vector<StopColor> stops, std::vector<int> limits) {
   ScriptedRandom random;
   return Gradient(text, std::move(stops), std::move(limits), random);
 }
 
-List TwoColor(std::string_view text, int limit, ColorValue start = kRed, ColorValue end = kBlue) {
+List TwoColor(std::string_view text, int limit, StopColor start = kRed, StopColor end = kBlue) {
   return Gradient(text, {start, end}, {limit});
 }
 
 struct WorkedExample {
   const char* text;
-  std::vector<ColorValue> stops;
+  std::vector<StopColor> stops;
   std::vector<int> limits;
   List expected;
 };
 
 TEST(GradientTest, TwoColorWorkedExamples) {
-  const std::vector<ColorValue> redBlue = {kRed, kBlue};
+  const std::vector<StopColor> redBlue = {kRed, kBlue};
   const WorkedExample cases[] = {
       {"Hello world",
        redBlue,
@@ -108,21 +108,20 @@ TEST(GradientTest, TwentyOneColoursStayBetweenTheStops) {
 }
 
 TEST(GradientTest, ConstantChannelStaysConstant) {
-  for (const Element& e :
-       TwoColor("abcdefgh", 20, RgbColor(0x10, 0x80, 0), RgbColor(0xF0, 0x80, 0xFF))) {
+  for (const Element& e : TwoColor("abcdefgh", 20, Rgb{0x10, 0x80, 0}, Rgb{0xF0, 0x80, 0xFF})) {
     EXPECT_EQ(e.code.substr(2, 2), "80");
   }
 }
 
 TEST(GradientTest, SystemColoursAreResolvedThroughTheRequest) {
-  const auto buttonFace = static_cast<ColorValue>(0x8000000F);
+  const auto buttonFace = SystemColor{15};
   MarkupRequest request = testing::Request(Mode::TwoColor, "abc");
   request.stops = {buttonFace, kBlue};
-  request.resolveSystemColor = [](ColorValue) { return Rgb{0xF0, 0xF0, 0xF0}; };
+  request.resolveSystemColor = [](SystemColor) { return Rgb{0xF0, 0xF0, 0xF0}; };
   ScriptedRandom random;
   EXPECT_EQ(testing::ElementsOf(MakeColoredRuns(request, random)).front().code, "F0F0F0");
   // A system colour is not the plain colour it resolves to: the piece still runs its steps.
-  request.stops = {buttonFace, RgbColor(0xF0, 0xF0, 0xF0)};
+  request.stops = {buttonFace, Rgb{0xF0, 0xF0, 0xF0}};
   EXPECT_EQ(MakeColoredRuns(request, random).size(), 3u);
   request.resolveSystemColor = nullptr;
   EXPECT_THAT([&] { MakeMarkup(request, random); },
@@ -130,7 +129,7 @@ TEST(GradientTest, SystemColoursAreResolvedThroughTheRequest) {
 }
 
 TEST(GradientTest, ThreeColorWorkedExamples) {
-  const std::vector<ColorValue> rgb = {kRed, kLime, kBlue};
+  const std::vector<StopColor> rgb = {kRed, kLime, kBlue};
   const WorkedExample cases[] = {
       {"abcdefg",
        rgb,
@@ -197,7 +196,7 @@ TEST(GradientTest, ElementCountsOfLongPieces) {
       {30, {3, 6, 6}, 15},
   };
   for (const Case& c : cases) {
-    std::vector<ColorValue> stops = {kRed, kLime, kYellow, kBlue};
+    std::vector<StopColor> stops = {kRed, kLime, kYellow, kBlue};
     stops.resize(c.limits.size() + 1);
     EXPECT_EQ(Gradient(std::string(c.length, 'x'), stops, c.limits).size(), c.elements)
         << c.length << " characters, " << c.limits.size() << " limits";
@@ -206,7 +205,7 @@ TEST(GradientTest, ElementCountsOfLongPieces) {
 
 struct FourColorCase {
   const char* text;
-  std::vector<ColorValue> stops;
+  std::vector<StopColor> stops;
   std::vector<int> limits;
   std::deque<int> draws;
   std::vector<int> bounds;  // what the draws were asked for
@@ -214,7 +213,7 @@ struct FourColorCase {
 };
 
 TEST(GradientTest, FourColorWorkedExamplesWithEachDraw) {
-  const std::vector<ColorValue> stops = {kRed, kLime, kYellow, kBlue};
+  const std::vector<StopColor> stops = {kRed, kLime, kYellow, kBlue};
   const FourColorCase cases[] = {
       {"ABCDEFGHIJ",
        stops,
@@ -337,7 +336,7 @@ TEST(GradientTest, FourColorWorkedExamplesWithEachDraw) {
 TEST(GradientTest, RefusesShortTextsAndBadLimits) {
   struct Case {
     const char* text;
-    std::vector<ColorValue> stops;
+    std::vector<StopColor> stops;
     std::vector<int> limits;
     int minimum;  // 0: the limits are refused
   };

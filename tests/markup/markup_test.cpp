@@ -36,7 +36,7 @@ TEST(ModeTableTest, DefaultsMatchAFreshWindow) {
   struct Case {
     Mode mode;
     const char* name;
-    std::vector<ColorValue> stops;
+    std::vector<StopColor> stops;
     std::vector<int> limits;
     int limitCount;
     int maxLimit;
@@ -93,13 +93,13 @@ TEST(CheckSettingsTest, NamesTheSettingAtFault) {
        "scheme: -1 is not a scheme 0..4"},
       {"scheme past 4", Mode::Spectrum, [](auto& r) { r.scheme = 5; }, Setting::Scheme,
        "scheme: 5 is not a scheme 0..4"},
-      {"stops for the spectrum", Mode::Spectrum, [](auto& r) { r.stops = {0}; }, Setting::Stops,
+      {"stops for the spectrum", Mode::Spectrum, [](auto& r) { r.stops = {Rgb{}}; }, Setting::Stops,
        "stops: mode spectrum takes no colours"},
       {"limits for the spectrum", Mode::Spectrum, [](auto& r) { r.limits = {1}; }, Setting::Limits,
        "limits: mode spectrum takes no limits"},
       {"a stop too few", Mode::FourColor, [](auto& r) { r.stops.pop_back(); }, Setting::Stops,
        "stops: mode 4 takes 4 colours, got 3"},
-      {"a stop too many", Mode::TwoColor, [](auto& r) { r.stops.push_back(0); }, Setting::Stops,
+      {"a stop too many", Mode::TwoColor, [](auto& r) { r.stops.push_back(Rgb{}); }, Setting::Stops,
        "stops: mode 2 takes 2 colours, got 3"},
       {"a limit too many", Mode::TwoColor, [](auto& r) { r.limits.push_back(3); }, Setting::Limits,
        "limits: mode 2 takes 1 limit, got 2"},
@@ -113,8 +113,7 @@ TEST(CheckSettingsTest, NamesTheSettingAtFault) {
        },
        Setting::Limits, "limits: 7 is out of range 1..6 for mode 4"},
       {"system colour without a resolver", Mode::TwoColor,
-       [](auto& r) { r.stops[1] = static_cast<ColorValue>(0x8000000F); }, Setting::Stops,
-       "stops: system colour 15"},
+       [](auto& r) { r.stops[1] = SystemColor{15}; }, Setting::Stops, "stops: system colour 15"},
       {"size 0", Mode::TwoColor, [](auto& r) { r.style.size = 0; }, Setting::Size,
        "size: 0 is not a font size 1..7"},
       {"size 8", Mode::Spectrum, [](auto& r) { r.style.size = 8; }, Setting::Size,
@@ -233,10 +232,9 @@ TEST(CheckSettingsTest, AcceptsEveryModesDefaultsAndTheEdgesOfEachRange) {
 
 TEST(CheckSettingsTest, ResolvesSystemColoursOnce) {
   MarkupRequest request = Request(Mode::ThreeColor, "");
-  request.stops = {static_cast<ColorValue>(0x80000005), testing::kLime,
-                   static_cast<ColorValue>(0x80000005)};
+  request.stops = {SystemColor{5}, testing::kLime, SystemColor{5}};
   int asked = 0;
-  request.resolveSystemColor = [&asked](ColorValue) {
+  request.resolveSystemColor = [&asked](SystemColor) {
     ++asked;
     return Rgb{1, 2, 3};
   };

@@ -27,7 +27,7 @@ using ::testing::Property;
 using ::testing::Throws;
 using Positions = std::vector<std::optional<double>>;
 
-MarkupRequest Request(const std::string& text, std::vector<ColorValue> stops,
+MarkupRequest Request(const std::string& text, std::vector<StopColor> stops,
                       std::vector<int> limits, Positions positions = {}) {
   MarkupRequest request;
   request.mode = Mode::Gradient;
@@ -121,7 +121,7 @@ std::vector<Rgb> Stretches(const std::vector<Rgb>& colors, std::size_t a, std::s
 }
 
 struct RandomCase {
-  std::vector<ColorValue> stops;
+  std::vector<StopColor> stops;
   std::vector<Rgb> rgb;
   Positions positions;
   std::vector<int> limits;
@@ -138,7 +138,7 @@ RandomCase MakeRandomCase(std::mt19937& random) {
                                                      static_cast<std::uint8_t>(channel(random)),
                                                      static_cast<std::uint8_t>(channel(random))};
     c.rgb.push_back(rgb);
-    c.stops.push_back(RgbColor(rgb.red, rgb.green, rgb.blue));
+    c.stops.push_back(Rgb{rgb.red, rgb.green, rgb.blue});
   }
   if (random() % 2 == 0) {
     for (std::size_t k = 0; k < count; ++k) {
@@ -320,14 +320,14 @@ TEST(MultiStopGradientTest, WorkedExamples) {
   using testing::Element;
   struct Case {
     std::string text;
-    std::vector<ColorValue> stops;
+    std::vector<StopColor> stops;
     std::vector<int> limits;
     Positions positions;
     std::vector<Element> expected;
   };
   const std::optional<double> none;
-  const ColorValue coral = RgbColor(0xFF, 0x55, 0x55);
-  const ColorValue aqua = RgbColor(0x55, 0xFF, 0xFF);
+  const Rgb coral{0xFF, 0x55, 0x55};
+  const Rgb aqua{0x55, 0xFF, 0xFF};
   const Case cases[] = {
       {"a", {testing::kRed, testing::kBlue}, {}, {}, {{"FF0000", "a"}}},
       {"abc",
@@ -378,7 +378,7 @@ TEST(MultiStopGradientTest, ACharacterIsAGraphemeCluster) {
 }
 
 TEST(MultiStopGradientTest, RefusesStopsPositionsAndLimitsThatDoNotFit) {
-  const auto setting = [](std::vector<ColorValue> stops, std::vector<int> limits,
+  const auto setting = [](std::vector<StopColor> stops, std::vector<int> limits,
                           Positions positions = {}, Mode mode = Mode::Gradient) {
     return [=] {
       MarkupRequest request = Request("", stops, limits, positions);
@@ -389,13 +389,13 @@ TEST(MultiStopGradientTest, RefusesStopsPositionsAndLimitsThatDoNotFit) {
   const auto reason = [](const char* text) {
     return Throws<InvalidSetting>(Property(&InvalidSetting::reason, HasSubstr(text)));
   };
-  const std::vector<ColorValue> one = {testing::kRed};
-  const std::vector<ColorValue> two = {testing::kRed, testing::kBlue};
-  const std::vector<ColorValue> three = {testing::kRed, testing::kLime, testing::kBlue};
+  const std::vector<StopColor> one = {testing::kRed};
+  const std::vector<StopColor> two = {testing::kRed, testing::kBlue};
+  const std::vector<StopColor> three = {testing::kRed, testing::kLime, testing::kBlue};
   const std::optional<double> none;
   EXPECT_THAT(setting(one, {20}), reason("2..32 colours, got 1"));
-  EXPECT_THAT(setting(std::vector<ColorValue>(33, testing::kRed), {20}), reason("got 33"));
-  EXPECT_NO_THROW(setting(std::vector<ColorValue>(32, testing::kRed), {20})());
+  EXPECT_THAT(setting(std::vector<StopColor>(33, testing::kRed), {20}), reason("got 33"));
+  EXPECT_NO_THROW(setting(std::vector<StopColor>(32, testing::kRed), {20})());
   EXPECT_NO_THROW(setting(three, {})());
   EXPECT_THAT(setting(three, {20, 20, 20}),
               Throws<InvalidSetting>(Property(&InvalidSetting::setting, Setting::Limits)));

@@ -20,10 +20,6 @@ Rgb Hex(std::uint32_t code) {
           static_cast<std::uint8_t>(code)};
 }
 
-ColorValue Value(const Rgb& rgb) {
-  return RgbColor(rgb.red, rgb.green, rgb.blue);
-}
-
 // OKLab coordinates of a few colours, as a separate colour library computes them.
 TEST(OkLabTest, CoordinatesMatchAnIndependentLibrary) {
   struct Case {
@@ -113,7 +109,7 @@ TEST(OkLabTest, TwoColourSlotsTakeTheIndependentLibrarysMixes) {
   for (const Case& c : cases) {
     for (const auto& [limit, expected] : {std::pair{5, c.quarters}, std::pair{4, c.thirds}}) {
       MarkupRequest request = testing::Request(Mode::TwoColor, std::string(20, 'x'));
-      request.stops = {Value(Hex(c.from)), Value(Hex(c.to))};
+      request.stops = {Hex(c.from), Hex(c.to)};
       request.limits = {limit};
       request.blend = Blend::OkLab;
       SeededRandom random(1);

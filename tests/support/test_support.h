@@ -29,10 +29,10 @@
 
 namespace tamrela::testing {
 
-inline constexpr ColorValue kRed = RgbColor(0xFF, 0, 0);
-inline constexpr ColorValue kLime = RgbColor(0, 0xFF, 0);
-inline constexpr ColorValue kYellow = RgbColor(0xFF, 0xFF, 0);
-inline constexpr ColorValue kBlue = RgbColor(0, 0, 0xFF);
+inline constexpr Rgb kRed{0xFF, 0, 0};
+inline constexpr Rgb kLime{0, 0xFF, 0};
+inline constexpr Rgb kYellow{0xFF, 0xFF, 0};
+inline constexpr Rgb kBlue{0, 0, 0xFF};
 
 inline constexpr Mode kModes[] = {Mode::Spectrum, Mode::TwoColor, Mode::ThreeColor,
                                   Mode::FourColor};
