@@ -1,6 +1,7 @@
 #include "app/line_segments.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QTextBoundaryFinder>
 #include <QTextOption>
@@ -8,8 +9,8 @@
 struct LineSegments::Segment {
   qsizetype start = 0;
   qsizetype length = 0;
-  std::unique_ptr<QTextLayout> layout;  // null until first needed
-  qreal width = 0;
+  std::unique_ptr<QTextLayout> layout;  // null until first needed, and again once far from use
+  qreal width = -1;                     // known once laid out, kept when the layout goes
 };
 
 namespace {
@@ -50,11 +51,16 @@ LineSegments::~LineSegments() = default;
 void LineSegments::setFont(const QFont& font, QPaintDevice* device) {
   font_ = font;
   device_ = device;
-  for (const auto& segment : segments_) segment->layout.reset();
+  for (const auto& segment : segments_) {
+    segment->layout.reset();
+    segment->width = -1;
+  }
+  laidOut_ = 0;
 }
 
 void LineSegments::reset() {
   segments_ = cut(0, text_.size());
+  laidOut_ = 0;
   if (segments_.empty()) segments_.push_back(std::make_unique<Segment>());
 }
 
@@ -101,6 +107,8 @@ void LineSegments::replace(qsizetype from, qsizetype removed, qsizetype inserted
   }
   auto pieces = cut(begin, end);
   for (int index = last + 1; index < count(); ++index) segments_[index]->start += delta;
+  for (int index = first; index <= last; ++index)
+    if (segments_[index]->layout) --laidOut_;
   segments_.erase(segments_.begin() + first, segments_.begin() + last + 1);
   segments_.insert(segments_.begin() + first, std::make_move_iterator(pieces.begin()),
                    std::make_move_iterator(pieces.end()));
@@ -146,11 +154,23 @@ const QTextLayout& LineSegments::layout(int index) const {
   QTextLine line = layout.createLine();
   layout.endLayout();
   segment.width = line.isValid() ? line.naturalTextWidth() : 0;
+  if (++laidOut_ > kKeptLayouts) dropLayoutsFarFrom(index);
   return layout;
 }
 
+// Scrolling through a long line would otherwise keep a layout of every segment it passed; the
+// widths stay, so walking the line from a view needs no layout again.
+void LineSegments::dropLayoutsFarFrom(int index) const {
+  for (int other = 0; other < count(); ++other) {
+    if (std::abs(other - index) > kKeptLayouts / 2 && segments_[other]->layout) {
+      segments_[other]->layout.reset();
+      --laidOut_;
+    }
+  }
+}
+
 qreal LineSegments::width(int index) const {
-  layout(index);
+  if (segments_[index]->width < 0) layout(index);
   return segments_[index]->width;
 }
 
@@ -182,7 +202,11 @@ qsizetype LineSegments::previousCluster(qsizetype position) const {
 }
 
 void LineSegments::dropLayout(qsizetype position) {
-  if (position >= 0 && position <= text_.size()) segments_[indexAt(position)]->layout.reset();
+  if (position < 0 || position > text_.size()) return;
+  Segment& segment = *segments_[indexAt(position)];
+  if (segment.layout) --laidOut_;
+  segment.layout.reset();
+  segment.width = -1;
 }
 
 void LineSegments::setPreedit(qsizetype position, const QString& preedit,

@@ -18,6 +18,8 @@ class LineSegments {
   // Segments are cut at grapheme cluster boundaries, after a space where one is near, and hold
   // at most this many UTF-16 units unless one cluster alone is longer.
   static constexpr qsizetype kMaxUnits = 256;
+  // Layouts kept at most; past that, those far from the one just made go.
+  static constexpr int kKeptLayouts = 256;
 
   // `text` is the line's text, owned by the caller and kept in step with replace().
   explicit LineSegments(const QString& text);
@@ -42,6 +44,8 @@ class LineSegments {
   // The segment's one-line layout and its width, made on first use.
   const QTextLayout& layout(int index) const;
   qreal width(int index) const;
+  // How many segments hold a layout now.
+  int layoutCount() const { return laidOut_; }
   // The position's x in its segment, and the position nearest to `x` in a segment.
   qreal xOf(qsizetype position) const;
   qsizetype positionAt(int index, qreal x) const;
@@ -60,11 +64,13 @@ class LineSegments {
   struct Segment;
   std::vector<std::unique_ptr<Segment>> cut(qsizetype from, qsizetype to) const;
   void dropLayout(qsizetype position);
+  void dropLayoutsFarFrom(int index) const;
 
   const QString& text_;
   std::vector<std::unique_ptr<Segment>> segments_;
   QFont font_;
   QPaintDevice* device_ = nullptr;
+  mutable int laidOut_ = 0;
   qsizetype preeditAt_ = -1;
   QString preedit_;
   QList<QTextLayout::FormatRange> preeditFormats_;

@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionFrame>
@@ -271,6 +272,12 @@ QSize TextLine::minimumSizeHint() const {
   initStyleOption(&option);
   return style()->sizeFromContents(QStyle::CT_LineEdit, &option, QSize(metrics.maxWidth(), height),
                                    this);
+}
+
+// A narrower view may leave the cursor out of it, a wider one room to show more.
+void TextLine::resizeEvent(QResizeEvent* event) {
+  viewChanged();
+  QWidget::resizeEvent(event);
 }
 
 void TextLine::changeEvent(QEvent* event) {

@@ -112,6 +112,7 @@ class TextLineTest : public QObject {
   void signalsFollowQLineEdit();
   void segmentsAfterEdits_data();
   void segmentsAfterEdits();
+  void layoutsAreDroppedFarFromUse();
   void longTextEditsLikeAString_data();
   void longTextEditsLikeAString();
   void viewKeepsTheCursorInSight_data();
@@ -378,10 +379,27 @@ void TextLineTest::segmentsAfterEdits() {
   held.replace(from, removed, inserted);
   segments.replace(from, removed, inserted.size());
   checkSegments(segments, held);
+  QVERIFY(segments.layoutCount() <= LineSegments::kKeptLayouts);
   for (int index = 0; index < segments.count(); ++index) {
     QString shown = held.mid(segments.start(index), segments.end(index) - segments.start(index));
     QCOMPARE(segments.layout(index).text(), shown);
   }
+}
+
+// Walking a long text lays out the segments on the way, but keeps only a bounded number of
+// layouts; widths stay known, and the view still follows the cursor.
+void TextLineTest::layoutsAreDroppedFarFromUse() {
+  QString text = repeated(kMixed, 200'000);
+  LineSegments segments(text);
+  segments.setFont(line_->font(), line_);
+  QVERIFY(segments.count() > 2 * LineSegments::kKeptLayouts);
+  for (int index = 0; index < segments.count(); ++index) {
+    QVERIFY(segments.width(index) > 0);
+    QVERIFY(segments.layoutCount() <= LineSegments::kKeptLayouts);
+  }
+  const qreal width = segments.width(0);
+  QVERIFY(segments.layout(0).lineCount() == 1);
+  QCOMPARE(segments.width(0), width);
 }
 
 void TextLineTest::longTextEditsLikeAString_data() {
@@ -452,6 +470,9 @@ void TextLineTest::viewKeepsTheCursorInSight() {
     QVERIFY2(line_->textArea().contains(line_->cursorRect()),
              qPrintable(u"after %1: %2 outside"_s.arg(key).arg(line_->cursorRect().x())));
   }
+  window_->resize(120, 40);
+  QTRY_COMPARE(line_->width() < 120, true);
+  QVERIFY(line_->textArea().contains(line_->cursorRect()));
   QVERIFY(!line_->grab().isNull());
 }
 
