@@ -62,9 +62,10 @@ TextLine::ViewPoint TextLine::viewPoint() const {
   return {start.segment, start.x + viewShift_};
 }
 
+// Whole pixels, as QLineEdit scrolls, so that glyphs are drawn as they would be there.
 void TextLine::setViewPoint(ViewPoint point) const {
   viewStart_ = segments_.start(point.segment);
-  viewShift_ = point.x;
+  viewShift_ = std::round(point.x);
 }
 
 // The point `distance` pixels left of `point`, laying out only the segments walked over.
@@ -185,7 +186,8 @@ void TextLine::paintEvent(QPaintEvent* event) {
 
 void TextLine::drawSegment(QPainter& painter, int index, qreal x) const {
   const QTextLayout& layout = segments_.layout(index);
-  const QPointF at(x, baseline() - layout.lineAt(0).ascent());
+  // The segment's own ascent is rounded, as QLineEdit rounds its line's.
+  const QPointF at(x, baseline() - qRound(layout.lineAt(0).ascent()));
   const qsizetype start = segments_.start(index);
   const qsizetype end = segments_.end(index);
   const QPalette colors = palette();
