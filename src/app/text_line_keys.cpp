@@ -64,6 +64,7 @@ constexpr QKeySequence::StandardKey kEditKeys[] = {
     QKeySequence::DeleteStartOfWord,
     QKeySequence::DeleteEndOfWord,
     QKeySequence::DeleteEndOfLine,
+    QKeySequence::DeleteCompleteLine,
 };
 
 }  // namespace
@@ -170,9 +171,12 @@ bool TextLine::runDeleteKey(QKeyEvent* event) {
     if (readOnly_) return true;
     if (!hasSelectedText()) moveCursor(nextWord(cursor_), true);
     removeSelection(EditHistory::Kind::Other);
-  } else if (event->matches(QKeySequence::DeleteEndOfLine)) {
+  } else if (event->matches(QKeySequence::DeleteEndOfLine) ||
+             event->matches(QKeySequence::DeleteCompleteLine)) {
     if (readOnly_) return true;
-    setSelection(static_cast<int>(cursor_), static_cast<int>(text_.size() - cursor_));
+    const bool whole = event->matches(QKeySequence::DeleteCompleteLine);
+    const qsizetype from = whole ? 0 : cursor_;
+    setSelection(static_cast<int>(from), static_cast<int>(text_.size() - from));
     copy();
     removeSelection(EditHistory::Kind::Other);
   } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & Qt::ControlModifier)) {
