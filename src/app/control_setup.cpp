@@ -5,12 +5,11 @@
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 
-#include "app/long_line_shaping.h"
+#include "app/text_line.h"
 
 using namespace Qt::StringLiterals;
 
@@ -52,7 +51,6 @@ void pressWithEnter(QPushButton* button) {
   button->setAutoDefault(true);
 }
 
-void uncapLength(QLineEdit* line) {
+void uncapLength(TextLine* line) {
   line->setMaxLength(std::numeric_limits<int>::max());
-  skipShapingOfLongPlainText(line);
 }

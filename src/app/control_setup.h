@@ -11,9 +11,9 @@
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QWidget;
+class TextLine;
 
 // The window's captions are laid out for a comic-style face at 11 pixels; where it is missing, a
 // condensed sans keeps every caption inside its control.
@@ -40,7 +40,6 @@ QLabel* makeLabel(const QString& text, const QString& name, QWidget* parent, con
 // dialog Qt's push buttons ignore Enter unless they are "auto default".
 void pressWithEnter(QPushButton* button);
 
-// The line takes text of any length: markup is far longer than the text it colours, and Qt's
-// default cap would cut it off. A long plain text is laid out without shaping, so typing and
-// showing it stay quick.
-void uncapLength(QLineEdit* line);
+// The line takes text of any length: markup is far longer than the text it colours, and the
+// default cap of Qt's line edits, which the line keeps, would cut it off.
+void uncapLength(TextLine* line);

@@ -5,13 +5,13 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QMenu>
 
 #include "app/last_transform.h"
+#include "app/text_line.h"
 #include "markup/formats.h"
 
-QMenu* createMarkupLineMenu(QLineEdit* line, const LastTransform& last) {
+QMenu* createMarkupLineMenu(TextLine* line, const LastTransform& last) {
   QMenu* menu = line->createStandardContextMenu();
   menu->addSeparator();
   QMenu* copyAs = menu->addMenu(QCoreApplication::translate("CopyAsMenu", "Копировать как"));
@@ -33,9 +33,9 @@ QMenu* createMarkupLineMenu(QLineEdit* line, const LastTransform& last) {
   return menu;
 }
 
-void useMarkupLineMenu(QLineEdit* line, const LastTransform& last) {
+void useMarkupLineMenu(TextLine* line, const LastTransform& last) {
   line->setContextMenuPolicy(Qt::CustomContextMenu);
-  QObject::connect(line, &QLineEdit::customContextMenuRequested, line,
+  QObject::connect(line, &TextLine::customContextMenuRequested, line,
                    [line, &last](const QPoint& place) {
                      const std::unique_ptr<QMenu> menu(createMarkupLineMenu(line, last));
                      menu->exec(line->mapToGlobal(place));

@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +30,7 @@
 #include "app/preview_view.h"
 #include "app/radio_group.h"
 #include "app/steady_caret.h"
+#include "app/text_line.h"
 #include "app/web_engine_check.h"
 #include "ui_main_window.h"
 
@@ -274,9 +274,7 @@ QString MainWindow::selectedFace() const {
   return index >= 0 ? ui_->faceBox->itemText(index) : QString();
 }
 
-// The output line takes the focus with its whole text selected, ready to be copied. The selection
-// is set rather than made with selectAll(), which lays the whole line out again: for long markup
-// that doubled the time the line takes to show.
+// The output line takes the focus with its whole text selected, ready to be copied.
 void MainWindow::showMarkup(const QString& markup) {
   ui_->markupLine->setText(markup);
   ui_->markupLine->setFocus(Qt::OtherFocusReason);

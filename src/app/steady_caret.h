@@ -1,6 +1,7 @@
 #pragma once
 
-// Stops the text cursor of a long line from blinking, since every blink redraws the whole line.
+// Stops the text cursor of a long line in Qt's line edit from blinking, since every blink redraws
+// the whole line.
 
 #include <QMetaObject>
 #include <QObject>
@@ -14,7 +15,8 @@ class QWidget;
 // While the focused line edit (or the line edit of a focused editable combo box) holds more than
 // kLongLine characters, the application's cursor flash time is 0, so that its cursor stands still
 // and stays visible; with any other focus the user's flash time is back. Only the focused widget
-// blinks, so no other widget is affected.
+// blinks, so no other widget is affected. The window's two text lines (TextLine) draw only the
+// cursor's neighbourhood on a blink and keep blinking; this serves the face box's line edit.
 class SteadyCaretForLongLines : public QObject {
   Q_OBJECT
 

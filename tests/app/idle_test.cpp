@@ -1,19 +1,22 @@
-// The window at rest: a focused line edit repaints itself on each blink of its cursor, and a line
-// edit measures and draws its whole text on every paint. With a long line the window must still
-// use no CPU while nobody touches it, and the long line must still edit, select and copy.
+// The window at rest: a focused line repaints its cursor on each blink. The window's text lines
+// draw only the cursor's neighbourhood then, so they blink at any length; Qt's line edit (the face
+// box's) measures and draws its whole text on every paint, so a long text there stills its cursor.
+// With a long line the window must use next to no CPU while nobody touches it, and the long line
+// must still edit, select and copy.
 
-#include <array>
+#include <algorithm>
 #include <ctime>
-#include <utility>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QStyleHints>
 
 #include "app/arrow_spin_box.h"
 #include "app/steady_caret.h"
+#include "app/text_line.h"
 #include "window_test_support.h"
 
 using namespace window_test;
@@ -29,7 +32,7 @@ double processCpuSeconds() {
   return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
 }
 
-// Counts the paint events a widget receives.
+// Counts the paint events a widget receives, and the widest part of it one of them painted.
 class PaintCounter : public QObject {
  public:
   explicit PaintCounter(QWidget* widget) : widget_(widget) { widget->installEventFilter(this); }
@@ -38,17 +41,21 @@ class PaintCounter : public QObject {
   PaintCounter& operator=(const PaintCounter&) = delete;
 
   int count() const { return count_; }
-  void reset() { count_ = 0; }
+  int widestPaint() const { return widest_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == widget_ && event->type() == QEvent::Paint) ++count_;
+    if (watched == widget_ && event->type() == QEvent::Paint) {
+      ++count_;
+      widest_ = std::max(widest_, static_cast<QPaintEvent*>(event)->rect().width());
+    }
     return false;
   }
 
  private:
   QWidget* widget_;
   int count_ = 0;
+  int widest_ = 0;
 };
 
 // Long enough for three blinks at Qt's usual flash time (a second, half of it shown), so that even
@@ -57,7 +64,7 @@ constexpr int kBlinkWatch = 1600;
 
 // How many paints the line gets in a while of idling with the focus in `control` (the line, or the
 // combo box it edits), after the focus came there.
-int paintsWhileIdle(QLineEdit* line, int milliseconds, QWidget* control = nullptr) {
+int paintsWhileIdle(QWidget* line, int milliseconds, QWidget* control = nullptr) {
   (control != nullptr ? control : line)->setFocus(Qt::OtherFocusReason);
   QTest::qWait(100);
   PaintCounter paints(line);
@@ -67,7 +74,7 @@ int paintsWhileIdle(QLineEdit* line, int milliseconds, QWidget* control = nullpt
 
 // Whether the line shows a cursor at its left end: the text starts with spaces, so the only pixels
 // of the text's colour in the first few pixels of the text area are the cursor's.
-bool showsCursorAtTheLeftEnd(QLineEdit* line) {
+bool showsCursorAtTheLeftEnd(QWidget* line) {
   const QImage image = line->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const qreal scale = image.devicePixelRatio();
   const QRgb ink = line->palette().color(QPalette::Text).rgb();
@@ -89,9 +96,11 @@ class IdleTest : public FreshHomeTest {
   void cleanup();
 
   void idleAfterAMillionCharacterTransform();
-  void cursorBlinksOnlyInShortLines_data();
-  void cursorBlinksOnlyInShortLines();
-  void cursorBlinksAgainWhenTheLineShrinks();
+  void textLinesBlinkAtAnyLength_data();
+  void textLinesBlinkAtAnyLength();
+  void faceBoxBlinksOnlyInShortTexts_data();
+  void faceBoxBlinksOnlyInShortTexts();
+  void faceBoxBlinksAgainWhenItsTextShrinks();
   void longLineStillEditsSelectsAndCopies();
 
  private:
@@ -112,8 +121,8 @@ void IdleTest::cleanup() {
 }
 
 // The transform leaves the focus in the output line with a million characters; from then on the
-// line is not repainted, and the process uses next to no CPU. Blinking, it used about half a core
-// here (each blink laid the line out anew); the bound is a tenth of a core.
+// line repaints only its blinking cursor, and the process uses next to no CPU. When a blink laid
+// the whole line out anew it used about half a core here; the bound is a tenth of a core.
 void IdleTest::idleAfterAMillionCharacterTransform() {
   MainWindow& form = *form_;
   std::optional<QSignalSpy> loads;
@@ -134,11 +143,36 @@ void IdleTest::idleAfterAMillionCharacterTransform() {
   const double used = processCpuSeconds() - before;
   qInfo("idle for %.1f s after the transform: %.3f s of CPU, %d paints of the output line",
         kIdleSeconds, used, paints.count());
-  QCOMPARE(paints.count(), 0);
+  QVERIFY(paints.widestPaint() < markupLine(form)->width() / 2);
   QVERIFY2(used < 0.1 * kIdleSeconds, qPrintable(u"%1 s of CPU"_s.arg(used)));
 }
 
-void IdleTest::cursorBlinksOnlyInShortLines_data() {
+void IdleTest::textLinesBlinkAtAnyLength_data() {
+  QTest::addColumn<qsizetype>("length");
+  QTest::newRow("empty") << qsizetype{0};
+  QTest::newRow("a sentence") << qsizetype{40};
+  QTest::newRow("a hundred thousand") << qsizetype{100'000};
+}
+
+// Both lines of the window blink whatever they hold, and a blink repaints the cursor's
+// neighbourhood, not the line.
+void IdleTest::textLinesBlinkAtAnyLength() {
+  QFETCH(qsizetype, length);
+  for (TextLine* line : {textLine(*form_), markupLine(*form_)}) {
+    line->setText(longText(length));
+    line->setFocus(Qt::OtherFocusReason);
+    QTest::qWait(100);
+    PaintCounter paints(line);
+    QTest::qWait(kBlinkWatch);
+    QVERIFY2(paints.count() >= 2,
+             qPrintable(line->objectName() + u": %1 paints"_s.arg(paints.count())));
+    QVERIFY2(paints.widestPaint() < line->width() / 2,
+             qPrintable(line->objectName() + u": %1 pixels"_s.arg(paints.widestPaint())));
+    QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), userFlashTime_);
+  }
+}
+
+void IdleTest::faceBoxBlinksOnlyInShortTexts_data() {
   QTest::addColumn<qsizetype>("length");
   QTest::addColumn<bool>("blinks");
   QTest::newRow("empty") << qsizetype{0} << true;
@@ -148,51 +182,43 @@ void IdleTest::cursorBlinksOnlyInShortLines_data() {
   QTest::newRow("a hundred thousand") << qsizetype{100'000} << false;
 }
 
-// Both lines of the window and the face box: the cursor blinks in a short line and stands still
-// in a long one, and the focus anywhere else gives the user's flash time back.
-void IdleTest::cursorBlinksOnlyInShortLines() {
+// The face box's line edit blinks with a short text and stands still with a long one, and the
+// focus anywhere else gives the user's flash time back.
+void IdleTest::faceBoxBlinksOnlyInShortTexts() {
   QFETCH(qsizetype, length);
   QFETCH(bool, blinks);
-  const std::array<std::pair<QLineEdit*, QWidget*>, 3> lines = {{
-      {textLine(*form_), textLine(*form_)},
-      {markupLine(*form_), markupLine(*form_)},
-      {faceBox(*form_)->lineEdit(), faceBox(*form_)},
-  }};
-  for (const auto& [line, control] : lines) {
-    line->setText(longText(length));
-    const int paints = paintsWhileIdle(line, kBlinkWatch, control);
-    QVERIFY2(blinks ? paints >= 2 : paints == 0,
-             qPrintable(control->objectName() + u": %1 paints"_s.arg(paints)));
-    sizeBox(*form_)->setFocus(Qt::OtherFocusReason);
-    QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), userFlashTime_);
-  }
+  QLineEdit* line = faceBox(*form_)->lineEdit();
+  line->setText(longText(length));
+  const int paints = paintsWhileIdle(line, kBlinkWatch, faceBox(*form_));
+  QVERIFY2(blinks ? paints >= 2 : paints == 0, qPrintable(u"%1 paints"_s.arg(paints)));
+  sizeBox(*form_)->setFocus(Qt::OtherFocusReason);
+  QCOMPARE(QGuiApplication::styleHints()->cursorFlashTime(), userFlashTime_);
 }
 
-// A long line that gets short while it has the focus blinks again, and one that grows long (a
-// paste) stops.
-void IdleTest::cursorBlinksAgainWhenTheLineShrinks() {
-  QLineEdit* line = textLine(*form_);
+// A long face text that gets short while it has the focus blinks again, and one that grows long
+// (a paste) stops.
+void IdleTest::faceBoxBlinksAgainWhenItsTextShrinks() {
+  QComboBox* box = faceBox(*form_);
+  QLineEdit* line = box->lineEdit();
   line->setText(longText(SteadyCaretForLongLines::kLongLine * 2));
-  QCOMPARE(paintsWhileIdle(line, kBlinkWatch), 0);
-  retypeText(line, u"коротко"_s);
-  QVERIFY(paintsWhileIdle(line, kBlinkWatch) >= 2);
+  QCOMPARE(paintsWhileIdle(line, kBlinkWatch, box), 0);
+  retypeText(box, u"коротко"_s);
+  QVERIFY(paintsWhileIdle(line, kBlinkWatch, box) >= 2);
   QApplication::clipboard()->setText(longText(SteadyCaretForLongLines::kLongLine));
-  QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
   QCOMPARE(line->text().size(), SteadyCaretForLongLines::kLongLine + 7);
-  QCOMPARE(paintsWhileIdle(line, kBlinkWatch), 0);
+  QCOMPARE(paintsWhileIdle(line, kBlinkWatch, box), 0);
 }
 
-// The still cursor is shown, keys move it and edit the long line, and select-all and copy take
-// the whole text.
+// The cursor shows at once after a key, keys move it and edit the long line, and select-all and
+// copy take the whole text.
 void IdleTest::longLineStillEditsSelectsAndCopies() {
-  QLineEdit* line = textLine(*form_);
+  TextLine* line = textLine(*form_);
   const QString text = u"      "_s + longText(SteadyCaretForLongLines::kLongLine * 4);
   line->setText(text);
   line->setFocus(Qt::OtherFocusReason);
   QTest::keyClick(line, Qt::Key_Home);
   QTest::qWait(100);
-  QVERIFY(showsCursorAtTheLeftEnd(line));
-  QTest::qWait(700);  // longer than half the flash time: a blinking cursor would be hidden now
   QVERIFY(showsCursorAtTheLeftEnd(line));
 
   QTest::keyClick(line, Qt::Key_End);

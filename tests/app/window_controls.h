@@ -18,6 +18,7 @@
 #include "app/color_panel.h"
 #include "app/main_window.h"
 #include "app/radio_group.h"
+#include "app/text_line.h"
 #include "markup/modes.h"
 
 namespace window_controls {
@@ -57,11 +58,11 @@ inline QCheckBox* boldBox(const MainWindow& form) {
 inline ButtonTabWidget* modeTabs(const MainWindow& form) {
   return window_controls::find<ButtonTabWidget>(form, QLatin1StringView("modeTabs"));
 }
-inline QLineEdit* textLine(const MainWindow& form) {
-  return window_controls::find<QLineEdit>(form, QLatin1StringView("textLine"));
+inline TextLine* textLine(const MainWindow& form) {
+  return window_controls::find<TextLine>(form, QLatin1StringView("textLine"));
 }
-inline QLineEdit* markupLine(const MainWindow& form) {
-  return window_controls::find<QLineEdit>(form, QLatin1StringView("markupLine"));
+inline TextLine* markupLine(const MainWindow& form) {
+  return window_controls::find<TextLine>(form, QLatin1StringView("markupLine"));
 }
 inline QPushButton* clearButton(const MainWindow& form) {
   return window_controls::find<QPushButton>(form, QLatin1StringView("clearButton"));

@@ -1,0 +1,127 @@
+// The focus and the input methods of the line.
+
+#include <algorithm>
+
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QTextCharFormat>
+
+#include "app/text_line.h"
+
+namespace {
+
+// The text an input method sees around the cursor: enough for its corrections and predictions,
+// and never the whole of a long line.
+constexpr qsizetype kSurroundingUnits = 512;
+
+}  // namespace
+
+// Tab, Backtab and a shortcut bring the focus with the whole text selected, as in QLineEdit.
+void TextLine::focusInEvent(QFocusEvent* event) {
+  const Qt::FocusReason reason = event->reason();
+  if ((reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+       reason == Qt::ShortcutFocusReason) &&
+      !hasSelectedText())
+    selectAll();
+  restartBlinking();
+  viewChanged();
+  QWidget::focusInEvent(event);
+}
+
+// Leaving the line drops its selection, except for a menu or another window taking the focus.
+void TextLine::focusOutEvent(QFocusEvent* event) {
+  const Qt::FocusReason reason = event->reason();
+  if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) deselect();
+  blinkTimer_.stop();
+  update();
+  QWidget::focusOutEvent(event);
+}
+
+// A commit replaces the selection (and the range the input method names) as typing does; the
+// text being composed is shown at the cursor with the input method's formats, underlined when it
+// gives none.
+void TextLine::inputMethodEvent(QInputMethodEvent* event) {
+  if (readOnly_) {
+    event->ignore();
+    return;
+  }
+  const QString commit = event->commitString();
+  const bool input =
+      !commit.isEmpty() || event->preeditString() != preedit_ || event->replacementLength() > 0;
+  if (input && hasSelectedText()) removeSelection(EditHistory::Kind::Typing);
+  if (!commit.isEmpty() || event->replacementLength() > 0) {
+    const qsizetype from =
+        std::clamp<qsizetype>(cursor_ + event->replacementStart(), 0, text_.size());
+    const qsizetype removed = std::min<qsizetype>(event->replacementLength(), text_.size() - from);
+    const qsizetype room = std::max<qsizetype>(0, maxLength_ - (text_.size() - removed));
+    replaceText(from, removed, commit.left(room), EditHistory::Kind::Typing);
+  }
+  for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+    if (attribute.type != QInputMethodEvent::Selection) continue;
+    const qsizetype anchor = std::clamp<qsizetype>(attribute.start, 0, text_.size());
+    setCursorAndAnchor(
+        std::clamp<qsizetype>(qsizetype{attribute.start} + attribute.length, 0, text_.size()),
+        anchor);
+  }
+  showPreedit(*event);
+  event->accept();
+}
+
+void TextLine::showPreedit(const QInputMethodEvent& event) {
+  preedit_ = event.preeditString();
+  preeditCursor_ = preedit_.isEmpty() ? 0 : static_cast<int>(preedit_.size());
+  QList<QTextLayout::FormatRange> formats;
+  const qsizetype inSegment = cursor_ - segments_.start(segments_.indexAt(cursor_));
+  for (const QInputMethodEvent::Attribute& attribute : event.attributes()) {
+    if (attribute.type == QInputMethodEvent::Cursor) {
+      preeditCursor_ = attribute.start;
+    } else if (attribute.type == QInputMethodEvent::TextFormat) {
+      const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
+      if (format.isValid())
+        formats.append({static_cast<int>(inSegment) + attribute.start, attribute.length, format});
+    }
+  }
+  if (formats.isEmpty() && !preedit_.isEmpty()) {
+    QTextCharFormat underlined;
+    underlined.setFontUnderline(true);
+    formats.append({static_cast<int>(inSegment), static_cast<int>(preedit_.size()), underlined});
+  }
+  segments_.setPreedit(cursor_, preedit_, formats);
+  viewChanged();
+}
+
+QVariant TextLine::inputMethodQuery(Qt::InputMethodQuery query) const {
+  qsizetype from = std::max<qsizetype>(0, cursor_ - kSurroundingUnits);
+  if (from > 0 && text_.at(from).isLowSurrogate()) --from;
+  qsizetype to = std::min(text_.size(), cursor_ + kSurroundingUnits);
+  if (to < text_.size() && text_.at(to).isLowSurrogate()) ++to;
+  switch (query) {
+    case Qt::ImEnabled:
+      return isEnabled() && !readOnly_;
+    case Qt::ImCursorRectangle:
+    case Qt::ImAnchorRectangle:
+      return cursorRect();
+    case Qt::ImFont:
+      return font();
+    case Qt::ImCursorPosition:
+      return static_cast<int>(cursor_ - from);
+    case Qt::ImAnchorPosition:
+      return static_cast<int>(std::clamp(anchor_, from, to) - from);
+    case Qt::ImSurroundingText:
+      return text_.mid(from, to - from);
+    case Qt::ImTextBeforeCursor:
+      return text_.mid(from, cursor_ - from);
+    case Qt::ImTextAfterCursor:
+      return text_.mid(cursor_, to - cursor_);
+    case Qt::ImCurrentSelection:
+      return selectedText();
+    case Qt::ImMaximumTextLength:
+      return maxLength_;
+    case Qt::ImReadOnly:
+      return readOnly_;
+    case Qt::ImHints:
+      return static_cast<int>(inputMethodHints());
+    default:
+      return QWidget::inputMethodQuery(query);
+  }
+}
