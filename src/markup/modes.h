@@ -17,6 +17,11 @@ enum class Mode { Spectrum = 0, TwoColor = 1, ThreeColor = 2, FourColor = 3, Gra
 
 struct ModeTraits {
   Mode mode;
+  std::string_view name;            // as the command line spells it
+  int stopCount;                    // colour stops; a gradient runs between each neighbouring pair
+  int limitCount;                   // one limit per transition between stops
+  int maxLimit;                     // the most colours one transition may get
+  int minimumLength;                // the fewest characters the mode can colour
   std::array<Rgb, 4> defaultStops;  // a fresh window's stops; the first stopCount count
   SpanMaker makeSpans;              // how the mode lays its colours over a text
   // How it lays them over a stretch of a text alone, for a mode that draws no random numbers.
