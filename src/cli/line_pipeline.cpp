@@ -227,7 +227,7 @@ void LineStep::AppendMarkupOf(std::string_view text) {
     AppendMarkupWithin(writer_.markup(), text, rules_.settings, rules_.format, *rules_.maxBytes,
                        rules_.random);
   } else {
-    AppendMarkup(writer_.markup(), runs_.Next(text), rules_.settings.style(), rules_.format);
+    markup_.Append(writer_.markup(), runs_.Next(text));
   }
 }
 

@@ -84,7 +84,11 @@ std::string MarkupRefusal(const LineRules& rules, std::string_view text, std::si
 class LineStep {
  public:
   LineStep(const LineRules& rules, RunSource& runs, GatherWriter& writer, std::ostream& err)
-      : rules_(rules), runs_(runs), writer_(writer), err_(err) {}
+      : rules_(rules),
+        runs_(runs),
+        writer_(writer),
+        err_(err),
+        markup_(rules.settings.style(), rules.format) {}
 
   enum class Outcome { Written, Refused, InputChanged };
   // Appends the markup of `text` and a line end. A refused text gets an empty line instead, so
@@ -109,6 +113,7 @@ class LineStep {
   RunSource& runs_;
   GatherWriter& writer_;
   std::ostream& err_;
+  MarkupWriter markup_;  // lays out once what every line's markup shares
 };
 
 // Why a line is not read: "text is longer than --max-line-bytes N bytes".

@@ -22,7 +22,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -30,6 +29,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "markup/ascii_scan.h"
 #include "markup/break_properties.h"
 #include "markup/cluster_finder.h"
 #include "markup/errors.h"
@@ -45,45 +45,6 @@ using grapheme::kPictographic;
 using grapheme::PropertiesOf;
 using grapheme::ShortCodePointProperties;
 using grapheme::ShortPropertyTable;
-
-bool IsAscii(char byte) {
-  return static_cast<unsigned char>(byte) < 0x80;
-}
-
-// The eight bytes of the text from `at` as one word.
-std::uint64_t WordAt(std::string_view text, std::size_t at) {
-  std::uint64_t word = 0;
-  std::memcpy(&word, text.data() + at, sizeof word);
-  return word;
-}
-
-// Which of the eight bytes of a word, in text order, is the first with its high bit set; the
-// word has one.
-std::size_t FirstHighByte(std::uint64_t highBits) {
-  if constexpr (std::endian::native == std::endian::little) {
-    return static_cast<std::size_t>(std::countr_zero(highBits)) / 8;
-  } else {
-    return static_cast<std::size_t>(std::countl_zero(highBits)) / 8;
-  }
-}
-
-// The first byte from `from` up to `limit` that is not ASCII, or `limit`; 32 bytes at a time,
-// then 8, then one.
-std::size_t FindNonAscii(std::string_view text, std::size_t from, std::size_t limit) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-  std::size_t at = from;
-  for (; at + 32 <= limit; at += 32) {
-    const std::uint64_t bits =
-        WordAt(text, at) | WordAt(text, at + 8) | WordAt(text, at + 16) | WordAt(text, at + 24);
-    if ((bits & kHighBits) != 0) break;
-  }
-  for (; at + 8 <= limit; at += 8) {
-    const std::uint64_t highBits = WordAt(text, at) & kHighBits;
-    if (highBits != 0) return at + FirstHighByte(highBits);
-  }
-  while (at < limit && IsAscii(text[at])) ++at;
-  return at;
-}
 
 // A code point of the text: where it ends, and its break property.
 struct CodePoint {
@@ -395,30 +356,39 @@ void TextCharacters::Assign(std::string_view text) {
   count_ = 0;
   spacing_ = 1;
   checkpoints_.clear();
+  starts_.clear();
   if (FindNonAscii(text_, 0, text_.size()) == text_.size()) {
     count_ = text_.size();  // every byte a character
     return;
   }
+  const bool keepsStarts = text_.size() <= kMostShortTextBytes;
+  // A character has a byte at least: the text's size is room enough.
+  if (keepsStarts) starts_.resize(text_.size() + 1);
   try {
     CharacterWalker walker(text_, 0);
     Run run;
     std::size_t sinceCheckpoint = spacing_;  // characters since the last checkpoint
     while (walker.Next(run)) {
-      if (sinceCheckpoint >= spacing_) {
-        if (checkpoints_.size() < kMostCheckpoints) {
-          checkpoints_.push_back({count_, run.begin, run.width});
-        } else {
-          Record(count_, run.begin, run.width);
+      if (keepsStarts) {
+        for (std::size_t k = 0; k < run.characters; ++k) {
+          starts_[count_ + k] = static_cast<std::uint32_t>(run.begin + k * run.width);
         }
+      } else if (sinceCheckpoint >= spacing_) {
+        Record(count_, run.begin, run.width);
         sinceCheckpoint = count_ - checkpoints_.back().characters;
       }
       count_ += run.characters;
       sinceCheckpoint += run.characters;
     }
+    if (keepsStarts) {
+      starts_.resize(count_ + 1);
+      starts_[count_] = static_cast<std::uint32_t>(text_.size());
+    }
   } catch (...) {
     text_ = {};
     count_ = 0;
     checkpoints_.clear();
+    starts_.clear();
     throw;
   }
 }
@@ -459,6 +429,12 @@ void TextCharacters::ByteOffsets(std::span<const std::size_t> positions,
                                  std::vector<std::size_t>& offsets) const {
   offsets.clear();
   offsets.reserve(positions.size());
+  if (!starts_.empty()) {
+    for (const std::size_t position : positions) {
+      offsets.push_back(starts_[std::min(position, count_)]);
+    }
+    return;
+  }
   if (checkpoints_.empty()) {  // all ASCII
     for (const std::size_t position : positions) offsets.push_back(std::min(position, count_));
     return;

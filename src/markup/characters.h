@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,11 @@ class TextCharacters {
   // Empty when the text is all ASCII.
   static constexpr std::size_t kMostCheckpoints = (std::size_t{1} << 16) / kTextBlockScale;
 
+  // A short text keeps where each of its characters starts instead, and its length last, so that
+  // an offset is looked up rather than walked to: the common case of a line of a few words.
+  static constexpr std::size_t kMostShortTextBytes = 4096 / kTextBlockScale;
+
+  // Keeps a checkpoint, making room among them as the comment above says.
   void Record(std::size_t characters, std::size_t bytes, std::size_t width);
 
   using CheckpointIterator = std::vector<Checkpoint>::const_iterator;
@@ -62,6 +68,7 @@ class TextCharacters {
   std::size_t count_ = 0;
   std::size_t spacing_ = 1;
   std::vector<Checkpoint> checkpoints_;
+  std::vector<std::uint32_t> starts_;  // empty but for a short text that is not all ASCII
 };
 
 // The number of characters in a UTF-8 text. Throws InvalidText.

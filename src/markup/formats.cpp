@@ -11,19 +11,12 @@
 namespace tamrela {
 namespace {
 
-// How one markup is written in the format's dialect, with the choices that the output format
+// One markup being written in the format's dialect, with the choices that the output format
 // makes for it.
 struct Writing {
-  explicit Writing(const OutputFormat& format)
-      : dialect(*InfoOf(format.format).dialect),
-        text(format.escapeText ? dialect.escapedText : dialect.text),
-        // Only terminal colours are taken from a palette.
-        palette(InfoOf(format.format).terminalColors ? format.terminalColors
-                                                     : TerminalColors::TrueColor) {}
-
   const Dialect& dialect;
   TextWriter text;
-  PaletteEntries palette;
+  PaletteEntries& palette;
   bool first = true;  // no run is written yet
 };
 
@@ -98,24 +91,6 @@ void ReserveFor(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontS
   }
 }
 
-// Every run that has text, in the dialect, between the style's opening and closing parts.
-void AppendRuns(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style,
-                Writing& writing) {
-  ShortRunWriter shortRuns(writing.dialect, writing.text, style);
-  ForEachStretch(runs, writing, [&](std::span<const ColoredRun> stretch) {
-    const std::optional<Rgb>& color = stretch.front().color;
-    if (color && stretch.size() == 1 && shortRuns.Append(out, *color, stretch.front().text)) return;
-    shortRuns.Flush(out);
-    AppendBetween(out, writing);
-    if (color) {
-      AppendColoredRun(out, writing, style, *color, stretch);
-    } else {
-      AppendBareRun(out, writing, stretch);
-    }
-  });
-  shortRuns.Flush(out);
-}
-
 }  // namespace
 
 void CheckFormatStyle(const OutputFormat& format, const FontStyle& style) {
@@ -128,17 +103,7 @@ void CheckFormatStyle(const OutputFormat& format, const FontStyle& style) {
 
 void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style,
                   const OutputFormat& format) {
-  if (format.runTemplate) return AppendTemplated(out, runs, *format.runTemplate);
-  Writing writing(format);
-  const Dialect& dialect = writing.dialect;
-  ReserveFor(out, runs, style);
-  out += dialect.begin;
-  if (!dialect.styleAfterEachColor) OpenStyle(out, dialect, style);
-  dialect.openSizeAndFace(out, style, format.writeSize);
-  AppendRuns(out, runs, style, writing);
-  dialect.closeSizeAndFace(out, style, format.writeSize);
-  if (!dialect.styleAfterEachColor) CloseStyle(out, dialect, style);
-  out += dialect.end;
+  MarkupWriter(style, format).Append(out, runs);
 }
 
 std::string WriteMarkup(std::span<const ColoredRun> runs, const FontStyle& style,
@@ -146,6 +111,55 @@ std::string WriteMarkup(std::span<const ColoredRun> runs, const FontStyle& style
   MarkupBuffer out;
   AppendMarkup(out, runs, style, format);
   return std::move(out.bytes());
+}
+
+// Only terminal colours are taken from a palette.
+MarkupWriter::MarkupWriter(const FontStyle& style, const OutputFormat& format)
+    : style_(style),
+      format_(format),
+      dialect_(*InfoOf(format.format).dialect),
+      text_(format.escapeText ? dialect_.escapedText : dialect_.text),
+      palette_(InfoOf(format.format).terminalColors ? format.terminalColors
+                                                    : TerminalColors::TrueColor),
+      shortRuns_(dialect_, text_, style) {
+  if (format.runTemplate) return;
+  MarkupBuffer opening;
+  opening += dialect_.begin;
+  if (!dialect_.styleAfterEachColor) OpenStyle(opening, dialect_, style);
+  dialect_.openSizeAndFace(opening, style, format.writeSize);
+  opening_ = std::move(opening.bytes());
+  MarkupBuffer closing;
+  dialect_.closeSizeAndFace(closing, style, format.writeSize);
+  if (!dialect_.styleAfterEachColor) CloseStyle(closing, dialect_, style);
+  closing += dialect_.end;
+  closing_ = std::move(closing.bytes());
+}
+
+void MarkupWriter::Append(MarkupBuffer& out, std::span<const ColoredRun> runs) {
+  if (format_.runTemplate) return AppendTemplated(out, runs, *format_.runTemplate);
+  ReserveFor(out, runs, style_);
+  out += opening_;
+  AppendRuns(out, runs);
+  out += closing_;
+}
+
+// Every run that has text, in the dialect, between the style's opening and closing parts.
+void MarkupWriter::AppendRuns(MarkupBuffer& out, std::span<const ColoredRun> runs) {
+  Writing writing{.dialect = dialect_, .text = text_, .palette = palette_};
+  ForEachStretch(runs, writing, [&](std::span<const ColoredRun> stretch) {
+    const std::optional<Rgb>& color = stretch.front().color;
+    if (color && stretch.size() == 1 && shortRuns_.Append(out, *color, stretch.front().text)) {
+      return;
+    }
+    shortRuns_.Flush(out);
+    AppendBetween(out, writing);
+    if (color) {
+      AppendColoredRun(out, writing, style_, *color, stretch);
+    } else {
+      AppendBareRun(out, writing, stretch);
+    }
+  });
+  shortRuns_.Flush(out);
 }
 
 }  // namespace tamrela

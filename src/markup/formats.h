@@ -15,6 +15,7 @@
 #include "markup/font_style.h"
 #include "markup/markup_buffer.h"
 #include "markup/run_template.h"
+#include "markup/short_run_writer.h"
 #include "markup/terminal_palette.h"
 #include "markup/unescapable_markup.h"
 
@@ -165,5 +166,29 @@ void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const Fon
 // bold.
 std::string WriteMarkup(std::span<const ColoredRun> runs, const FontStyle& style,
                         const OutputFormat& format = {});
+
+// Writes one markup after another in one format and style, each as AppendMarkup writes it, laying
+// out once what they all share: the opening and closing parts and the tags around a short run. A
+// line after line of markup costs its runs alone. The style and the format must outlive it.
+class MarkupWriter {
+ public:
+  MarkupWriter(const FontStyle& style, const OutputFormat& format);
+  MarkupWriter(const MarkupWriter&) = delete;
+  MarkupWriter& operator=(const MarkupWriter&) = delete;
+
+  void Append(MarkupBuffer& out, std::span<const ColoredRun> runs);
+
+ private:
+  void AppendRuns(MarkupBuffer& out, std::span<const ColoredRun> runs);
+
+  const FontStyle& style_;
+  const OutputFormat& format_;
+  const Dialect& dialect_;
+  TextWriter text_;
+  PaletteEntries palette_;
+  std::string opening_;  // the begin, the style's tags and the size-and-face part
+  std::string closing_;  // their closing parts in reverse, and the end
+  ShortRunWriter shortRuns_;
+};
 
 }  // namespace tamrela

@@ -23,12 +23,14 @@ struct PieceLengths {
 PieceLengths LengthsOfPieces(std::size_t length, std::size_t pieces, RandomSource& random) {
   if (pieces == 3) {
     const std::size_t third = length / 3;
-    PieceLengths result{{third, third, third}, 3};
-    // The last piece never gets a leftover character.
+    // The last piece never gets a leftover character. Counted apart, not in the array: an
+    // increment of one element between stores of the whole stalls the load that follows.
+    std::size_t first = third;
+    std::size_t second = third;
     for (std::size_t leftover = length - 3 * third; leftover > 0; --leftover) {
-      ++result.lengths[random.UniformBelow(2) == 0 ? 0 : 1];
+      ++(random.UniformBelow(2) == 0 ? first : second);
     }
-    return result;
+    return {{first, second, third}, 3};
   }
   if (pieces == 2) return {{length - length / 2, length / 2, 0}, 2};
   if (pieces == 1) return {{length, 0, 0}, 1};
@@ -98,7 +100,13 @@ void AppendGradientSegment(std::vector<ColoredSpan>& spans, std::vector<std::siz
   if (static_cast<std::size_t>(limit) < length - 1) steps = static_cast<std::size_t>(limit) - 1;
   if (steps == 0) steps = 1;  // limit 1 still runs from the start colour to exactly the end colour
   const int q = static_cast<int>(steps);
-  DistributeToSlots(length, q + 1, starts);
+  if (steps + 1 == length) {
+    // A slot per character, as DistributeToSlots would find: the short pieces of most lines.
+    starts.resize(length + 1);
+    for (std::size_t k = 0; k <= length; ++k) starts[k] = k;
+  } else {
+    DistributeToSlots(length, q + 1, starts);
+  }
   if (mixing.blend != Blend::Rgb) {
     AppendMixedSlots(spans, starts, begin, q, start.rgb, end.rgb, mixing);
   } else {

@@ -7,6 +7,28 @@
 #include "markup/color_digits.h"
 
 namespace tamrela {
+namespace {
+
+// Copies `size` bytes, at most 64, in a few moves of fixed size, overlapping where the size falls
+// between them: for the one or two characters of a gradient's run, a call to memcpy costs more
+// than the copy.
+void CopyShort(char* to, const char* from, std::size_t size) {
+  if (size >= 16) {
+    std::memcpy(to, from, size);
+  } else if (size >= 8) {
+    std::memcpy(to, from, 8);
+    std::memcpy(to + size - 8, from + size - 8, 8);
+  } else if (size >= 4) {
+    std::memcpy(to, from, 4);
+    std::memcpy(to + size - 4, from + size - 4, 4);
+  } else if (size > 0) {
+    to[0] = from[0];
+    to[size / 2] = from[size / 2];
+    to[size - 1] = from[size - 1];
+  }
+}
+
+}  // namespace
 
 ShortRunWriter::ShortRunWriter(const Dialect& dialect, TextWriter text, const FontStyle& style) {
   std::string middle(dialect.runMiddle);
@@ -35,7 +57,7 @@ bool ShortRunWriter::Append(MarkupBuffer& out, const Rgb& color, std::string_vie
   std::memcpy(at, head_, sizeof head_);
   WriteHex(at + hexAt_, color);
   at += headSize_;
-  std::memcpy(at, text.data(), text.size());
+  CopyShort(at, text.data(), text.size());
   at += text.size();
   std::memcpy(at, close_, sizeof close_);
   used_ = static_cast<std::size_t>(at + closeSize_ - chunk_);
