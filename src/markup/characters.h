@@ -34,6 +34,11 @@ class TextCharacters {
   std::string_view text() const { return text_; }
   std::size_t size() const { return count_; }
 
+  // Where each character starts, and the text's length last, for a short text that is not all
+  // ASCII (in one, character k starts at byte k); empty for any other text.
+  std::span<const std::uint32_t> shortTextStarts() const { return starts_; }
+  bool allAscii() const { return count_ == text_.size(); }
+
   // The byte offset at which each character position (0-based, ascending, at most size()) starts;
   // position size() gives the length of the text in bytes.
   std::vector<std::size_t> ByteOffsets(std::span<const std::size_t> positions) const;

@@ -1,25 +1,55 @@
 #include "markup/colored_runs.h"
 
+#include <algorithm>
+
 namespace tamrela {
+namespace {
+
+// The runs of the spans' characters, `offsetOf(k)` giving the byte offset of the start of span
+// k, and of the end of the last span for k past it: a span ends where the next one begins.
+template <typename OffsetOf>
+void CutWith(std::string_view text, std::span<const ColoredSpan> spans,
+             std::vector<ColoredRun>& runs, OffsetOf offsetOf) {
+  // Filled in place: a run built aside and copied in stalls on its colour's flag byte.
+  runs.resize(spans.size());
+  std::size_t count = 0;
+  std::size_t begin = spans.empty() ? 0 : offsetOf(0);
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    const std::size_t end = offsetOf(k + 1);
+    if (end != begin) {
+      ColoredRun& run = runs[count++];
+      run.text = std::string_view(text.data() + begin, end - begin);
+      run.color = spans[k].color;
+    }
+    begin = end;
+  }
+  runs.resize(count);
+}
+
+}  // namespace
 
 void CutIntoRuns(const TextCharacters& characters, std::span<const ColoredSpan> spans,
                  std::vector<ColoredRun>& runs, std::vector<std::size_t>& positions,
                  std::vector<std::size_t>& offsets) {
-  positions.clear();
-  for (const ColoredSpan& span : spans) positions.push_back(span.begin);
-  positions.push_back(spans.empty() ? 0 : spans.back().end);
-  characters.ByteOffsets(positions, offsets);
-
-  // Filled in place: a run built aside and copied in stalls on its colour's flag byte.
-  runs.resize(spans.size());
-  std::size_t count = 0;
-  for (std::size_t k = 0; k < spans.size(); ++k) {
-    if (offsets[k + 1] == offsets[k]) continue;
-    ColoredRun& run = runs[count++];
-    run.text = std::string_view(characters.text().data() + offsets[k], offsets[k + 1] - offsets[k]);
-    run.color = spans[k].color;
+  const std::string_view text = characters.text();
+  const std::size_t last = characters.size();
+  // Where span k starts, and the last one ends.
+  const auto position = [spans](std::size_t k) {
+    if (k < spans.size()) return spans[k].begin;
+    return spans.empty() ? 0 : spans.back().end;
+  };
+  // A line of a few words: its offsets are at hand, not walked to.
+  if (characters.allAscii()) {
+    return CutWith(text, spans, runs, [&](std::size_t k) { return std::min(position(k), last); });
   }
-  runs.resize(count);
+  if (const auto starts = characters.shortTextStarts(); !starts.empty()) {
+    return CutWith(text, spans, runs,
+                   [&](std::size_t k) { return std::size_t{starts[std::min(position(k), last)]}; });
+  }
+  positions.clear();
+  for (std::size_t k = 0; k <= spans.size(); ++k) positions.push_back(position(k));
+  characters.ByteOffsets(positions, offsets);
+  CutWith(text, spans, runs, [&](std::size_t k) { return offsets[k]; });
 }
 
 }  // namespace tamrela

@@ -37,32 +37,44 @@ PieceLengths LengthsOfPieces(std::size_t length, std::size_t pieces, RandomSourc
   throw std::invalid_argument("a gradient has one, two or three transitions");
 }
 
-// The q + 1 slots of a piece, which start at `starts`, coloured from `from` to `to` in whole steps
-// of each channel.
-void AppendRgbSlots(std::vector<ColoredSpan>& spans, const std::vector<std::size_t>& starts,
-                    std::size_t begin, int q, const Rgb& from, const Rgb& to) {
+// The q + 1 slots of a piece, slot j starting at character startOf(j) of the piece, coloured from
+// `from` to `to` in whole steps of each channel.
+template <typename StartOf>
+void AppendRgbSlots(std::vector<ColoredSpan>& spans, StartOf startOf, std::size_t begin, int q,
+                    const Rgb& from, const Rgb& to) {
   const int stepRed = Step(from.red, to.red, q);
   const int stepGreen = Step(from.green, to.green, q);
   const int stepBlue = Step(from.blue, to.blue, q);
+  // Grown once and filled in place: a push of each slot is a call and a check of room.
+  const std::size_t first = spans.size();
+  spans.resize(first + static_cast<std::size_t>(q) + 1);
   for (int j = 0; j <= q; ++j) {
     // Truncated steps keep every channel between its two stops.
     const Rgb color{static_cast<std::uint8_t>(from.red + j * stepRed),
                     static_cast<std::uint8_t>(from.green + j * stepGreen),
                     static_cast<std::uint8_t>(from.blue + j * stepBlue)};
     const auto slot = static_cast<std::size_t>(j);
-    spans.push_back({color, begin + starts[slot], begin + starts[slot + 1]});
+    spans[first + slot] = {color, begin + startOf(slot), begin + startOf(slot + 1)};
   }
 }
 
 // The same slots mixed evenly in one of the other blends.
-void AppendMixedSlots(std::vector<ColoredSpan>& spans, const std::vector<std::size_t>& starts,
-                      std::size_t begin, int q, const Rgb& start, const Rgb& end,
-                      const Mixing& mixing) {
+template <typename StartOf>
+void AppendMixedSlots(std::vector<ColoredSpan>& spans, StartOf startOf, std::size_t begin, int q,
+                      const Rgb& start, const Rgb& end, const Mixing& mixing) {
   for (int j = 0; j <= q; ++j) {
     const auto slot = static_cast<std::size_t>(j);
     spans.push_back({MixColors(start, end, static_cast<double>(j) / q, mixing),
-                     begin + starts[slot], begin + starts[slot + 1]});
+                     begin + startOf(slot), begin + startOf(slot + 1)});
   }
+}
+
+template <typename StartOf>
+void AppendSlots(std::vector<ColoredSpan>& spans, StartOf startOf, std::size_t begin, int q,
+                 const Rgb& start, const Rgb& end, const Mixing& mixing) {
+  if (mixing.blend != Blend::Rgb)
+    return AppendMixedSlots(spans, startOf, begin, q, start, end, mixing);
+  AppendRgbSlots(spans, startOf, begin, q, start, end);
 }
 
 }  // namespace
@@ -102,16 +114,12 @@ void AppendGradientSegment(std::vector<ColoredSpan>& spans, std::vector<std::siz
   const int q = static_cast<int>(steps);
   if (steps + 1 == length) {
     // A slot per character, as DistributeToSlots would find: the short pieces of most lines.
-    starts.resize(length + 1);
-    for (std::size_t k = 0; k <= length; ++k) starts[k] = k;
-  } else {
-    DistributeToSlots(length, q + 1, starts);
+    const auto itself = [](std::size_t slot) { return slot; };
+    return AppendSlots(spans, itself, begin, q, start.rgb, end.rgb, mixing);
   }
-  if (mixing.blend != Blend::Rgb) {
-    AppendMixedSlots(spans, starts, begin, q, start.rgb, end.rgb, mixing);
-  } else {
-    AppendRgbSlots(spans, starts, begin, q, start.rgb, end.rgb);
-  }
+  DistributeToSlots(length, q + 1, starts);
+  const auto startOf = [&starts](std::size_t slot) { return starts[slot]; };
+  AppendSlots(spans, startOf, begin, q, start.rgb, end.rgb, mixing);
 }
 
 void AppendGradientSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,

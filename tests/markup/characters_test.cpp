@@ -134,6 +134,20 @@ TEST(TextCharactersTest, LongMixedTextsAgreeWithIcu) {
   }
 }
 
+// A text of up to 4 KiB keeps every character's start, a longer one checkpoints: either side of
+// that edge, and with a character across it, each offset is where ICU puts the boundary.
+TEST(TextCharactersTest, OffsetsAgreeWithIcuEitherSideOfTheShortTextEdge) {
+  const std::string samples[] = {"Я", "é", "👍🏽", "ab"};
+  for (const std::string& sample : samples) {
+    for (std::size_t size = 4'088; size <= 4'104; ++size) {
+      std::string text = "ж";
+      while (text.size() + sample.size() <= size) text += sample;
+      text.append(size - text.size(), 'x');
+      ASSERT_EQ(Boundaries(text), ReferenceBoundaries(text)) << sample << ", " << size << " bytes";
+    }
+  }
+}
+
 // Past 65,536 characters of non-ASCII text the kept boundaries are thinned, more than once for
 // the longest; every position must still land where ICU puts it.
 TEST(TextCharactersTest, OffsetsStayExactAfterBoundariesAreThinned) {
