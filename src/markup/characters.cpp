@@ -356,14 +356,15 @@ void TextCharacters::Assign(std::string_view text) {
   count_ = 0;
   spacing_ = 1;
   checkpoints_.clear();
-  starts_.clear();
+  keptStarts_ = 0;
   if (FindNonAscii(text_, 0, text_.size()) == text_.size()) {
     count_ = text_.size();  // every byte a character
     return;
   }
   const bool keepsStarts = text_.size() <= kMostShortTextBytes;
   // A character has a byte at least: the text's size is room enough.
-  if (keepsStarts) starts_.resize(text_.size() + 1);
+  // Grown, never shrunk: a line shorter than the last needs no clearing.
+  if (keepsStarts && starts_.size() < text_.size() + 1) starts_.resize(text_.size() + 1);
   try {
     CharacterWalker walker(text_, 0);
     Run run;
@@ -381,14 +382,14 @@ void TextCharacters::Assign(std::string_view text) {
       sinceCheckpoint += run.characters;
     }
     if (keepsStarts) {
-      starts_.resize(count_ + 1);
       starts_[count_] = static_cast<std::uint32_t>(text_.size());
+      keptStarts_ = count_ + 1;
     }
   } catch (...) {
     text_ = {};
     count_ = 0;
     checkpoints_.clear();
-    starts_.clear();
+    keptStarts_ = 0;
     throw;
   }
 }
@@ -429,7 +430,7 @@ void TextCharacters::ByteOffsets(std::span<const std::size_t> positions,
                                  std::vector<std::size_t>& offsets) const {
   offsets.clear();
   offsets.reserve(positions.size());
-  if (!starts_.empty()) {
+  if (keptStarts_ != 0) {
     for (const std::size_t position : positions) {
       offsets.push_back(starts_[std::min(position, count_)]);
     }

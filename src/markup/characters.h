@@ -36,7 +36,9 @@ class TextCharacters {
 
   // Where each character starts, and the text's length last, for a short text that is not all
   // ASCII (in one, character k starts at byte k); empty for any other text.
-  std::span<const std::uint32_t> shortTextStarts() const { return starts_; }
+  std::span<const std::uint32_t> shortTextStarts() const {
+    return std::span(starts_).first(keptStarts_);
+  }
   bool allAscii() const { return count_ == text_.size(); }
 
   // The byte offset at which each character position (0-based, ascending, at most size()) starts;
@@ -73,7 +75,8 @@ class TextCharacters {
   std::size_t count_ = 0;
   std::size_t spacing_ = 1;
   std::vector<Checkpoint> checkpoints_;
-  std::vector<std::uint32_t> starts_;  // empty but for a short text that is not all ASCII
+  std::vector<std::uint32_t> starts_;
+  std::size_t keptStarts_ = 0;  // of starts_, none but for a short text that is not all ASCII
 };
 
 // The number of characters in a UTF-8 text. Throws InvalidText.
