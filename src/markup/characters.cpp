@@ -361,36 +361,39 @@ void TextCharacters::Assign(std::string_view text) {
     count_ = text_.size();  // every byte a character
     return;
   }
-  const bool keepsStarts = text_.size() <= kMostShortTextBytes;
-  // A character has a byte at least: the text's size is room enough.
-  // Grown, never shrunk: a line shorter than the last needs no clearing.
-  if (keepsStarts && starts_.size() < text_.size() + 1) starts_.resize(text_.size() + 1);
   try {
-    CharacterWalker walker(text_, 0);
-    Run run;
-    std::size_t sinceCheckpoint = spacing_;  // characters since the last checkpoint
-    while (walker.Next(run)) {
-      if (keepsStarts) {
-        for (std::size_t k = 0; k < run.characters; ++k) {
-          starts_[count_ + k] = static_cast<std::uint32_t>(run.begin + k * run.width);
-        }
-      } else if (sinceCheckpoint >= spacing_) {
-        Record(count_, run.begin, run.width);
-        sinceCheckpoint = count_ - checkpoints_.back().characters;
-      }
-      count_ += run.characters;
-      sinceCheckpoint += run.characters;
-    }
-    if (keepsStarts) {
-      starts_[count_] = static_cast<std::uint32_t>(text_.size());
-      keptStarts_ = count_ + 1;
-    }
+    Walk(text_.size() <= kMostShortTextBytes);
   } catch (...) {
     text_ = {};
     count_ = 0;
     checkpoints_.clear();
     keptStarts_ = 0;
     throw;
+  }
+}
+
+void TextCharacters::Walk(bool keepsStarts) {
+  // A character has a byte at least, so the text's size is room enough. Grown, never shrunk: a
+  // line shorter than the last needs no clearing.
+  if (keepsStarts && starts_.size() < text_.size() + 1) starts_.resize(text_.size() + 1);
+  CharacterWalker walker(text_, 0);
+  Run run;
+  std::size_t sinceCheckpoint = spacing_;  // characters since the last checkpoint
+  while (walker.Next(run)) {
+    if (keepsStarts) {
+      for (std::size_t k = 0; k < run.characters; ++k) {
+        starts_[count_ + k] = static_cast<std::uint32_t>(run.begin + k * run.width);
+      }
+    } else if (sinceCheckpoint >= spacing_) {
+      Record(count_, run.begin, run.width);
+      sinceCheckpoint = count_ - checkpoints_.back().characters;
+    }
+    count_ += run.characters;
+    sinceCheckpoint += run.characters;
+  }
+  if (keepsStarts) {
+    starts_[count_] = static_cast<std::uint32_t>(text_.size());
+    keptStarts_ = count_ + 1;
   }
 }
 

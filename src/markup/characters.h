@@ -64,6 +64,8 @@ class TextCharacters {
   // an offset is looked up rather than walked to: the common case of a line of a few words.
   static constexpr std::size_t kMostShortTextBytes = 4096 / kTextBlockScale;
 
+  // Walks the text, keeping every character's start (a short text) or its checkpoints.
+  void Walk(bool keepsStarts);
   // Keeps a checkpoint, making room among them as the comment above says.
   void Record(std::size_t characters, std::size_t bytes, std::size_t width);
 
