@@ -49,6 +49,9 @@ class ByteSink {
   virtual ~ByteSink() = default;
   // Writes the pieces whole, in order; returns whether every byte was written.
   virtual bool Write(std::span<const iovec> pieces) = 0;
+  // Waits until the bytes Write() took have gone out, for a sink that writes them later:
+  // whether all of them did.
+  virtual bool Drain() { return true; }
   // Why the last write failed, such as "No space left on device"; empty when there is nothing
   // to add.
   virtual std::string FailureReason() const = 0;

@@ -57,6 +57,11 @@ bool GatherWriter::Flush() {
     if (markup.size() > written) gather_.push_back(Piece(markup.substr(written)));
     failed_ = !sink_.Write(gather_);
     ++flushes_;
+  } else if (!failed_) {
+    // Nothing new to write: a sink that writes later tells here whether what it took went out,
+    // so that a failed write ends a run that has stopped writing, such as one skipping an
+    // endless line.
+    failed_ = !sink_.Drain();
   }
   bytes.clear();
   handedOn_.clear();

@@ -63,8 +63,9 @@ class GatherWriter {
   // Ends a line, writing out what is gathered once there is enough of it. Returns false when a
   // write failed.
   bool EndLine();
-  // Writes out everything gathered. Returns false when this or an earlier write failed; nothing
-  // is written after a failure.
+  // Writes out everything gathered. Returns false when this or an earlier write failed (a sink
+  // that writes later tells at a later call, or at once when nothing new is gathered); nothing is
+  // written after a failure.
   bool Flush();
   bool failed() const { return failed_; }
 

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "cli/across_lines_input.h"
+#include "cli/background_sink.h"
 #include "cli/byte_streams.h"
 #include "cli/gather_writer.h"
 #include "cli/line_pipeline.h"
@@ -60,9 +61,9 @@ void ReportStreamFailure(const char* what, const std::string& reason, std::ostre
 // Writes out what is gathered and tells how the run ended. What was done before a read error is
 // written before it is reported. A reader that went away ends the run quietly, as SIGPIPE ends
 // it where that is not ignored: a filter such as head took what it wanted, and nothing was wrong.
-int Finish(PassEnd outcome, GatherWriter& writer, const ByteSource& in, const ByteSink& out,
+int Finish(PassEnd outcome, GatherWriter& writer, const ByteSource& in, ByteSink& out,
            std::ostream& err) {
-  if (outcome == PassEnd::WriteFailed || !writer.Flush()) {
+  if (outcome == PassEnd::WriteFailed || !writer.Flush() || !out.Drain()) {
     if (!out.ReaderGone()) {
       ReportStreamFailure("cannot write standard output", out.FailureReason(), err);
     }
@@ -131,7 +132,8 @@ ColorDepth AutoColorDepth(bool outputIsTerminal, const char* colorterm) {
 
 int RunToolOnDescriptors(const ToolOptions& options, int in, int out, std::ostream& err) {
   DescriptorSource source(in);
-  DescriptorSink sink(out);
+  DescriptorSink descriptor(out);
+  BackgroundSink sink(descriptor);
   if (options.colors != ColorDepth::Auto || options.format != Format::Ansi) {
     return RunTool(options, source, sink, err);
   }
