@@ -43,17 +43,19 @@ void EditHistory::clear() {
 }
 
 std::optional<TextChange> EditHistory::takeUndo() {
-  if (done_.empty()) return std::nullopt;
-  undone_.push_back(std::move(done_.back()));
-  done_.pop_back();
-  separated_ = true;
-  return undone_.back();
+  return moveLast(done_, undone_);
 }
 
 std::optional<TextChange> EditHistory::takeRedo() {
-  if (undone_.empty()) return std::nullopt;
-  done_.push_back(std::move(undone_.back()));
-  undone_.pop_back();
+  return moveLast(undone_, done_);
+}
+
+// Undoing and redoing move a change from one list to the other; the next edit starts anew.
+std::optional<TextChange> EditHistory::moveLast(std::vector<TextChange>& from,
+                                                std::vector<TextChange>& to) {
+  if (from.empty()) return std::nullopt;
+  to.push_back(std::move(from.back()));
+  from.pop_back();
   separated_ = true;
-  return done_.back();
+  return to.back();
 }

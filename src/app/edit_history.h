@@ -35,6 +35,7 @@ class EditHistory {
 
  private:
   bool merge(const TextChange& change, Kind kind);
+  std::optional<TextChange> moveLast(std::vector<TextChange>& from, std::vector<TextChange>& to);
 
   std::vector<TextChange> done_;
   std::vector<TextChange> undone_;
