@@ -115,6 +115,18 @@ Cylinder MixCylinders(Cylinder from, Cylinder to, double t, HueInterpolation way
 
 }  // namespace
 
+bool IsBlend(Blend blend) {
+  // Every blend by name, so that a new one is a warning here until it is listed.
+  switch (blend) {
+    case Blend::Rgb:
+    case Blend::OkLab:
+    case Blend::Oklch:
+    case Blend::Hsl:
+      return true;
+  }
+  return false;
+}
+
 bool TurnsHue(Blend blend) {
   return blend == Blend::Oklch || blend == Blend::Hsl;
 }

@@ -24,6 +24,9 @@ struct Mixing {
   HueInterpolation hue;
 };
 
+// Whether `blend` is one of the enumeration's values, not an integer cast to it.
+bool IsBlend(Blend blend);
+
 // Whether a blend turns a hue, so that it takes a HueInterpolation: oklch and hsl.
 bool TurnsHue(Blend blend);
 

@@ -120,7 +120,7 @@ std::vector<StopPlace> CheckedPlaces(const MarkupRequest& request, const ModeTra
 
 // The blend, which the spectrum does not take, and the way its hue turns.
 void CheckBlend(const MarkupRequest& request, const ModeTraits& traits) {
-  if (request.blend < Blend::Rgb || request.blend > Blend::Hsl) {
+  if (!IsBlend(request.blend)) {
     throw InvalidSetting(Setting::Blend,
                          "no blend " + std::to_string(static_cast<int>(request.blend)));
   }
