@@ -113,12 +113,12 @@ std::string WriteMarkup(std::span<const ColoredRun> runs, const FontStyle& style
   return std::move(out.bytes());
 }
 
-// Only terminal colours are taken from a palette.
 MarkupWriter::MarkupWriter(const FontStyle& style, const OutputFormat& format)
     : style_(style),
       format_(format),
       dialect_(*InfoOf(format.format).dialect),
       text_(format.escapeText ? dialect_.escapedText : dialect_.text),
+      // Only terminal colours are taken from a palette.
       palette_(InfoOf(format.format).terminalColors ? format.terminalColors
                                                     : TerminalColors::TrueColor),
       shortRuns_(dialect_, text_, style) {
