@@ -433,14 +433,8 @@ void TextCharacters::ByteOffsets(std::span<const std::size_t> positions,
                                  std::vector<std::size_t>& offsets) const {
   offsets.clear();
   offsets.reserve(positions.size());
-  if (keptStarts_ != 0) {
-    for (const std::size_t position : positions) {
-      offsets.push_back(starts_[std::min(position, count_)]);
-    }
-    return;
-  }
-  if (checkpoints_.empty()) {  // all ASCII
-    for (const std::size_t position : positions) offsets.push_back(std::min(position, count_));
+  if (OffsetsAtHand()) {
+    for (const std::size_t position : positions) offsets.push_back(OffsetAtHand(position));
     return;
   }
   // Each position is reached from the last checkpoint at or before it, so a walk covers a few

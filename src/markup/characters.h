@@ -34,12 +34,14 @@ class TextCharacters {
   std::string_view text() const { return text_; }
   std::size_t size() const { return count_; }
 
-  // Where each character starts, and the text's length last, for a short text that is not all
-  // ASCII (in one, character k starts at byte k); empty for any other text.
-  std::span<const std::uint32_t> shortTextStarts() const {
-    return std::span(starts_).first(keptStarts_);
+  // Whether OffsetAtHand() answers for this text: it is all ASCII, or short enough that where
+  // each character starts is kept. Then an offset is looked up, not walked to.
+  bool OffsetsAtHand() const { return keptStarts_ != 0 || checkpoints_.empty(); }
+  // Where character `position` starts (the text's length from size() on), when OffsetsAtHand().
+  std::size_t OffsetAtHand(std::size_t position) const {
+    const std::size_t at = position < count_ ? position : count_;
+    return keptStarts_ != 0 ? std::size_t{starts_[at]} : at;
   }
-  bool allAscii() const { return count_ == text_.size(); }
 
   // The byte offset at which each character position (0-based, ascending, at most size()) starts;
   // position size() gives the length of the text in bytes.
@@ -57,7 +59,7 @@ class TextCharacters {
   // Boundaries at least `spacing_` characters apart, so that finding an offset walks over a few
   // characters at most. Every boundary is kept while there are few; past kMostCheckpoints every
   // other one is dropped and the spacing doubles, so their memory stays small whatever the text.
-  // Empty when the text is all ASCII.
+  // Empty when the text is all ASCII or short (kMostShortTextBytes).
   static constexpr std::size_t kMostCheckpoints = (std::size_t{1} << 16) / kTextBlockScale;
 
   // A short text keeps where each of its characters starts instead, and its length last, so that

@@ -1,7 +1,5 @@
 #include "markup/colored_runs.h"
 
-#include <algorithm>
-
 namespace tamrela {
 namespace {
 
@@ -32,19 +30,15 @@ void CutIntoRuns(const TextCharacters& characters, std::span<const ColoredSpan> 
                  std::vector<ColoredRun>& runs, std::vector<std::size_t>& positions,
                  std::vector<std::size_t>& offsets) {
   const std::string_view text = characters.text();
-  const std::size_t last = characters.size();
   // Where span k starts, and the last one ends.
   const auto position = [spans](std::size_t k) {
     if (k < spans.size()) return spans[k].begin;
     return spans.empty() ? 0 : spans.back().end;
   };
-  // A line of a few words: its offsets are at hand, not walked to.
-  if (characters.allAscii()) {
-    return CutWith(text, spans, runs, [&](std::size_t k) { return std::min(position(k), last); });
-  }
-  if (const auto starts = characters.shortTextStarts(); !starts.empty()) {
+  // A line of a few words: its offsets are at hand, not gathered and walked to.
+  if (characters.OffsetsAtHand()) {
     return CutWith(text, spans, runs,
-                   [&](std::size_t k) { return std::size_t{starts[std::min(position(k), last)]}; });
+                   [&](std::size_t k) { return characters.OffsetAtHand(position(k)); });
   }
   positions.clear();
   for (std::size_t k = 0; k <= spans.size(); ++k) positions.push_back(position(k));
