@@ -1,10 +1,8 @@
 #include "markup/display_width.h"
 
 #include <unicode/uchar.h>
-#include <unicode/utf8.h>
 
-#include <cstdint>
-#include <limits>
+#include "markup/utf8.h"
 
 namespace tamrela {
 namespace {
@@ -28,15 +26,13 @@ bool IsWide(UChar32 c) {
 }  // namespace
 
 int CharacterWidth(std::string_view character) {
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(character.data());
-  const auto length = static_cast<std::int32_t>(character.size());
-  std::int32_t at = 0;
   // The first code point that takes a column is the character's base; an emoji presentation
   // selector after it asks for a picture, two columns wide.
   UChar32 base = U_SENTINEL;
-  while (at < length) {
-    UChar32 c;
-    U8_NEXT(bytes, at, length, c);
+  for (std::size_t at = 0; at < character.size();) {
+    const CodePointAt read = ReadCodePoint(character, at);
+    at = read.end;
+    const UChar32 c = read.value;
     if (c < 0) continue;
     if (base == U_SENTINEL) {
       if (c == '\t') return 1;
@@ -55,15 +51,10 @@ std::size_t NextColumn(std::size_t column, std::string_view character) {
 }
 
 bool IsBlank(std::string_view text) {
-  // ICU walks at most 2 GiB at once; a line longer than that is taken to show.
-  if (text.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-    return false;
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
-  const auto length = static_cast<std::int32_t>(text.size());
-  for (std::int32_t at = 0; at < length;) {
-    UChar32 c;
-    U8_NEXT(bytes, at, length, c);
-    if (c < 0 || !u_isUWhiteSpace(c)) return false;
+  for (std::size_t at = 0; at < text.size();) {
+    const CodePointAt read = ReadCodePoint(text, at);
+    if (read.value < 0 || !u_isUWhiteSpace(read.value)) return false;
+    at = read.end;
   }
   return true;
 }
