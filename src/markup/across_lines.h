@@ -46,7 +46,8 @@ class AcrossLinesColorer {
 
   CheckedSettings settings_;
   BlockShape shape_;
-  BlockMeasure seen_;               // the block so far, laid out by columns or diagonals
+  const LayoutTraits* traits_;
+  BlockMeasure seen_;               // the block so far, placed where its characters show
   std::size_t position_ = 0;        // in reading order: the characters of the lines before
   std::size_t firstSpan_ = 0;       // in reading order: the first span that reaches past them
   std::vector<ColoredSpan> spans_;  // made whole, unless the mode makes a line's alone
