@@ -90,12 +90,16 @@ void AcrossLinesColorer::SpansOfLine(std::size_t end) {
 }
 
 std::size_t AcrossLinesColorer::SpanHolding(std::size_t place, std::size_t from) const {
+  if (from >= spans_.size() || spans_[from].begin > place) from = 0;  // past it: from the start
   while (from + 1 < spans_.size() && spans_[from].end <= place) ++from;
   return from;
 }
 
 // Each character takes the colour of its place by the layout (the column it starts in, or the
 // diagonal through it); white space past a line's last shown character takes the last place's.
+// A character's place never goes back along a line, and in the diagonal layout a line's first
+// place never goes back from the line before's, so the search for its span goes on from the
+// first span of the line before: each span is passed over once for all the lines.
 std::span<const ColoredRun> AcrossLinesColorer::NextAsSeen(std::string_view line, std::size_t row) {
   seen_.Add(line, row);
   if (seen_.shape().places > shape_.places) {
@@ -114,10 +118,11 @@ std::span<const ColoredRun> AcrossLinesColorer::NextAsSeen(std::string_view line
   const auto placeOf = traits_->place;
   lineSpans_.clear();
   std::size_t column = 0;
-  std::size_t span = 0;
+  std::size_t span = lineStartSpan_;
   for (std::size_t k = 0; k < characters_.size(); ++k) {
     const std::size_t place = std::min(placeOf(column, down), shape_.places - 1);
     span = SpanHolding(place, span);
+    if (k == 0) lineStartSpan_ = span;
     if (!lineSpans_.empty() && lineSpans_.back().color == spans_[span].color) {
       ++lineSpans_.back().end;
     } else {
