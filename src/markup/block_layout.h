@@ -91,16 +91,18 @@ inline constexpr std::array<LayoutTraits, static_cast<std::size_t>(BlockLayout::
          .measure = &layout_places::DiagonalsCrossed},
     }};
 
-// Each row in its value's place, and a layout placing where characters show with both of its
-// functions: a row left out or half filled in fails to build.
+// Each row in its value's place, named and noted, and a layout placing where characters show
+// with both of its functions, which put a character at the top left at the first place and give
+// it one: a row left out or half filled in fails to build (a null function is no constant to call).
 constexpr bool RowsAreWhole() {
   for (std::size_t k = 0; k < kLayoutTable.size(); ++k) {
     const LayoutTraits& row = kLayoutTable[k];
     if (static_cast<std::size_t>(row.layout) != k || row.name.empty() || row.note.empty()) {
       return false;
     }
-    const bool shown = row.placing == Placing::WhereShown;
-    if (shown != (row.place != nullptr) || shown != (row.measure != nullptr)) return false;
+    if (row.placing == Placing::WhereShown && (row.place(0, 0) != 0 || row.measure(1, 0) < 1)) {
+      return false;
+    }
   }
   return true;
 }
