@@ -44,6 +44,7 @@ line "$russian" $((16 << 20)) >"$work/russian-16MiB"
 line "$mixed" $((16 << 20)) >"$work/mixed-16MiB"
 lines "$shortMixed" 20 1000000 >"$work/short-lines"
 lines "$russian" 1000 100000 >"$work/long-lines"
+lines "$ascii" 20 320000 >"$work/block-lines"
 
 # Wall-clock seconds of a shell command, to the millisecond. What earlier runs left for the disk
 # is written out first, so that no run pays for another's output.
@@ -89,3 +90,9 @@ row "16 MiB mixed line, mode 2" "$work/mixed-16MiB" "--mode 2"
 row "16 MiB mixed line, the default" "$work/mixed-16MiB" ""
 row "1,000,000 short mixed lines, mode 4" "$work/short-lines" "--mode 4"
 row "100,000 lines of 1,000, mode 4" "$work/long-lines" "--mode 4"
+# A tall block of lines of 20 through --across-lines in the gradient mode: laid out by diagonals
+# it has as many places as lines, and each line's colours must be found in time that does not
+# grow with the lines above it.
+row "320,000 lines by columns" "$work/block-lines" "--across-lines --layout columns --mode gradient"
+row "320,000 lines by diagonals" "$work/block-lines" \
+  "--across-lines --layout diagonal --mode gradient"

@@ -86,10 +86,8 @@ std::optional<Tally> CountLines(LineReader& reader, const LineRules& rules, Bloc
 void ReportTooShort(std::ostream& err, const BlockShape& shape, const LineRules& rules,
                     int minimum) {
   const std::string places = std::to_string(shape.places);
-  const std::string size =
-      shape.layout == BlockLayout::ReadingOrder ? "has " + places + " characters"
-      : shape.layout == BlockLayout::Columns    ? "is " + places + " columns wide"
-                                                : "spans " + places + " diagonals";
+  const LayoutTraits& layout = LayoutOf(shape.layout);
+  const std::string size = std::string(layout.sizeBefore) + places + std::string(layout.sizeAfter);
   Report(err, 0,
          "standard input " + size + ", mode " + std::string(ModeName(rules.settings.mode())) +
              " needs at least " + std::to_string(minimum));

@@ -45,13 +45,16 @@ constexpr NamedValue<HueInterpolation> kHueRows[] = {
      .note = "the farther way, a full turn between two equal stops"},
 };
 
-constexpr NamedValue<BlockLayout> kLayoutRows[] = {
-    {.name = "reading",
-     .value = BlockLayout::ReadingOrder,
-     .note = "the characters in reading order"},
-    {.name = "columns", .value = BlockLayout::Columns, .note = "each display column one colour"},
-    {.name = "diagonal", .value = BlockLayout::Diagonal, .note = "each diagonal one colour"},
-};
+// The layouts as the engine's table names them and says what they do, in its order.
+constexpr auto kLayoutRows = [] {
+  std::array<NamedValue<BlockLayout>, kLayoutTable.size()> rows{};
+  for (std::size_t k = 0; k < kLayoutTable.size(); ++k) {
+    rows[k] = {.name = kLayoutTable[k].name,
+               .value = kLayoutTable[k].layout,
+               .note = kLayoutTable[k].note};
+  }
+  return rows;
+}();
 
 constexpr NamedValue<TextEscape> kEscapeRows[] = {
     {.name = "none", .value = TextEscape::None, .note = "as it is"},

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "cli/markup_tool.h"  // the exit statuses
 #include "cli/message_text.h"
@@ -25,6 +26,21 @@
 
 namespace tamrela::cli {
 namespace {
+
+// The layouts that place characters where they show, as the help names them: "columns and
+// diagonal".
+std::string LayoutsPlacedWhereShown() {
+  std::vector<std::string_view> names;
+  for (const LayoutTraits& row : kLayoutTable) {
+    if (row.placing == Placing::WhereShown) names.push_back(row.name);
+  }
+  std::string text;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if (k > 0) text += k + 1 == names.size() ? " and " : ", ";
+    text += names[k];
+  }
+  return text;
+}
 
 // What each gradient mode's limits or stops are, in the help: "1..20 in mode 2, 1..10 in mode 3
 // or 1..6 in mode 4".
@@ -206,7 +222,7 @@ void AddInputOptions(CLI::App& app, ToolOptions& options) {
   app.add_option(
          "--layout", options.layout,
          "How --across-lines lays its colours over the block: " + HelpList(kLayoutNames, true) +
-             "; in columns and diagonal blank lines take no colour (default " +
+             "; in " + LayoutsPlacedWhereShown() + " blank lines take no colour (default " +
              std::string(NameOf(kLayoutNames, options.layout)) + ")")
       ->transform(OneOf(kLayoutNames))
       ->type_name("LAYOUT")

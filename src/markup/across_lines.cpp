@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <stdexcept>
+#include <string>
 
 #include "markup/display_width.h"
 #include "markup/mode_spans.h"
@@ -15,14 +16,20 @@ AcrossLinesColorer::AcrossLinesColorer(std::size_t characters, const CheckedSett
 
 AcrossLinesColorer::AcrossLinesColorer(const BlockShape& shape, const CheckedSettings& settings,
                                        RandomSource& random)
-    : settings_(settings), shape_(shape), seen_(shape.layout) {
+    : settings_(settings), shape_(shape), traits_(&LayoutOf(shape.layout)), seen_(shape.layout) {
   if (shape.places == 0) return;  // nothing to colour, and so not too short
   const int minimum = settings.minimumLength();
   if (shape.places < static_cast<std::size_t>(minimum)) throw TextTooShort(minimum);
-  // A mode that can colour a stretch alone does so line by line in reading order: a gradient
-  // giving every character its own colour would otherwise hold a span per character.
-  makeSpansIn_ =
-      shape.layout == BlockLayout::ReadingOrder ? TraitsOf(settings.mode()).makeSpansIn : nullptr;
+  // A mode that can colour a stretch alone does so line by line when the characters are placed in
+  // turn: a gradient giving every character its own colour would otherwise hold a span per
+  // character.
+  switch (traits_->placing) {
+    case Placing::InTurn:
+      makeSpansIn_ = TraitsOf(settings.mode()).makeSpansIn;
+      break;
+    case Placing::WhereShown:
+      break;
+  }
   if (makeSpansIn_) return;
   std::vector<std::size_t> starts;
   AppendModeSpans(spans_, starts, shape.places, settings, random);
@@ -30,13 +37,23 @@ AcrossLinesColorer::AcrossLinesColorer(const BlockShape& shape, const CheckedSet
 
 std::span<const ColoredRun> AcrossLinesColorer::Next(std::string_view line, std::size_t row) {
   characters_.Assign(line);
-  if (shape_.layout == BlockLayout::ReadingOrder) return NextInReadingOrder();
-  return NextAsSeen(line, row);
+  switch (traits_->placing) {
+    case Placing::InTurn:
+      return NextInReadingOrder();
+    case Placing::WhereShown:
+      return NextAsSeen(line, row);
+  }
+  throw std::invalid_argument("no placing " + std::to_string(static_cast<int>(traits_->placing)));
 }
 
 bool AcrossLinesColorer::AllPlaced() const {
-  if (shape_.layout == BlockLayout::ReadingOrder) return position_ == shape_.places;
-  return seen_.shape().places == shape_.places && seen_.shape().firstRow == shape_.firstRow;
+  switch (traits_->placing) {
+    case Placing::InTurn:
+      return position_ == shape_.places;
+    case Placing::WhereShown:
+      return seen_.shape().places == shape_.places && seen_.shape().firstRow == shape_.firstRow;
+  }
+  return false;
 }
 
 std::span<const ColoredRun> AcrossLinesColorer::NextInReadingOrder() {
@@ -73,12 +90,16 @@ void AcrossLinesColorer::SpansOfLine(std::size_t end) {
 }
 
 std::size_t AcrossLinesColorer::SpanHolding(std::size_t place, std::size_t from) const {
+  if (from >= spans_.size() || spans_[from].begin > place) from = 0;  // past it: from the start
   while (from + 1 < spans_.size() && spans_[from].end <= place) ++from;
   return from;
 }
 
-// Each character takes the colour of its first column, or of the diagonal through it; white space
-// past a line's last shown character takes the last place's.
+// Each character takes the colour of its place by the layout (the column it starts in, or the
+// diagonal through it); white space past a line's last shown character takes the last place's.
+// A character's place never goes back along a line, and in the diagonal layout a line's first
+// place never goes back from the line before's, so the search for its span goes on from the
+// first span of the line before: each span is passed over once for all the lines.
 std::span<const ColoredRun> AcrossLinesColorer::NextAsSeen(std::string_view line, std::size_t row) {
   seen_.Add(line, row);
   if (seen_.shape().places > shape_.places) {
@@ -94,13 +115,14 @@ std::span<const ColoredRun> AcrossLinesColorer::NextAsSeen(std::string_view line
   std::iota(positions_.begin(), positions_.end(), std::size_t{0});
   characters_.ByteOffsets(positions_, offsets_);
   const std::size_t down = row > shape_.firstRow ? row - shape_.firstRow : 0;
+  const auto placeOf = traits_->place;
   lineSpans_.clear();
   std::size_t column = 0;
-  std::size_t span = 0;
+  std::size_t span = lineStartSpan_;
   for (std::size_t k = 0; k < characters_.size(); ++k) {
-    const std::size_t place =
-        std::min((shape_.layout == BlockLayout::Diagonal ? down : 0) + column, shape_.places - 1);
+    const std::size_t place = std::min(placeOf(column, down), shape_.places - 1);
     span = SpanHolding(place, span);
+    if (k == 0) lineStartSpan_ = span;
     if (!lineSpans_.empty() && lineSpans_.back().color == spans_[span].color) {
       ++lineSpans_.back().end;
     } else {

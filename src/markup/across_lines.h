@@ -41,12 +41,15 @@ class AcrossLinesColorer {
   std::span<const ColoredRun> NextInReadingOrder();
   void SpansOfLine(std::size_t end);
   std::span<const ColoredRun> NextAsSeen(std::string_view line, std::size_t row);
-  // The span of spans_ from `from` on that holds `place`.
+  // The span of spans_ that holds `place`: looked for from `from` on, or from the first when
+  // that span starts past it.
   std::size_t SpanHolding(std::size_t place, std::size_t from) const;
 
   CheckedSettings settings_;
   BlockShape shape_;
-  BlockMeasure seen_;               // the block so far, laid out by columns or diagonals
+  const LayoutTraits* traits_;
+  BlockMeasure seen_;               // the block so far, placed where its characters show
+  std::size_t lineStartSpan_ = 0;   // placed where shown: the span of the last line's first place
   std::size_t position_ = 0;        // in reading order: the characters of the lines before
   std::size_t firstSpan_ = 0;       // in reading order: the first span that reaches past them
   std::vector<ColoredSpan> spans_;  // made whole, unless the mode makes a line's alone

@@ -1,12 +1,22 @@
 #include "markup/block_layout.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "markup/characters.h"
 #include "markup/display_width.h"
 
 namespace tamrela {
+
+const LayoutTraits& LayoutOf(BlockLayout layout) {
+  const auto index = static_cast<std::size_t>(layout);
+  if (index >= kLayoutTable.size()) {
+    throw std::invalid_argument("no layout " + std::to_string(static_cast<int>(layout)));
+  }
+  return kLayoutTable[index];
+}
 
 std::size_t ShownWidth(std::string_view line) {
   const TextCharacters characters(line);
@@ -24,9 +34,12 @@ std::size_t ShownWidth(std::string_view line) {
 }
 
 void BlockMeasure::Add(std::string_view line, std::size_t row) {
-  if (shape_.layout == BlockLayout::ReadingOrder) {
-    shape_.places += CountCharacters(line);
-    return;
+  switch (traits_->placing) {
+    case Placing::InTurn:
+      shape_.places += CountCharacters(line);
+      return;
+    case Placing::WhereShown:
+      break;
   }
   if (IsBlank(line)) {
     CountCharacters(line);  // refused as any line is when it is not UTF-8
@@ -36,8 +49,7 @@ void BlockMeasure::Add(std::string_view line, std::size_t row) {
   if (!seenShown_) shape_.firstRow = row;
   seenShown_ = true;
   const std::size_t down = row > shape_.firstRow ? row - shape_.firstRow : 0;
-  const std::size_t reach = shape_.layout == BlockLayout::Columns ? width : width + down;
-  shape_.places = std::max(shape_.places, reach);
+  shape_.places = std::max(shape_.places, traits_->measure(width, down));
 }
 
 }  // namespace tamrela

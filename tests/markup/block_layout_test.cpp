@@ -108,9 +108,46 @@ MarkupRequest RedToBlue() {
   return request;
 }
 
-// The place, column or diagonal, of each character of each line.
+// The place each layout gives a character, and the places a line that shows needs, at a few
+// columns and rows; every layout of the table must be here, with what it is meant to do.
+TEST(BlockLayoutTest, EachLayoutPlacesAndMeasuresAsItSays) {
+  struct Case {
+    std::string_view name;
+    Placing placing;
+    std::size_t column, down, place;  // where shown: the place at a column and a row
+    std::size_t width, measure;       // and what a line that wide needs on that row
+  };
+  const Case cases[] = {
+      {"reading", Placing::InTurn, 0, 0, 0, 0, 0},
+      {"columns", Placing::WhereShown, 3, 2, 3, 7, 7},
+      {"diagonal", Placing::WhereShown, 3, 2, 5, 7, 9},
+  };
+  for (const LayoutTraits& row : kLayoutTable) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(&LayoutOf(row.layout), &row);
+    const Case* c = nullptr;
+    for (const Case& known : cases) {
+      if (known.name == row.name) c = &known;
+    }
+    ASSERT_NE(c, nullptr) << "no expected places for the layout";
+    ASSERT_EQ(row.placing, c->placing);
+    if (row.placing != Placing::WhereShown) continue;
+    EXPECT_EQ(row.place(c->column, c->down), c->place);
+    EXPECT_EQ(row.measure(c->width, c->down), c->measure);
+    BlockMeasure measure(row.layout);
+    for (std::size_t down = 0; down < c->down; ++down) measure.Add("   ", down);  // blank, no row
+    measure.Add(std::string(c->width, '#'), c->down);
+    measure.Add(std::string(c->width, '#'), c->down + c->down);
+    EXPECT_EQ(measure.shape().firstRow, c->down);
+    EXPECT_EQ(measure.shape().places, c->measure);
+  }
+  EXPECT_THROW(LayoutOf(BlockLayout::Count), std::invalid_argument);
+}
+
+// The place of each character of each line, by the layout's own placing, and the farthest place
+// a character that shows takes.
 std::vector<std::vector<std::size_t>> Places(const std::vector<std::string>& lines,
-                                             BlockLayout layout) {
+                                             const LayoutTraits& layout, std::size_t& farthest) {
   std::vector<std::vector<std::size_t>> places;
   for (std::size_t row = 0; row < lines.size(); ++row) {
     const TextCharacters characters(lines[row]);
@@ -120,23 +157,29 @@ std::vector<std::vector<std::size_t>> Places(const std::vector<std::string>& lin
     std::vector<std::size_t> line;
     std::size_t column = 0;
     for (std::size_t k = 0; k < characters.size(); ++k) {
-      line.push_back(column + (layout == BlockLayout::Diagonal ? row : 0));
-      column += static_cast<std::size_t>(
-          CharacterWidth(lines[row].substr(offsets[k], offsets[k + 1] - offsets[k])));
+      const std::string_view character =
+          std::string_view(lines[row]).substr(offsets[k], offsets[k + 1] - offsets[k]);
+      line.push_back(layout.place(column, row));
+      if (!IsBlank(character)) farthest = std::max(farthest, line.back());
+      column += static_cast<std::size_t>(CharacterWidth(character));
     }
     places.push_back(line);
   }
   return places;
 }
 
-TEST(BlockLayoutTest, EveryColumnOrDiagonalIsOneColourOnEveryLine) {
-  const std::vector<std::string> banner = Banner();
-  for (const BlockLayout layout : {BlockLayout::Columns, BlockLayout::Diagonal}) {
-    SCOPED_TRACE(layout == BlockLayout::Columns ? "columns" : "diagonal");
-    const auto colors = Colored(banner, layout, RedToBlue());
-    const auto places = Places(banner, layout);
-    std::map<std::size_t, Rgb> colorOfPlace;
+// Every layout that places characters where they show gives each of its places one colour, on
+// every line, and measures the block to the farthest place a character that shows takes: the
+// first stop at the first place and the last at that farthest one.
+TEST(BlockLayoutTest, EveryPlaceIsOneColourOnEveryLine) {
+  const std::vector<std::string> banner = Banner();  // its first line shows
+  for (const LayoutTraits& layout : kLayoutTable) {
+    if (layout.placing != Placing::WhereShown) continue;
+    SCOPED_TRACE(layout.name);
+    const auto colors = Colored(banner, layout.layout, RedToBlue());
     std::size_t lastShown = 0;
+    const auto places = Places(banner, layout, lastShown);
+    std::map<std::size_t, Rgb> colorOfPlace;
     for (std::size_t row = 0; row < banner.size(); ++row) {
       ASSERT_EQ(colors[row].size(), places[row].size());
       if (IsBlank(banner[row])) {
@@ -148,10 +191,10 @@ TEST(BlockLayoutTest, EveryColumnOrDiagonalIsOneColourOnEveryLine) {
         const auto at = colorOfPlace.emplace(places[row][k], *colors[row][k]).first;
         EXPECT_EQ(at->second, *colors[row][k]) << "row " << row << " place " << places[row][k];
       }
-      const std::size_t reach =
-          ShownWidth(banner[row]) + (layout == BlockLayout::Diagonal ? row : 0);
-      lastShown = std::max(lastShown, reach - 1);
     }
+    BlockMeasure measure(layout.layout);
+    for (std::size_t row = 0; row < banner.size(); ++row) measure.Add(banner[row], row);
+    EXPECT_EQ(measure.shape().places, lastShown + 1);
     // The first place is the first stop and the farthest place that shows the last.
     EXPECT_EQ(colorOfPlace.at(0), (Rgb{255, 0, 0}));
     ASSERT_TRUE(colorOfPlace.contains(lastShown));
