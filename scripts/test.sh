@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout of the C++ files, builds, and runs every test
-# headless: the full build first, then the engine and command-line tests again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then a short run of each fuzz target over its
-# saved corpus.
+# headless: the full build first, then every test again under AddressSanitizer and
+# UndefinedBehaviorSanitizer (the window's with tests/app/qt_web_engine.supp), then a short run of
+# each fuzz target over its saved corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -13,7 +13,7 @@ if [ "$(id -u)" -eq 0 ]; then export QTWEBENGINE_DISABLE_SANDBOX=1; fi
 scripts/build.sh build
 ctest --test-dir build --output-on-failure -j2
 
-scripts/build.sh build-sanitize -DTAMRELA_BUILD_APP=OFF -DTAMRELA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+scripts/build.sh build-sanitize -DTAMRELA_BUILD_APP=ON -DTAMRELA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j2
 
