@@ -226,6 +226,8 @@ std::vector<Preset> ReadPresetsFile(const std::filesystem::path& file, std::ostr
                     "is " + std::string(KindOf(status.st_mode)) + ", not a regular file");
     return {};
   }
+  // A regular file is read as any other; a read never waits long on one.
+  ::fcntl(in.descriptor(), F_SETFL, ::fcntl(in.descriptor(), F_GETFL) & ~O_NONBLOCK);
   std::string text;
   // A byte past the most, to tell a file of exactly that size from a larger one.
   while (text.size() <= kMostPresetsFileBytes) {
@@ -236,7 +238,7 @@ std::vector<Preset> ReadPresetsFile(const std::filesystem::path& file, std::ostr
     const ssize_t got = ::read(in.descriptor(), text.data() + had, room);
     text.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
     if (got == 0) break;
-    if (got < 0 && errno != EINTR && errno != EAGAIN) {
+    if (got < 0 && errno != EINTR) {
       TellFileSkipped(err, name, "cannot read: " + Reason(errno));
       return {};
     }

@@ -198,6 +198,13 @@ TEST(PresetsFileTest, WhatIsAtThePathIsReadOnlyWhenItIsARegularFileOfBoundedSize
        unusableTold + "tamrela-markup: --preset: 'one' is not a preset; presets: " + kPresetNames +
            ", kept\nTry 'tamrela-markup --help'.\n",
        ""},
+      {"a file read once for the run, whatever asks for it",
+       AtPath::Text,
+       "bad line\nmine = red, blue\n",
+       {"--list-presets", "--stops", "mine"},
+       0,
+       "tamrela-markup: @:1: write a preset as name = stops\n",
+       kBuiltInList + "mine        red, blue\n"},
       {"a byte-order mark",
        AtPath::Text,
        "\xEF\xBB\xBFmine = red, blue\n",
