@@ -5,7 +5,9 @@
 #   many:       a file just under the 1 MiB the tool reads, one preset a line, each its own name;
 #   one:        as many lines, all of one name, each taking the place of the one before;
 #   big:        3,000,000 lines, 59 MB, of which only the first 1 MiB is read (a run is stopped
-#               at 60 s).
+#               at 60 s);
+#   unknown:    15,000 lines, each with a 62-letter word for a colour, told as no colour;
+#   word:       one line whose first colour is a word of 1,000,000 letters.
 #
 # Usage: bench/presets_load.sh path/to/tamrela-markup [path/to/another/tamrela-markup ...]
 # Give an older build second to compare the two.
@@ -15,11 +17,13 @@ runs=${RUNS:-3}
 
 work=$(mktemp -d "${TMPDIR:-/var/tmp}/presets-load.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-for name in many one big; do mkdir -p "$work/$name/tamrela"; done
+for name in many one big unknown word; do mkdir -p "$work/$name/tamrela"; done
 # "q" before the number, so that no name reads as a colour (123 is #112233).
 awk 'BEGIN { for (i = 0; i < 70000; i++) printf "q%d=red,tan\n", i }' >"$work/many/tamrela/presets"
 awk 'BEGIN { for (i = 0; i < 70000; i++) printf "q=red,tan\n" }' >"$work/one/tamrela/presets"
 awk 'BEGIN { for (i = 0; i < 3000000; i++) printf "q%d = red, tan\n", i }' >"$work/big/tamrela/presets"
+perl -e 'print "a = ", "q" x 62, ", red\n" for 1 .. 15000' >"$work/unknown/tamrela/presets"
+perl -e 'print "a = ", "x" x 1000000, ", red\n"' >"$work/word/tamrela/presets"
 
 seconds() {  # config folder, binary -> wall-clock seconds of one listing, or "> 60"
   local start end status=0
@@ -37,7 +41,7 @@ printf '%-12s %12s %9s' file bytes lines
 k=0
 for tool in "$@"; do k=$((k + 1)); printf ' %14s' "tool $k"; done
 echo
-for name in many one big; do
+for name in many one big unknown word; do
   file=$work/$name/tamrela/presets
   printf '%-12s %12s %9s' "$name" "$(stat -c %s "$file")" "$(wc -l <"$file")"
   for tool in "$@"; do
