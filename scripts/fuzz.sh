@@ -15,7 +15,7 @@ CC=clang CXX=clang++ scripts/build.sh build-fuzz -DTAMRELA_BUILD_FUZZ=ON -DTAMRE
   -DTAMRELA_BUILD_TESTS=OFF
 
 status=0
-for target in markup_fuzzer markup_long_fuzzer cli_fuzzer cli_stream_fuzzer; do
+for target in markup_fuzzer markup_long_fuzzer cli_fuzzer cli_stream_fuzzer presets_fuzzer; do
   work=build-fuzz/fuzz/corpus-work/$target
   mkdir -p "$work" build-fuzz/fuzz/artifacts
   echo "== $target, ${seconds} s"

@@ -17,6 +17,7 @@
 #include "cli/gather_writer.h"
 #include "cli/line_pipeline.h"
 #include "cli/line_reader.h"
+#include "cli/presets.h"
 #include "cli/usage.h"
 #include "markup/formats.h"
 #include "markup/markup_in_text.h"
@@ -77,10 +78,24 @@ int Finish(PassEnd outcome, GatherWriter& writer, const ByteSource& in, ByteSink
   return outcome == PassEnd::AllDone ? kExitSuccess : kExitLineFailed;
 }
 
+// --list-presets: the presets, the user's file read once for the run, in place of any markup.
+// The list must reach its reader whole, as the markup must.
+int WritePresetList(const ToolOptions& options, ByteSink& out, std::ostream& err) {
+  const std::string list = PresetList(
+      options.presetBook ? options.presetBook->presets() : LoadPresets(err), SampleDepth());
+  const iovec piece{const_cast<char*>(list.data()), list.size()};
+  if (out.Write(std::span(&piece, 1)) && out.Drain()) return kExitSuccess;
+  if (!out.ReaderGone()) {
+    ReportStreamFailure("cannot write standard output", out.FailureReason(), err);
+  }
+  return kExitLineFailed;
+}
+
 }  // namespace
 
 int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostream& err,
             const Buffering& buffering) {
+  if (options.listPresets) return WritePresetList(options, out, err);
   std::optional<CheckedSettings> settings;
   OutputFormat format;
   try {

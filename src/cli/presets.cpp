@@ -1,12 +1,16 @@
 #include "cli/presets.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <ostream>
-#include <sstream>
+#include <unordered_map>
 
 #include "cli/markup_tool.h"
 #include "cli/message_text.h"
@@ -14,6 +18,9 @@
 #include "cli/stop_list.h"
 #include "cli/usage.h"
 #include "markup/color_names.h"
+#include "markup/formats.h"
+#include "markup/markup.h"
+#include "markup/random_source.h"
 
 namespace tamrela::cli {
 namespace {
@@ -40,6 +47,9 @@ constexpr BuiltIn kBuiltIns[] = {
     {"monochrome", "#000000, #FFFFFF"},
 };
 
+// What editors put at the start of a UTF-8 file to mark it so.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 std::string_view Trimmed(std::string_view text) {
   const std::size_t first = text.find_first_not_of(" \t\r");
   if (first == std::string_view::npos) return {};
@@ -50,17 +60,102 @@ bool IsNameCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_';
 }
 
-// What is wrong with one line's name and stops, or nothing.
-std::string PresetProblem(const std::string& name, std::string stops) {
-  if (name.empty()) return "a preset needs a name before its '='";
-  for (const char c : name) {
-    if (!IsNameCharacter(c)) {
-      return Quoted(name) + " is not a preset name: write letters, digits, - and _ only";
-    }
+// What is wrong with a name that holds a character a name cannot. A character outside ASCII is
+// named with its code point, as one that shows as nothing (a zero-width space, a byte-order mark)
+// would leave the message's quotes empty of the fault.
+std::string NameProblem(const std::string& name) {
+  std::string held;
+  ForEachCodePoint(name, [&held](std::int32_t c, std::string_view bytes) {
+    if (held.empty() && c > 0x7F) held = "it holds " + CharacterWithCode(bytes, c) + "; ";
+  });
+  return Quoted(name) + " is not a preset name: " + held + "write letters, digits, - and _ only";
+}
+
+// What is wrong with a preset's stops, or nothing: they are checked as --stops checks them, a
+// colour at a time and then by the engine, in the gradient mode, which takes the most stops and
+// alone places them; stops it refuses no mode can take.
+std::string StopsProblem(const std::string& name, std::string stops) {
+  if (std::string problem = StopListCheck()(stops); !problem.empty()) return problem;
+  ToolOptions options;
+  options.mode = Mode::Gradient;
+  ReadStopList(stops, options.stops, options.stopPositions);
+  try {
+    CheckSettings(BuildRequest(options));
+  } catch (const InvalidSetting& e) {
+    return "the preset " + Quoted(name) + " cannot be used: " + e.reason();
   }
+  return {};
+}
+
+// What is wrong with one line's name and stops, or nothing.
+std::string PresetProblem(const std::string& name, const std::string& stops) {
+  if (name.empty()) return "a preset needs a name before its '='";
+  if (!std::all_of(name.begin(), name.end(), IsNameCharacter)) return NameProblem(name);
   if (ParseColor(name)) return Quoted(name) + " names a colour, and cannot name a preset";
   if (Trimmed(stops).empty()) return "the preset " + Quoted(name) + " has no stops";
-  return StopListCheck()(stops);
+  return StopsProblem(name, stops);
+}
+
+void TellLine(std::ostream& err, const std::string& fileName, std::size_t number,
+              const std::string& problem) {
+  err << kProgramName << ": " << Printable(fileName) << ":" << number << ": " << Printable(problem)
+      << "\n";
+}
+
+// Tells why none of a file's presets are read; the built-in ones still are.
+void TellFileSkipped(std::ostream& err, const std::string& fileName, const std::string& why) {
+  err << kProgramName << ": " << Printable(fileName) << ": " << why
+      << "; only the built-in presets are used\n";
+}
+
+// What a file that is no regular file is, for a message.
+std::string_view KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "of another kind";
+}
+
+std::string Reason(int error) {
+  return std::strerror(error);
+}
+
+// A descriptor closed when it goes.
+class OpenFile {
+ public:
+  explicit OpenFile(int descriptor) : descriptor_(descriptor) {}
+  ~OpenFile() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int descriptor() const { return descriptor_; }
+
+ private:
+  int descriptor_;
+};
+
+// The name coloured with the preset's own gradient in the terminal's colours, or plain when its
+// stops or its length cannot be coloured so.
+std::string ColoredName(const Preset& preset, ColorDepth depth) {
+  ToolOptions options;
+  options.format = Format::Ansi;
+  options.colors = depth;
+  std::string stops = preset.stops;
+  if (!StopListCheck()(stops).empty()) return preset.name;
+  ReadStopList(stops, options.stops, options.stopPositions);
+  try {
+    const CheckedSettings settings = CheckOptions(options);
+    const OutputFormat format = CheckFormatOptions(options);
+    // The gradient mode draws nothing at random; the generator is only asked for.
+    SeededRandom random(0);
+    return WriteMarkup(MakeColoredRuns(preset.name, settings, random), settings.style(), format);
+  } catch (const std::invalid_argument&) {
+    return preset.name;
+  } catch (const TextTooShort&) {
+    return preset.name;
+  }
 }
 
 }  // namespace
@@ -83,40 +178,102 @@ std::filesystem::path UserPresetsFile() {
   return std::filesystem::path(home) / ".config" / "tamrela" / "presets";
 }
 
-std::vector<Preset> ReadPresets(std::istream& in, const std::string& fileName, std::ostream& err) {
+std::vector<Preset> ReadPresets(std::string_view text, const std::string& fileName,
+                                std::ostream& err) {
+  if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   std::vector<Preset> presets;
-  std::string line;
-  for (std::size_t number = 1; std::getline(in, line); ++number) {
-    const std::string_view text = Trimmed(line);
-    if (text.empty() || text.front() == '#') continue;
-    const std::size_t equals = text.find('=');
-    std::string problem = "write a preset as name = stops";
-    Preset preset;
-    if (equals != std::string_view::npos) {
-      preset = {LowerCase(Trimmed(text.substr(0, equals))),
-                std::string(Trimmed(text.substr(equals + 1)))};
-      problem = PresetProblem(preset.name, preset.stops);
+  std::size_t number = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    ++number;
+    std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = Trimmed(text.substr(at, end - at));
+    at = end + 1;
+    if (line.empty() || line.front() == '#') continue;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+      TellLine(err, fileName, number, "write a preset as name = stops");
+      continue;
     }
-    if (problem.empty()) {
-      presets.push_back(std::move(preset));
-    } else {
-      err << kProgramName << ": " << Printable(fileName) << ":" << number << ": "
-          << Printable(problem) << "\n";
+    Preset preset{LowerCase(Trimmed(line.substr(0, equals))),
+                  std::string(Trimmed(line.substr(equals + 1)))};
+    if (const std::string problem = PresetProblem(preset.name, preset.stops); !problem.empty()) {
+      TellLine(err, fileName, number, problem);
+      continue;
     }
+    presets.push_back(std::move(preset));
   }
   return presets;
 }
 
-std::vector<Preset> LoadPresets(std::ostream& err) {
-  std::vector<Preset> presets = BuiltInPresets();
-  const std::filesystem::path file = UserPresetsFile();
-  std::ifstream in(file);
-  if (file.empty() || !in) return presets;
-  for (Preset& own : ReadPresets(in, file.string(), err)) {
-    std::erase_if(presets, [&own](const Preset& each) { return each.name == own.name; });
-    presets.push_back(std::move(own));
+std::vector<Preset> ReadPresetsFile(const std::filesystem::path& file, std::ostream& err) {
+  const std::string name = file.string();
+  // Opened without waiting: a FIFO with no writer would hold the open, and the run, for ever.
+  const OpenFile in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (in.descriptor() < 0) {
+    // No file is the usual case: the user has made no presets of their own.
+    if (errno != ENOENT && errno != ENOTDIR)
+      TellFileSkipped(err, name, "cannot open: " + Reason(errno));
+    return {};
   }
+  struct stat status {};
+  if (::fstat(in.descriptor(), &status) != 0) {
+    TellFileSkipped(err, name, "cannot read: " + Reason(errno));
+    return {};
+  }
+  if (!S_ISREG(status.st_mode)) {
+    TellFileSkipped(err, name,
+                    "is " + std::string(KindOf(status.st_mode)) + ", not a regular file");
+    return {};
+  }
+  // A regular file is read as any other; a read never waits long on one.
+  ::fcntl(in.descriptor(), F_SETFL, ::fcntl(in.descriptor(), F_GETFL) & ~O_NONBLOCK);
+  std::string text;
+  // A byte past the most, to tell a file of exactly that size from a larger one.
+  while (text.size() <= kMostPresetsFileBytes) {
+    const std::size_t had = text.size();
+    const std::size_t room =
+        std::min<std::size_t>(std::size_t{64} << 10, kMostPresetsFileBytes + 1 - had);
+    text.resize(had + room);
+    const ssize_t got = ::read(in.descriptor(), text.data() + had, room);
+    text.resize(had + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
+    if (got == 0) break;
+    if (got < 0 && errno != EINTR) {
+      TellFileSkipped(err, name, "cannot read: " + Reason(errno));
+      return {};
+    }
+  }
+  if (text.size() <= kMostPresetsFileBytes) return ReadPresets(text, name, err);
+  // Only whole lines are read: a line cut at the limit could read as another preset.
+  text.resize(kMostPresetsFileBytes);
+  const std::size_t lastEnd = text.rfind('\n');
+  text.resize(lastEnd == std::string::npos ? 0 : lastEnd + 1);
+  std::vector<Preset> presets = ReadPresets(text, name, err);
+  const auto skipped = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  TellLine(err, name, skipped,
+           "the file is larger than 1 MiB; this line and those after it are skipped");
   return presets;
+}
+
+std::vector<Preset> MergePresets(std::vector<Preset> presets, std::vector<Preset> own) {
+  // Where the last preset of each name stands in `own`: the one that counts.
+  std::unordered_map<std::string, std::size_t> last;
+  for (std::size_t k = 0; k < own.size(); ++k) last[own[k].name] = k;
+  std::vector<Preset> merged;
+  merged.reserve(presets.size() + last.size());
+  for (Preset& preset : presets) {
+    if (!last.contains(preset.name)) merged.push_back(std::move(preset));
+  }
+  for (std::size_t k = 0; k < own.size(); ++k) {
+    if (last.at(own[k].name) == k) merged.push_back(std::move(own[k]));
+  }
+  return merged;
+}
+
+std::vector<Preset> LoadPresets(std::ostream& err) {
+  const std::filesystem::path file = UserPresetsFile();
+  if (file.empty()) return BuiltInPresets();
+  return MergePresets(BuiltInPresets(), ReadPresetsFile(file, err));
 }
 
 std::optional<std::string> FindPreset(const std::vector<Preset>& presets, std::string_view name) {
@@ -127,30 +284,17 @@ std::optional<std::string> FindPreset(const std::vector<Preset>& presets, std::s
   return std::nullopt;
 }
 
-void ListPresets(const std::vector<Preset>& presets, std::optional<ColorDepth> depth,
-                 std::ostream& out) {
+std::string PresetList(const std::vector<Preset>& presets, std::optional<ColorDepth> depth) {
   std::size_t widest = 0;
   for (const Preset& preset : presets) widest = std::max(widest, preset.name.size());
+  std::string list;
   for (const Preset& preset : presets) {
-    std::string name = preset.name;
-    if (depth) {
-      ToolOptions options;
-      options.text = preset.name;
-      options.format = Format::Ansi;
-      options.colors = *depth;
-      std::string stops = preset.stops;
-      StopListCheck()(stops);
-      ReadStopList(stops, options.stops, options.stopPositions);
-      std::istringstream none;
-      std::ostringstream markup;
-      std::ostringstream problems;
-      // A name too short for its gradient's stops is shown plain.
-      if (RunTool(options, none, markup, problems) == kExitSuccess) {
-        name = markup.str().substr(0, markup.str().size() - 1);
-      }
-    }
-    out << name << std::string(widest + 2 - preset.name.size(), ' ') << preset.stops << "\n";
+    list += depth ? ColoredName(preset, *depth) : preset.name;
+    list.append(widest + 2 - preset.name.size(), ' ');
+    list += preset.stops;
+    list += '\n';
   }
+  return list;
 }
 
 const std::vector<Preset>& PresetBook::presets() {

@@ -104,6 +104,7 @@ std::string OptionFor(Setting setting) {
 // --stops, and --preset in its place. Both read the user's presets only when a name needs them.
 void AddStopOptions(CLI::App& app, ToolOptions& options) {
   auto book = std::make_shared<PresetBook>();
+  options.presetBook = book;
   auto* stops =
       AddStopsOption(app, "--stops", options.stops, options.stopPositions, PresetOrList(book),
                      "Colour stops, one per colour of the mode, 2..32 for mode gradient, between "
@@ -230,9 +231,11 @@ void AddInputOptions(CLI::App& app, ToolOptions& options) {
 }
 
 // "--stops #f00,#00f" unquoted reaches the tool as "--stops" alone, the shell taking the rest of
-// the line for a comment: only stops that end the command line can have lost colours so.
+// the line for a comment: only stops that end the command line can have lost colours so. And
+// --list-presets, which the run takes in place of colouring.
 void NoteWhereTheStopsEnd(CLI::App& app, ToolOptions& options) {
   app.callback([&app, &options] {
+    options.listPresets = app.get_option("--list-presets")->count() > 0;
     const std::vector<CLI::Option*>& order = app.parse_order();
     options.stopsEndTheLine = !order.empty() && order.back() == app.get_option("--stops");
   });
@@ -298,10 +301,6 @@ std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* ar
   try {
     app.parse(argc, argv);
     problem = LeftoverMessage(app);
-    if (problem.empty() && app.get_option("--list-presets")->count() > 0) {
-      ListPresets(LoadPresets(err), SampleDepth(), out);
-      return kExitSuccess;
-    }
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
       return WriteHelpOrVersion(app, e, out, err);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ class App;
 }
 
 namespace tamrela::cli {
+
+class PresetBook;
 
 // The longest line the tool takes unless told otherwise: 1 GiB.
 inline constexpr std::size_t kDefaultMaxLineBytes = std::size_t{1} << 30;
@@ -58,6 +61,9 @@ struct ToolOptions {
   BlockLayout layout{BlockLayout::ReadingOrder};   // how --across-lines lays its colours out
   // --stops came last: a colour after it that starts with # may have been cut as a comment.
   bool stopsEndTheLine{false};
+  bool listPresets{false};  // --list-presets: write the presets in place of any markup
+  // The presets --stops and --preset looked up, loaded once for the run; none when not bound.
+  std::shared_ptr<PresetBook> presetBook{};
 };
 
 // Binds the tool's options and its TEXT argument to `options`.

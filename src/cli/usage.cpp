@@ -230,6 +230,11 @@ std::string NearestName(std::string_view word, const std::vector<std::string>& n
   for (const std::string& name : names) {
     // A word that starts a longer name, such as --sep for --separator, means it.
     const bool starts = word.size() >= 4 && name.starts_with(word);
+    // The distance is at least the difference in length: a long word is no name's, and costs
+    // nothing to tell so.
+    const std::size_t apart =
+        std::max(word.size(), name.size()) - std::min(word.size(), name.size());
+    if (!starts && apart >= best) continue;
     const std::size_t distance = starts ? 1 : Distance(word, name);
     if (distance < best) {
       best = distance;
