@@ -230,7 +230,8 @@ long long DecimalExponent(std::string_view number) {
     std::size_t at = e + 1;
     const bool negative = number[at] == '-';
     if (number[at] == '+' || number[at] == '-') ++at;
-    for (; at < number.size(); ++at) exponent = std::min(exponent * 10 + (number[at] - '0'), kBound);
+    for (; at < number.size(); ++at)
+      exponent = std::min(exponent * 10 + (number[at] - '0'), kBound);
     if (negative) exponent = -exponent;
   }
   const std::string_view digits = number.substr(0, e);

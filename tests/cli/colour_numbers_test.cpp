@@ -50,10 +50,8 @@ TEST(ColourNumbersTest, LargeAnglesAreHuesModuloATurn) {
     std::string sameAs;
   };
   const Case cases[] = {
-      {"hsl(1e308turn,100%,50%)", "red"},
-      {"hsl(3turn,100%,50%)", "hsl(0turn,100%,50%)"},
-      {"hsl(2.5turn 100% 50%)", "cyan"},
-      {"hsl(1e4grad 100% 50%)", "red"},
+      {"hsl(1e308turn,100%,50%)", "red"}, {"hsl(3turn,100%,50%)", "hsl(0turn,100%,50%)"},
+      {"hsl(2.5turn 100% 50%)", "cyan"},  {"hsl(1e4grad 100% 50%)", "red"},
       {"hsl(-1080deg 100% 50%)", "red"},
   };
   for (const Case& c : cases) {
