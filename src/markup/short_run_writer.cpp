@@ -34,8 +34,9 @@ ShortRunWriter::ShortRunWriter(const Dialect& dialect, TextWriter text, const Fo
   std::string middle(dialect.runMiddle);
   if (dialect.styleAfterEachColor) OpenStyle(middle, dialect, style);
   middle += dialect.beforeText;
-  usable_ = text == AppendPlainText && dialect.color == AppendHexColor && dialect.between.empty() &&
-            dialect.runOpen.size() + 6 + middle.size() <= sizeof head_ &&
+  showsControls_ = text == AppendTextShowingControls;
+  usable_ = (text == AppendPlainText || showsControls_) && dialect.color == AppendHexColor &&
+            dialect.between.empty() && dialect.runOpen.size() + 6 + middle.size() <= sizeof head_ &&
             dialect.runClose.size() <= sizeof close_;
   if (!usable_) return;
   // Copied as ranges: a dialect's empty tags may have no data at all.
@@ -48,7 +49,8 @@ ShortRunWriter::ShortRunWriter(const Dialect& dialect, TextWriter text, const Fo
 }
 
 bool ShortRunWriter::Append(MarkupBuffer& out, const Rgb& color, std::string_view text) {
-  if (!usable_ || text.size() > kMostTextBytes || out.HandsOnText(text.size())) {
+  if (!usable_ || text.size() > kMostTextBytes || (showsControls_ && HoldsControl(text)) ||
+      out.HandsOnText(text.size())) {
     Flush(out);
     return false;
   }

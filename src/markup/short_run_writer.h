@@ -19,7 +19,8 @@ namespace tamrela {
 class ShortRunWriter {
  public:
   // Runs written as `dialect`'s tags around their colour and text in `style`; unusable when the
-  // dialect writes colours or text other than as they are, or puts markup between runs.
+  // dialect writes colours or text other than as they are, or puts markup between runs. Text
+  // that shows its controls is written here while it holds none.
   ShortRunWriter(const Dialect& dialect, TextWriter text, const FontStyle& style);
   ShortRunWriter(const ShortRunWriter&) = delete;
   ShortRunWriter& operator=(const ShortRunWriter&) = delete;
@@ -35,6 +36,7 @@ class ShortRunWriter {
   static constexpr std::size_t kMostRunBytes = 32 + kMostTextBytes + 16;
 
   bool usable_ = false;
+  bool showsControls_ = false;  // a text holding a control takes the general path
   char head_[32] = {};
   char close_[16] = {};
   std::size_t hexAt_ = 0;
