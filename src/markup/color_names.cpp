@@ -228,10 +228,11 @@ long long DecimalExponent(std::string_view number) {
   const std::size_t e = std::min(number.find_first_of("eE"), number.size());
   if (e < number.size()) {
     std::size_t at = e + 1;
-    const bool negative = number[at] == '-';
-    if (number[at] == '+' || number[at] == '-') ++at;
-    for (; at < number.size(); ++at)
+    const bool negative = at < number.size() && number[at] == '-';
+    if (at < number.size() && (number[at] == '+' || number[at] == '-')) ++at;
+    for (; at < number.size(); ++at) {
       exponent = std::min(exponent * 10 + (number[at] - '0'), kBound);
+    }
     if (negative) exponent = -exponent;
   }
   const std::string_view digits = number.substr(0, e);
