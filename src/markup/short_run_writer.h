@@ -7,6 +7,7 @@
 // longer than its limit, or one the buffer hands on, takes the general path.
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "markup/colored_runs.h"
@@ -25,6 +26,10 @@ class ShortRunWriter {
   ShortRunWriter(const ShortRunWriter&) = delete;
   ShortRunWriter& operator=(const ShortRunWriter&) = delete;
 
+  // Looks over the text of the runs about to be appended, so that a text that shows its controls
+  // is checked run by run only when some run may hold one.
+  void Prepare(std::span<const ColoredRun> runs);
+
   // Gathers the run; false, writing out what is gathered, when it is not a run this writes.
   bool Append(MarkupBuffer& out, const Rgb& color, std::string_view text);
 
@@ -37,6 +42,7 @@ class ShortRunWriter {
 
   bool usable_ = false;
   bool showsControls_ = false;  // a text holding a control takes the general path
+  bool checkEachRun_ = false;   // some run of those prepared may hold one
   char head_[32] = {};
   char close_[16] = {};
   std::size_t hexAt_ = 0;

@@ -190,14 +190,6 @@ void AppendTextShowingControls(MarkupBuffer& out, std::string_view text) {
   AppendShowingControls(out, text, false, NoReplacement, NoByte);
 }
 
-bool HoldsControl(std::string_view text) {
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (IsShownControl(byte, false) || IsC1Control(text, at)) return true;
-  }
-  return false;
-}
-
 void AppendHtmlTextShowingControls(MarkupBuffer& out, std::string_view text) {
   AppendShowingControls(out, text, false, HtmlEntity, [](std::uint64_t word) {
     return HasByte(word, '&') | HasByte(word, '<') | HasByte(word, '>');

@@ -19,9 +19,6 @@ void AppendPlainText(MarkupBuffer& out, std::string_view text);
 // terminal's text shows them.
 void AppendTextShowingControls(MarkupBuffer& out, std::string_view text);
 
-// Whether `text` holds a character that AppendTextShowingControls shows otherwise.
-bool HoldsControl(std::string_view text);
-
 // &, < and > as HTML entities; the controls as they are.
 void AppendHtmlText(MarkupBuffer& out, std::string_view text);
 
