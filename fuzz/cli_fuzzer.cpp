@@ -307,21 +307,24 @@ std::vector<InputLine> InputLines(const std::string& input) {
 }
 
 // What a terminal shows of `text`: controls as their pictures; C1 controls and the controls that
-// embed, override or isolate a direction as U+FFFD.
-std::string ShownInTerminal(std::string_view text) {
+// embed, override or isolate a direction as U+FFFD. Other markup shows the same but for the line
+// ends, which it keeps, and the direction controls.
+std::string ShownControls(std::string_view text, bool terminal) {
   std::string shown;
   for (std::size_t at = 0; at < text.size(); ++at) {
     const auto byte = static_cast<unsigned char>(text[at]);
     const auto next = at + 1 < text.size() ? static_cast<unsigned char>(text[at + 1]) : 0;
     const auto third = at + 2 < text.size() ? static_cast<unsigned char>(text[at + 2]) : 0;
-    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+    const bool lineEnd = byte == '\n' || byte == '\r';
+    if ((byte < 0x20 && byte != '\t' && (terminal || !lineEnd)) || byte == 0x7F) {
       shown += "\xE2\x90";
       shown += static_cast<char>(0x80 + (byte == 0x7F ? 0x21 : byte));
     } else if (byte == 0xC2 && next >= 0x80 && next < 0xA0) {
       shown += "\uFFFD";
       ++at;
-    } else if (byte == 0xE2 && ((next == 0x80 && third >= 0xAA && third <= 0xAE) ||
-                                (next == 0x81 && third >= 0xA6 && third <= 0xA9))) {
+    } else if (terminal && byte == 0xE2 &&
+               ((next == 0x80 && third >= 0xAA && third <= 0xAE) ||
+                (next == 0x81 && third >= 0xA6 && third <= 0xA9))) {
       shown += "\uFFFD";
       at += 2;
     } else {
@@ -598,8 +601,10 @@ void CheckLineMarkups(const tamrela::cli::ToolOptions& options, const tamrela::O
     const std::string& markup = expected.markups[k];
     if (options.maxBytes) Expect(markup.size() <= *options.maxBytes, "over the budget");
     if (const std::optional<std::string> text = ReadBack(format, options.escape, markup)) {
-      const bool terminal = !format.runTemplate && format.format == tamrela::Format::Ansi;
-      Expect(*text == (terminal ? ShownInTerminal(line) : line),
+      // Font markup is the window's, which passes the text into it unescaped but for &, < and >.
+      const bool asIs = format.format == tamrela::Format::Font;
+      const bool terminal = format.format == tamrela::Format::Ansi;
+      Expect(*text == (asIs ? line : ShownControls(line, terminal)),
              "the text read back from the markup is not the line");
     }
   }

@@ -1,10 +1,25 @@
 #include "cli/background_sink.h"
 
+#include <exception>
+
 namespace tamrela::cli {
 
-BackgroundSink::BackgroundSink(ByteSink& sink) : sink_(sink), thread_([this] { WriteBatches(); }) {}
+BackgroundSink::BackgroundSink(ByteSink& sink, ThreadStart start) : sink_(sink) {
+  // Started once every member stands. A process short of memory (or of leave to start threads)
+  // still writes its output, only without the copy going on alongside the colouring.
+  try {
+    thread_ = start([](BackgroundSink* self) { self->WriteBatches(); }, this);
+  } catch (const std::exception&) {
+    // std::system_error, or std::bad_alloc for the thread's state: thread_ stays empty.
+  }
+}
+
+std::thread BackgroundSink::StartThread(void (*body)(BackgroundSink*), BackgroundSink* sink) {
+  return std::thread(body, sink);
+}
 
 BackgroundSink::~BackgroundSink() {
+  if (!thread_.joinable()) return;
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -14,6 +29,11 @@ BackgroundSink::~BackgroundSink() {
 }
 
 bool BackgroundSink::Write(std::span<const iovec> pieces) {
+  if (!thread_.joinable()) {
+    if (failed_) return false;
+    failed_ = !sink_.Write(pieces);
+    return !failed_;
+  }
   filling_.clear();
   for (const iovec& piece : pieces) {
     filling_.append(static_cast<const char*>(piece.iov_base), piece.iov_len);
@@ -29,6 +49,7 @@ bool BackgroundSink::Write(std::span<const iovec> pieces) {
 }
 
 bool BackgroundSink::Drain() {
+  if (!thread_.joinable()) return !failed_;
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [this] { return !busy_; });
   return !failed_;

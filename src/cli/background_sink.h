@@ -16,8 +16,17 @@ namespace tamrela::cli {
 
 class BackgroundSink final : public ByteSink {
  public:
-  // Writes to `sink`, which is used by the writing thread alone until Drain() returns.
-  explicit BackgroundSink(ByteSink& sink);
+  // Starts a thread that runs `body` with `sink`, as std::thread does, and throws as it does when
+  // none can start (std::system_error when there is no memory for its stack). Tests give one that
+  // fails.
+  using ThreadStart = std::thread (*)(void (*body)(BackgroundSink*), BackgroundSink* sink);
+  // std::thread's own start.
+  static std::thread StartThread(void (*body)(BackgroundSink*), BackgroundSink* sink);
+
+  // Writes to `sink`, which is used by the writing thread alone until Drain() returns. When no
+  // thread can be started, each batch is written to `sink` on the caller's thread instead, the
+  // same bytes in the same order.
+  explicit BackgroundSink(ByteSink& sink, ThreadStart start = StartThread);
   BackgroundSink(const BackgroundSink&) = delete;
   BackgroundSink& operator=(const BackgroundSink&) = delete;
   // Waits for the last write.
@@ -43,7 +52,7 @@ class BackgroundSink final : public ByteSink {
   bool busy_ = false;
   bool failed_ = false;
   bool stopping_ = false;
-  std::thread thread_;  // last, so that it starts once the rest stands
+  std::thread thread_;  // not joinable when none could start: the caller's thread writes
 };
 
 }  // namespace tamrela::cli

@@ -1,24 +1,51 @@
 // tamrela-markup's start: the command line parsed into the tool's options, then the tool run
 // from standard input to standard output.
 
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 
+#include <cstring>
+#include <exception>
 #include <iostream>
+#include <new>
 
 #include "cli/markup_tool.h"
 
-int main(int argc, char** argv) {
-  // The help and the messages go through the C++ streams; the lines and their markup go
-  // straight through the descriptors, in large blocks.
-  std::ios::sync_with_stdio(false);
+namespace {
 
-  CLI::App app;
-  tamrela::cli::ToolOptions options;
-  tamrela::cli::SetupOptions(app, options);
-  if (const auto status = tamrela::cli::ParseArguments(app, argc, argv, std::cout, std::cerr)) {
-    return *status;
+// Tells what ended the run on standard error through the descriptor, with nothing allocated: the
+// memory may have run out, and the C++ streams may be half set up.
+void ReportFailure(const char* what) {
+  constexpr char kName[] = "tamrela-markup: ";
+  iovec pieces[] = {{const_cast<char*>(kName), sizeof kName - 1},
+                    {const_cast<char*>(what), std::strlen(what)},
+                    {const_cast<char*>("\n"), 1}};
+  [[maybe_unused]] const ssize_t written = ::writev(STDERR_FILENO, pieces, 3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Everything from the first allocation on is inside: a run short of memory, at any point, ends
+  // with a message and status 1, never with std::terminate.
+  try {
+    // The help and the messages go through the C++ streams; the lines and their markup go
+    // straight through the descriptors, in large blocks.
+    std::ios::sync_with_stdio(false);
+
+    CLI::App app;
+    tamrela::cli::ToolOptions options;
+    tamrela::cli::SetupOptions(app, options);
+    if (const auto status = tamrela::cli::ParseArguments(app, argc, argv, std::cout, std::cerr)) {
+      return *status;
+    }
+    return tamrela::cli::RunToolOnDescriptors(options, STDIN_FILENO, STDOUT_FILENO, std::cerr);
+  } catch (const std::bad_alloc&) {
+    ReportFailure("not enough memory to run");
+  } catch (const std::exception& e) {
+    ReportFailure(e.what());
   }
-  return tamrela::cli::RunToolOnDescriptors(options, STDIN_FILENO, STDOUT_FILENO, std::cerr);
+  return tamrela::cli::kExitLineFailed;
 }

@@ -6,7 +6,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace tamrela {
@@ -216,6 +218,31 @@ struct Dimension {
   std::string unit;  // lower case
 };
 
+// The power of ten of the first significant digit of `number`, written as ReadDimension takes it
+// (digits, a fraction, an exponent; no sign): 2 for 123, -1 for 0.5, 309 for 1e309. Only its
+// sign matters, to tell a number too large for a double from one too small; an exponent too
+// long to count is held at a bound far beyond any double's.
+long long DecimalExponent(std::string_view number) {
+  constexpr long long kBound = 1'000'000'000;
+  long long exponent = 0;
+  const std::size_t e = std::min(number.find_first_of("eE"), number.size());
+  if (e < number.size()) {
+    std::size_t at = e + 1;
+    const bool negative = at < number.size() && number[at] == '-';
+    if (at < number.size() && (number[at] == '+' || number[at] == '-')) ++at;
+    for (; at < number.size(); ++at) {
+      exponent = std::min(exponent * 10 + (number[at] - '0'), kBound);
+    }
+    if (negative) exponent = -exponent;
+  }
+  const std::string_view digits = number.substr(0, e);
+  const std::size_t point = std::min(digits.find('.'), digits.size());
+  const std::size_t first = digits.find_first_not_of("0.");
+  if (first == std::string_view::npos) return -kBound;  // zero
+  const auto places = static_cast<long long>(point) - static_cast<long long>(first);
+  return exponent + (first < point ? places - 1 : places);
+}
+
 std::optional<Dimension> ReadDimension(std::string_view token) {
   if (token.empty()) return std::nullopt;
   std::size_t end = 0;
@@ -240,7 +267,18 @@ std::optional<Dimension> ReadDimension(std::string_view token) {
   // from_chars takes no leading '+'.
   const std::size_t from = token.front() == '+' ? 1 : 0;
   Dimension dimension;
-  std::from_chars(token.data() + from, token.data() + end, dimension.value);
+  const auto [stop, error] =
+      std::from_chars(token.data() + from, token.data() + end, dimension.value);
+  if (error == std::errc::result_out_of_range) {
+    // from_chars leaves the value alone when it is out of range, which would read 1e309 as 0. A
+    // number too large is infinite, so that every range check refuses it; one too small to hold
+    // is the zero it is closest to.
+    const bool large = DecimalExponent(token.substr(from, end - from)) > 0;
+    dimension.value = large ? std::numeric_limits<double>::infinity() : 0.0;
+    if (token.front() == '-') dimension.value = -dimension.value;
+  } else if (error != std::errc{} || stop != token.data() + end) {
+    return std::nullopt;
+  }
   dimension.unit = Lower(token.substr(end));
   return dimension;
 }
@@ -352,25 +390,34 @@ ColorReading ReadRgbFunction(const Arguments& arguments) {
   return {rgb, {}};
 }
 
+struct HueReading {
+  double degrees = 0;     // 0..360
+  bool infinite = false;  // a number too large for a double
+};
+
 // The hue in degrees, 0..360: a number is in degrees, or it carries deg, grad, rad or turn.
-std::optional<double> ReadHue(std::string_view token) {
+std::optional<HueReading> ReadHue(std::string_view token) {
   const std::optional<Dimension> value = ReadDimension(token);
   if (!value) return std::nullopt;
   constexpr double kPi = 3.14159265358979323846;
-  double degrees = 0;
+  // Any finite angle is a hue, as in CSS. It is taken modulo a whole turn in its own unit before
+  // it becomes degrees, so that a large one (1e308turn) cannot overflow on the way.
+  double turn = 0;
   if (value->unit.empty() || value->unit == "deg") {
-    degrees = value->value;
+    turn = 360;
   } else if (value->unit == "grad") {
-    degrees = value->value * 360 / 400;
+    turn = 400;
   } else if (value->unit == "rad") {
-    degrees = value->value * 180 / kPi;
+    turn = 2 * kPi;
   } else if (value->unit == "turn") {
-    degrees = value->value * 360;
+    turn = 1;
   } else {
     return std::nullopt;
   }
-  degrees = std::fmod(degrees, 360.0);
-  return degrees < 0 ? degrees + 360 : degrees;
+  if (!std::isfinite(value->value)) return HueReading{.infinite = true};
+  double degrees = std::fmod(std::fmod(value->value, turn) * 360 / turn, 360.0);
+  if (degrees < 0) degrees += 360;
+  return HueReading{.degrees = degrees < 360 ? degrees : 0};
 }
 
 // Saturation or lightness, 0..1: a percentage, or in the space form a number standing for one.
@@ -389,11 +436,14 @@ std::string ReadFraction(std::string_view token, std::string_view what, bool com
 
 // hsl() as CSS Color 4 turns it into sRGB.
 ColorReading ReadHslFunction(const Arguments& arguments) {
-  const std::optional<double> hue = ReadHue(arguments.channels[0]);
+  const std::optional<HueReading> hue = ReadHue(arguments.channels[0]);
   if (!hue) {
     return {{},
             Shown(arguments.channels[0]) +
                 " is not a hue: write an angle in degrees, or with deg, grad, rad or turn"};
+  }
+  if (hue->infinite) {
+    return {{}, std::string(arguments.channels[0]) + " is too large an angle for a hue"};
   }
   double saturation = 0;
   double lightness = 0;
@@ -405,7 +455,7 @@ ColorReading ReadHslFunction(const Arguments& arguments) {
   if (!problem.empty()) return {{}, std::move(problem)};
   const double chroma = saturation * std::min(lightness, 1 - lightness);
   const auto channel = [&](double n) {
-    const double k = std::fmod(n + *hue / 30, 12.0);
+    const double k = std::fmod(n + hue->degrees / 30, 12.0);
     return RoundChannel(255 * (lightness - chroma * std::max(-1.0, std::min({k - 3, 9 - k, 1.0}))));
   };
   return {Rgb{channel(0), channel(8), channel(4)}, {}};

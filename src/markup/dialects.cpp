@@ -26,8 +26,8 @@ const Dialect kHtmlDialect = {.bold = {"<b>", "</b>"},
                               .runOpen = "<span style=\"color:#",
                               .runMiddle = "\">",
                               .runClose = "</span>",
-                              .text = AppendHtmlText,
-                              .escapedText = AppendHtmlText};
+                              .text = AppendHtmlTextShowingControls,
+                              .escapedText = AppendHtmlTextShowingControls};
 // A square bracket in the face would end its tag early.
 const Dialect kBbCodeDialect = {
     .bold = {"[b]", "[/b]"},
@@ -39,7 +39,9 @@ const Dialect kBbCodeDialect = {
     .face = {.forbidden = "[]", .message = "a BBCode font face may not hold a square bracket"},
     .runOpen = "[color=#",
     .runMiddle = "]",
-    .runClose = "[/color]"};
+    .runClose = "[/color]",
+    .text = AppendTextShowingControls,
+    .escapedText = AppendTextShowingControls};
 const Dialect kAnsiDialect = {.bold = {"\x1B[1m", ""},
                               .italic = {"\x1B[3m", ""},
                               .underline = {"\x1B[4m", ""},
@@ -66,6 +68,8 @@ const Dialect kLegacyDialect = {.bold = {"&l", ""},
                                 .strikethrough = {"&m", ""},
                                 .styleAfterEachColor = true,
                                 .runOpen = "&#",
+                                .text = AppendTextShowingControls,
+                                .escapedText = AppendTextShowingControls,
                                 .colorsHaveNoEnd = true};
 // The hex colour code as plugins that translate ampersand codes read it: &x and six &-led digits.
 const Dialect kAmpersandHexDialect = {.bold = {"&l", ""},
@@ -75,6 +79,8 @@ const Dialect kAmpersandHexDialect = {.bold = {"&l", ""},
                                       .styleAfterEachColor = true,
                                       .runOpen = "&x",
                                       .color = AppendAmpersandDigits,
+                                      .text = AppendTextShowingControls,
+                                      .escapedText = AppendTextShowingControls,
                                       .colorsHaveNoEnd = true};
 // The game's own form of the same code, with section signs.
 const Dialect kSectionHexDialect = {.bold = {"\u00A7l", ""},
@@ -84,6 +90,8 @@ const Dialect kSectionHexDialect = {.bold = {"\u00A7l", ""},
                                     .styleAfterEachColor = true,
                                     .runOpen = "\u00A7x",
                                     .color = AppendSectionDigits,
+                                    .text = AppendTextShowingControls,
+                                    .escapedText = AppendTextShowingControls,
                                     .colorsHaveNoEnd = true};
 // An array of text components, one per colour, each with its style as fields:
 // [{"color":"#FF0000","bold":true,"text":"H"},...]. JSON escapes any text.

@@ -146,6 +146,7 @@ void MarkupWriter::Append(MarkupBuffer& out, std::span<const ColoredRun> runs) {
 // Every run that has text, in the dialect, between the style's opening and closing parts.
 void MarkupWriter::AppendRuns(MarkupBuffer& out, std::span<const ColoredRun> runs) {
   Writing writing{.dialect = dialect_, .text = text_, .palette = palette_};
+  shortRuns_.Prepare(runs);
   ForEachStretch(runs, writing, [&](std::span<const ColoredRun> stretch) {
     const std::optional<Rgb>& color = stretch.front().color;
     if (color && stretch.size() == 1 && shortRuns_.Append(out, *color, stretch.front().text)) {

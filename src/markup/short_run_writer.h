@@ -7,6 +7,7 @@
 // longer than its limit, or one the buffer hands on, takes the general path.
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "markup/colored_runs.h"
@@ -19,10 +20,15 @@ namespace tamrela {
 class ShortRunWriter {
  public:
   // Runs written as `dialect`'s tags around their colour and text in `style`; unusable when the
-  // dialect writes colours or text other than as they are, or puts markup between runs.
+  // dialect writes colours or text other than as they are, or puts markup between runs. Text
+  // that shows its controls is written here while it holds none.
   ShortRunWriter(const Dialect& dialect, TextWriter text, const FontStyle& style);
   ShortRunWriter(const ShortRunWriter&) = delete;
   ShortRunWriter& operator=(const ShortRunWriter&) = delete;
+
+  // Looks over the text of the runs about to be appended, so that a text that shows its controls
+  // is checked run by run only when some run may hold one.
+  void Prepare(std::span<const ColoredRun> runs);
 
   // Gathers the run; false, writing out what is gathered, when it is not a run this writes.
   bool Append(MarkupBuffer& out, const Rgb& color, std::string_view text);
@@ -35,6 +41,8 @@ class ShortRunWriter {
   static constexpr std::size_t kMostRunBytes = 32 + kMostTextBytes + 16;
 
   bool usable_ = false;
+  bool showsControls_ = false;  // a text holding a control takes the general path
+  bool checkEachRun_ = false;   // some run of those prepared may hold one
   char head_[32] = {};
   char close_[16] = {};
   std::size_t hexAt_ = 0;

@@ -93,6 +93,81 @@ bool IsDirectionControl(std::string_view text, std::size_t at) {
          (second == 0x81 && third >= 0xA6 && third <= 0xA9);
 }
 
+// Whether the two bytes at `at` are a C1 control, U+0080..U+009F.
+bool IsC1Control(std::string_view text, std::size_t at) {
+  return text[at] == '\xC2' && at + 1 < text.size() &&
+         static_cast<unsigned char>(text[at + 1]) < 0xA0;
+}
+
+// Whether `byte` is a control that markup text shows as its picture. Tab is text, which the
+// layouts place; a line end is one in every markup but a terminal's, where it would move the
+// cursor.
+bool IsShownControl(unsigned char byte, bool terminal) {
+  if (byte == '\t') return false;
+  if (byte == '\n' || byte == '\r') return terminal;
+  return byte < 0x20 || byte == 0x7F;
+}
+
+// Appends `text` with its control characters shown rather than written: C0 controls (see
+// IsShownControl) and DEL as their Unicode control pictures (U+2400 + code, U+2421), and C1
+// controls, which have no pictures, as the replacement character; for a `terminal` the direction
+// controls too. Every other byte that `replacement` names is written as that replacement;
+// `mayHold` says which words may hold one.
+template <typename Replacement, typename WordTest>
+void AppendShowingControls(MarkupBuffer& out, std::string_view text, bool terminal,
+                           Replacement replacement, WordTest mayHold) {
+  const auto mayHoldAny = [terminal, mayHold](std::uint64_t word) {
+    return HasByteBelow(word, 0x20) | HasByte(word, 0x7F) | HasByte(word, 0xC2) |
+           (terminal ? HasByte(word, 0xE2) : 0) | mayHold(word);
+  };
+  std::size_t plain = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    at = SkipPlainWords(text, at, mayHoldAny);
+    for (const std::size_t stop = std::min(text.size(), at + 8); at < stop; ++at) {
+      const auto byte = static_cast<unsigned char>(text[at]);
+      const bool c1 = byte == 0xC2 && IsC1Control(text, at);
+      const bool direction = terminal && byte == 0xE2 && IsDirectionControl(text, at);
+      const bool control = IsShownControl(byte, terminal);
+      const std::string_view instead =
+          c1 || direction || control ? std::string_view() : replacement(text[at]);
+      if (!c1 && !direction && !control && instead.empty()) continue;
+      out.AppendText(text.substr(plain, at - plain));
+      if (c1 || direction) {
+        out += "\uFFFD";
+        at += c1 ? 1 : 2;
+      } else if (control) {
+        const int picture = byte == 0x7F ? 0x21 : byte;
+        out += "\xE2\x90";
+        out += static_cast<char>(0x80 + picture);
+      } else {
+        out += instead;
+      }
+      plain = at + 1;
+    }
+  }
+  out.AppendText(text.substr(plain));
+}
+
+std::string_view NoReplacement(char) {
+  return {};
+}
+
+constexpr std::uint64_t NoByte(std::uint64_t) {
+  return 0;
+}
+
+std::string_view HtmlAttributeEntity(char c) {
+  if (c == '"') return "&quot;";
+  if (c == '\'') return "&#39;";
+  return HtmlEntity(c);
+}
+
+std::string_view MiniMessageEscape(char c) {
+  if (c == '<') return "\\<";
+  if (c == '\\') return "\\\\";
+  return {};
+}
+
 }  // namespace
 
 void AppendHtmlText(MarkupBuffer& out, std::string_view text) {
@@ -107,67 +182,37 @@ void AppendJsonText(MarkupBuffer& out, std::string_view text) {
   });
 }
 
-// Text that may stand in an attribute value in either quotes as well as between elements.
-void AppendHtmlAttributeText(MarkupBuffer& out, std::string_view text) {
-  AppendReplacing(
-      out, text,
-      [](char c) -> std::string_view {
-        if (c == '"') return "&quot;";
-        if (c == '\'') return "&#39;";
-        return HtmlEntity(c);
-      },
-      [](std::uint64_t word) {
-        return HasByte(word, '&') | HasByte(word, '<') | HasByte(word, '>') | HasByte(word, '"') |
-               HasByte(word, '\'');
-      });
-}
-
 void AppendPlainText(MarkupBuffer& out, std::string_view text) {
   out.AppendText(text);
 }
 
-// A control character would act on the terminal: C0 controls but tab, and DEL, are written as
-// their Unicode control pictures (U+2400 + code, U+2421), and C1 controls and the direction
-// controls, which have no pictures, as the replacement character.
+void AppendTextShowingControls(MarkupBuffer& out, std::string_view text) {
+  AppendShowingControls(out, text, false, NoReplacement, NoByte);
+}
+
+void AppendHtmlTextShowingControls(MarkupBuffer& out, std::string_view text) {
+  AppendShowingControls(out, text, false, HtmlEntity, [](std::uint64_t word) {
+    return HasByte(word, '&') | HasByte(word, '<') | HasByte(word, '>');
+  });
+}
+
+void AppendHtmlAttributeText(MarkupBuffer& out, std::string_view text) {
+  AppendShowingControls(out, text, false, HtmlAttributeEntity, [](std::uint64_t word) {
+    return HasByte(word, '&') | HasByte(word, '<') | HasByte(word, '>') | HasByte(word, '"') |
+           HasByte(word, '\'');
+  });
+}
+
+// A terminal that honours the direction controls would reorder what the user reads.
 void AppendTerminalText(MarkupBuffer& out, std::string_view text) {
-  const auto mayHold = [](std::uint64_t word) {
-    return HasByteBelow(word, 0x20) | HasByte(word, 0x7F) | HasByte(word, 0xC2) |
-           HasByte(word, 0xE2);
-  };
-  std::size_t plain = 0;
-  for (std::size_t at = 0; at < text.size();) {
-    at = SkipPlainWords(text, at, mayHold);
-    for (const std::size_t stop = std::min(text.size(), at + 8); at < stop; ++at) {
-      const auto byte = static_cast<unsigned char>(text[at]);
-      const bool c1 =
-          byte == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) < 0xA0;
-      const bool direction = byte == 0xE2 && IsDirectionControl(text, at);
-      if (!c1 && !direction && (byte == '\t' || (byte >= 0x20 && byte != 0x7F))) continue;
-      out.AppendText(text.substr(plain, at - plain));
-      if (c1 || direction) {
-        out += "\uFFFD";
-        at += c1 ? 1 : 2;
-      } else {
-        const int picture = byte == 0x7F ? 0x21 : byte;
-        out += "\xE2\x90";
-        out += static_cast<char>(0x80 + picture);
-      }
-      plain = at + 1;
-    }
-  }
-  out.AppendText(text.substr(plain));
+  AppendShowingControls(out, text, true, NoReplacement, NoByte);
 }
 
 // A backslash escapes a tag's opening bracket, and itself.
 void AppendMiniMessageText(MarkupBuffer& out, std::string_view text) {
-  AppendReplacing(
-      out, text,
-      [](char c) -> std::string_view {
-        if (c == '<') return "\\<";
-        if (c == '\\') return "\\\\";
-        return {};
-      },
-      [](std::uint64_t word) { return HasByte(word, '<') | HasByte(word, '\\'); });
+  AppendShowingControls(out, text, false, MiniMessageEscape, [](std::uint64_t word) {
+    return HasByte(word, '<') | HasByte(word, '\\');
+  });
 }
 
 void AppendCssString(MarkupBuffer& out, std::string_view face) {

@@ -1,7 +1,8 @@
 // The sink that writes on a thread of its own: the tool's whole output through it is what the
 // sink beneath it would have been given, whatever the buffer sizes (long text stretches come from
 // input buffers that are reused as soon as a write returns); a failed write ends the run with
-// nothing written after it, as it does without the thread.
+// nothing written after it, as it does without the thread. When no thread can be started, the
+// same holds of the batches written on the caller's thread.
 
 #include "cli/background_sink.h"
 
@@ -9,6 +10,8 @@
 
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "stream_support.h"
@@ -23,29 +26,43 @@ int RunInto(const std::vector<std::string>& args, const std::string& input,
   return RunParsed(args, source, sink, err, buffering);
 }
 
+// Fails as std::thread does in a process with no memory left for another thread's stack.
+std::thread NoThread(void (*)(BackgroundSink*), BackgroundSink*) {
+  throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+}
+
+struct Start {
+  const char* name;
+  BackgroundSink::ThreadStart start;
+};
+const Start kStarts[] = {{"own thread", BackgroundSink::StartThread}, {"no thread", NoThread}};
+
 TEST(BackgroundSinkTest, ToolOutputIsWhatTheSinkBeneathWouldGet) {
   std::uint32_t seed = 40;
   for (const Buffering& buffering : kBufferings) {
     for (const char* mode : {"2", "4", "gradient"}) {
-      ++seed;
-      SCOPED_TRACE(std::string("mode ") + mode + ", block " + std::to_string(buffering.blockBytes));
-      std::string input;
-      for (const std::string& line : RandomLines(seed, 60)) input += line + "\n";
-      const std::vector<std::string> args = {"--mode", mode, "--seed", std::to_string(seed)};
+      for (const Start& start : kStarts) {
+        ++seed;
+        SCOPED_TRACE(std::string("mode ") + mode + ", block " +
+                     std::to_string(buffering.blockBytes) + ", " + start.name);
+        std::string input;
+        for (const std::string& line : RandomLines(seed, 60)) input += line + "\n";
+        const std::vector<std::string> args = {"--mode", mode, "--seed", std::to_string(seed)};
 
-      RecordingSink direct;
-      std::string directErr;
-      const int directStatus = RunInto(args, input, buffering, direct, directErr);
-      RecordingSink beneath;
-      std::string err;
-      int status = 0;
-      {
-        BackgroundSink background(beneath);
-        status = RunInto(args, input, buffering, background, err);
+        RecordingSink direct;
+        std::string directErr;
+        const int directStatus = RunInto(args, input, buffering, direct, directErr);
+        RecordingSink beneath;
+        std::string err;
+        int status = 0;
+        {
+          BackgroundSink background(beneath, start.start);
+          status = RunInto(args, input, buffering, background, err);
+        }
+        EXPECT_EQ(status, directStatus);
+        EXPECT_EQ(err, directErr);
+        ExpectSameBytes(beneath.bytes, direct.bytes);
       }
-      EXPECT_EQ(status, directStatus);
-      EXPECT_EQ(err, directErr);
-      ExpectSameBytes(beneath.bytes, direct.bytes);
     }
   }
 }
@@ -53,20 +70,22 @@ TEST(BackgroundSinkTest, ToolOutputIsWhatTheSinkBeneathWouldGet) {
 TEST(BackgroundSinkTest, FailedWriteEndsTheRunWithNothingWrittenAfterIt) {
   for (const std::size_t room : {std::size_t{0}, std::size_t{1000}, std::size_t{3} << 20}) {
     for (const Buffering& buffering : {kBufferings[0], kBufferings[3]}) {
-      SCOPED_TRACE(std::to_string(room) + " bytes of room, block " +
-                   std::to_string(buffering.blockBytes));
-      EndlessSource source("ABCDEFGHIJ\n");
-      RecordingSink beneath(room);
-      std::string err;
-      int status = 0;
-      {
-        BackgroundSink background(beneath);
-        status = RunParsed({"--mode", "4"}, source, background, err, buffering);
+      for (const Start& start : kStarts) {
+        SCOPED_TRACE(std::to_string(room) + " bytes of room, block " +
+                     std::to_string(buffering.blockBytes) + ", " + start.name);
+        EndlessSource source("ABCDEFGHIJ\n");
+        RecordingSink beneath(room);
+        std::string err;
+        int status = 0;
+        {
+          BackgroundSink background(beneath, start.start);
+          status = RunParsed({"--mode", "4"}, source, background, err, buffering);
+        }
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(err, "tamrela-markup: cannot write standard output: No space left on device\n");
+        EXPECT_EQ(beneath.writesAfterFailure, 0);
+        EXPECT_EQ(beneath.bytes.size(), room);
       }
-      EXPECT_EQ(status, 1);
-      EXPECT_EQ(err, "tamrela-markup: cannot write standard output: No space left on device\n");
-      EXPECT_EQ(beneath.writesAfterFailure, 0);
-      EXPECT_EQ(beneath.bytes.size(), room);
     }
   }
 }

@@ -5,6 +5,8 @@ tellraw-json is read by Python's json module; section-hex by a reader of the gam
 colour code, section sign x and six section-sign-led hex digits, resets the style; l, o, n and
 m after it set bold, italic, underline and strikethrough). Over random lines in every mode, both
 give the same coloured text, which is the line, with the style asked for after every colour.
+JSON escapes every control character; the section codes show them as the terminal's text does
+(pictures, C1 controls as the replacement character), as a game's chat cannot show a control.
 
     minecraft_formats_test.py PROGRAM
 """
@@ -55,6 +57,23 @@ def read_json(line):
     return merged(runs)
 
 
+def shown(runs):
+    """The runs' text with its controls shown, as every format without an escape for them writes
+    them: C0 controls but tab and the line ends, and DEL, as control pictures; C1 controls as
+    U+FFFD."""
+    def show(c):
+        if c in "\t\n\r":
+            return c
+        if ord(c) < 0x20:
+            return chr(0x2400 + ord(c))
+        if c == "\x7f":
+            return "\u2421"
+        if 0x80 <= ord(c) < 0xa0:
+            return "\ufffd"
+        return c
+    return [(color, style, "".join(map(show, text))) for color, style, text in runs]
+
+
 def read_section_codes(line):
     runs = []
     color, style, at, text = None, frozenset(), 0, ""
@@ -93,7 +112,7 @@ def main():
                 from_json = read_json(json_line)
                 from_codes = read_section_codes(code_line)
                 problems = []
-                if from_json != from_codes:
+                if shown(from_json) != from_codes:
                     problems.append("json and section codes differ")
                 if "".join(text for _, _, text in from_json) != line:
                     problems.append("the text is not the line")

@@ -165,6 +165,69 @@ TEST(ParseColorTest, RefusedColorFunctionsSayWhy) {
   }
 }
 
+// A number too large for a double is refused as out of range, never read as the zero from_chars
+// leaves behind; one too small to hold is the zero it is closest to.
+TEST(ParseColorTest, NumbersBeyondADoubleAreOutOfRange) {
+  using ::testing::HasSubstr;
+  struct Case {
+    const char* text;
+    const char* problem;  // a part of what ReadColor says
+  };
+  const std::vector<Case> cases = {
+      {"rgb(1e309,0,0)", "1e309 is out of range 0..255 for a channel"},
+      {"rgb(0 0 -1e309)", "-1e309 is out of range 0..255 for a channel"},
+      {"rgb(0 1E+400 0)", "1E+400 is out of range 0..255 for a channel"},
+      {"rgb(0, 1e99999999999999999999, 0)", "is out of range 0..255 for a channel"},
+      {"rgb(0 0 0.0000001e316)", "0.0000001e316 is out of range 0..255 for a channel"},
+      {"rgb(1e309% 0% 0%)", "1e309% is out of range 0%..100% for a channel"},
+      {"hsl(0,1e309%,50%)", "1e309% is out of range 0%..100% for the saturation"},
+      {"hsl(0 100% -1e309%)", "-1e309% is out of range 0%..100% for the lightness"},
+      {"hsl(1e309turn,100%,50%)", "1e309turn is too large an angle for a hue"},
+      {"hsl(-1e309 100% 50%)", "-1e309 is too large an angle for a hue"},
+      {"hsl(1e400grad 100% 50%)", "1e400grad is too large an angle for a hue"},
+      {"rgb(0 0 0 / 1e309)", "markup has no transparency"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const ColorReading reading = ReadColor(c.text);
+    EXPECT_EQ(reading.rgb, std::nullopt);
+    EXPECT_THAT(reading.problem, HasSubstr(c.problem));
+  }
+}
+
+// Every finite angle is a hue, taken modulo a whole turn in its own unit: one too large to turn
+// into degrees without overflowing is still a hue, and whole turns add nothing.
+TEST(ParseColorTest, HuesModuloATurnInTheirOwnUnit) {
+  const Rgb red{255, 0, 0};
+  const Rgb cyan{0, 255, 255};
+  struct Case {
+    const char* text;
+    std::optional<Rgb> rgb;
+  };
+  const std::vector<Case> cases = {
+      {"hsl(1e308turn,100%,50%)", red},  // 1e308 is a whole number of turns
+      {"hsl(3turn,100%,50%)", red},
+      {"hsl(-3turn 100% 50%)", red},
+      {"hsl(2.5turn 100% 50%)", cyan},
+      {"hsl(-0.5turn 100% 50%)", cyan},
+      {"hsl(1200grad 100% 50%)", red},
+      {"hsl(1e4grad 100% 50%)", red},  // 25 turns
+      {"hsl(1000200grad 100% 50%)", cyan},
+      {"hsl(1e20deg 100% 50%)", ParseColor("hsl(280deg 100% 50%)")},  // 10^20 = 280 mod 360
+      {"hsl(3600180 100% 50%)", cyan},
+      {"hsl(1e-400turn 100% 50%)", red},
+      {"rgb(1e-400, 0, 0)", Rgb{0, 0, 0}},
+      {"rgb(2.55e2 0 0)", red},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseColor(c.text), c.rgb);
+  }
+  // A radian is no fraction of a turn a double holds, but a large angle in radians is a hue too.
+  EXPECT_EQ(ReadColor("hsl(1e308rad 100% 50%)").problem, "");
+  EXPECT_NE(ParseColor("hsl(1e308rad 100% 50%)"), std::nullopt);
+}
+
 TEST(CssNamedColorsTest, EveryNameOnceAndEachParsesToItsColour) {
   const auto names = CssNamedColors();
   EXPECT_EQ(names.size(), 148u);

@@ -1,7 +1,8 @@
 // Every format carries the same coloured runs: each output, read back by a small reader of its
 // own, gives the runs of the font markup of the same request and seed, and the runs' text is the
 // input. Every format but font writes neighbouring runs of one colour as one, so no colour code
-// repeats the one before it. The requests cover every mode and both blends.
+// repeats the one before it. The requests cover every mode and both blends. Control pictures
+// read back as the controls they stand for.
 
 #include <gtest/gtest.h>
 
@@ -120,7 +121,7 @@ std::vector<ReadRun> ReadHexCodes(std::string_view markup, std::string_view lead
     }
     std::size_t end = at;
     while (end < markup.size() && HexCodeLength(markup, end, lead) == 0) ++end;
-    run.content = std::string(markup.substr(at, end - at));
+    run.content = FromTerminal(markup.substr(at, end - at));
     runs.push_back(run);
     at = end;
   }
@@ -146,10 +147,11 @@ std::vector<ReadRun> ReadBack(Format format, bool templated, std::string_view ma
       return ReadElements(
           Strip(markup, "<b><i><span style=\"font-size:x-large;font-family:'Arial'\">",
                 "</span></i></b>"),
-          "<span style=\"color:#", "\">", "</span>", FromHtml);
+          "<span style=\"color:#", "\">", "</span>",
+          [](std::string_view text) { return FromTerminal(FromHtml(text)); });
     case Format::BbCode:
       return ReadElements(Strip(markup, "[b][i][font=Arial][size=5]", "[/size][/font][/i][/b]"),
-                          "[color=#", "]", "[/color]", AsIs);
+                          "[color=#", "]", "[/color]", FromTerminal);
     case Format::Ansi: {
       std::vector<ReadRun> runs = ReadElements(Strip(markup, "\x1B[1m\x1B[3m", "\x1B[0m"),
                                                "\x1B[38;2;", "m", "", FromTerminal);
@@ -159,9 +161,11 @@ std::vector<ReadRun> ReadBack(Format format, bool templated, std::string_view ma
       return runs;
     }
     case Format::MiniMessage:
-      return ReadElements(Strip(markup, "<b><i>", ""), "<#", ">", "", FromMiniMessage);
+      return ReadElements(Strip(markup, "<b><i>", ""), "<#", ">", "", [](std::string_view text) {
+        return FromTerminal(FromMiniMessage(text));
+      });
     case Format::Legacy:
-      return ReadElements(markup, "&#", "&l&o", "", AsIs);
+      return ReadElements(markup, "&#", "&l&o", "", FromTerminal);
     case Format::AmpersandHex:
       return ReadHexCodes(markup, "&");
     case Format::SectionHex:

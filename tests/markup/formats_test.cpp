@@ -68,9 +68,12 @@ std::vector<WriterCase> WriterCases() {
   json.runTemplate.emplace(R"({{"c":"{hex}","t":"{text}"}})", TextEscape::Json, ",");
   OutputFormat html;
   html.runTemplate.emplace("<b title='{text}'>{text}</b>", TextEscape::Html, "\t");
-  // The teal run's text as it is, escaped as HTML, and with the terminal's controls shown.
+  // The teal run's text as it is and escaped as HTML; the same two with its controls shown as
+  // pictures but CR, a line end, kept; and with the terminal's controls shown, CR too.
   const std::string teal = "{x}\\<\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD";
   const std::string tealHtml = "{x}\\&lt;\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD";
+  const std::string tealShown = "{x}\\<\u241B[2J\u2421\r\t\U0001F44D\U0001F3FD";
+  const std::string tealHtmlShown = "{x}\\&lt;\u241B[2J\u2421\r\t\U0001F44D\U0001F3FD";
   const std::string tealAnsi = "{x}\\<\u241B[2J\u2421\u240D\t\U0001F44D\U0001F3FD";
   const std::string redHtml = "a&lt;b&gt;&amp;";
   const std::string htmlFace = "font-family:'Tom\\'s \\\\ &amp; Co'";
@@ -84,30 +87,30 @@ std::vector<WriterCase> WriterCases() {
            tealHtml + "</font></font>"},
       {"html", FormatOf(Format::Html), kFull,
        "<b><i><span style=\"font-size:x-large;" + htmlFace + "\"><span style=\"color:#FF0000\">" +
-           redHtml + "</span> <span style=\"color:#00807F\">" + tealHtml +
+           redHtml + "</span> <span style=\"color:#00807F\">" + tealHtmlShown +
            "</span></span></i></b>"},
       {"html_plain", FormatOf(Format::Html), kPlain,
        "<span style=\"font-size:medium\"><span style=\"color:#FF0000\">" + redHtml +
-           "</span> <span style=\"color:#00807F\">" + tealHtml + "</span></span>"},
+           "</span> <span style=\"color:#00807F\">" + tealHtmlShown + "</span></span>"},
       {"bbcode", FormatOf(Format::BbCode), kFull,
-       "[b][i][font=Tom's \\ & Co][size=5][color=#FF0000]a<b>&[/color] [color=#00807F]" + teal +
-           "[/color][/size][/font][/i][/b]"},
+       "[b][i][font=Tom's \\ & Co][size=5][color=#FF0000]a<b>&[/color] [color=#00807F]" +
+           tealShown + "[/color][/size][/font][/i][/b]"},
       {"bbcode_plain", FormatOf(Format::BbCode), kPlain,
-       "[size=3][color=#FF0000]a<b>&[/color] [color=#00807F]" + teal + "[/color][/size]"},
+       "[size=3][color=#FF0000]a<b>&[/color] [color=#00807F]" + tealShown + "[/color][/size]"},
       {"ansi", FormatOf(Format::Ansi), kFull,
        "\x1B[1m\x1B[3m\x1B[38;2;255;0;0ma<b>& \x1B[38;2;0;128;127m" + tealAnsi + "\x1B[0m"},
       {"ansi_plain", FormatOf(Format::Ansi), kPlain,
        "\x1B[38;2;255;0;0ma<b>& \x1B[38;2;0;128;127m" + tealAnsi + "\x1B[0m"},
       {"minimessage", FormatOf(Format::MiniMessage), kFull,
-       "<b><i><#FF0000>a\\<b>& <#00807F>{x}\\\\\\<\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD"},
-      {"legacy", FormatOf(Format::Legacy), kFull, "&#FF0000&l&oa<b>& &#00807F&l&o" + teal},
-      {"legacy_plain", FormatOf(Format::Legacy), kPlain, "&#FF0000a<b>& &#00807F" + teal},
+       "<b><i><#FF0000>a\\<b>& <#00807F>{x}\\\\\\<\u241B[2J\u2421\r\t\U0001F44D\U0001F3FD"},
+      {"legacy", FormatOf(Format::Legacy), kFull, "&#FF0000&l&oa<b>& &#00807F&l&o" + tealShown},
+      {"legacy_plain", FormatOf(Format::Legacy), kPlain, "&#FF0000a<b>& &#00807F" + tealShown},
       {"ampersand_hex", FormatOf(Format::AmpersandHex), kFull,
-       "&x&F&F&0&0&0&0&l&oa<b>& &x&0&0&8&0&7&F&l&o" + teal},
+       "&x&F&F&0&0&0&0&l&oa<b>& &x&0&0&8&0&7&F&l&o" + tealShown},
       {"section_hex_plain", FormatOf(Format::SectionHex), kPlain,
        "\u00A7x\u00A7F\u00A7F\u00A70\u00A70\u00A70\u00A70a<b>& "
        "\u00A7x\u00A70\u00A70\u00A78\u00A70\u00A77\u00A7F" +
-           teal},
+           tealShown},
       {"tellraw_json", FormatOf(Format::TellrawJson), kFull,
        R"([{"color":"#FF0000","bold":true,"italic":true,"text":"a<b>& "},)"
        R"({"color":"#00807F","bold":true,"italic":true,"text":"{x}\\<\u001B[2J)"
@@ -120,20 +123,20 @@ std::vector<WriterCase> WriterCases() {
            teal + "</font></font></S></U></B>"},
       {"html_lined", FormatOf(Format::Html), kLined,
        "<b><u><s><span style=\"font-size:medium\"><span style=\"color:#FF0000\">" + redHtml +
-           "</span> <span style=\"color:#00807F\">" + tealHtml + "</span></span></s></u></b>"},
+           "</span> <span style=\"color:#00807F\">" + tealHtmlShown + "</span></span></s></u></b>"},
       {"bbcode_lined", FormatOf(Format::BbCode), kLined,
-       "[b][u][s][size=3][color=#FF0000]a<b>&[/color] [color=#00807F]" + teal +
+       "[b][u][s][size=3][color=#FF0000]a<b>&[/color] [color=#00807F]" + tealShown +
            "[/color][/size][/s][/u][/b]"},
       {"ansi_lined", FormatOf(Format::Ansi), kLined,
        "\x1B[1m\x1B[4m\x1B[9m\x1B[38;2;255;0;0ma<b>& \x1B[38;2;0;128;127m" + tealAnsi + "\x1B[0m"},
       {"minimessage_lined", FormatOf(Format::MiniMessage), kLined,
-       "<b><u><st><#FF0000>a\\<b>& <#00807F>{x}\\\\\\<\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD"},
+       "<b><u><st><#FF0000>a\\<b>& <#00807F>{x}\\\\\\<\u241B[2J\u2421\r\t\U0001F44D\U0001F3FD"},
       {"legacy_lined", FormatOf(Format::Legacy), kLined,
-       "&#FF0000&l&n&ma<b>& &#00807F&l&n&m" + teal},
+       "&#FF0000&l&n&ma<b>& &#00807F&l&n&m" + tealShown},
       {"section_hex_lined", FormatOf(Format::SectionHex), kLined,
        "\u00A7x\u00A7F\u00A7F\u00A70\u00A70\u00A70\u00A70\u00A7l\u00A7n\u00A7ma<b>& "
        "\u00A7x\u00A70\u00A70\u00A78\u00A70\u00A77\u00A7F\u00A7l\u00A7n\u00A7m" +
-           teal},
+           tealShown},
       {"tellraw_json_lined", FormatOf(Format::TellrawJson), kLined,
        R"([{"color":"#FF0000","bold":true,"underlined":true,"strikethrough":true,"text":"a<b>& "},)"
        R"({"color":"#00807F","bold":true,"underlined":true,"strikethrough":true,"text":"{x}\\<)"
@@ -150,15 +153,15 @@ std::vector<WriterCase> WriterCases() {
        "<font color=FF0000>a<b>&</font> <font color=00807F>" + teal + "</font>"},
       {"html_no_size", noSize(Format::Html), kFull,
        "<b><i><span style=\"" + htmlFace + "\"><span style=\"color:#FF0000\">" + redHtml +
-           "</span> <span style=\"color:#00807F\">" + tealHtml + "</span></span></i></b>"},
+           "</span> <span style=\"color:#00807F\">" + tealHtmlShown + "</span></span></i></b>"},
       {"html_no_size_or_face", noSize(Format::Html), kPlain,
        "<span style=\"color:#FF0000\">" + redHtml + "</span> <span style=\"color:#00807F\">" +
-           tealHtml + "</span>"},
+           tealHtmlShown + "</span>"},
       {"bbcode_no_size", noSize(Format::BbCode), kFull,
-       "[b][i][font=Tom's \\ & Co][color=#FF0000]a<b>&[/color] [color=#00807F]" + teal +
+       "[b][i][font=Tom's \\ & Co][color=#FF0000]a<b>&[/color] [color=#00807F]" + tealShown +
            "[/color][/font][/i][/b]"},
       {"bbcode_no_size_or_face", noSize(Format::BbCode), kPlain,
-       "[color=#FF0000]a<b>&[/color] [color=#00807F]" + teal + "[/color]"},
+       "[color=#FF0000]a<b>&[/color] [color=#00807F]" + tealShown + "[/color]"},
       {"ansi_no_size", noSize(Format::Ansi), kPlain,
        "\x1B[38;2;255;0;0ma<b>& \x1B[38;2;0;128;127m" + tealAnsi + "\x1B[0m"},
       {"template_json", json, kFull,
@@ -168,8 +171,8 @@ std::vector<WriterCase> WriterCases() {
        "\U0001F44D\U0001F3FD"
        R"("})"},
       {"template_html", html, kFull,
-       "<b title='" + redHtml + " '>" + redHtml + " </b>\t<b title='" + tealHtml + "'>" + tealHtml +
-           "</b>"},
+       "<b title='" + redHtml + " '>" + redHtml + " </b>\t<b title='" + tealHtmlShown + "'>" +
+           tealHtmlShown + "</b>"},
   };
 }
 
