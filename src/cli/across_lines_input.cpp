@@ -7,7 +7,10 @@
 #include <string>
 
 #include "cli/line_reader.h"
+#include "cli/markup_refusal.h"
+#include "cli/two_readings.h"
 #include "markup/across_lines.h"
+#include "markup/errors.h"
 
 namespace tamrela::cli {
 namespace {
@@ -26,7 +29,14 @@ class AcrossLinesRuns final : public RunSource {
   std::span<const ColoredRun> Next(std::string_view text) override {
     try {
       return colorer_.Next(text, RowOf(reader_));
-    } catch (const std::length_error&) {
+    } catch (const LinesOutgrowLayout&) {
+      throw InputChangedError();
+    }
+  }
+  void NotColored(std::string_view text) override {
+    try {
+      colorer_.Skip(text, RowOf(reader_));
+    } catch (const LinesOutgrowLayout&) {
       throw InputChangedError();
     }
   }
@@ -99,14 +109,14 @@ void ReportTooShort(std::ostream& err, const BlockShape& shape, const LineRules&
 std::optional<std::string> ChangeSeen(PassEnd end, const LineReader& reader, const Tally& tally,
                                       bool allPlaced, const ByteSource& source) {
   if (end == PassEnd::InputChanged) {
-    return "it holds more characters than at first; the output stops before line " +
-           std::to_string(reader.lineNumber());
+    return ChangeWords(source, "it holds more characters than at first") +
+           "; the output stops before line " + std::to_string(reader.lineNumber());
   }
   if (end != PassEnd::AllDone && end != PassEnd::SomeRefused) return std::nullopt;
   if (!allPlaced || reader.lineNumber() != tally.lines) {
-    return "it holds fewer characters or lines than at first";
+    return ChangeWords(source, "it holds fewer characters or lines than at first");
   }
-  if (!source.SameAsMarked()) return "it was written to while it was read";
+  if (!source.SameAsMarked()) return ChangeWords(source, "it was written to while it was read");
   return std::nullopt;
 }
 
@@ -126,7 +136,7 @@ PassEnd ColorCountedLines(LineReader& reader, const Tally& tally, const ByteSour
   const PassEnd end = ColorEachLine(reader, step);
   const bool allPlaced = !colored || colored->AllPlaced();
   if (const std::optional<std::string> change = ChangeSeen(end, reader, tally, allPlaced, source)) {
-    Report(err, 0, "standard input changed between the two readings of --across-lines: " + *change);
+    ReportChange(err, 0, "--across-lines", *change);
     return PassEnd::InputChanged;
   }
   return !colored && end == PassEnd::AllDone ? PassEnd::SomeRefused : end;
@@ -140,7 +150,9 @@ PassEnd ColorRereadable(ByteSource& in, std::size_t blockBytes, const LineRules&
     LineReader counter(in, rules.maxLineBytes, blockBytes);
     tally = CountLines(counter, rules, layout);
   }
-  if (!tally || !in.ReadAgain()) return PassEnd::ReadFailed;
+  if (!tally) return PassEnd::ReadFailed;
+  BetweenReadings();
+  if (!in.ReadAgain()) return PassEnd::ReadFailed;
   LineReader reader(in, rules.maxLineBytes, blockBytes);
   return ColorCountedLines(reader, *tally, in, rules, writer, err);
 }

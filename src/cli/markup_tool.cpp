@@ -33,9 +33,9 @@ PassEnd TransformArgument(LineStep& step, const std::string& text) {
   }
   // The argument lasts the whole run; its long stretches are written from where they are.
   const GatherWriter::Loan loan(step.writer(), text);
-  const LineStep::Outcome outcome = step.Color(text, 0);
+  const PassEnd outcome = step.Color(text, 0);
   if (!step.writer().Flush()) return PassEnd::WriteFailed;
-  return outcome == LineStep::Outcome::Written ? PassEnd::AllDone : PassEnd::SomeRefused;
+  return outcome == PassEnd::AllDone ? PassEnd::AllDone : PassEnd::SomeRefused;
 }
 
 // A line longer than the window is coloured a window at a time, but for a line whose markup must

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "markup/display_width.h"
+#include "markup/errors.h"
 #include "markup/mode_spans.h"
 
 namespace tamrela {
@@ -29,9 +30,31 @@ AcrossLinesColorer::AcrossLinesColorer(const BlockShape& shape, const CheckedSet
 }
 
 std::span<const ColoredRun> AcrossLinesColorer::Next(std::string_view line, std::size_t row) {
-  characters_.Assign(line);
-  if (shape_.layout == BlockLayout::ReadingOrder) return NextInReadingOrder();
-  return NextAsSeen(line, row);
+  // A line that could not be coloured takes no places, so that Skip() can give it them.
+  const BlockMeasure seen = seen_;
+  try {
+    characters_.Assign(line);
+    if (shape_.layout == BlockLayout::ReadingOrder) return NextInReadingOrder();
+    return NextAsSeen(line, row);
+  } catch (...) {
+    seen_ = seen;
+    throw;
+  }
+}
+
+void AcrossLinesColorer::Skip(std::string_view line, std::size_t row) {
+  if (shape_.layout != BlockLayout::ReadingOrder) {
+    seen_.Add(line, row);
+    if (seen_.shape().places > shape_.places) {
+      throw LinesOutgrowLayout("the lines are wider than were measured");
+    }
+    return;
+  }
+  const std::size_t count = CountCharacters(line);
+  if (count > shape_.places - position_) {
+    throw LinesOutgrowLayout("the lines hold more characters than were counted");
+  }
+  position_ += count;
 }
 
 bool AcrossLinesColorer::AllPlaced() const {
@@ -42,7 +65,7 @@ bool AcrossLinesColorer::AllPlaced() const {
 std::span<const ColoredRun> AcrossLinesColorer::NextInReadingOrder() {
   const std::size_t count = characters_.size();
   if (count > shape_.places - position_) {
-    throw std::length_error("the lines hold more characters than were counted");
+    throw LinesOutgrowLayout("the lines hold more characters than were counted");
   }
   const std::size_t end = position_ + count;
   lineSpans_.clear();
@@ -82,7 +105,7 @@ std::size_t AcrossLinesColorer::SpanHolding(std::size_t place, std::size_t from)
 std::span<const ColoredRun> AcrossLinesColorer::NextAsSeen(std::string_view line, std::size_t row) {
   seen_.Add(line, row);
   if (seen_.shape().places > shape_.places) {
-    throw std::length_error("the lines are wider than were measured");
+    throw LinesOutgrowLayout("the lines are wider than were measured");
   }
   runs_.clear();
   if (line.empty()) return runs_;

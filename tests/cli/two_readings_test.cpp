@@ -1,0 +1,196 @@
+// Input that changes between its two readings, through the program the tests build with two
+// knobs (hooked_tool_main.cpp): a long line is one of more than 4096 bytes, and a shell command
+// changes the input file at the very moment between the readings, as another program might.
+// What is written must be what was checked, and a line that stops is closed where it stops.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "run_command.h"
+#include "test_support.h"
+
+namespace tamrela::cli::testing {
+namespace {
+
+using tamrela::testing::RunShell;
+using tamrela::testing::ShellQuote;
+using tamrela::testing::TempDir;
+
+constexpr const char* kWindow = "TAMRELA_TEST_WINDOW_BYTES=4096";
+
+// Runs the tests' build of the program on the file `in` in `dir`, with `between` run in `dir`
+// between the two readings of a text (none when empty).
+RunResult RunHooked(const TempDir& dir, const std::vector<std::string>& args,
+                    const std::string& between) {
+  std::string command = "cd " + dir.Quoted("") + " && env -u COLUMNS " + kWindow;
+  if (!between.empty()) command += " TAMRELA_TEST_BETWEEN_READINGS=" + ShellQuote(between);
+  command += " " + ShellQuote(TAMRELA_MARKUP_HOOKED_BINARY);
+  command += " --seed 1";
+  for (const std::string& arg : args) command += " " + ShellQuote(arg);
+  command += " <in >out 2>err";
+  RunResult result;
+  result.status = RunShell(command);
+  result.out = dir.Read("out");
+  result.err = dir.Read("err");
+  return result;
+}
+
+// Writes `bytes` at `offset` of the file in, its time of change put back after, so that only
+// its content tells.
+std::string OverwriteQuietly(std::size_t offset, const std::string& bytes) {
+  return "t=$(stat -c %y in); printf %s " + ShellQuote(bytes) +
+         " | dd of=in bs=1 seek=" + std::to_string(offset) +
+         " conv=notrunc status=none; touch -d \"$t\" in";
+}
+
+// What closes a line of z's, a letter no markup holds, in the markup of `clean`, the output of a
+// run that went as it should.
+std::string ClosingOf(const std::string& clean) {
+  return clean.substr(clean.find_last_of('z') + 1);
+}
+
+void WriteIn(const TempDir& dir, const std::string& bytes) {
+  std::ofstream(dir.path() / "in", std::ios::binary) << bytes;
+}
+
+constexpr const char* kChanged =
+    "tamrela-markup: line 1: standard input changed between the two readings of the line: ";
+
+// A long line whose second reading finds what the first did not ends the run with a message;
+// what is written of it is what a clean run writes up to some window, then what closes the line:
+// nothing refused, and no tag left open.
+TEST(TwoReadingsTest, LongLineChangedBeforeItsSecondReadingIsClosedAndNothingRefusedGoesOut) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string between;
+    std::string refused;  // must not be written
+    std::string message;
+    bool cleanBefore = false;  // the file is the same up to where it stops
+  };
+  const std::string escaped =
+      "text holds '[b' at byte offset 40000, which bbcode reads as "
+      "markup and cannot escape (--escape)";
+  const std::vector<Case> cases = {
+      {"bbcode markup written in, its time put back",
+       {"--format", "bbcode", "--escape", "--mode", "2"},
+       OverwriteQuietly(40000, "[b]"),
+       "[b]",
+       escaped},
+      {"bbcode markup written in the first window",
+       {"--format", "bbcode", "--escape", "--mode", "2"},
+       OverwriteQuietly(100, "[b]"),
+       "[b]",
+       "text holds '[b' at byte offset 100, which bbcode reads as markup and cannot escape "
+       "(--escape)"},
+      {"bbcode markup written in, its time left changed",
+       {"--format", "bbcode", "--escape", "--mode", "2"},
+       "printf '[b]' | dd of=in bs=1 seek=40000 conv=notrunc status=none",
+       "[b]",
+       escaped},
+      {"legacy colour code written across a window's seam",
+       {"--format", "legacy", "--escape", "--mode", "2"},
+       OverwriteQuietly(4094, "&#12ab34"),
+       "&#12ab34",
+       "text holds '&#' at byte offset 4094, which legacy reads as markup and cannot "
+       "escape (--escape)"},
+      {"cut short, font",
+       {"--bold", "--size", "3"},
+       "truncate -s 30000 in",
+       "",
+       "it holds fewer characters than at first",
+       true},
+      {"cut short, bbcode",
+       {"--format", "bbcode"},
+       "truncate -s 30000 in",
+       "",
+       "it holds fewer characters than at first",
+       true},
+      {"cut short, html",
+       {"--format", "html", "--italic"},
+       "truncate -s 30000 in",
+       "",
+       "it holds fewer characters than at first",
+       true},
+      {"cut short, ansi",
+       {"--format", "ansi", "--underline"},
+       "truncate -s 30000 in",
+       "",
+       "it holds fewer characters than at first",
+       true},
+      {"cut short, minimessage",
+       {"--format", "minimessage", "--bold"},
+       "truncate -s 30000 in",
+       "",
+       "it holds fewer characters than at first",
+       true},
+      {"cut short, spectrum",
+       {"--mode", "spectrum", "--bold"},
+       "truncate -s 30000 in",
+       "",
+       "it holds fewer characters than at first",
+       true},
+      {"grown",
+       {"--format", "bbcode"},
+       "printf 'more' >>in",
+       "",
+       "it grew after it was first read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDir dir("tamrela-two-readings");
+    WriteIn(dir, std::string(65536, 'z') + "\nnext\n");
+    const RunResult clean = RunHooked(dir, c.args, "");
+    ASSERT_EQ(clean.status, 0) << clean.err;
+    const std::string cleanLine = clean.out.substr(0, clean.out.find('\n'));
+    const std::string closing = ClosingOf(cleanLine);
+
+    const RunResult changed = RunHooked(dir, c.args, c.between);
+    EXPECT_EQ(changed.status, 1);
+    EXPECT_EQ(changed.err, kChanged + c.message + "\n");
+    if (!c.refused.empty()) {
+      EXPECT_EQ(changed.out.find(c.refused), std::string::npos);
+    }
+    // One line, closed; before its closing, what the clean run wrote.
+    ASSERT_FALSE(changed.out.empty());
+    EXPECT_EQ(changed.out.back(), '\n');
+    const std::string written = changed.out.substr(0, changed.out.size() - 1);
+    if (written.empty()) continue;  // refused before anything of it went out
+    ASSERT_TRUE(written.ends_with(closing)) << written.substr(written.size() - 80);
+    const std::string before = written.substr(0, written.size() - closing.size());
+    if (c.cleanBefore) {
+      EXPECT_TRUE(cleanLine.starts_with(before));
+    }
+  }
+}
+
+// --across-lines reads a regular file twice; input appended in between is told as grown.
+TEST(TwoReadingsTest, AcrossLinesToldThatItsInputGrew) {
+  const TempDir dir("tamrela-two-readings");
+  struct Case {
+    const char* name;
+    std::string between;
+    std::string how;
+  };
+  const std::vector<Case> cases = {
+      {"a line appended", "printf 'third line\\n' >>in",
+       "it grew after it was first read; the output stops before line 3"},
+      {"an empty line appended", "printf '\\n' >>in", "it grew after it was first read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteIn(dir, "first line\nsecond line\n");
+    const RunResult result = RunHooked(dir, {"--across-lines"}, c.between);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err,
+              "tamrela-markup: standard input changed between the two readings of "
+              "--across-lines: " +
+                  c.how + "\n");
+  }
+}
+
+}  // namespace
+}  // namespace tamrela::cli::testing
