@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -144,7 +145,7 @@ TEST(TwoReadingsTest, LongLineChangedBeforeItsSecondReadingIsClosedAndNothingRef
     const TempDir dir("tamrela-two-readings");
     WriteIn(dir, std::string(65536, 'z') + "\nnext\n");
     const RunResult clean = RunHooked(dir, c.args, "");
-    ASSERT_EQ(clean.status, 0) << clean.err;
+    EXPECT_EQ(clean.status, 0) << clean.err;
     const std::string cleanLine = clean.out.substr(0, clean.out.find('\n'));
     const std::string closing = ClosingOf(cleanLine);
 
@@ -155,11 +156,17 @@ TEST(TwoReadingsTest, LongLineChangedBeforeItsSecondReadingIsClosedAndNothingRef
       EXPECT_EQ(changed.out.find(c.refused), std::string::npos);
     }
     // One line, closed; before its closing, what the clean run wrote.
-    ASSERT_FALSE(changed.out.empty());
-    EXPECT_EQ(changed.out.back(), '\n');
+    if (changed.out.empty() || changed.out.back() != '\n') {
+      ADD_FAILURE() << "no line end";
+      continue;
+    }
     const std::string written = changed.out.substr(0, changed.out.size() - 1);
     if (written.empty()) continue;  // refused before anything of it went out
-    ASSERT_TRUE(written.ends_with(closing)) << written.substr(written.size() - 80);
+    if (!written.ends_with(closing)) {
+      ADD_FAILURE() << "left open: "
+                    << written.substr(written.size() - std::min<std::size_t>(80, written.size()));
+      continue;
+    }
     const std::string before = written.substr(0, written.size() - closing.size());
     if (c.cleanBefore) {
       EXPECT_TRUE(cleanLine.starts_with(before));
@@ -190,6 +197,33 @@ TEST(TwoReadingsTest, AcrossLinesToldThatItsInputGrew) {
               "--across-lines: " +
                   c.how + "\n");
   }
+}
+
+// A line --across-lines cannot colour in the memory left is refused with that message alone, and
+// keeps its places: the line after it comes out in the colours at its own places, the last
+// stop's at the end of the gradient, and nothing says the input changed.
+TEST(TwoReadingsTest, LineTooLongToColourAcrossLinesKeepsItsPlaces) {
+  if (tamrela::testing::kAddressSanitizer) GTEST_SKIP() << "needs a limit on the address space";
+  const TempDir dir("tamrela-two-readings");
+  WriteIn(dir, std::string(8'000'000, 'a') + "\nshort line here\n");
+  // 256 MiB of address space; the line's runs and markup would take about 400 MB.
+  const std::string command = "ulimit -v 262144; " + ShellQuote(TAMRELA_MARKUP_BINARY) +
+                              " --across-lines <" + dir.Quoted("in") + " >" + dir.Quoted("out") +
+                              " 2>" + dir.Quoted("err");
+  EXPECT_EQ(RunShell(command), 1);
+  EXPECT_EQ(dir.Read("err"),
+            "tamrela-markup: line 1: text is too long to colour in the memory left\n");
+  const std::vector<std::string> lines = tamrela::testing::Lines(dir.Read("out"));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "");
+  EXPECT_EQ(tamrela::testing::TextOf(lines[1]), "short line here");
+  std::size_t colors = 0;
+  for (std::size_t at = lines[1].find("color="); at != std::string::npos;
+       at = lines[1].find("color=", at + 1)) {
+    EXPECT_EQ(lines[1].substr(at, 12), "color=0000FF");
+    ++colors;
+  }
+  EXPECT_EQ(colors, 15u);
 }
 
 }  // namespace
