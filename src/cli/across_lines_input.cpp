@@ -1,5 +1,6 @@
 #include "cli/across_lines_input.h"
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -11,6 +12,7 @@
 #include "cli/two_readings.h"
 #include "markup/across_lines.h"
 #include "markup/errors.h"
+#include "markup/modes.h"
 
 namespace tamrela::cli {
 namespace {
@@ -23,13 +25,18 @@ std::size_t RowOf(const LineReader& reader) {
 // The lines' characters, each laid out at its place in the whole.
 class AcrossLinesRuns final : public RunSource {
  public:
+  // `windowed`: a long line is coloured a window at a time, at its places in the whole.
   AcrossLinesRuns(const BlockShape& shape, const CheckedSettings& settings, RandomSource& random,
-                  const LineReader& reader)
-      : colorer_(shape, settings, random), reader_(reader) {}
+                  const LineReader& reader, bool windowed)
+      : colorer_(shape, settings, random),
+        reader_(reader),
+        places_(shape.places),
+        windowed_(windowed) {}
   std::span<const ColoredRun> Next(std::string_view text) override {
     try {
       return colorer_.Next(text, RowOf(reader_));
     } catch (const LinesOutgrowLayout&) {
+      outgrown_ = true;
       throw InputChangedError();
     }
   }
@@ -37,14 +44,24 @@ class AcrossLinesRuns final : public RunSource {
     try {
       colorer_.Skip(text, RowOf(reader_));
     } catch (const LinesOutgrowLayout&) {
+      outgrown_ = true;
       throw InputChangedError();
     }
   }
+  Whole WholeText() override {
+    if (!windowed_) return {};
+    return {&colorer_, places_};
+  }
   bool AllPlaced() const { return colorer_.AllPlaced(); }
+  // Whether a line held whole needed more places than were laid out; a long line tells itself.
+  bool outgrown() const { return outgrown_; }
 
  private:
   AcrossLinesColorer colorer_;
   const LineReader& reader_;
+  std::size_t places_;
+  bool windowed_;
+  bool outgrown_ = false;
 };
 
 // Each line as one run with no colour, for input too short for its mode as a whole. A line that
@@ -124,17 +141,21 @@ std::optional<std::string> ChangeSeen(PassEnd end, const LineReader& reader, con
 // Input that no longer matches the first reading ends the pass with one message.
 // Input too short for its mode as a whole is not lost: every line is written uncoloured.
 PassEnd ColorCountedLines(LineReader& reader, const Tally& tally, const ByteSource& source,
-                          const LineRules& rules, GatherWriter& writer, std::ostream& err) {
+                          const LineRules& rules, GatherWriter& writer, std::ostream& err,
+                          std::size_t windowBytes = 0) {
   std::optional<AcrossLinesRuns> colored;
   UncoloredRuns uncolored;
   try {
-    colored.emplace(tally.shape, rules.settings, rules.random, reader);
+    colored.emplace(tally.shape, rules.settings, rules.random, reader, windowBytes != 0);
+    reader.HandOnLinesLongerThan(windowBytes);
   } catch (const TextTooShort& e) {
     ReportTooShort(err, tally.shape, rules, e.minimum());
   }
   LineStep step(rules, colored ? static_cast<RunSource&>(*colored) : uncolored, writer, err);
   const PassEnd end = ColorEachLine(reader, step);
   const bool allPlaced = !colored || colored->AllPlaced();
+  // A long line coloured a window at a time tells how it changed, in its own words.
+  if (end == PassEnd::InputChanged && colored && !colored->outgrown()) return end;
   if (const std::optional<std::string> change = ChangeSeen(end, reader, tally, allPlaced, source)) {
     ReportChange(err, 0, "--across-lines", *change);
     return PassEnd::InputChanged;
@@ -142,9 +163,24 @@ PassEnd ColorCountedLines(LineReader& reader, const Tally& tally, const ByteSour
   return !colored && end == PassEnd::AllDone ? PassEnd::SomeRefused : end;
 }
 
+// The window a long line is coloured in when it is read twice from a regular file, or 0 when it
+// is held whole: in a mode that colours a stretch alone, as the default gradient giving every
+// character its own colour does, whose runs and markup weigh many times the text while they are
+// made, when the characters run in reading order and a line's markup needs no measuring whole
+// (--max-bytes) or writing through a template.
+std::size_t LongLineWindow(const LineRules& rules, BlockLayout layout, const Buffering& sizes) {
+  const bool byStretches = TraitsOf(rules.settings.mode()).makeSpansIn != nullptr;
+  if (!byStretches || layout != BlockLayout::ReadingOrder || rules.maxBytes ||
+      rules.format.runTemplate) {
+    return 0;
+  }
+  return std::min(sizes.windowBytes, sizes.colorWindowBytes);
+}
+
 // Input that can be read again from its start: read twice through the descriptor.
-PassEnd ColorRereadable(ByteSource& in, std::size_t blockBytes, const LineRules& rules,
+PassEnd ColorRereadable(ByteSource& in, const Buffering& sizes, const LineRules& rules,
                         GatherWriter& writer, std::ostream& err, BlockLayout layout) {
+  const std::size_t blockBytes = sizes.blockBytes;
   std::optional<Tally> tally;
   {
     LineReader counter(in, rules.maxLineBytes, blockBytes);
@@ -154,7 +190,8 @@ PassEnd ColorRereadable(ByteSource& in, std::size_t blockBytes, const LineRules&
   BetweenReadings();
   if (!in.ReadAgain()) return PassEnd::ReadFailed;
   LineReader reader(in, rules.maxLineBytes, blockBytes);
-  return ColorCountedLines(reader, *tally, in, rules, writer, err);
+  return ColorCountedLines(reader, *tally, in, rules, writer, err,
+                           LongLineWindow(rules, layout, sizes));
 }
 
 // Input that cannot be read again, such as a pipe: held whole, at most the line limit of it.
@@ -179,11 +216,11 @@ PassEnd ColorHeld(ByteSource& in, std::size_t blockBytes, const LineRules& rules
 
 }  // namespace
 
-PassEnd ColorAcrossLines(ByteSource& in, std::size_t blockBytes, const LineRules& rules,
+PassEnd ColorAcrossLines(ByteSource& in, const Buffering& sizes, const LineRules& rules,
                          GatherWriter& writer, std::ostream& err, BlockLayout layout) {
   try {
-    return in.MarkStart() ? ColorRereadable(in, blockBytes, rules, writer, err, layout)
-                          : ColorHeld(in, blockBytes, rules, writer, err, layout);
+    return in.MarkStart() ? ColorRereadable(in, sizes, rules, writer, err, layout)
+                          : ColorHeld(in, sizes.blockBytes, rules, writer, err, layout);
   } catch (const std::bad_alloc&) {
     Report(err, 0, "not enough memory to read standard input");
   }

@@ -13,6 +13,7 @@
 #include "cli/gather_writer.h"
 #include "cli/line_rules.h"
 #include "cli/outcome.h"
+#include "markup/across_lines.h"
 #include "markup/markup.h"
 
 namespace tamrela::cli {
@@ -30,6 +31,15 @@ class RunSource {
   // that lays out places for the lines gives it its places still, unless it took them already,
   // so that the lines after it take theirs as they would have.
   virtual void NotColored(std::string_view /*text*/) {}
+
+  // The colorer that lays the lines' characters in reading order at their places in a whole of
+  // `places`, which a long line's windows take one after the other; none when each line is
+  // coloured alone, or when a line cannot be cut into windows.
+  struct Whole {
+    AcrossLinesColorer* colorer = nullptr;
+    std::size_t places = 0;
+  };
+  virtual Whole WholeText() { return {}; }
 };
 
 // Each line coloured on its own.
@@ -66,6 +76,7 @@ class LineStep {
   void Skip(std::size_t lineNumber, std::string_view problem);
 
   GatherWriter& writer() { return writer_; }
+  RunSource& runs() { return runs_; }
   const LineRules& rules() const { return rules_; }
   std::ostream& err() { return err_; }
   // "text has 3 characters, mode 4 needs at least 9".

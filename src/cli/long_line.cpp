@@ -98,11 +98,13 @@ struct SecondSource {
   std::optional<FilePlace> place;
   std::optional<TemporaryFile> copy;
 
-  SecondSource(ByteSource& in, std::size_t readAhead, LongLineTally& tally)
+  // `marked`: the source was marked at the start of a text the line is in, whose check after
+  // its readings covers the line's.
+  SecondSource(ByteSource& in, std::size_t readAhead, bool marked, LongLineTally& tally)
       : place(in.NextPlace()) {
     if (place) {
       place->offset -= static_cast<off_t>(readAhead);
-      in.MarkStart();
+      if (!marked) in.MarkStart();
       return;
     }
     try {
@@ -195,7 +197,7 @@ PassEnd ColorLongLine(LineReader& reader, LineStep& step) {
   if (!step.writer().Flush()) return PassEnd::WriteFailed;
   ByteSource& in = *reader.source();
   LongLineTally tally;
-  SecondSource second(in, reader.pendingBytes(), tally);
+  SecondSource second(in, reader.pendingBytes(), step.runs().WholeText().colorer != nullptr, tally);
   const bool keepSpacesWhole = TraitsOf(step.rules().settings.mode()).bareSpaces;
   CharacterWindows windows(reader.windowBytes(), keepSpacesWhole);
   TemporaryFile* copy = second.copy ? &*second.copy : nullptr;

@@ -103,7 +103,7 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
   GatherWriter writer(out, !options.maxBytes, buffering);
   PassEnd outcome = PassEnd::AllDone;
   if (options.acrossLines) {
-    outcome = ColorAcrossLines(in, buffering.blockBytes, rules, writer, err, options.layout);
+    outcome = ColorAcrossLines(in, buffering, rules, writer, err, options.layout);
   } else {
     EachLineRuns runs(*settings, random);
     LineStep step(rules, runs, writer, err);

@@ -9,18 +9,27 @@ namespace tamrela::cli {
 
 WindowColoring::WindowColoring(LineStep& step, std::size_t characters)
     : draws_(step.rules().random),
-      markup_(step.writer().markup(), step.rules().settings.style(), step.rules().format) {
-  try {
-    colored_.emplace(characters, step.rules().settings, draws_);
-  } catch (const TextTooShort& e) {
-    tooShortFor_ = e.minimum();
-    return;
+      markup_(step.writer().markup(), step.rules().settings.style(), step.rules().format),
+      characters_(characters),
+      places_(characters) {
+  if (const RunSource::Whole whole = step.runs().WholeText(); whole.colorer != nullptr) {
+    colored_ = whole.colorer;
+    places_ = whole.places;
+    start_ = whole.colorer->placed();
+  } else {
+    try {
+      own_.emplace(characters, step.rules().settings, draws_);
+    } catch (const TextTooShort& e) {
+      tooShortFor_ = e.minimum();
+      return;
+    }
+    colored_ = &*own_;
   }
   if (InfoOf(step.rules().format.format).dialect->mergesRuns) return;
-  // A mode that makes a stretch's spans alone tells from the two characters' own.
-  if (TraitsOf(step.rules().settings.mode()).makeSpansIn) {
+  // A mode that makes a stretch's spans alone tells from the two characters' own; the whole
+  // text's windows come only in such a mode.
+  if (TraitsOf(step.rules().settings.mode()).makeSpansIn || !own_) {
     settings_ = &step.rules().settings;
-    characters_ = characters;
     return;
   }
   // The second layout makes the same draws as the first.
@@ -28,11 +37,16 @@ WindowColoring::WindowColoring(LineStep& step, std::size_t characters)
   layout_.emplace(characters, step.rules().settings, draws_);
 }
 
+bool WindowColoring::AllPlaced() const {
+  if (colored_ == nullptr) return true;
+  return own_ ? own_->AllPlaced() : colored_->placed() - start_ == characters_;
+}
+
 void WindowColoring::Take(const CharacterWindows::Window& window, bool last) {
   const ColoredRun bare{.text = window.text, .color = std::nullopt};
   std::span<const ColoredRun> runs(&bare, 1);
   try {
-    if (colored_) runs = colored_->Next(window.text);
+    if (colored_ != nullptr) runs = colored_->Next(window.text);
   } catch (const LinesOutgrowLayout&) {
     throw InputChangedError();
   } catch (const InvalidText&) {
@@ -58,7 +72,7 @@ bool WindowColoring::RunGoesOn() {
   if (settings_) {
     pair_.clear();
     TraitsOf(settings_->mode())
-        .makeSpansIn(pair_, characters_, placed_ - 1, placed_ + 1, *settings_);
+        .makeSpansIn(pair_, places_, start_ + placed_ - 1, start_ + placed_ + 1, *settings_);
     return pair_.size() == 1;
   }
   const std::size_t count = placed_ + 1 - laidOut_;

@@ -22,12 +22,13 @@ namespace tamrela::cli {
 // the line, over a stand-in text of one byte a character, tells by holding both characters.
 class WindowColoring {
  public:
-  // For a line of `characters` characters, found by its first reading.
+  // For a line of `characters` characters, found by its first reading, coloured alone or at its
+  // places in the whole text of the step's run source.
   WindowColoring(LineStep& step, std::size_t characters);
 
   // The mode's least number of characters, when the line has fewer: then it is written bare.
   std::optional<int> tooShortFor() const { return tooShortFor_; }
-  bool AllPlaced() const { return !colored_ || colored_->AllPlaced(); }
+  bool AllPlaced() const;
 
   // Appends the window's markup. Throws InputChangedError when the window is not what the first
   // reading found.
@@ -40,10 +41,13 @@ class WindowColoring {
 
   RepeatableRandom draws_;
   WindowedMarkup markup_;
-  std::optional<AcrossLinesColorer> colored_;
+  std::optional<AcrossLinesColorer> own_;  // the line's, when it is coloured alone
+  AcrossLinesColorer* colored_ = nullptr;  // its own, or the whole text's
   std::optional<AcrossLinesColorer> layout_;
   const CheckedSettings* settings_ = nullptr;  // when the mode's spans tell instead
-  std::size_t characters_ = 0;
+  std::size_t characters_ = 0;                 // of the line
+  std::size_t places_ = 0;                     // of the text the line is in
+  std::size_t start_ = 0;                      // the place of the line's first character
   std::vector<ColoredSpan> pair_;
   std::optional<int> tooShortFor_;
   std::string standIn_;

@@ -39,6 +39,8 @@ class AcrossLinesColorer {
   void Skip(std::string_view line, std::size_t row = 0);
   // Whether the lines so far took every place that was laid out, and no other.
   bool AllPlaced() const;
+  // In reading order, the places the lines so far took.
+  std::size_t placed() const { return position_; }
 
  private:
   std::span<const ColoredRun> NextInReadingOrder();

@@ -199,31 +199,85 @@ TEST(TwoReadingsTest, AcrossLinesToldThatItsInputGrew) {
   }
 }
 
-// A line --across-lines cannot colour in the memory left is refused with that message alone, and
-// keeps its places: the line after it comes out in the colours at its own places, the last
-// stop's at the end of the gradient, and nothing says the input changed.
-TEST(TwoReadingsTest, LineTooLongToColourAcrossLinesKeepsItsPlaces) {
+// In a 256 MiB address space, --across-lines colours an 8 MB line of a regular file a window at a
+// time, as a long line alone is coloured. Held whole from a pipe, the line's runs and markup would
+// take about 400 MB: it is refused with that message alone, and keeps its places, so the line
+// after it comes out in the colours at its own places, the last stop's at the end of the
+// gradient, and nothing says the input changed.
+TEST(TwoReadingsTest, LongLineAcrossLinesWithinAMemoryLimit) {
   if (tamrela::testing::kAddressSanitizer) GTEST_SKIP() << "needs a limit on the address space";
   const TempDir dir("tamrela-two-readings");
   WriteIn(dir, std::string(8'000'000, 'a') + "\nshort line here\n");
-  // 256 MiB of address space; the line's runs and markup would take about 400 MB.
-  const std::string command = "ulimit -v 262144; " + ShellQuote(TAMRELA_MARKUP_BINARY) +
-                              " --across-lines <" + dir.Quoted("in") + " >" + dir.Quoted("out") +
-                              " 2>" + dir.Quoted("err");
-  EXPECT_EQ(RunShell(command), 1);
-  EXPECT_EQ(dir.Read("err"),
-            "tamrela-markup: line 1: text is too long to colour in the memory left\n");
-  const std::vector<std::string> lines = tamrela::testing::Lines(dir.Read("out"));
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "");
-  EXPECT_EQ(tamrela::testing::TextOf(lines[1]), "short line here");
-  std::size_t colors = 0;
-  for (std::size_t at = lines[1].find("color="); at != std::string::npos;
-       at = lines[1].find("color=", at + 1)) {
-    EXPECT_EQ(lines[1].substr(at, 12), "color=0000FF");
-    ++colors;
+  struct Case {
+    const char* name;
+    std::string input;
+    int status;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {"from a regular file", "<" + dir.Quoted("in"), 0, ""},
+      {"from a pipe", "cat " + dir.Quoted("in") + " |", 1,
+       "tamrela-markup: line 1: text is too long to colour in the memory left\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool pipe = c.input.starts_with("cat");
+    const std::string program = ShellQuote(TAMRELA_MARKUP_BINARY) + " --across-lines";
+    const std::string command = "ulimit -v 262144; " +
+                                (pipe ? c.input + " " + program : program + " " + c.input) + " >" +
+                                dir.Quoted("out") + " 2>" + dir.Quoted("err");
+    EXPECT_EQ(RunShell(command), c.status);
+    EXPECT_EQ(dir.Read("err"), c.err);
+    const std::vector<std::string> lines = tamrela::testing::Lines(dir.Read("out"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].empty(), pipe);
+    EXPECT_EQ(tamrela::testing::TextOf(lines[1]), "short line here");
+    std::size_t colors = 0;
+    for (std::size_t at = lines[1].find("color="); at != std::string::npos;
+         at = lines[1].find("color=", at + 1)) {
+      EXPECT_EQ(lines[1].substr(at, 12), "color=0000FF");
+      ++colors;
+    }
+    EXPECT_EQ(colors, 15u);
   }
-  EXPECT_EQ(colors, 15u);
+}
+
+// A long line of --across-lines read twice from a regular file, a window at a time, is written
+// byte for byte as the same input held whole from a pipe, in every format and at every seam.
+TEST(TwoReadingsTest, AcrossLinesWindowsWriteWhatTheLineHeldWholeWrites) {
+  const TempDir dir("tamrela-two-readings");
+  std::string mixed;
+  const std::vector<std::string> pieces = {"ab", " ",       "é",  "日本", "👍🏽",
+                                           "🇫🇷", "e\u0301", "  ", "x"};
+  for (std::size_t k = 0; mixed.size() < 30000; ++k)
+    mixed += pieces[(k * 7 + k / 3) % pieces.size()];
+  WriteIn(dir,
+          "first line\n" + mixed + "\r\n\nlast " + mixed.substr(0, mixed.find(" ", 9000)) + "\n");
+  const std::vector<std::vector<std::string>> options = {
+      {},
+      {"--bold", "--size", "3"},
+      {"--format", "bbcode"},
+      {"--format", "html", "--italic"},
+      {"--format", "ansi", "--colors", "256"},
+      {"--format", "minimessage"},
+      {"--format", "tellraw-json"},
+      {"--stops", "red,gold,blue,white", "--blend", "oklch"},
+  };
+  for (const std::vector<std::string>& args : options) {
+    std::string shown;
+    for (const std::string& arg : args) shown += arg + " ";
+    SCOPED_TRACE(shown);
+    std::vector<std::string> across = args;
+    across.push_back("--across-lines");
+    const RunResult fromFile = RunHooked(dir, across, "");
+    std::string command = std::string("cd ") + dir.Quoted("") + " && cat in | env " + kWindow +
+                          " " + ShellQuote(TAMRELA_MARKUP_HOOKED_BINARY) + " --seed 1";
+    for (const std::string& arg : across) command += " " + ShellQuote(arg);
+    EXPECT_EQ(RunShell(command + " >held 2>held-err"), 0);
+    EXPECT_EQ(fromFile.status, 0);
+    EXPECT_EQ(fromFile.err, "");
+    EXPECT_TRUE(fromFile.out == dir.Read("held")) << "the outputs differ";
+  }
 }
 
 }  // namespace
