@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/line_reader.h"
+#include "cli/long_line.h"
 #include "cli/markup_refusal.h"
 #include "cli/two_readings.h"
 #include "markup/across_lines.h"
@@ -85,9 +86,13 @@ struct Tally {
 };
 
 // Measures the lines the line step will colour for the layout: a line that is too long, not
-// UTF-8 or refused counts none. Nothing when a read failed.
-std::optional<Tally> CountLines(LineReader& reader, const LineRules& rules, BlockLayout layout) {
+// UTF-8 or refused counts none. Nothing when a read failed. A line longer than `windowBytes`, in
+// reading order, is counted a piece at a time, as the second reading will colour it.
+std::optional<Tally> CountLines(LineReader& reader, const LineRules& rules, BlockLayout layout,
+                                std::size_t windowBytes = 0) {
   BlockMeasure measure(layout);
+  std::size_t longLinePlaces = 0;
+  reader.HandOnLinesLongerThan(windowBytes);
   for (;;) {
     switch (reader.Next()) {
       case LineReader::Event::Line:
@@ -102,10 +107,19 @@ std::optional<Tally> CountLines(LineReader& reader, const LineRules& rules, Bloc
       case LineReader::Event::OutOfMemory:
         break;
       case LineReader::Event::NeedInput:
+        if (reader.longLine()) {
+          bool readFailed = false;
+          longLinePlaces += CountLongLine(reader, rules, readFailed).value_or(0);
+          if (readFailed) return std::nullopt;
+          break;
+        }
         if (!reader.Fill()) return std::nullopt;
         break;
-      case LineReader::Event::End:
-        return Tally{measure.shape(), reader.lineNumber()};
+      case LineReader::Event::End: {
+        Tally tally{measure.shape(), reader.lineNumber()};
+        tally.shape.places += longLinePlaces;
+        return tally;
+      }
     }
   }
 }
@@ -181,17 +195,17 @@ std::size_t LongLineWindow(const LineRules& rules, BlockLayout layout, const Buf
 PassEnd ColorRereadable(ByteSource& in, const Buffering& sizes, const LineRules& rules,
                         GatherWriter& writer, std::ostream& err, BlockLayout layout) {
   const std::size_t blockBytes = sizes.blockBytes;
+  const std::size_t windowBytes = LongLineWindow(rules, layout, sizes);
   std::optional<Tally> tally;
   {
     LineReader counter(in, rules.maxLineBytes, blockBytes);
-    tally = CountLines(counter, rules, layout);
+    tally = CountLines(counter, rules, layout, windowBytes);
   }
   if (!tally) return PassEnd::ReadFailed;
   BetweenReadings();
   if (!in.ReadAgain()) return PassEnd::ReadFailed;
   LineReader reader(in, rules.maxLineBytes, blockBytes);
-  return ColorCountedLines(reader, *tally, in, rules, writer, err,
-                           LongLineWindow(rules, layout, sizes));
+  return ColorCountedLines(reader, *tally, in, rules, writer, err, windowBytes);
 }
 
 // Input that cannot be read again, such as a pipe: held whole, at most the line limit of it.

@@ -191,6 +191,19 @@ PassEnd EndLongLine(LineStep& step, std::size_t lineNumber, const LongLineTally&
 
 }  // namespace
 
+std::optional<std::size_t> CountLongLine(LineReader& reader, const LineRules& rules,
+                                         bool& readFailed) {
+  reader.TakeLongLine();
+  LongLineTally tally;
+  CharacterWindows windows(reader.windowBytes(), TraitsOf(rules.settings.mode()).bareSpaces);
+  if (ReadLongLine(reader, rules, windows, nullptr, tally) == LineReader::PieceEnd::ReadFailed) {
+    readFailed = true;
+    return std::nullopt;
+  }
+  if (!LongLineProblem(tally, rules).empty()) return std::nullopt;
+  return tally.characters;
+}
+
 PassEnd ColorLongLine(LineReader& reader, LineStep& step) {
   reader.TakeLongLine();
   // Reading on moves the reader's bytes, which what is gathered may still point into.
@@ -206,7 +219,11 @@ PassEnd ColorLongLine(LineReader& reader, LineStep& step) {
     return PassEnd::ReadFailed;
   }
   if (const std::string problem = LongLineProblem(tally, step.rules()); !problem.empty()) {
-    step.Skip(reader.lineNumber(), problem);
+    Report(step.err(), reader.lineNumber(), problem);
+    // Refused for what it holds, the line keeps its CR LF, as a refused line held whole does.
+    const bool refusedText = !tally.tooLong && tally.notHeld.empty();
+    if (refusedText && tally.endsWithCr && step.rules().keepCrLf) step.writer().markup() += '\r';
+    step.writer().EndLine();
     return PassEnd::SomeRefused;
   }
   BetweenReadings();

@@ -2,6 +2,9 @@
 
 // A line too long to hold whole, coloured in bounded memory from two readings of it.
 
+#include <cstddef>
+#include <optional>
+
 #include "cli/line_reader.h"
 #include "cli/line_step.h"
 #include "cli/outcome.h"
@@ -16,5 +19,11 @@ namespace tamrela::cli {
 // whose second reading is not its first ends the pass, closed where it stopped: AllDone when it
 // was written, SomeRefused when it was refused or written uncoloured.
 PassEnd ColorLongLine(LineReader& reader, LineStep& step);
+
+// The characters of the long line the reader is at, read to its end, for the first reading of a
+// text whose second colours its long lines through ColorLongLine(): nothing when the line is not
+// to be coloured (too long, not UTF-8, or refused by --escape) or reading failed (`readFailed`).
+std::optional<std::size_t> CountLongLine(LineReader& reader, const LineRules& rules,
+                                         bool& readFailed);
 
 }  // namespace tamrela::cli

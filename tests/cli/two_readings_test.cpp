@@ -251,8 +251,11 @@ TEST(TwoReadingsTest, AcrossLinesWindowsWriteWhatTheLineHeldWholeWrites) {
                                            "🇫🇷", "e\u0301", "  ", "x"};
   for (std::size_t k = 0; mixed.size() < 30000; ++k)
     mixed += pieces[(k * 7 + k / 3) % pieces.size()];
-  WriteIn(dir,
-          "first line\n" + mixed + "\r\n\nlast " + mixed.substr(0, mixed.find(" ", 9000)) + "\n");
+  // Long lines refused for what they hold, one with CR LF.
+  const std::string refused = std::string(6000, 'r') + "[b]" + std::string(100, 'r') + "\r\n" +
+                              std::string(5000, 'u') + "\xff" + "\n" + std::string(70000, 'l');
+  WriteIn(dir, "first line\n" + mixed + "\r\n\nlast " + mixed.substr(0, mixed.find(" ", 9000)) +
+                   "\n" + refused + "\n" + mixed + "\n");
   const std::vector<std::vector<std::string>> options = {
       {},
       {"--bold", "--size", "3"},
@@ -262,6 +265,8 @@ TEST(TwoReadingsTest, AcrossLinesWindowsWriteWhatTheLineHeldWholeWrites) {
       {"--format", "minimessage"},
       {"--format", "tellraw-json"},
       {"--stops", "red,gold,blue,white", "--blend", "oklch"},
+      {"--format", "bbcode", "--escape"},
+      {"--format", "legacy", "--escape"},
   };
   for (const std::vector<std::string>& args : options) {
     std::string shown;
@@ -273,9 +278,8 @@ TEST(TwoReadingsTest, AcrossLinesWindowsWriteWhatTheLineHeldWholeWrites) {
     std::string command = std::string("cd ") + dir.Quoted("") + " && cat in | env " + kWindow +
                           " " + ShellQuote(TAMRELA_MARKUP_HOOKED_BINARY) + " --seed 1";
     for (const std::string& arg : across) command += " " + ShellQuote(arg);
-    EXPECT_EQ(RunShell(command + " >held 2>held-err"), 0);
-    EXPECT_EQ(fromFile.status, 0);
-    EXPECT_EQ(fromFile.err, "");
+    EXPECT_EQ(fromFile.status, RunShell(command + " >held 2>held-err"));
+    EXPECT_EQ(fromFile.err, dir.Read("held-err"));
     EXPECT_TRUE(fromFile.out == dir.Read("held")) << "the outputs differ";
   }
 }
