@@ -178,24 +178,19 @@ PassEnd ColorCountedLines(LineReader& reader, const Tally& tally, const ByteSour
 }
 
 // The window a long line is coloured in when it is read twice from a regular file, or 0 when it
-// is held whole: in a mode that colours a stretch alone, as the default gradient giving every
-// character its own colour does, whose runs and markup weigh many times the text while they are
-// made, when the characters run in reading order and a line's markup needs no measuring whole
-// (--max-bytes) or writing through a template.
-std::size_t LongLineWindow(const LineRules& rules, BlockLayout layout, const Buffering& sizes) {
+// is held whole: a line that could be coloured a window at a time on its own (LongLineWindow()),
+// in a mode that colours a stretch alone, when the characters run in reading order.
+std::size_t AcrossLinesWindow(const LineRules& rules, BlockLayout layout, const Buffering& sizes) {
   const bool byStretches = TraitsOf(rules.settings.mode()).makeSpansIn != nullptr;
-  if (!byStretches || layout != BlockLayout::ReadingOrder || rules.maxBytes ||
-      rules.format.runTemplate) {
-    return 0;
-  }
-  return std::min(sizes.windowBytes, sizes.colorWindowBytes);
+  if (!byStretches || layout != BlockLayout::ReadingOrder) return 0;
+  return LongLineWindow(rules, sizes);
 }
 
 // Input that can be read again from its start: read twice through the descriptor.
 PassEnd ColorRereadable(ByteSource& in, const Buffering& sizes, const LineRules& rules,
                         GatherWriter& writer, std::ostream& err, BlockLayout layout) {
   const std::size_t blockBytes = sizes.blockBytes;
-  const std::size_t windowBytes = LongLineWindow(rules, layout, sizes);
+  const std::size_t windowBytes = AcrossLinesWindow(rules, layout, sizes);
   std::optional<Tally> tally;
   {
     LineReader counter(in, rules.maxLineBytes, blockBytes);

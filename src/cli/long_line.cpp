@@ -191,6 +191,13 @@ PassEnd EndLongLine(LineStep& step, std::size_t lineNumber, const LongLineTally&
 
 }  // namespace
 
+std::size_t LongLineWindow(const LineRules& rules, const Buffering& sizes) {
+  if (rules.maxBytes) return 0;
+  const bool byStretches = TraitsOf(rules.settings.mode()).makeSpansIn != nullptr;
+  if (byStretches) return std::min(sizes.windowBytes, sizes.colorWindowBytes);
+  return rules.format.runTemplate ? 0 : sizes.windowBytes;
+}
+
 std::optional<std::size_t> CountLongLine(LineReader& reader, const LineRules& rules,
                                          bool& readFailed) {
   reader.TakeLongLine();

@@ -5,11 +5,20 @@
 #include <cstddef>
 #include <optional>
 
+#include "cli/buffering.h"
 #include "cli/line_reader.h"
 #include "cli/line_step.h"
 #include "cli/outcome.h"
 
 namespace tamrela::cli {
+
+// The window a line longer than it is coloured in, a window at a time; 0 when every line is held
+// whole. A line whose markup must be measured whole against --max-bytes is held whole; so is one
+// written through a template, which may repeat a stretch's text, but in a mode that colours a
+// stretch alone, such as the gradient giving every character its own colour, whose runs and
+// markup weigh many times the text while they are made: such a mode holds a line only up to a
+// colouring stretch, and a template's stretch only until it ends.
+std::size_t LongLineWindow(const LineRules& rules, const Buffering& sizes);
 
 // The long line the reader is at (LineReader::longLine()), coloured in bounded memory. It is read
 // twice: first to its end, to be checked and its characters counted, a line from input that cannot

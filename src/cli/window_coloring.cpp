@@ -25,6 +25,10 @@ WindowColoring::WindowColoring(LineStep& step, std::size_t characters)
     }
     colored_ = &*own_;
   }
+  if (const auto& pattern = step.rules().format.runTemplate) {
+    templated_.emplace(step.writer().markup(), *pattern);
+    return;
+  }
   if (InfoOf(step.rules().format.format).dialect->mergesRuns) return;
   // A mode that makes a stretch's spans alone tells from the two characters' own; the whole
   // text's windows come only in such a mode.
@@ -52,7 +56,12 @@ void WindowColoring::Take(const CharacterWindows::Window& window, bool last) {
   } catch (const InvalidText&) {
     throw InputChangedError();
   }
-  markup_.Append(runs, last, joins_);
+  if (templated_) {
+    templated_->Append(runs);
+    if (last) templated_->Finish();
+  } else {
+    markup_.Append(runs, last, joins_);
+  }
   started_ = true;
   closed_ = last;
   placed_ += window.characters;
@@ -61,6 +70,11 @@ void WindowColoring::Take(const CharacterWindows::Window& window, bool last) {
 
 void WindowColoring::Close() {
   if (!started_ || closed_) return;
+  closed_ = true;
+  if (templated_) {
+    templated_->Finish();
+    return;
+  }
   // A last window of no runs writes what closes the stretch the windows before ended in, and the
   // line's closing.
   markup_.Append({}, true, false);

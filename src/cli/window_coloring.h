@@ -11,6 +11,7 @@
 #include "cli/character_windows.h"
 #include "cli/gather_writer.h"
 #include "cli/line_step.h"
+#include "cli/templated_windows.h"
 #include "markup/across_lines.h"
 #include "markup/repeatable_random.h"
 
@@ -41,8 +42,9 @@ class WindowColoring {
 
   RepeatableRandom draws_;
   WindowedMarkup markup_;
-  std::optional<AcrossLinesColorer> own_;  // the line's, when it is coloured alone
-  AcrossLinesColorer* colored_ = nullptr;  // its own, or the whole text's
+  std::optional<TemplatedWindows> templated_;  // instead, for a template
+  std::optional<AcrossLinesColorer> own_;      // the line's, when it is coloured alone
+  AcrossLinesColorer* colored_ = nullptr;      // its own, or the whole text's
   std::optional<AcrossLinesColorer> layout_;
   const CheckedSettings* settings_ = nullptr;  // when the mode's spans tell instead
   std::size_t characters_ = 0;                 // of the line

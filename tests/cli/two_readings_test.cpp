@@ -25,8 +25,8 @@ constexpr const char* kWindow = "TAMRELA_TEST_WINDOW_BYTES=4096";
 // Runs the tests' build of the program on the file `in` in `dir`, with `between` run in `dir`
 // between the two readings of a text (none when empty).
 RunResult RunHooked(const TempDir& dir, const std::vector<std::string>& args,
-                    const std::string& between) {
-  std::string command = "cd " + dir.Quoted("") + " && env -u COLUMNS " + kWindow;
+                    const std::string& between, const std::string& window = kWindow) {
+  std::string command = "cd " + dir.Quoted("") + " && env -u COLUMNS " + window;
   if (!between.empty()) command += " TAMRELA_TEST_BETWEEN_READINGS=" + ShellQuote(between);
   command += " " + ShellQuote(TAMRELA_MARKUP_HOOKED_BINARY);
   command += " --seed 1";
@@ -281,6 +281,31 @@ TEST(TwoReadingsTest, AcrossLinesWindowsWriteWhatTheLineHeldWholeWrites) {
     EXPECT_EQ(fromFile.status, RunShell(command + " >held 2>held-err"));
     EXPECT_EQ(fromFile.err, dir.Read("held-err"));
     EXPECT_TRUE(fromFile.out == dir.Read("held")) << "the outputs differ";
+  }
+}
+
+// A long line written through a template a window at a time is written byte for byte as the
+// line held whole: a stretch of one colour that a seam cuts is one instance of the pattern.
+TEST(TwoReadingsTest, TemplateWindowsWriteWhatTheLineHeldWholeWrites) {
+  const TempDir dir("tamrela-two-readings");
+  std::string words;
+  for (std::size_t k = 0; words.size() < 40000; ++k) words += k % 5 == 0 ? "  日本 " : "red ";
+  WriteIn(dir, words + "\n" + std::string(30000, 'x') + "\n\nshort\n");
+  const std::vector<std::vector<std::string>> options = {
+      {"--template", "{hex}{text}"},
+      {"--template", "<{r},{g},{b}>{text}|{text}", "--separator", ","},
+      {"--template", "{{\"t\":\"{text}\",\"c\":\"{hex}\"}}", "--template-escape", "json"},
+      {"--template", "{hex}{text}", "--stops", "red,red"},
+      {"--template", "{hex}{text}", "--stops", "red,gold,blue", "--blend", "oklch"},
+      {"--template", "{hex}{text}", "--across-lines"},
+  };
+  for (const std::vector<std::string>& args : options) {
+    SCOPED_TRACE(args[1]);
+    const RunResult windowed = RunHooked(dir, args, "");
+    const RunResult whole = RunHooked(dir, args, "", "TAMRELA_TEST_WINDOW_BYTES=1000000");
+    EXPECT_EQ(windowed.status, 0);
+    EXPECT_EQ(windowed.err, whole.err);
+    EXPECT_TRUE(windowed.out == whole.out) << "the outputs differ";
   }
 }
 
