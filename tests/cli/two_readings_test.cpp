@@ -174,28 +174,61 @@ TEST(TwoReadingsTest, LongLineChangedBeforeItsSecondReadingIsClosedAndNothingRef
   }
 }
 
-// --across-lines reads a regular file twice; input appended in between is told as grown.
-TEST(TwoReadingsTest, AcrossLinesToldThatItsInputGrew) {
-  const TempDir dir("tamrela-two-readings");
+// --across-lines reads a regular file twice; input changed in between ends the run with a message
+// that says how, and nothing refused is written: input appended is told as grown, and a long line
+// of the file, coloured a window at a time, is checked again as it is read.
+TEST(TwoReadingsTest, AcrossLinesToldHowItsInputChanged) {
+  const std::string across =
+      "tamrela-markup: standard input changed between the two readings of "
+      "--across-lines: ";
   struct Case {
     const char* name;
+    std::string input;
+    std::vector<std::string> args;
     std::string between;
-    std::string how;
+    std::string err;
   };
+  const std::string longLine = "first\n" + std::string(65536, 'z') + "\nlast\n";
   const std::vector<Case> cases = {
-      {"a line appended", "printf 'third line\\n' >>in",
-       "it grew after it was first read; the output stops before line 3"},
-      {"an empty line appended", "printf '\\n' >>in", "it grew after it was first read"},
+      {"a line appended",
+       "first line\nsecond line\n",
+       {},
+       "printf 'third line\\n' >>in",
+       across + "it grew after it was first read; the output stops before line 3\n"},
+      {"an empty line appended",
+       "first line\nsecond line\n",
+       {},
+       "printf '\\n' >>in",
+       across + "it grew after it was first read\n"},
+      {"a long line cut short",
+       longLine,
+       {"--format", "bbcode"},
+       "truncate -s 30000 in",
+       "tamrela-markup: line 2: standard input changed between the two readings of the line: it "
+       "was written to while it was read\n"},
+      {"markup written into a long line, its time put back",
+       longLine,
+       {"--format", "bbcode", "--escape"},
+       OverwriteQuietly(40000, "[b]"),
+       "tamrela-markup: line 2: text holds '[b' at byte offset 39994, which bbcode reads as markup "
+       "and cannot escape (--escape)\n" +
+           across + "it holds fewer characters or lines than at first\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteIn(dir, "first line\nsecond line\n");
-    const RunResult result = RunHooked(dir, {"--across-lines"}, c.between);
+    const TempDir dir("tamrela-two-readings");
+    WriteIn(dir, c.input);
+    std::vector<std::string> args = c.args;
+    args.push_back("--across-lines");
+    const RunResult result = RunHooked(dir, args, c.between);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err,
-              "tamrela-markup: standard input changed between the two readings of "
-              "--across-lines: " +
-                  c.how + "\n");
+    EXPECT_EQ(result.err, c.err);
+    EXPECT_EQ(result.out.find("[b]"), std::string::npos);
+    // Every line written is closed.
+    for (const std::string& line : tamrela::testing::Lines(result.out)) {
+      EXPECT_TRUE(line.empty() || line.ends_with("[/color]") || line.ends_with("</font></B>"))
+          << line.substr(line.size() - std::min<std::size_t>(40, line.size()));
+    }
   }
 }
 
