@@ -12,6 +12,9 @@ WindowColoring::WindowColoring(LineStep& step, std::size_t characters)
       markup_(step.writer().markup(), step.rules().settings.style(), step.rules().format),
       characters_(characters),
       places_(characters) {
+  if (const auto& pattern = step.rules().format.runTemplate) {
+    templated_.emplace(step.writer().markup(), *pattern);
+  }
   if (const RunSource::Whole whole = step.runs().WholeText(); whole.colorer != nullptr) {
     colored_ = whole.colorer;
     places_ = whole.places;
@@ -25,11 +28,7 @@ WindowColoring::WindowColoring(LineStep& step, std::size_t characters)
     }
     colored_ = &*own_;
   }
-  if (const auto& pattern = step.rules().format.runTemplate) {
-    templated_.emplace(step.writer().markup(), *pattern);
-    return;
-  }
-  if (InfoOf(step.rules().format.format).dialect->mergesRuns) return;
+  if (templated_ || InfoOf(step.rules().format.format).dialect->mergesRuns) return;
   // A mode that makes a stretch's spans alone tells from the two characters' own; the whole
   // text's windows come only in such a mode.
   if (TraitsOf(step.rules().settings.mode()).makeSpansIn || !own_) {
