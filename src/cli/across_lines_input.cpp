@@ -1,5 +1,6 @@
 #include "cli/across_lines_input.h"
 
+#include <algorithm>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -7,7 +8,12 @@
 #include <string>
 
 #include "cli/line_reader.h"
+#include "cli/long_line.h"
+#include "cli/markup_refusal.h"
+#include "cli/two_readings.h"
 #include "markup/across_lines.h"
+#include "markup/errors.h"
+#include "markup/modes.h"
 
 namespace tamrela::cli {
 namespace {
@@ -20,21 +26,43 @@ std::size_t RowOf(const LineReader& reader) {
 // The lines' characters, each laid out at its place in the whole.
 class AcrossLinesRuns final : public RunSource {
  public:
+  // `windowed`: a long line is coloured a window at a time, at its places in the whole.
   AcrossLinesRuns(const BlockShape& shape, const CheckedSettings& settings, RandomSource& random,
-                  const LineReader& reader)
-      : colorer_(shape, settings, random), reader_(reader) {}
+                  const LineReader& reader, bool windowed)
+      : colorer_(shape, settings, random),
+        reader_(reader),
+        places_(shape.places),
+        windowed_(windowed) {}
   std::span<const ColoredRun> Next(std::string_view text) override {
     try {
       return colorer_.Next(text, RowOf(reader_));
-    } catch (const std::length_error&) {
+    } catch (const LinesOutgrowLayout&) {
+      outgrown_ = true;
       throw InputChangedError();
     }
   }
+  void NotColored(std::string_view text) override {
+    try {
+      colorer_.Skip(text, RowOf(reader_));
+    } catch (const LinesOutgrowLayout&) {
+      outgrown_ = true;
+      throw InputChangedError();
+    }
+  }
+  Whole WholeText() override {
+    if (!windowed_) return {};
+    return {&colorer_, places_};
+  }
   bool AllPlaced() const { return colorer_.AllPlaced(); }
+  // Whether a line held whole needed more places than were laid out; a long line tells itself.
+  bool outgrown() const { return outgrown_; }
 
  private:
   AcrossLinesColorer colorer_;
   const LineReader& reader_;
+  std::size_t places_;
+  bool windowed_;
+  bool outgrown_ = false;
 };
 
 // Each line as one run with no colour, for input too short for its mode as a whole. A line that
@@ -58,9 +86,13 @@ struct Tally {
 };
 
 // Measures the lines the line step will colour for the layout: a line that is too long, not
-// UTF-8 or refused counts none. Nothing when a read failed.
-std::optional<Tally> CountLines(LineReader& reader, const LineRules& rules, BlockLayout layout) {
+// UTF-8 or refused counts none. Nothing when a read failed. A line longer than `windowBytes`, in
+// reading order, is counted a piece at a time, as the second reading will colour it.
+std::optional<Tally> CountLines(LineReader& reader, const LineRules& rules, BlockLayout layout,
+                                std::size_t windowBytes = 0) {
   BlockMeasure measure(layout);
+  std::size_t longLinePlaces = 0;
+  reader.HandOnLinesLongerThan(windowBytes);
   for (;;) {
     switch (reader.Next()) {
       case LineReader::Event::Line:
@@ -75,10 +107,19 @@ std::optional<Tally> CountLines(LineReader& reader, const LineRules& rules, Bloc
       case LineReader::Event::OutOfMemory:
         break;
       case LineReader::Event::NeedInput:
+        if (reader.longLine()) {
+          bool readFailed = false;
+          longLinePlaces += CountLongLine(reader, rules, readFailed).value_or(0);
+          if (readFailed) return std::nullopt;
+          break;
+        }
         if (!reader.Fill()) return std::nullopt;
         break;
-      case LineReader::Event::End:
-        return Tally{measure.shape(), reader.lineNumber()};
+      case LineReader::Event::End: {
+        Tally tally{measure.shape(), reader.lineNumber()};
+        tally.shape.places += longLinePlaces;
+        return tally;
+      }
     }
   }
 }
@@ -97,14 +138,14 @@ void ReportTooShort(std::ostream& err, const BlockShape& shape, const LineRules&
 std::optional<std::string> ChangeSeen(PassEnd end, const LineReader& reader, const Tally& tally,
                                       bool allPlaced, const ByteSource& source) {
   if (end == PassEnd::InputChanged) {
-    return "it holds more characters than at first; the output stops before line " +
-           std::to_string(reader.lineNumber());
+    return ChangeWords(source, "it holds more characters than at first") +
+           "; the output stops before line " + std::to_string(reader.lineNumber());
   }
   if (end != PassEnd::AllDone && end != PassEnd::SomeRefused) return std::nullopt;
   if (!allPlaced || reader.lineNumber() != tally.lines) {
-    return "it holds fewer characters or lines than at first";
+    return ChangeWords(source, "it holds fewer characters or lines than at first");
   }
-  if (!source.SameAsMarked()) return "it was written to while it was read";
+  if (!source.SameAsMarked()) return ChangeWords(source, "it was written to while it was read");
   return std::nullopt;
 }
 
@@ -112,35 +153,52 @@ std::optional<std::string> ChangeSeen(PassEnd end, const LineReader& reader, con
 // Input that no longer matches the first reading ends the pass with one message.
 // Input too short for its mode as a whole is not lost: every line is written uncoloured.
 PassEnd ColorCountedLines(LineReader& reader, const Tally& tally, const ByteSource& source,
-                          const LineRules& rules, GatherWriter& writer, std::ostream& err) {
+                          const LineRules& rules, GatherWriter& writer, std::ostream& err,
+                          std::size_t windowBytes = 0) {
   std::optional<AcrossLinesRuns> colored;
   UncoloredRuns uncolored;
   try {
-    colored.emplace(tally.shape, rules.settings, rules.random, reader);
+    colored.emplace(tally.shape, rules.settings, rules.random, reader, windowBytes != 0);
+    reader.HandOnLinesLongerThan(windowBytes);
   } catch (const TextTooShort& e) {
     ReportTooShort(err, tally.shape, rules, e.minimum());
   }
   LineStep step(rules, colored ? static_cast<RunSource&>(*colored) : uncolored, writer, err);
   const PassEnd end = ColorEachLine(reader, step);
   const bool allPlaced = !colored || colored->AllPlaced();
+  // A long line coloured a window at a time tells how it changed, in its own words.
+  if (end == PassEnd::InputChanged && colored && !colored->outgrown()) return end;
   if (const std::optional<std::string> change = ChangeSeen(end, reader, tally, allPlaced, source)) {
-    Report(err, 0, "standard input changed between the two readings of --across-lines: " + *change);
+    ReportChange(err, 0, "--across-lines", *change);
     return PassEnd::InputChanged;
   }
   return !colored && end == PassEnd::AllDone ? PassEnd::SomeRefused : end;
 }
 
+// The window a long line is coloured in when it is read twice from a regular file, or 0 when it
+// is held whole: a line that could be coloured a window at a time on its own (LongLineWindow()),
+// in a mode that colours a stretch alone, when the characters run in reading order.
+std::size_t AcrossLinesWindow(const LineRules& rules, BlockLayout layout, const Buffering& sizes) {
+  const bool byStretches = TraitsOf(rules.settings.mode()).makeSpansIn != nullptr;
+  if (!byStretches || layout != BlockLayout::ReadingOrder) return 0;
+  return LongLineWindow(rules, sizes);
+}
+
 // Input that can be read again from its start: read twice through the descriptor.
-PassEnd ColorRereadable(ByteSource& in, std::size_t blockBytes, const LineRules& rules,
+PassEnd ColorRereadable(ByteSource& in, const Buffering& sizes, const LineRules& rules,
                         GatherWriter& writer, std::ostream& err, BlockLayout layout) {
+  const std::size_t blockBytes = sizes.blockBytes;
+  const std::size_t windowBytes = AcrossLinesWindow(rules, layout, sizes);
   std::optional<Tally> tally;
   {
     LineReader counter(in, rules.maxLineBytes, blockBytes);
-    tally = CountLines(counter, rules, layout);
+    tally = CountLines(counter, rules, layout, windowBytes);
   }
-  if (!tally || !in.ReadAgain()) return PassEnd::ReadFailed;
+  if (!tally) return PassEnd::ReadFailed;
+  BetweenReadings();
+  if (!in.ReadAgain()) return PassEnd::ReadFailed;
   LineReader reader(in, rules.maxLineBytes, blockBytes);
-  return ColorCountedLines(reader, *tally, in, rules, writer, err);
+  return ColorCountedLines(reader, *tally, in, rules, writer, err, windowBytes);
 }
 
 // Input that cannot be read again, such as a pipe: held whole, at most the line limit of it.
@@ -165,11 +223,11 @@ PassEnd ColorHeld(ByteSource& in, std::size_t blockBytes, const LineRules& rules
 
 }  // namespace
 
-PassEnd ColorAcrossLines(ByteSource& in, std::size_t blockBytes, const LineRules& rules,
+PassEnd ColorAcrossLines(ByteSource& in, const Buffering& sizes, const LineRules& rules,
                          GatherWriter& writer, std::ostream& err, BlockLayout layout) {
   try {
-    return in.MarkStart() ? ColorRereadable(in, blockBytes, rules, writer, err, layout)
-                          : ColorHeld(in, blockBytes, rules, writer, err, layout);
+    return in.MarkStart() ? ColorRereadable(in, sizes, rules, writer, err, layout)
+                          : ColorHeld(in, sizes.blockBytes, rules, writer, err, layout);
   } catch (const std::bad_alloc&) {
     Report(err, 0, "not enough memory to read standard input");
   }

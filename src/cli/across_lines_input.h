@@ -3,11 +3,13 @@
 // --across-lines: all of standard input coloured as one text, each output line complete on its
 // own. The characters are counted first and coloured on a second pass: a regular file is read
 // twice, other input is held in memory up to a limit. Each line goes through the same line step
-// as a line coloured on its own.
+// as a line coloured on its own; from a regular file, a line longer than the window in a mode
+// that colours a stretch alone is coloured a window at a time, as a long line on its own is.
 
 #include <cstddef>
 #include <iosfwd>
 
+#include "cli/buffering.h"
 #include "cli/byte_streams.h"
 #include "cli/gather_writer.h"
 #include "cli/line_pipeline.h"
@@ -23,7 +25,7 @@ namespace tamrela::cli {
 // that changes between the two readings ends the run with one message. `layout` says whether the
 // colours run along the characters in reading order, or over the columns or diagonals of the
 // block as it is seen, where blank lines take none.
-PassEnd ColorAcrossLines(ByteSource& in, std::size_t blockBytes, const LineRules& rules,
+PassEnd ColorAcrossLines(ByteSource& in, const Buffering& sizes, const LineRules& rules,
                          GatherWriter& writer, std::ostream& err,
                          BlockLayout layout = BlockLayout::ReadingOrder);
 

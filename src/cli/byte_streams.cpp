@@ -54,6 +54,11 @@ bool DescriptorSource::SameAsMarked() const {
          now.st_mtim.tv_nsec == marked_.st_mtim.tv_nsec;
 }
 
+bool DescriptorSource::Grew() const {
+  struct stat now {};
+  return start_ >= 0 && ::fstat(descriptor_, &now) == 0 && now.st_size > marked_.st_size;
+}
+
 std::optional<FilePlace> DescriptorSource::NextPlace() const {
   struct stat now {};
   if (::fstat(descriptor_, &now) != 0 || !S_ISREG(now.st_mode)) return std::nullopt;

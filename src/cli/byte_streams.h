@@ -39,6 +39,8 @@ class ByteSource {
   // Whether the input looks as it did when MarkStart() noted its start: a regular file of the
   // same size, not written to since. True for input that was never marked.
   virtual bool SameAsMarked() const { return true; }
+  // Whether the input is longer now than when MarkStart() noted its start.
+  virtual bool Grew() const { return false; }
   // Where the next byte Read() gives lies, when the input is a regular file that can be read
   // again from there; nothing for other input.
   virtual std::optional<FilePlace> NextPlace() const { return std::nullopt; }
@@ -72,6 +74,7 @@ class DescriptorSource final : public ByteSource {
   bool MarkStart() override;
   bool ReadAgain() override;
   bool SameAsMarked() const override;
+  bool Grew() const override;
   std::optional<FilePlace> NextPlace() const override;
 
  private:

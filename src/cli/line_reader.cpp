@@ -1,7 +1,5 @@
 #include "cli/line_reader.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -11,64 +9,6 @@
 #include "markup/errors.h"
 
 namespace tamrela::cli {
-
-HeldBytes::HeldBytes(HeldBytes&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)),
-      capacity_(std::exchange(other.capacity_, 0)),
-      size_(std::exchange(other.size_, 0)) {}
-
-HeldBytes& HeldBytes::operator=(HeldBytes&& other) noexcept {
-  if (this != &other) {
-    this->~HeldBytes();
-    new (this) HeldBytes(std::move(other));
-  }
-  return *this;
-}
-
-HeldBytes::~HeldBytes() {
-  if (data_ != nullptr) ::munmap(data_, capacity_);
-}
-
-// Room for `bytes` in all. Pages of their own are moved by the kernel when they grow, never
-// copied, so that holding input never takes twice its size, as a growing heap buffer would while
-// it is copied.
-bool HeldBytes::Reserve(std::size_t bytes) {
-  if (bytes <= capacity_) return true;
-  const long page = ::sysconf(_SC_PAGESIZE);
-  const std::size_t pageBytes = page > 0 ? static_cast<std::size_t>(page) : 4096;
-  const std::size_t wanted = (bytes + pageBytes - 1) / pageBytes * pageBytes;
-  void* grown = data_ == nullptr ? ::mmap(nullptr, wanted, PROT_READ | PROT_WRITE,
-                                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                                 : ::mremap(data_, capacity_, wanted, MREMAP_MAYMOVE);
-  if (grown == MAP_FAILED) return false;
-  data_ = static_cast<char*>(grown);
-  capacity_ = wanted;
-  return true;
-}
-
-std::optional<HeldBytes> HeldBytes::ReadAll(ByteSource& source, std::size_t limit,
-                                            std::size_t blockBytes, bool& readFailed) {
-  HeldBytes held;
-  blockBytes = std::max<std::size_t>(blockBytes, 1);
-  // The room doubles up to the limit and a block, so that it is moved a few times at most.
-  const std::size_t most =
-      std::min(limit, std::numeric_limits<std::size_t>::max() / 4) + blockBytes;
-  for (;;) {
-    if (held.capacity_ - held.size_ < blockBytes &&
-        !held.Reserve(std::min(std::max(held.size_ + blockBytes, 2 * held.capacity_), most))) {
-      throw std::bad_alloc();
-    }
-    const std::size_t room = std::min(held.capacity_, most) - held.size_;
-    const std::optional<std::size_t> count = source.Read(held.data_ + held.size_, room);
-    if (!count) {
-      readFailed = true;
-      return std::nullopt;
-    }
-    held.size_ += *count;
-    if (held.size_ > limit) return std::nullopt;
-    if (*count == 0) return held;
-  }
-}
 
 LineReader::LineReader(HeldBytes held, std::size_t maxLineBytes)
     : source_(nullptr),
@@ -260,93 +200,6 @@ bool LineReader::Restart() {
 
 const char* LineReader::Bytes() const {
   return held_ ? held_->data_ : buffer_.get();
-}
-
-namespace {
-
-// The bytes of `text` up to a UTF-8 sequence at its end that the bytes after it may complete.
-std::size_t WholeSequences(std::string_view text) {
-  std::size_t lead = text.size();
-  while (lead > 0 && text.size() - lead < 3 &&
-         (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80)
-    --lead;
-  if (lead == 0) return text.size();
-  const auto first = static_cast<unsigned char>(text[lead - 1]);
-  const std::size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
-  return lead - 1 + length > text.size() ? lead - 1 : text.size();
-}
-
-}  // namespace
-
-CharacterWindows::CharacterWindows(std::size_t windowBytes, bool keepSpacesWhole)
-    : buffer_(std::max<std::size_t>(windowBytes, 8)), keepSpacesWhole_(keepSpacesWhole) {}
-
-std::size_t CharacterWindows::Add(std::string_view bytes) {
-  const std::span<char> room = Room();
-  const std::size_t count = std::min(room.size(), bytes.size());
-  std::memcpy(room.data(), bytes.data(), count);
-  held_ += count;
-  return count;
-}
-
-std::span<char> CharacterWindows::Room() {
-  DropTaken();
-  return std::span<char>(buffer_).subspan(held_);
-}
-
-std::optional<CharacterWindows::Window> CharacterWindows::Next(bool lineEnded) {
-  DropTaken();
-  if (held_ == 0 || (!lineEnded && held_ < buffer_.size())) return std::nullopt;
-  const std::string_view text(buffer_.data(), held_);
-  if (lineEnded) {
-    try {
-      characters_.Assign(text);
-    } catch (const InvalidText& e) {
-      throw InvalidText(offset_ + e.byteOffset());
-    }
-    taken_ = held_;
-    return Window{text, characters_.size(), offset_};
-  }
-  const std::size_t cut = Cut();
-  if (cut == 0) {
-    // One character, or spaces, fill the buffer: it grows until a place to cut comes.
-    buffer_.resize(2 * buffer_.size());
-    return std::nullopt;
-  }
-  taken_ = cut;
-  return Window{text.substr(0, cut), cutCharacters_, offset_};
-}
-
-// The bytes before the last character held, or before an earlier one where the cut would stand
-// next to a lone space; 0 when there is no such place past the first two characters, so that
-// every window holds two at least.
-std::size_t CharacterWindows::Cut() {
-  const std::string_view text(buffer_.data(), WholeSequences({buffer_.data(), held_}));
-  try {
-    characters_.Assign(text);
-  } catch (const InvalidText& e) {
-    throw InvalidText(offset_ + e.byteOffset());
-  }
-  for (std::size_t at = characters_.size(); at-- > 2;) {
-    positions_.assign({at - 1, at, at + 1});
-    characters_.ByteOffsets(positions_, offsets_);
-    const std::string_view before = text.substr(offsets_[0], offsets_[1] - offsets_[0]);
-    const std::string_view after = text.substr(offsets_[1], offsets_[2] - offsets_[1]);
-    if (!keepSpacesWhole_ || (before != " " && after != " ")) {
-      cutCharacters_ = at;
-      return offsets_[1];
-    }
-  }
-  return 0;
-}
-
-// Moves the bytes held after the window handed out last to the front.
-void CharacterWindows::DropTaken() {
-  if (taken_ == 0) return;
-  std::memmove(buffer_.data(), buffer_.data() + taken_, held_ - taken_);
-  held_ -= taken_;
-  offset_ += taken_;
-  taken_ = 0;
 }
 
 }  // namespace tamrela::cli

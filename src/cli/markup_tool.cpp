@@ -17,6 +17,7 @@
 #include "cli/gather_writer.h"
 #include "cli/line_pipeline.h"
 #include "cli/line_reader.h"
+#include "cli/long_line.h"
 #include "cli/presets.h"
 #include "cli/usage.h"
 #include "markup/formats.h"
@@ -34,24 +35,15 @@ PassEnd TransformArgument(LineStep& step, const std::string& text) {
   }
   // The argument lasts the whole run; its long stretches are written from where they are.
   const GatherWriter::Loan loan(step.writer(), text);
-  const LineStep::Outcome outcome = step.Color(text, 0);
+  const PassEnd outcome = step.Color(text, 0);
   if (!step.writer().Flush()) return PassEnd::WriteFailed;
-  return outcome == LineStep::Outcome::Written ? PassEnd::AllDone : PassEnd::SomeRefused;
+  return outcome == PassEnd::AllDone ? PassEnd::AllDone : PassEnd::SomeRefused;
 }
 
-// A line longer than the window is coloured a window at a time, but for a line whose markup must
-// be measured whole against --max-bytes, or written through a template, which may repeat a
-// stretch's text: such a line is held whole. A mode that colours a stretch alone, such as the
-// gradient giving every character its own colour, holds a line only up to a colouring stretch,
-// as its runs and markup weigh many times the text while they are made.
+// A line longer than the window is coloured a window at a time (LongLineWindow()).
 PassEnd TransformLines(LineStep& step, ByteSource& in, const Buffering& buffering) {
   LineReader reader(in, step.rules().maxLineBytes, buffering.blockBytes);
-  if (!step.rules().maxBytes && !step.rules().format.runTemplate) {
-    const bool byStretches = TraitsOf(step.rules().settings.mode()).makeSpansIn != nullptr;
-    reader.HandOnLinesLongerThan(byStretches
-                                     ? std::min(buffering.windowBytes, buffering.colorWindowBytes)
-                                     : buffering.windowBytes);
-  }
+  reader.HandOnLinesLongerThan(LongLineWindow(step.rules(), buffering));
   return ColorEachLine(reader, step);
 }
 
@@ -118,7 +110,7 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
   GatherWriter writer(out, !options.maxBytes, buffering);
   PassEnd outcome = PassEnd::AllDone;
   if (options.acrossLines) {
-    outcome = ColorAcrossLines(in, buffering.blockBytes, rules, writer, err, options.layout);
+    outcome = ColorAcrossLines(in, buffering, rules, writer, err, options.layout);
   } else {
     EachLineRuns runs(*settings, random);
     LineStep step(rules, runs, writer, err);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "markup/display_width.h"
+#include "markup/errors.h"
 #include "markup/mode_spans.h"
 
 namespace tamrela {
@@ -36,14 +37,40 @@ AcrossLinesColorer::AcrossLinesColorer(const BlockShape& shape, const CheckedSet
 }
 
 std::span<const ColoredRun> AcrossLinesColorer::Next(std::string_view line, std::size_t row) {
-  characters_.Assign(line);
-  switch (traits_->placing) {
-    case Placing::InTurn:
-      return NextInReadingOrder();
-    case Placing::WhereShown:
-      return NextAsSeen(line, row);
+  // A line that could not be coloured takes no places, so that Skip() can give it them.
+  const BlockMeasure seen = seen_;
+  try {
+    characters_.Assign(line);
+    switch (traits_->placing) {
+      case Placing::InTurn:
+        return NextInReadingOrder();
+      case Placing::WhereShown:
+        return NextAsSeen(line, row);
+    }
+  } catch (...) {
+    seen_ = seen;
+    throw;
   }
   throw std::invalid_argument("no placing " + std::to_string(static_cast<int>(traits_->placing)));
+}
+
+void AcrossLinesColorer::Skip(std::string_view line, std::size_t row) {
+  switch (traits_->placing) {
+    case Placing::WhereShown:
+      seen_.Add(line, row);
+      if (seen_.shape().places > shape_.places) {
+        throw LinesOutgrowLayout("the lines are wider than were measured");
+      }
+      return;
+    case Placing::InTurn: {
+      const std::size_t count = CountCharacters(line);
+      if (count > shape_.places - position_) {
+        throw LinesOutgrowLayout("the lines hold more characters than were counted");
+      }
+      position_ += count;
+      return;
+    }
+  }
 }
 
 bool AcrossLinesColorer::AllPlaced() const {
@@ -59,7 +86,7 @@ bool AcrossLinesColorer::AllPlaced() const {
 std::span<const ColoredRun> AcrossLinesColorer::NextInReadingOrder() {
   const std::size_t count = characters_.size();
   if (count > shape_.places - position_) {
-    throw std::length_error("the lines hold more characters than were counted");
+    throw LinesOutgrowLayout("the lines hold more characters than were counted");
   }
   const std::size_t end = position_ + count;
   lineSpans_.clear();
@@ -103,7 +130,7 @@ std::size_t AcrossLinesColorer::SpanHolding(std::size_t place, std::size_t from)
 std::span<const ColoredRun> AcrossLinesColorer::NextAsSeen(std::string_view line, std::size_t row) {
   seen_.Add(line, row);
   if (seen_.shape().places > shape_.places) {
-    throw std::length_error("the lines are wider than were measured");
+    throw LinesOutgrowLayout("the lines are wider than were measured");
   }
   runs_.clear();
   if (line.empty()) return runs_;

@@ -31,11 +31,16 @@ class AcrossLinesColorer {
   // The runs of the next line, without its line end, on row `row` of the block (which only the
   // diagonals need): its characters take the colours at their places in the whole, and a blank
   // line laid out by columns or diagonals takes none. The runs point into `line` and last until
-  // the next call. Throws InvalidText, and std::length_error when the lines need more places than
+  // the next call. Throws InvalidText, and LinesOutgrowLayout when the lines need more places than
   // were laid out; a refused line takes no place.
   std::span<const ColoredRun> Next(std::string_view line, std::size_t row = 0);
+  // Gives the line the places it takes without colouring it, for one that Next() could not
+  // colour in the memory left, so that the lines after it take theirs. Throws as Next() does.
+  void Skip(std::string_view line, std::size_t row = 0);
   // Whether the lines so far took every place that was laid out, and no other.
   bool AllPlaced() const;
+  // In reading order, the places the lines so far took.
+  std::size_t placed() const { return position_; }
 
  private:
   std::span<const ColoredRun> NextInReadingOrder();

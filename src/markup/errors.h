@@ -19,6 +19,13 @@ class TextTooShort : public std::length_error {
   int minimum_;
 };
 
+// Lines given to be coloured across need more places than were laid out for them: they are not
+// the lines that were measured.
+class LinesOutgrowLayout : public std::length_error {
+ public:
+  explicit LinesOutgrowLayout(const char* what) : std::length_error(what) {}
+};
+
 // The text is not valid UTF-8.
 class InvalidText : public std::invalid_argument {
  public:

@@ -1,0 +1,33 @@
+#pragma once
+
+// What every line is written with, and the one way the tool tells what went wrong with one.
+
+#include <cstddef>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "markup/formats.h"
+#include "markup/markup.h"
+
+namespace tamrela::cli {
+
+struct LineRules {
+  const CheckedSettings& settings;
+  const OutputFormat& format;
+  RandomSource& random;
+  std::optional<std::size_t> maxBytes;  // each line's markup within it, its limits lowered
+  std::size_t maxLineBytes;             // longer lines are refused unread
+  bool refuseMarkup = false;            // refuse text holding markup the format cannot escape
+  bool keepCrLf = false;                // a line read with CR LF is written with CR LF
+};
+
+// Tells the user what went wrong: "tamrela-markup: line 12: PROBLEM" for a line of standard
+// input, without the line for the text argument or the whole run (line 0).
+void Report(std::ostream& err, std::size_t lineNumber, std::string_view problem);
+
+// Why a line is not read: "text is longer than --max-line-bytes N bytes".
+std::string TooLongProblem(std::size_t maxLineBytes);
+
+}  // namespace tamrela::cli

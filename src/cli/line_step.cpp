@@ -1,0 +1,111 @@
+// The line step: the checks a line passes before and while it is coloured, and the words that
+// tell why one was refused.
+
+#include "cli/line_step.h"
+
+#include <new>
+#include <ostream>
+
+#include "cli/markup_refusal.h"
+#include "cli/usage.h"
+#include "markup/modes.h"
+#include "markup/size_budget.h"
+
+namespace tamrela::cli {
+
+void Report(std::ostream& err, std::size_t lineNumber, std::string_view problem) {
+  err << kProgramName << ": ";
+  if (lineNumber != 0) err << "line " << lineNumber << ": ";
+  err << problem << '\n';
+}
+
+std::string TooLongProblem(std::size_t maxLineBytes) {
+  return "text is longer than --max-line-bytes " + std::to_string(maxLineBytes) + " bytes";
+}
+
+void LineStep::AppendMarkupOf(std::string_view text) {
+  if (rules_.maxBytes) {
+    AppendMarkupWithin(writer_.markup(), text, rules_.settings, rules_.format, *rules_.maxBytes,
+                       rules_.random);
+  } else {
+    markup_.Append(writer_.markup(), runs_.Next(text));
+  }
+}
+
+std::string LineStep::TooShortProblem(std::size_t characters, int minimum) const {
+  return "text has " + CountOf(characters, "character") + ", mode " +
+         std::string(ModeName(rules_.settings.mode())) + " needs at least " +
+         std::to_string(minimum);
+}
+
+// A text too short for its mode is still written, so that no line of the input is lost: as one
+// run with no colour, in the style's wrappers and escaped as the format escapes any text. With
+// --max-bytes it is written only when it fits.
+void LineStep::AppendUncolored(std::string_view text) {
+  const ColoredRun run{.text = text, .color = std::nullopt};
+  const std::span<const ColoredRun> runs(&run, 1);
+  const FontStyle& style = rules_.settings.style();
+  if (rules_.maxBytes && MarkupSize(runs, style, rules_.format) > *rules_.maxBytes) return;
+  AppendMarkup(writer_.markup(), runs, style, rules_.format);
+}
+
+// Why the engine refused a text, in plain words; called while the engine's exception is being
+// handled, which it rethrows when it is not a refusal of the text.
+std::string LineStep::WhyRefused() const {
+  try {
+    throw;
+  } catch (const InvalidText& e) {
+    return "text is not valid UTF-8 at byte offset " + std::to_string(e.byteOffset());
+  } catch (const MarkupTooLong& e) {
+    return "markup needs at least " + std::to_string(e.needed()) +
+           " bytes, more than --max-bytes " + std::to_string(rules_.maxBytes.value_or(0));
+  }
+}
+
+PassEnd LineStep::Color(std::string_view text, std::size_t lineNumber, bool endsWithCr) {
+  const GatherWriter::Mark mark = writer_.mark();
+  std::string problem;
+  bool uncolored = false;
+  PassEnd outcome = PassEnd::AllDone;
+  try {
+    problem = MarkupRefusal(rules_, text);
+    if (problem.empty() && !text.empty()) AppendMarkupOf(text);
+  } catch (const InputChangedError&) {
+    writer_.TakeBack(mark);
+    return PassEnd::InputChanged;
+  } catch (const TextTooShort& e) {
+    problem = TooShortProblem(CountCharacters(text), e.minimum());
+    uncolored = true;
+  } catch (const std::bad_alloc&) {
+    // The runs of a huge line may not fit beside the line itself; the lines after it may, at
+    // the places they would have had.
+    problem = "text is too long to colour in the memory left";
+    try {
+      runs_.NotColored(text);
+    } catch (const InputChangedError&) {
+      writer_.TakeBack(mark);
+      return PassEnd::InputChanged;
+    }
+  } catch (...) {
+    problem = WhyRefused();
+  }
+  if (!problem.empty()) {
+    // The engine refuses a text before it writes any markup for it; only running out of
+    // memory can stop it part way. What is gathered of the line is dropped; should some of a
+    // huge line's markup have gone out already, the line ends where it stopped.
+    writer_.TakeBack(mark);
+    if (uncolored) AppendUncolored(text);
+    Report(err_, lineNumber, problem);
+    outcome = PassEnd::SomeRefused;
+  }
+  if (endsWithCr && rules_.keepCrLf) writer_.markup() += '\r';
+  writer_.EndLine();
+  return outcome;
+}
+
+void LineStep::Skip(std::size_t lineNumber, std::string_view problem) {
+  Report(err_, lineNumber, problem);
+  writer_.EndLine();
+}
+
+}  // namespace tamrela::cli

@@ -1,0 +1,97 @@
+#pragma once
+
+// The one way a line of input becomes a line of output, for the TEXT argument, each line of
+// standard input and --across-lines alike: the checks a line passes, its markup gathered for the
+// output, and what went wrong told beside it in the same words whichever way the lines came.
+
+#include <cstddef>
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cli/gather_writer.h"
+#include "cli/line_rules.h"
+#include "cli/outcome.h"
+#include "markup/across_lines.h"
+#include "markup/markup.h"
+
+namespace tamrela::cli {
+
+// Where the runs of a line's text come from: the line coloured on its own, or its characters'
+// places in a text of many lines.
+class RunSource {
+ public:
+  virtual ~RunSource() = default;
+  // The coloured runs of `text`, not empty, pointing into it and lasting until the next call.
+  // Throws what the engine throws for a text it refuses; InputChangedError when the text is not
+  // the one the source laid its colours out for.
+  virtual std::span<const ColoredRun> Next(std::string_view text) = 0;
+  // `text`, which Next() was last asked for, could not be coloured for want of memory: a source
+  // that lays out places for the lines gives it its places still, unless it took them already,
+  // so that the lines after it take theirs as they would have.
+  virtual void NotColored(std::string_view /*text*/) {}
+
+  // The colorer that lays the lines' characters in reading order at their places in a whole of
+  // `places`, which a long line's windows take one after the other; none when each line is
+  // coloured alone, or when a line cannot be cut into windows.
+  struct Whole {
+    AcrossLinesColorer* colorer = nullptr;
+    std::size_t places = 0;
+  };
+  virtual Whole WholeText() { return {}; }
+};
+
+// Each line coloured on its own.
+class EachLineRuns final : public RunSource {
+ public:
+  EachLineRuns(const CheckedSettings& settings, RandomSource& random)
+      : settings_(settings), random_(random) {}
+  std::span<const ColoredRun> Next(std::string_view text) override {
+    return runs_.Make(text, settings_, random_);
+  }
+
+ private:
+  const CheckedSettings& settings_;
+  RandomSource& random_;
+  RunMaker runs_;  // keeps its working memory from line to line
+};
+
+// Turns lines into lines of markup in `writer`, telling on `err` why a line was refused.
+class LineStep {
+ public:
+  LineStep(const LineRules& rules, RunSource& runs, GatherWriter& writer, std::ostream& err)
+      : rules_(rules),
+        runs_(runs),
+        writer_(writer),
+        err_(err),
+        markup_(rules.settings.style(), rules.format) {}
+
+  // Appends the markup of `text` and a line end: AllDone. A refused text gets an empty line
+  // instead, so that output lines stay beside their input lines, and a message: SomeRefused; a
+  // text too short for its mode is written uncoloured, with a message, and counts as refused.
+  // InputChanged when the run source found the text is not the one it laid out for.
+  PassEnd Color(std::string_view text, std::size_t lineNumber, bool endsWithCr = false);
+  // A line that could not be read whole: an empty line and a message.
+  void Skip(std::size_t lineNumber, std::string_view problem);
+
+  GatherWriter& writer() { return writer_; }
+  RunSource& runs() { return runs_; }
+  const LineRules& rules() const { return rules_; }
+  std::ostream& err() { return err_; }
+  // "text has 3 characters, mode 4 needs at least 9".
+  std::string TooShortProblem(std::size_t characters, int minimum) const;
+
+ private:
+  void AppendMarkupOf(std::string_view text);
+  void AppendUncolored(std::string_view text);
+  std::string WhyRefused() const;
+
+  const LineRules& rules_;
+  RunSource& runs_;
+  GatherWriter& writer_;
+  std::ostream& err_;
+  MarkupWriter markup_;  // lays out once what every line's markup shares
+};
+
+}  // namespace tamrela::cli
