@@ -6,7 +6,7 @@
 #include <QInputMethodEvent>
 #include <QTextCharFormat>
 
-#include "app/text_line.h"
+#include "widgets/text_line.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
-#include "app/line_segments.h"
-#include "app/text_line.h"
+#include "widgets/line_segments.h"
+#include "widgets/text_line.h"
 
 using namespace Qt::StringLiterals;
 

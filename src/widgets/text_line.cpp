@@ -1,4 +1,4 @@
-#include "app/text_line.h"
+#include "widgets/text_line.h"
 
 #include <algorithm>
 #include <limits>
@@ -8,7 +8,7 @@
 #include <QGuiApplication>
 #include <QStyleHints>
 
-#include "app/text_line_accessible.h"
+#include "widgets/text_line_accessible.h"
 
 TextLine::TextLine(QWidget* parent) : QWidget(parent) {
   installTextLineAccessibility();

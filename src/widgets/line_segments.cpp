@@ -1,4 +1,4 @@
-#include "app/line_segments.h"
+#include "widgets/line_segments.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -9,8 +9,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "app/edit_history.h"
-#include "app/line_segments.h"
+#include "widgets/edit_history.h"
+#include "widgets/line_segments.h"
 
 class QMenu;
 class QStyleOptionFrame;

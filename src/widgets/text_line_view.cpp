@@ -12,7 +12,7 @@
 #include <QStyleHints>
 #include <QStyleOptionFrame>
 
-#include "app/text_line.h"
+#include "widgets/text_line.h"
 
 namespace {
 

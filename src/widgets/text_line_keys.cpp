@@ -3,7 +3,7 @@
 
 #include <QKeyEvent>
 
-#include "app/text_line.h"
+#include "widgets/text_line.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-#include "app/text_line.h"
+#include "widgets/text_line.h"
 
 namespace {
 
