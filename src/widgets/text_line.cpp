@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QStyleHints>
 
 #include "widgets/text_line_accessible.h"
@@ -57,10 +58,12 @@ int TextLine::selectionLength() const {
 }
 
 void TextLine::setCursorPosition(int position) {
+  finishComposition();
   moveCursor(std::clamp<qsizetype>(position, 0, text_.size()), false);
 }
 
 void TextLine::setSelection(int start, int length) {
+  finishComposition();
   const qsizetype size = text_.size();
   if (start < 0 || start > size) return;
   const qsizetype anchor = start;
@@ -70,11 +73,13 @@ void TextLine::setSelection(int start, int length) {
 }
 
 void TextLine::selectAll() {
+  finishComposition();
   history_.separate();
   setCursorAndAnchor(text_.size(), 0);
 }
 
 void TextLine::deselect() {
+  finishComposition();
   setCursorAndAnchor(cursor_, cursor_);
 }
 
@@ -106,6 +111,7 @@ void TextLine::setText(const QString& text) {
 
 // Emptying the line is a step that Undo takes back, as in QLineEdit.
 void TextLine::clear() {
+  finishComposition();
   if (text_.isEmpty()) return;
   anchor_ = 0;
   cursor_ = text_.size();
@@ -113,14 +119,17 @@ void TextLine::clear() {
 }
 
 void TextLine::insert(const QString& text) {
+  finishComposition();
   insertTyped(text, EditHistory::Kind::Other);
 }
 
 void TextLine::undo() {
+  finishComposition();
   if (const auto change = history_.takeUndo()) applyChange(*change, false);
 }
 
 void TextLine::redo() {
+  finishComposition();
   if (const auto change = history_.takeRedo()) applyChange(*change, true);
 }
 
@@ -130,6 +139,7 @@ void TextLine::copy() const {
 
 void TextLine::cut() {
   if (!hasSelectedText() || readOnly_) return;
+  finishComposition();
   copy();
   removeSelection(EditHistory::Kind::Other);
 }
@@ -137,6 +147,7 @@ void TextLine::cut() {
 // Pasted line breaks stay in the text, as in QLineEdit, and show as spaces.
 void TextLine::paste() {
   if (readOnly_) return;
+  finishComposition();
   const QString pasted = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
   if (pasted.isEmpty() && !hasSelectedText()) return;
   history_.separate();
@@ -161,15 +172,19 @@ void TextLine::removeSelection(EditHistory::Kind kind) {
 
 // Every change of the text goes through here: the string, the segments around the change, the
 // history, the cursor after the inserted text, the view, then the signals in QLineEdit's order.
+// The range is bounded to the text, so that what the history keeps is what was replaced; a
+// cursor that the inserted text joined to the cluster after it goes past that cluster.
 void TextLine::replaceText(qsizetype from, qsizetype removed, const QString& inserted,
                            EditHistory::Kind kind, bool edited) {
+  from = std::clamp<qsizetype>(from, 0, text_.size());
+  removed = std::clamp<qsizetype>(removed, 0, text_.size() - from);
   TextChange change{from, text_.mid(from, removed), inserted, cursor_, anchor_};
   const qsizetype oldCursor = cursor_;
   const bool hadSelection = hasSelectedText();
   text_.replace(from, removed, inserted);
   segments_.replace(from, removed, inserted.size());
   followChange(from, removed, inserted.size());
-  cursor_ = anchor_ = from + inserted.size();
+  cursor_ = anchor_ = segments_.clusterEndAt(from + inserted.size());
   if (QAccessible::isActive()) {
     if (!change.removed.isEmpty()) {
       QAccessibleTextRemoveEvent removal(this, static_cast<int>(from), change.removed);
@@ -199,10 +214,10 @@ void TextLine::applyChange(const TextChange& change, bool forward) {
   segments_.replace(change.from, gone.size(), back.size());
   followChange(change.from, gone.size(), back.size());
   if (forward) {
-    cursor_ = anchor_ = change.from + back.size();
+    cursor_ = anchor_ = segments_.clusterEndAt(change.from + back.size());
   } else {
-    cursor_ = std::min(change.cursorBefore, text_.size());
-    anchor_ = std::min(change.anchorBefore, text_.size());
+    cursor_ = segments_.clusterStartAt(change.cursorBefore);
+    anchor_ = segments_.clusterStartAt(change.anchorBefore);
   }
   if (QAccessible::isActive()) {
     QAccessibleTextUpdateEvent update(this, static_cast<int>(change.from), gone, back);
@@ -221,7 +236,11 @@ void TextLine::moveCursor(qsizetype position, bool extend) {
   setCursorAndAnchor(position, extend ? anchor_ : position);
 }
 
+// The cursor and the anchor stay inside the text, and a position given inside a cluster goes to
+// its start.
 void TextLine::setCursorAndAnchor(qsizetype cursor, qsizetype anchor) {
+  cursor = segments_.clusterStartAt(cursor);
+  anchor = segments_.clusterStartAt(anchor);
   const qsizetype oldCursor = cursor_;
   const qsizetype oldStart = selectionStart();
   const qsizetype oldEnd = selectionEnd();
@@ -250,4 +269,18 @@ void TextLine::copyToSelectionClipboard() const {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (hasSelectedText() && clipboard->supportsSelection())
     clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
+// A move or an edit from outside the input method first ends its composition, as QLineEdit's
+// does: the input method is asked to commit what it composes, and what it leaves is dropped. A
+// place in the line is then worked out on the text as it stands, never on the composed text
+// shown in it.
+void TextLine::finishComposition() {
+  if (preedit_.isEmpty()) return;
+  QGuiApplication::inputMethod()->commit();
+  if (preedit_.isEmpty()) return;
+  preedit_.clear();
+  preeditCursor_ = 0;
+  segments_.setPreedit(-1, QString(), {});
+  viewChanged();
 }

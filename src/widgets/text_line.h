@@ -120,6 +120,7 @@ class TextLine : public QWidget {
   void removeSelection(EditHistory::Kind kind);
   void moveCursor(qsizetype position, bool extend);
   void setCursorAndAnchor(qsizetype cursor, qsizetype anchor);
+  void finishComposition();
   void copyToSelectionClipboard() const;
 
   // Input methods (text_line_input.cpp).

@@ -30,6 +30,7 @@ void TextLine::focusInEvent(QFocusEvent* event) {
 
 // Leaving the line drops its selection, except for a menu or another window taking the focus.
 void TextLine::focusOutEvent(QFocusEvent* event) {
+  finishComposition();
   const Qt::FocusReason reason = event->reason();
   if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) deselect();
   blinkTimer_.stop();
@@ -39,7 +40,8 @@ void TextLine::focusOutEvent(QFocusEvent* event) {
 
 // A commit replaces the selection (and the range the input method names) as typing does; the
 // text being composed is shown at the cursor with the input method's formats, underlined when it
-// gives none.
+// gives none. The range starts `replacementStart` units from the cursor and is read as
+// QLineEdit reads it: a negative length replaces nothing, and the range ends at the text's ends.
 void TextLine::inputMethodEvent(QInputMethodEvent* event) {
   if (readOnly_) {
     event->ignore();
@@ -52,7 +54,8 @@ void TextLine::inputMethodEvent(QInputMethodEvent* event) {
   if (!commit.isEmpty() || event->replacementLength() > 0) {
     const qsizetype from =
         std::clamp<qsizetype>(cursor_ + event->replacementStart(), 0, text_.size());
-    const qsizetype removed = std::min<qsizetype>(event->replacementLength(), text_.size() - from);
+    const qsizetype removed =
+        std::clamp<qsizetype>(event->replacementLength(), 0, text_.size() - from);
     const qsizetype room = std::max<qsizetype>(0, maxLength_ - (text_.size() - removed));
     replaceText(from, removed, commit.left(room), EditHistory::Kind::Typing);
   }
@@ -69,12 +72,13 @@ void TextLine::inputMethodEvent(QInputMethodEvent* event) {
 
 void TextLine::showPreedit(const QInputMethodEvent& event) {
   preedit_ = event.preeditString();
-  preeditCursor_ = preedit_.isEmpty() ? 0 : static_cast<int>(preedit_.size());
+  const auto preeditSize = static_cast<int>(preedit_.size());
+  preeditCursor_ = preeditSize;
   QList<QTextLayout::FormatRange> formats;
   const qsizetype inSegment = cursor_ - segments_.start(segments_.indexAt(cursor_));
   for (const QInputMethodEvent::Attribute& attribute : event.attributes()) {
     if (attribute.type == QInputMethodEvent::Cursor) {
-      preeditCursor_ = attribute.start;
+      preeditCursor_ = std::clamp(attribute.start, 0, preeditSize);
     } else if (attribute.type == QInputMethodEvent::TextFormat) {
       const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
       if (format.isValid())
