@@ -475,6 +475,8 @@ void TextLineTest::viewKeepsTheCursorInSight_data() {
   QTest::newRow("left from the end of a long text")
       << repeated(kMixed, 5000) << u"End C-Left C-Left C-Left C-Left C-Left C-Left"_s;
   QTest::newRow("deleting at the end") << repeated(kMixed, 5000) << u"End C-BS C-BS C-BS"_s;
+  QTest::newRow("right-to-left text alone") << u"مرحبا بالعالم"_s << u"End Home Right End"_s;
+  QTest::newRow("typing right-to-left text") << QString() << u"=مرحبا"_s;
 }
 
 // After each key the cursor stands inside the line's text area.
