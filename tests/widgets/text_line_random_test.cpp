@@ -382,7 +382,8 @@ void TextLineRandomTest::randomOperationsKeepTheModel() {
 
   const QByteArray seedText = qgetenv("TAMRELA_RANDOM_SEED");
   const int seconds = qEnvironmentVariableIntValue("TAMRELA_RANDOM_SECONDS");
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  const auto began = std::chrono::steady_clock::now();
+  const auto until = began + std::chrono::seconds(seconds);
   unsigned seed = seedText.isEmpty() ? 1 : seedText.toUInt();
   int seeds = 0;
   do {
@@ -397,7 +398,10 @@ void TextLineRandomTest::randomOperationsKeepTheModel() {
     ++seeds;
   } while (seedText.isEmpty() &&
            (seconds > 0 ? std::chrono::steady_clock::now() < until : seeds < 8));
-  qInfo("%d seeds of %d operations", seeds, kOperationsPerSeed);
+  const double took =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  qInfo("%d seeds of %d operations in %.1f s: %.0f operations a second", seeds, kOperationsPerSeed,
+        took, seeds * kOperationsPerSeed / std::max(took, 1e-3));
 }
 
 QTEST_MAIN(TextLineRandomTest)
