@@ -50,10 +50,15 @@ void TextLine::inputMethodEvent(QInputMethodEvent* event) {
   const QString commit = event->commitString();
   const bool input =
       !commit.isEmpty() || event->preeditString() != preedit_ || event->replacementLength() > 0;
-  if (input && hasSelectedText()) removeSelection(EditHistory::Kind::Typing);
+  // The range is counted from where the selection started, even when the selection's removal
+  // joined what follows it to the cluster before and the cursor went past that cluster.
+  qsizetype at = cursor_;
+  if (input && hasSelectedText()) {
+    at = std::min(cursor_, anchor_);
+    removeSelection(EditHistory::Kind::Typing);
+  }
   if (!commit.isEmpty() || event->replacementLength() > 0) {
-    const qsizetype from =
-        std::clamp<qsizetype>(cursor_ + event->replacementStart(), 0, text_.size());
+    const qsizetype from = std::clamp<qsizetype>(at + event->replacementStart(), 0, text_.size());
     const qsizetype removed =
         std::clamp<qsizetype>(event->replacementLength(), 0, text_.size() - from);
     const qsizetype room = std::max<qsizetype>(0, maxLength_ - (text_.size() - removed));

@@ -82,7 +82,8 @@ bool isCursorPlace(const QString& text, const QList<qsizetype>& boundaries, qsiz
 
 class RandomEditing {
  public:
-  RandomEditing(TextLine* line, unsigned seed) : line_(line), random_(seed) {}
+  RandomEditing(TextLine* line, QWidget* window, unsigned seed)
+      : line_(line), window_(window), random_(seed) {}
 
   // Runs the operations; on the first broken rule, returns what broke, after which operation.
   QString run(int operations) {
@@ -149,7 +150,7 @@ class RandomEditing {
     const bool composing = !composedBefore.isEmpty();
     // Every operation but a resize and the input method's own ends a composition.
     preedit_.clear();
-    switch (below(20)) {
+    switch (below(22)) {
       case 0:
       case 1: {
         QString typed = piece();
@@ -248,7 +249,14 @@ class RandomEditing {
         const QString committed = below(4) == 0 ? QString() : piece().left(12);
         const int start = below(31) - 15;
         const int length = below(31) - 10;
-        QInputMethodEvent event;
+        // Sometimes with a selection the input method sets afterwards, anywhere.
+        QList<QInputMethodEvent::Attribute> attributes;
+        if (below(3) == 0) {
+          const int size = static_cast<int>(text_.size() + committed.size());
+          attributes.append(
+              {QInputMethodEvent::Selection, below(size + 7) - 3, below(size + 7) - 3, {}});
+        }
+        QInputMethodEvent event(QString(), attributes);
         event.setCommitString(committed, start, length);
         QApplication::sendEvent(line_, &event);
         const bool input = !committed.isEmpty() || composing || length > 0;
@@ -308,6 +316,11 @@ class RandomEditing {
         }
         return u"Ctrl+Backspace"_s;
       }
+      case 19:
+        // The focus goes to another widget and comes back.
+        window_->setFocus(Qt::OtherFocusReason);
+        line_->setFocus(below(2) == 0 ? Qt::TabFocusReason : Qt::MouseFocusReason);
+        return u"focus away and back"_s;
       default: {
         preedit_ = composedBefore;
         const int width = 30 + below(500);
@@ -351,6 +364,7 @@ class RandomEditing {
   }
 
   TextLine* line_;
+  QWidget* window_;
   std::mt19937 random_;
   QString text_;
   qsizetype cursor_ = 0;
@@ -371,6 +385,7 @@ class TextLineRandomTest : public QObject {
 
 void TextLineRandomTest::randomOperationsKeepTheModel() {
   QWidget window;
+  window.setFocusPolicy(Qt::StrongFocus);
   auto* line = new TextLine(&window);
   line->setMaxLength(std::numeric_limits<int>::max());
   line->setGeometry(0, 0, 300, 30);
@@ -387,7 +402,7 @@ void TextLineRandomTest::randomOperationsKeepTheModel() {
   unsigned seed = seedText.isEmpty() ? 1 : seedText.toUInt();
   int seeds = 0;
   do {
-    RandomEditing editing(line, seed);
+    RandomEditing editing(line, &window, seed);
     const QString broken = editing.run(kOperationsPerSeed);
     if (!broken.isEmpty()) {
       const QStringList log = editing.log();
