@@ -237,13 +237,6 @@ qsizetype LineSegments::clusterStartAt(qsizetype position) const {
   return previous < 0 ? start(index) : start(index) + previous;
 }
 
-qsizetype LineSegments::clusterEndAt(qsizetype position) const {
-  const qsizetype clusterStart = clusterStartAt(position);
-  return clusterStart == std::clamp<qsizetype>(position, 0, text_.size())
-             ? clusterStart
-             : nextCluster(clusterStart);
-}
-
 qsizetype LineSegments::nextCluster(qsizetype position) const {
   if (position >= text_.size()) return text_.size();
   const int index = indexAt(position);

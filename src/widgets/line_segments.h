@@ -53,10 +53,9 @@ class LineSegments {
   // The cluster boundary after and before `position`, found within its segment.
   qsizetype nextCluster(qsizetype position) const;
   qsizetype previousCluster(qsizetype position) const;
-  // The boundary at or before, and at or after, `position`, within its segment: where a cursor
-  // given inside a cluster goes.
+  // The boundary at or before `position`, within its segment: where a cursor given inside a
+  // cluster goes.
   qsizetype clusterStartAt(qsizetype position) const;
-  qsizetype clusterEndAt(qsizetype position) const;
 
   // Text being composed by an input method, shown at `position` with its formats; an empty
   // text removes it.

@@ -160,7 +160,7 @@ void TextLine::insertTyped(const QString& text, EditHistory::Kind kind) {
   const qsizetype from = std::min(cursor_, anchor_);
   const qsizetype removed = std::abs(cursor_ - anchor_);
   const qsizetype room = std::max<qsizetype>(0, maxLength_ - (text_.size() - removed));
-  const QString inserted = text.left(room);
+  const QString inserted = cutToRoom(text, room);
   if (inserted.isEmpty() && removed == 0) return;
   replaceText(from, removed, inserted, kind);
 }
@@ -172,8 +172,9 @@ void TextLine::removeSelection(EditHistory::Kind kind) {
 
 // Every change of the text goes through here: the string, the segments around the change, the
 // history, the cursor after the inserted text, the view, then the signals in QLineEdit's order.
-// The range is bounded to the text, so that what the history keeps is what was replaced; a
-// cursor that the inserted text joined to the cluster after it goes past that cluster.
+// The range is bounded to the text, so that what the history keeps is what was replaced. The
+// cursor goes right after the inserted text even when that joined the cluster after it (half a
+// flag typed before a flag), so that what is typed next follows it.
 void TextLine::replaceText(qsizetype from, qsizetype removed, const QString& inserted,
                            EditHistory::Kind kind, bool edited) {
   from = std::clamp<qsizetype>(from, 0, text_.size());
@@ -184,7 +185,7 @@ void TextLine::replaceText(qsizetype from, qsizetype removed, const QString& ins
   text_.replace(from, removed, inserted);
   segments_.replace(from, removed, inserted.size());
   followChange(from, removed, inserted.size());
-  cursor_ = anchor_ = segments_.clusterEndAt(from + inserted.size());
+  cursor_ = anchor_ = from + inserted.size();
   if (QAccessible::isActive()) {
     if (!change.removed.isEmpty()) {
       QAccessibleTextRemoveEvent removal(this, static_cast<int>(from), change.removed);
@@ -214,10 +215,10 @@ void TextLine::applyChange(const TextChange& change, bool forward) {
   segments_.replace(change.from, gone.size(), back.size());
   followChange(change.from, gone.size(), back.size());
   if (forward) {
-    cursor_ = anchor_ = segments_.clusterEndAt(change.from + back.size());
+    cursor_ = anchor_ = change.from + back.size();
   } else {
-    cursor_ = segments_.clusterStartAt(change.cursorBefore);
-    anchor_ = segments_.clusterStartAt(change.anchorBefore);
+    cursor_ = std::min(change.cursorBefore, text_.size());
+    anchor_ = std::min(change.anchorBefore, text_.size());
   }
   if (QAccessible::isActive()) {
     QAccessibleTextUpdateEvent update(this, static_cast<int>(change.from), gone, back);
@@ -236,11 +237,12 @@ void TextLine::moveCursor(qsizetype position, bool extend) {
   setCursorAndAnchor(position, extend ? anchor_ : position);
 }
 
-// The cursor and the anchor stay inside the text, and a position given inside a cluster goes to
-// its start.
+// The cursor and the anchor stay inside the text, and a place given inside a cluster goes to
+// its start; an anchor left where it was stays, so that a selection from a cursor that typing
+// left inside a cluster (half a flag before a flag) starts there.
 void TextLine::setCursorAndAnchor(qsizetype cursor, qsizetype anchor) {
   cursor = segments_.clusterStartAt(cursor);
-  anchor = segments_.clusterStartAt(anchor);
+  if (anchor != anchor_) anchor = segments_.clusterStartAt(anchor);
   const qsizetype oldCursor = cursor_;
   const qsizetype oldStart = selectionStart();
   const qsizetype oldEnd = selectionEnd();
@@ -269,6 +271,13 @@ void TextLine::copyToSelectionClipboard() const {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (hasSelectedText() && clipboard->supportsSelection())
     clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
+// The start of `text` that fits in `room` units, without half of a surrogate pair at its end.
+QString TextLine::cutToRoom(const QString& text, qsizetype room) {
+  if (room >= text.size()) return text;
+  if (room > 0 && text.at(room - 1).isHighSurrogate()) --room;
+  return text.left(std::max<qsizetype>(room, 0));
 }
 
 // A move or an edit from outside the input method first ends its composition, as QLineEdit's

@@ -121,6 +121,7 @@ class TextLine : public QWidget {
   void moveCursor(qsizetype position, bool extend);
   void setCursorAndAnchor(qsizetype cursor, qsizetype anchor);
   void finishComposition();
+  static QString cutToRoom(const QString& text, qsizetype room);
   void copyToSelectionClipboard() const;
 
   // Input methods (text_line_input.cpp).

@@ -14,6 +14,11 @@ namespace {
 // and never the whole of a long line.
 constexpr qsizetype kSurroundingUnits = 512;
 
+bool splitsSurrogatePair(const QString& text, qsizetype position) {
+  return position > 0 && position < text.size() && text.at(position).isLowSurrogate() &&
+         text.at(position - 1).isHighSurrogate();
+}
+
 }  // namespace
 
 // Tab, Backtab and a shortcut bring the focus with the whole text selected, as in QLineEdit.
@@ -58,11 +63,17 @@ void TextLine::inputMethodEvent(QInputMethodEvent* event) {
     removeSelection(EditHistory::Kind::Typing);
   }
   if (!commit.isEmpty() || event->replacementLength() > 0) {
-    const qsizetype from = std::clamp<qsizetype>(at + event->replacementStart(), 0, text_.size());
-    const qsizetype removed =
-        std::clamp<qsizetype>(event->replacementLength(), 0, text_.size() - from);
-    const qsizetype room = std::max<qsizetype>(0, maxLength_ - (text_.size() - removed));
-    replaceText(from, removed, commit.left(room), EditHistory::Kind::Typing);
+    qsizetype from = std::clamp<qsizetype>(at + event->replacementStart(), 0, text_.size());
+    qsizetype to =
+        std::clamp<qsizetype>(from + std::max(0, event->replacementLength()), from, text_.size());
+    // Never half of a character written as two units: an empty range moves to the character's
+    // start, another takes the whole of the characters at its ends.
+    const bool empty = to == from;
+    if (splitsSurrogatePair(text_, from)) --from;
+    if (empty) to = from;
+    if (splitsSurrogatePair(text_, to)) ++to;
+    const qsizetype room = std::max<qsizetype>(0, maxLength_ - (text_.size() - (to - from)));
+    replaceText(from, to - from, cutToRoom(commit, room), EditHistory::Kind::Typing);
   }
   for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
     if (attribute.type != QInputMethodEvent::Selection) continue;

@@ -2,10 +2,11 @@
 // composition and commits with any replacement range, undo and redo, paste, cut, the public
 // setters and resizes, on texts of flags, joined emoji, marks (some in clusters longer than a
 // segment), CJK, right-to-left letters and line breaks. After each operation the line is held to
-// a simple model: its text is the model's, its cursor and selection lie inside the text and
-// never inside a cluster (but between code points of a cluster longer than a segment, which the
-// line cuts), and undo gives back texts the line held; at the end undoing every step gives back
-// the first text and redoing them the last.
+// a simple model: its text is the model's; its cursor and selection lie inside the text, never
+// inside a character of two units, and after a move never inside a cluster (but between code
+// points of a cluster longer than a segment, which the line cuts); the view shows the cursor;
+// undo gives back texts the line held, and at the end undoing every step gives back the first
+// text and redoing them the last.
 //
 // Each run is a seed: its operations follow from it alone. The normal run takes a few seeds;
 // TAMRELA_RANDOM_SECONDS=N runs seeds one after another for N seconds (scripts/fuzz.sh), and
@@ -70,14 +71,22 @@ QList<qsizetype> boundariesOf(const QString& text) {
   return boundaries;
 }
 
-// Where a cursor may stand: at a cluster boundary, or between code points inside a cluster
-// longer than a segment.
-bool isCursorPlace(const QString& text, const QList<qsizetype>& boundaries, qsizetype position) {
-  if (position < 0 || position > text.size()) return false;
+bool splitsPair(const QString& text, qsizetype position) {
+  return position > 0 && position < text.size() && text.at(position).isLowSurrogate() &&
+         text.at(position - 1).isHighSurrogate();
+}
+
+// Where a cursor may stand after a move: at a cluster boundary, or between code points inside a
+// cluster longer than a segment. After an edit it stands right after the inserted text, which
+// may have joined the cluster after it (half a flag before a flag), but never inside a code
+// point.
+bool isCursorPlace(const QString& text, const QList<qsizetype>& boundaries, qsizetype position,
+                   bool moved) {
+  if (position < 0 || position > text.size() || splitsPair(text, position)) return false;
+  if (!moved) return true;
   const auto after = std::upper_bound(boundaries.begin(), boundaries.end(), position);
   if (*(after - 1) == position) return true;
-  return after != boundaries.end() && *after - *(after - 1) > LineSegments::kMaxUnits &&
-         !(text.at(position).isLowSurrogate() && text.at(position - 1).isHighSurrogate());
+  return after != boundaries.end() && *after - *(after - 1) > LineSegments::kMaxUnits;
 }
 
 class RandomEditing {
@@ -94,9 +103,16 @@ class RandomEditing {
     seen_ = {start};
     preedit_.clear();
     for (int index = 0; index < operations; ++index) {
+      const QString textBefore = line_->text();
+      const qsizetype cursorBefore = line_->cursorPosition();
+      const qsizetype anchorBefore = anchorOf(*line_);
       const QString done = step();
       log_.append(done);
-      if (const QString broken = check(); !broken.isEmpty())
+      // A cursor or an anchor that a move placed is held to the places of a move.
+      const bool kept = line_->text() == textBefore && !editing_;
+      const bool cursorMoved = kept && line_->cursorPosition() != cursorBefore;
+      const bool anchorMoved = kept && anchorOf(*line_) != anchorBefore;
+      if (const QString broken = check(cursorMoved, anchorMoved); !broken.isEmpty())
         return u"operation %1 (%2): %3"_s.arg(index).arg(done, broken);
     }
     const QString last = line_->text();
@@ -146,6 +162,9 @@ class RandomEditing {
         line_->hasSelectedText()
             ? (line_->selectionStart() == cursor_ ? line_->selectionEnd() : line_->selectionStart())
             : cursor_;
+    // A move is held to the places of a move; an edit, undo and redo leave the cursor where the
+    // text they put in ends (or where it stood before).
+    editing_ = true;
     const QString composedBefore = preedit_;
     const bool composing = !composedBefore.isEmpty();
     // Every operation but a resize and the input method's own ends a composition.
@@ -203,16 +222,19 @@ class RandomEditing {
             (below(2) == 0 ? Qt::ShiftModifier : Qt::NoModifier) |
             (below(3) == 0 ? Qt::ControlModifier : Qt::NoModifier);
         QTest::keyClick(line_, key, modifiers);
+        editing_ = false;
         return u"arrow"_s;
       }
       case 6:
         QTest::keyClick(line_, below(2) == 0 ? Qt::Key_Home : Qt::Key_End,
                         below(2) == 0 ? Qt::ShiftModifier : Qt::NoModifier);
+        editing_ = false;
         return u"Home or End"_s;
       case 7: {
         const QPoint place = randomPlace();
         QTest::mouseClick(line_, Qt::LeftButton, below(3) == 0 ? Qt::ShiftModifier : Qt::NoModifier,
                           place);
+        editing_ = false;
         return u"click at %1%2"_s.arg(place.x()).arg(composing ? u" while composing"_s : QString());
       }
       case 8: {
@@ -221,10 +243,12 @@ class RandomEditing {
         QTest::mousePress(line_, Qt::LeftButton, {}, from);
         QTest::mouseMove(line_, to);
         QTest::mouseRelease(line_, Qt::LeftButton, {}, to);
+        editing_ = false;
         return u"drag from %1 to %2"_s.arg(from.x()).arg(to.x());
       }
       case 9:
         QTest::mouseDClick(line_, Qt::LeftButton, {}, randomPlace());
+        editing_ = false;
         return u"double click"_s;
       case 10:
       case 11: {
@@ -265,9 +289,14 @@ class RandomEditing {
           cursor_ = anchor_ = std::min(cursor_, anchor_);
         }
         if (!committed.isEmpty() || length > 0) {
-          const qsizetype from = std::clamp<qsizetype>(cursor_ + start, 0, text_.size());
-          const qsizetype removed = std::clamp<qsizetype>(length, 0, text_.size() - from);
-          text_.replace(from, removed, committed);
+          // Bounded to the text, and widened to whole characters of two units.
+          qsizetype from = std::clamp<qsizetype>(cursor_ + start, 0, text_.size());
+          qsizetype to = std::clamp<qsizetype>(from + std::max(0, length), from, text_.size());
+          const bool empty = to == from;
+          if (splitsPair(text_, from)) --from;
+          if (empty) to = from;
+          if (splitsPair(text_, to)) ++to;
+          text_.replace(from, to - from, committed);
         }
         return u"commit %1 at %2, %3"_s.arg(shown(committed)).arg(start).arg(length);
       }
@@ -289,6 +318,7 @@ class RandomEditing {
       }
       case 15:
         QTest::keyClick(line_, Qt::Key_A, Qt::ControlModifier);
+        editing_ = false;
         return u"select all"_s;
       case 16:
         QTest::keyClick(line_, Qt::Key_X, Qt::ControlModifier);
@@ -302,6 +332,7 @@ class RandomEditing {
         } else {
           line_->setSelection(start, length);
         }
+        editing_ = false;
         return u"set cursor or selection %1, %2"_s.arg(start).arg(length);
       }
       case 18: {
@@ -320,30 +351,39 @@ class RandomEditing {
         // The focus goes to another widget and comes back.
         window_->setFocus(Qt::OtherFocusReason);
         line_->setFocus(below(2) == 0 ? Qt::TabFocusReason : Qt::MouseFocusReason);
+        editing_ = false;
         return u"focus away and back"_s;
       default: {
         preedit_ = composedBefore;
         const int width = 30 + below(500);
         line_->resize(width, line_->height());
         if (below(4) == 0) line_->grab();
+        editing_ = false;
         return u"resize to %1"_s.arg(width);
       }
     }
   }
 
-  QString check() {
+  // The end of the selection that is not the cursor.
+  static qsizetype anchorOf(const TextLine& line) {
+    if (!line.hasSelectedText()) return line.cursorPosition();
+    return line.selectionStart() == line.cursorPosition() ? line.selectionEnd()
+                                                          : line.selectionStart();
+  }
+
+  QString check(bool cursorMoved, bool anchorMoved) {
     const QString text = line_->text();
     if (text != text_) return u"text %1, the model's %2"_s.arg(shown(text), shown(text_));
     seen_.insert(text);
     const QList<qsizetype> boundaries = boundariesOf(text);
     const qsizetype cursor = line_->cursorPosition();
-    if (!isCursorPlace(text, boundaries, cursor))
+    if (!isCursorPlace(text, boundaries, cursor, cursorMoved))
       return u"cursor %1 in %2"_s.arg(cursor).arg(shown(text));
     if (line_->hasSelectedText()) {
       const qsizetype start = line_->selectionStart();
       const qsizetype end = line_->selectionEnd();
       if (start >= end || (start != cursor && end != cursor) ||
-          !isCursorPlace(text, boundaries, start) || !isCursorPlace(text, boundaries, end))
+          !isCursorPlace(text, boundaries, anchorOf(*line_), anchorMoved))
         return u"selection %1 to %2, cursor %3, in %4"_s.arg(start).arg(end).arg(cursor).arg(
             shown(text));
       if (line_->selectedText() != text.mid(start, end - start)) return u"selected text"_s;
@@ -370,6 +410,7 @@ class RandomEditing {
   qsizetype cursor_ = 0;
   qsizetype anchor_ = 0;
   QString preedit_;
+  bool editing_ = false;
   QSet<QString> seen_;
   QStringList log_;
 };

@@ -197,6 +197,8 @@ void TextLineTest::editKeys_data() {
       << u"한국어"_s << 2 << u"S-Home"_s << u"한국어"_s << 0 << u"한국"_s;
   QTest::newRow("typing replaces the selection")
       << kMixed << 0 << u"C-A =ok"_s << u"ok"_s << 2 << QString();
+  QTest::newRow("typing a flag's halves before a flag")
+      << kFlag << 0 << u"=🇯 =🇵"_s << u"🇯🇵"_s + kFlag << 4 << QString();
   QTest::newRow("typing emoji between clusters")
       << kFlag + kWave << 4 << u"=🎉"_s << kFlag + u"🎉"_s + kWave << 6 << QString();
   QTest::newRow("select all, then delete")
@@ -630,6 +632,10 @@ void TextLineTest::inputMethodFaultsAsSeen_data() {
       << u"hello"_s << u"Left Left commit=X,0,40"_s << u"helX"_s << u"hello"_s;
   QTest::newRow("a commit replacing before the start")
       << u"hello"_s << u"Home commit=X,-40,2"_s << u"Xllo"_s << u"hello"_s;
+  QTest::newRow("a commit inside a character of two units")
+      << u"a👍"_s << u"commit=X,-1,0"_s << u"aX👍"_s << u"a👍"_s;
+  QTest::newRow("a commit replacing half a character of two units")
+      << u"a👍"_s << u"commit=X,-1,1"_s << u"aX"_s << u"a👍"_s;
 }
 
 void TextLineTest::inputMethodFaultsAsSeen() {
