@@ -33,9 +33,9 @@ void TextLine::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
 }
 
-// Leaving the line drops its selection, except for a menu or another window taking the focus.
+// Leaving the line drops its selection, and with it the composition (Qt has asked the input method
+// to commit it already), except for a menu or another window taking the focus.
 void TextLine::focusOutEvent(QFocusEvent* event) {
-  finishComposition();
   const Qt::FocusReason reason = event->reason();
   if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) deselect();
   blinkTimer_.stop();
