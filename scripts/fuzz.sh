@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets into build-fuzz/ and runs each one for the given number of seconds
-# (default 60), starting from its saved corpus in fuzz/corpus/<target>.
+# (default 60), starting from its saved corpus in fuzz/corpus/<target>; then the line editor's
+# random-operation test as long, under the sanitizers (build-fuzz-widgets/).
 #
 # Inputs that reach new code collect in build-fuzz/fuzz/corpus-work/<target>; an input that
 # fails a check, crashes or hangs is written to build-fuzz/fuzz/artifacts/ and the script exits
@@ -22,4 +23,15 @@ for target in markup_fuzzer markup_long_fuzzer cli_fuzzer cli_stream_fuzzer pres
   build-fuzz/fuzz/$target -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
     -artifact_prefix="build-fuzz/fuzz/artifacts/$target-" "$work" "fuzz/corpus/$target" || status=1
 done
+
+# The line editor's random operations, held to a model seed after seed, in a sanitizer build of
+# the editor alone (Qt Widgets, no window); a failure names its seed, which
+# TAMRELA_RANDOM_SEED=S replays.
+cmake -S . -B build-fuzz-widgets -DTAMRELA_BUILD_APP=OFF -DTAMRELA_BUILD_WIDGETS=ON \
+  -DTAMRELA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build-fuzz-widgets -j"$(nproc)" --target widgets_text_line_random_tests
+echo "== widgets_text_line_random_tests, ${seconds} s"
+QT_QPA_PLATFORM=offscreen TAMRELA_RANDOM_SECONDS=$seconds \
+  QTEST_FUNCTION_TIMEOUT=$(((seconds + 300) * 1000)) UBSAN_OPTIONS=print_stacktrace=1 \
+  build-fuzz-widgets/tests/widgets/widgets_text_line_random_tests || status=1
 exit $status

@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-#include "app/text_line.h"
+#include "widgets/text_line.h"
 
 using namespace Qt::StringLiterals;
 

@@ -8,8 +8,8 @@
 #include <QMenu>
 
 #include "app/last_transform.h"
-#include "app/text_line.h"
 #include "markup/formats.h"
+#include "widgets/text_line.h"
 
 QMenu* createMarkupLineMenu(TextLine* line, const LastTransform& last) {
   QMenu* menu = line->createStandardContextMenu();

@@ -30,9 +30,9 @@
 #include "app/preview_view.h"
 #include "app/radio_group.h"
 #include "app/steady_caret.h"
-#include "app/text_line.h"
 #include "app/web_engine_check.h"
 #include "ui_main_window.h"
+#include "widgets/text_line.h"
 
 using namespace Qt::StringLiterals;
 using tamrela::Mode;

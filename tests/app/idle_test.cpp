@@ -16,7 +16,7 @@
 
 #include "app/arrow_spin_box.h"
 #include "app/steady_caret.h"
-#include "app/text_line.h"
+#include "widgets/text_line.h"
 #include "window_test_support.h"
 
 using namespace window_test;

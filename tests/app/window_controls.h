@@ -18,8 +18,8 @@
 #include "app/color_panel.h"
 #include "app/main_window.h"
 #include "app/radio_group.h"
-#include "app/text_line.h"
 #include "markup/modes.h"
+#include "widgets/text_line.h"
 
 namespace window_controls {
 

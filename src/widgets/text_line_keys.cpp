@@ -3,7 +3,7 @@
 
 #include <QKeyEvent>
 
-#include "app/text_line.h"
+#include "widgets/text_line.h"
 
 namespace {
 
@@ -67,9 +67,21 @@ constexpr QKeySequence::StandardKey kEditKeys[] = {
     QKeySequence::DeleteCompleteLine,
 };
 
+// Whether the line takes the key: text, Backspace, its editing keys and its moves.
+bool isLineKey(const QKeyEvent* event) {
+  bool ours = isTypedText(event) || event->key() == Qt::Key_Backspace;
+  for (const QKeySequence::StandardKey standard : kEditKeys)
+    ours = ours || event->matches(standard);
+  for (const MoveKey& move : kMoveKeys) ours = ours || event->matches(move.key);
+  return ours;
+}
+
 }  // namespace
 
+// A key of the line's that reaches it while an input method composes is not the input
+// method's: the composition ends before the key moves or edits.
 void TextLine::keyPressEvent(QKeyEvent* event) {
+  if (isLineKey(event)) finishComposition();
   if (event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return) {
     emit returnPressed();
     emit editingFinished();
@@ -93,12 +105,7 @@ void TextLine::keyPressEvent(QKeyEvent* event) {
 // The line takes its editing keys before the window's shortcuts can, as QLineEdit does.
 bool TextLine::event(QEvent* event) {
   if (event->type() == QEvent::ShortcutOverride) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    bool ours = isTypedText(key) || key->key() == Qt::Key_Backspace;
-    for (const QKeySequence::StandardKey standard : kEditKeys)
-      ours = ours || key->matches(standard);
-    for (const MoveKey& move : kMoveKeys) ours = ours || key->matches(move.key);
-    if (ours) {
+    if (isLineKey(static_cast<QKeyEvent*>(event))) {
       event->accept();
       return true;
     }

@@ -6,13 +6,18 @@
 #include <QInputMethodEvent>
 #include <QTextCharFormat>
 
-#include "app/text_line.h"
+#include "widgets/text_line.h"
 
 namespace {
 
 // The text an input method sees around the cursor: enough for its corrections and predictions,
 // and never the whole of a long line.
 constexpr qsizetype kSurroundingUnits = 512;
+
+bool splitsSurrogatePair(const QString& text, qsizetype position) {
+  return position > 0 && position < text.size() && text.at(position).isLowSurrogate() &&
+         text.at(position - 1).isHighSurrogate();
+}
 
 }  // namespace
 
@@ -28,7 +33,8 @@ void TextLine::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
 }
 
-// Leaving the line drops its selection, except for a menu or another window taking the focus.
+// Leaving the line drops its selection, and with it the composition (Qt has asked the input method
+// to commit it already), except for a menu or another window taking the focus.
 void TextLine::focusOutEvent(QFocusEvent* event) {
   const Qt::FocusReason reason = event->reason();
   if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) deselect();
@@ -39,7 +45,8 @@ void TextLine::focusOutEvent(QFocusEvent* event) {
 
 // A commit replaces the selection (and the range the input method names) as typing does; the
 // text being composed is shown at the cursor with the input method's formats, underlined when it
-// gives none.
+// gives none. The range starts `replacementStart` units from the cursor and is read as
+// QLineEdit reads it: a negative length replaces nothing, and the range ends at the text's ends.
 void TextLine::inputMethodEvent(QInputMethodEvent* event) {
   if (readOnly_) {
     event->ignore();
@@ -48,13 +55,25 @@ void TextLine::inputMethodEvent(QInputMethodEvent* event) {
   const QString commit = event->commitString();
   const bool input =
       !commit.isEmpty() || event->preeditString() != preedit_ || event->replacementLength() > 0;
-  if (input && hasSelectedText()) removeSelection(EditHistory::Kind::Typing);
+  // The range is counted from where the selection started, even when the selection's removal
+  // joined what follows it to the cluster before and the cursor went past that cluster.
+  qsizetype at = cursor_;
+  if (input && hasSelectedText()) {
+    at = std::min(cursor_, anchor_);
+    removeSelection(EditHistory::Kind::Typing);
+  }
   if (!commit.isEmpty() || event->replacementLength() > 0) {
-    const qsizetype from =
-        std::clamp<qsizetype>(cursor_ + event->replacementStart(), 0, text_.size());
-    const qsizetype removed = std::min<qsizetype>(event->replacementLength(), text_.size() - from);
-    const qsizetype room = std::max<qsizetype>(0, maxLength_ - (text_.size() - removed));
-    replaceText(from, removed, commit.left(room), EditHistory::Kind::Typing);
+    qsizetype from = std::clamp<qsizetype>(at + event->replacementStart(), 0, text_.size());
+    qsizetype to =
+        std::clamp<qsizetype>(from + std::max(0, event->replacementLength()), from, text_.size());
+    // Never half of a character written as two units: an empty range moves to the character's
+    // start, another takes the whole of the characters at its ends.
+    const bool empty = to == from;
+    if (splitsSurrogatePair(text_, from)) --from;
+    if (empty) to = from;
+    if (splitsSurrogatePair(text_, to)) ++to;
+    const qsizetype room = std::max<qsizetype>(0, maxLength_ - (text_.size() - (to - from)));
+    replaceText(from, to - from, cutToRoom(commit, room), EditHistory::Kind::Typing);
   }
   for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
     if (attribute.type != QInputMethodEvent::Selection) continue;
@@ -69,12 +88,13 @@ void TextLine::inputMethodEvent(QInputMethodEvent* event) {
 
 void TextLine::showPreedit(const QInputMethodEvent& event) {
   preedit_ = event.preeditString();
-  preeditCursor_ = preedit_.isEmpty() ? 0 : static_cast<int>(preedit_.size());
+  const auto preeditSize = static_cast<int>(preedit_.size());
+  preeditCursor_ = preeditSize;
   QList<QTextLayout::FormatRange> formats;
   const qsizetype inSegment = cursor_ - segments_.start(segments_.indexAt(cursor_));
   for (const QInputMethodEvent::Attribute& attribute : event.attributes()) {
     if (attribute.type == QInputMethodEvent::Cursor) {
-      preeditCursor_ = attribute.start;
+      preeditCursor_ = std::clamp(attribute.start, 0, preeditSize);
     } else if (attribute.type == QInputMethodEvent::TextFormat) {
       const QTextCharFormat format = qvariant_cast<QTextFormat>(attribute.value).toCharFormat();
       if (format.isValid())

@@ -13,8 +13,8 @@
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
-#include "app/line_segments.h"
-#include "app/text_line.h"
+#include "widgets/line_segments.h"
+#include "widgets/text_line.h"
 
 using namespace Qt::StringLiterals;
 
@@ -75,19 +75,21 @@ QList<qsizetype> clusterBoundaries(const QString& text) {
   return boundaries;
 }
 
-// The segments cover the text in order, start at cluster boundaries, hold no more than their
-// limit unless one cluster alone is longer, and each shows its own part of the text.
+// The segments cover the text in order and hold no more than their limit; each starts at a
+// cluster boundary, or between code points inside a cluster longer than the limit.
 void checkSegments(const LineSegments& segments, const QString& text) {
   const QList<qsizetype> boundaries = clusterBoundaries(text);
   qsizetype expectedStart = 0;
   for (int index = 0; index < segments.count(); ++index) {
-    QCOMPARE(segments.start(index), expectedStart);
-    QVERIFY2(boundaries.contains(segments.start(index)), qPrintable(QString::number(index)));
-    const qsizetype length = segments.end(index) - segments.start(index);
-    if (length > LineSegments::kMaxUnits) {
-      QVERIFY(boundaries.indexOf(segments.start(index)) + 1 < boundaries.size());
-      QCOMPARE(boundaries.at(boundaries.indexOf(segments.start(index)) + 1), segments.end(index));
-    }
+    const qsizetype start = segments.start(index);
+    QCOMPARE(start, expectedStart);
+    const auto after = std::upper_bound(boundaries.begin(), boundaries.end(), start);
+    const bool atBoundary = after != boundaries.begin() && *(after - 1) == start;
+    const bool inLongCluster = after != boundaries.end() && after != boundaries.begin() &&
+                               *after - *(after - 1) > LineSegments::kMaxUnits &&
+                               !text.at(start).isLowSurrogate();
+    QVERIFY2(atBoundary || inLongCluster, qPrintable(QString::number(index)));
+    QVERIFY(segments.end(index) - start <= LineSegments::kMaxUnits);
     expectedStart = segments.end(index);
   }
   QCOMPARE(expectedStart, text.size());
@@ -121,6 +123,8 @@ class TextLineTest : public QObject {
   void tabFocusSelectsAll();
   void contextMenuEntries();
   void inputMethodCommitAndPreedit();
+  void inputMethodFaultsAsSeen_data();
+  void inputMethodFaultsAsSeen();
   void accessibleTextAndCursor();
 
  private:
@@ -193,6 +197,8 @@ void TextLineTest::editKeys_data() {
       << u"한국어"_s << 2 << u"S-Home"_s << u"한국어"_s << 0 << u"한국"_s;
   QTest::newRow("typing replaces the selection")
       << kMixed << 0 << u"C-A =ok"_s << u"ok"_s << 2 << QString();
+  QTest::newRow("typing a flag's halves before a flag")
+      << kFlag << 0 << u"=🇯 =🇵"_s << u"🇯🇵"_s + kFlag << 4 << QString();
   QTest::newRow("typing emoji between clusters")
       << kFlag + kWave << 4 << u"=🎉"_s << kFlag + u"🎉"_s + kWave << 6 << QString();
   QTest::newRow("select all, then delete")
@@ -359,6 +365,21 @@ void TextLineTest::segmentsAfterEdits_data() {
       << plain << qsizetype{256} << qsizetype{0} << u"\u0301"_s;
   QTest::newRow("half a flag shifts a run of flags")
       << flags << qsizetype{0} << qsizetype{0} << u"🇯"_s;
+  QTest::newRow("half a flag taken from a run of flags")
+      << u"🇯"_s + flags << qsizetype{0} << qsizetype{2} << QString();
+  const QString marks = u"a"_s + u"\u0301"_s.repeated(2000);
+  QTest::newRow("a letter under 2,000 marks") << marks << marks.size() << qsizetype{0} << u"b"_s;
+  QTest::newRow("a letter typed inside 2,000 marks")
+      << marks << qsizetype{1000} << qsizetype{0} << u"b"_s;
+  QTest::newRow("most of 2,000 marks taken")
+      << marks << qsizetype{10} << qsizetype{1900} << QString();
+  QTest::newRow("a mark joined to 2,000 marks")
+      << marks << marks.size() << qsizetype{0} << u"\u0301"_s;
+  const QString joined = u"x👍"_s + u"\u200D👍"_s.repeated(1000);
+  QTest::newRow("a thumb joined to 1,000 joined")
+      << joined << joined.size() << qsizetype{0} << u"\u200D👍"_s;
+  QTest::newRow("a joiner taken from inside 1,000 joined")
+      << joined << qsizetype{1501} << qsizetype{1} << QString();
   QTest::newRow("mixed, replace across segments")
       << mixed << qsizetype{200} << qsizetype{400} << kFamily + kWave;
   QTest::newRow("mixed, paste a long text in the middle")
@@ -456,6 +477,8 @@ void TextLineTest::viewKeepsTheCursorInSight_data() {
   QTest::newRow("left from the end of a long text")
       << repeated(kMixed, 5000) << u"End C-Left C-Left C-Left C-Left C-Left C-Left"_s;
   QTest::newRow("deleting at the end") << repeated(kMixed, 5000) << u"End C-BS C-BS C-BS"_s;
+  QTest::newRow("right-to-left text alone") << u"مرحبا بالعالم"_s << u"End Home Right End"_s;
+  QTest::newRow("typing right-to-left text") << QString() << u"=مرحبا"_s;
 }
 
 // After each key the cursor stands inside the line's text area.
@@ -582,6 +605,69 @@ void TextLineTest::inputMethodCommitAndPreedit() {
   QVERIFY(around.size() < 2000);
   QVERIFY(cursorInAround > 0 && cursorInAround < around.size());
   QCOMPARE(longMixed.mid(middle - cursorInAround, around.size()), around);
+}
+
+// What an input method was seen to do to the line, and what must come of it: a click on the text
+// being composed once put the cursor in the composed text's positions, past the end of the line
+// (typing was lost, and Shift+Home then Backspace asked for a negative length and lost the line);
+// a commit with a negative replacement length replaced a part of the text that undo then
+// doubled. Steps: preedit=TEXT, commit=TEXT,START,LENGTH, click=start|end, or keys (runKeys).
+void TextLineTest::inputMethodFaultsAsSeen_data() {
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("steps");
+  QTest::addColumn<QString>("expected");
+  QTest::addColumn<QString>("undone");
+  const QString composed = u"preedit=かなかなかなかなかなかなかな"_s;
+  QTest::newRow("a click on the composed text, then typing")
+      << u"abc"_s << composed + u" click=end =x"_s << u"abcx"_s << u"abc"_s;
+  QTest::newRow("a click on the composed text, then Shift+Home and Backspace")
+      << u"abc"_s << composed + u" click=end S-Home BS"_s << QString() << u"abc"_s;
+  QTest::newRow("a click before the composed text")
+      << u"abc"_s << composed + u" click=start =x"_s << u"xabc"_s << u"abc"_s;
+  QTest::newRow("a move key while composing, then typing")
+      << u"abc"_s << composed + u" Left =x"_s << u"abxc"_s << u"abc"_s;
+  QTest::newRow("a commit with a negative replacement length")
+      << u"hello world"_s << u"commit=X,-5,-2"_s << u"hello Xworld"_s << u"hello world"_s;
+  QTest::newRow("a commit replacing past the end")
+      << u"hello"_s << u"Left Left commit=X,0,40"_s << u"helX"_s << u"hello"_s;
+  QTest::newRow("a commit replacing before the start")
+      << u"hello"_s << u"Home commit=X,-40,2"_s << u"Xllo"_s << u"hello"_s;
+  QTest::newRow("a commit inside a character of two units")
+      << u"a👍"_s << u"commit=X,-1,0"_s << u"aX👍"_s << u"a👍"_s;
+  QTest::newRow("a commit replacing half a character of two units")
+      << u"a👍"_s << u"commit=X,-1,1"_s << u"aX"_s << u"a👍"_s;
+}
+
+void TextLineTest::inputMethodFaultsAsSeen() {
+  QFETCH(QString, text);
+  QFETCH(QString, steps);
+  QFETCH(QString, expected);
+  QFETCH(QString, undone);
+  line_->setText(text);
+  const QRect area = line_->textArea();
+  for (const QString& step : steps.split(u' ')) {
+    if (step.startsWith(u"preedit="_s)) {
+      QInputMethodEvent preedit(step.mid(8), {});
+      QApplication::sendEvent(line_, &preedit);
+    } else if (step.startsWith(u"commit="_s)) {
+      const QStringList parts = step.mid(7).split(u',');
+      QInputMethodEvent commit;
+      commit.setCommitString(parts.at(0), parts.at(1).toInt(), parts.at(2).toInt());
+      QApplication::sendEvent(line_, &commit);
+    } else if (step.startsWith(u"click="_s)) {
+      const int x = step.endsWith(u"end"_s) ? area.right() - 1 : area.left();
+      QTest::mouseClick(line_, Qt::LeftButton, {}, QPoint(x, area.center().y()));
+    } else {
+      runKeys(line_, step);
+    }
+    QVERIFY2(line_->cursorPosition() >= 0 && line_->cursorPosition() <= line_->text().size(),
+             qPrintable(u"after %1: cursor %2 in %3 units"_s.arg(step)
+                            .arg(line_->cursorPosition())
+                            .arg(line_->text().size())));
+  }
+  QCOMPARE(line_->text(), expected);
+  while (line_->isUndoAvailable()) line_->undo();
+  QCOMPARE(line_->text(), undone);
 }
 
 // Assistive tools see an editable text: its text, cursor and selection, and edits through it.

@@ -9,7 +9,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-#include "app/text_line.h"
+#include "widgets/text_line.h"
 
 namespace {
 
@@ -37,6 +37,7 @@ QAction* addEntry(QMenu* menu, const QString& text, const char* icon, bool enabl
 // click selects everything.
 void TextLine::mousePressEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton) return;
+  finishComposition();
   const QPoint place = event->position().toPoint();
   if (tripleClickTimer_.isActive() &&
       (place - tripleClickPlace_).manhattanLength() < QApplication::startDragDistance()) {
@@ -51,6 +52,7 @@ void TextLine::mousePressEvent(QMouseEvent* event) {
 // Dragging past an edge moves the cursor out of the view, which scrolls to follow it.
 void TextLine::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton) || !dragging_) return;
+  finishComposition();
   moveCursor(positionAt(event->position().toPoint()), true);
 }
 
@@ -62,6 +64,7 @@ void TextLine::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     copyToSelectionClipboard();
   } else if (event->button() == Qt::MiddleButton && !readOnly_) {
+    finishComposition();
     deselect();
     const QString pasted = clipboard->text(QClipboard::Selection);
     if (!pasted.isEmpty()) {
@@ -73,6 +76,7 @@ void TextLine::mouseReleaseEvent(QMouseEvent* event) {
 
 void TextLine::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
+  finishComposition();
   selectWordAt(positionAt(event->position().toPoint()));
   copyToSelectionClipboard();
   tripleClickTimer_.start(QApplication::doubleClickInterval(), this);

@@ -1,4 +1,4 @@
-#include "app/line_segments.h"
+#include "widgets/line_segments.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,6 +40,22 @@ bool isClusterBoundary(const QString& text, qsizetype from, qsizetype position) 
   return finder.isAtBoundary();
 }
 
+bool splitsSurrogatePair(const QString& text, qsizetype position) {
+  return position > 0 && position < text.size() && text.at(position).isLowSurrogate() &&
+         text.at(position - 1).isHighSurrogate();
+}
+
+// Whether a segment may start at `position` inside a cluster: only a cluster longer than a
+// segment is cut, and only between code points. No boundary in the segment's length before it,
+// found from there on, says the cluster holding it began that far back at least.
+bool isInsideLongCluster(const QString& text, qsizetype from, qsizetype position) {
+  const qsizetype reach = position - LineSegments::kMaxUnits;
+  if (reach < from || splitsSurrogatePair(text, position)) return false;
+  QTextBoundaryFinder finder = clusterFinder(text, reach, std::min(text.size(), position + 2));
+  const qsizetype next = finder.toNextBoundary();
+  return next < 0 || reach + next > position;
+}
+
 }  // namespace
 
 LineSegments::LineSegments(const QString& text) : text_(text) {
@@ -65,10 +81,13 @@ void LineSegments::reset() {
 }
 
 // Pieces of at most kMaxUnits units, cut after the last space of a piece's second half or else
-// at its last cluster boundary. The finder walks the range once.
+// at its last cluster boundary; a cluster longer than that (a letter under thousands of marks,
+// emoji joined by the thousand) is cut every kMaxUnits units, between code points, so that no
+// segment costs more than its share of the line. The finder walks the range once.
 std::vector<std::unique_ptr<LineSegments::Segment>> LineSegments::cut(qsizetype from,
                                                                       qsizetype to) const {
   std::vector<std::unique_ptr<Segment>> pieces;
+  if (to <= from) return pieces;
   const auto addPiece = [&pieces, from](qsizetype begin, qsizetype end) {
     auto piece = std::make_unique<Segment>();
     piece->start = from + begin;
@@ -85,6 +104,12 @@ std::vector<std::unique_ptr<LineSegments::Segment>> LineSegments::cut(qsizetype 
       addPiece(pieceStart, end);
       pieceStart = end;
     }
+    while (at - pieceStart > kMaxUnits) {
+      qsizetype end = pieceStart + kMaxUnits;
+      if (splitsSurrogatePair(text_, from + end)) --end;
+      addPiece(pieceStart, end);
+      pieceStart = end;
+    }
     if (text_.at(from + at - 1).isSpace()) lastSpace = at;
     lastBoundary = at;
   }
@@ -93,16 +118,20 @@ std::vector<std::unique_ptr<LineSegments::Segment>> LineSegments::cut(qsizetype 
 }
 
 // The segments from the one before the change to the one after it are cut anew. A change can
-// join the first cluster after it to the text before (a combining mark, a joiner, half a flag),
-// so the range grows until its end is still a boundary.
+// join the first cluster after it to the text before (a combining mark, a joiner), or pair a run
+// of flags anew to its end (half a flag), so the range grows until its end is a place a segment
+// may start; it grows by twice as many segments each time, so that a change whose effect reaches
+// far costs what it changes, not what it changes times the segments.
 void LineSegments::replace(qsizetype from, qsizetype removed, qsizetype inserted) {
   const qsizetype delta = inserted - removed;
   const int first = indexAt(std::max<qsizetype>(from - 1, 0));
   int last = indexAt(from + removed);
   const qsizetype begin = segments_[first]->start;
   qsizetype end = this->end(last) + delta;
-  while (last + 1 < count() && !isClusterBoundary(text_, begin, end)) {
-    ++last;
+  for (int more = 1; last + 1 < count() && !isClusterBoundary(text_, begin, end) &&
+                     !isInsideLongCluster(text_, begin, end);
+       more *= 2) {
+    last = std::min(count() - 1, last + more);
     end = this->end(last) + delta;
   }
   auto pieces = cut(begin, end);
@@ -144,9 +173,7 @@ const QTextLayout& LineSegments::layout(int index) const {
   option.setTextDirection(Qt::LeftToRight);
   layout.setTextOption(option);
   layout.setCacheEnabled(true);
-  const bool composing =
-      preeditAt_ >= segment.start && preeditAt_ <= end(index) && indexAt(preeditAt_) == index;
-  if (composing) {
+  if (preeditIn(index) >= 0) {
     layout.setPreeditArea(static_cast<int>(preeditAt_ - segment.start), preedit_);
     layout.setFormats(preeditFormats_);
   }
@@ -174,13 +201,40 @@ qreal LineSegments::width(int index) const {
   return segments_[index]->width;
 }
 
+// Where the text being composed stands in the segment's layout, or -1.
+qsizetype LineSegments::preeditIn(int index) const {
+  if (preeditAt_ < start(index) || preeditAt_ > end(index) || indexAt(preeditAt_) != index)
+    return -1;
+  return preeditAt_ - start(index);
+}
+
+// A composing segment's layout holds the composed text as well: positions after it are shifted
+// by its length, and a place inside it is the text's position before it.
 qreal LineSegments::xOf(qsizetype position) const {
   const int index = indexAt(position);
-  return layout(index).lineAt(0).cursorToX(static_cast<int>(position - start(index)));
+  qsizetype inLayout = position - start(index);
+  const qsizetype composing = preeditIn(index);
+  if (composing >= 0 && inLayout > composing) inLayout += preedit_.size();
+  return layout(index).lineAt(0).cursorToX(static_cast<int>(inLayout));
 }
 
 qsizetype LineSegments::positionAt(int index, qreal x) const {
-  return start(index) + layout(index).lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters);
+  qsizetype inLayout = layout(index).lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters);
+  const qsizetype composing = preeditIn(index);
+  if (composing >= 0 && inLayout > composing)
+    inLayout = std::max(composing, inLayout - preedit_.size());
+  return std::clamp(start(index) + inLayout, start(index), end(index));
+}
+
+qsizetype LineSegments::clusterStartAt(qsizetype position) const {
+  position = std::clamp<qsizetype>(position, 0, text_.size());
+  const int index = indexAt(position);
+  if (position == start(index) || position == end(index)) return position;
+  QTextBoundaryFinder finder = clusterFinder(text_, start(index), end(index));
+  finder.setPosition(position - start(index));
+  if (finder.isAtBoundary()) return position;
+  const qsizetype previous = finder.toPreviousBoundary();
+  return previous < 0 ? start(index) : start(index) + previous;
 }
 
 qsizetype LineSegments::nextCluster(qsizetype position) const {

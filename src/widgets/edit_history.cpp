@@ -1,4 +1,4 @@
-#include "app/edit_history.h"
+#include "widgets/edit_history.h"
 
 #include <utility>
 

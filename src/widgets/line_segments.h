@@ -16,7 +16,7 @@ class QPaintDevice;
 class LineSegments {
  public:
   // Segments are cut at grapheme cluster boundaries, after a space where one is near, and hold
-  // at most this many UTF-16 units unless one cluster alone is longer.
+  // at most this many UTF-16 units; a cluster longer than that is cut between code points.
   static constexpr qsizetype kMaxUnits = 256;
   // Layouts kept at most; past that, those far from the one just made go.
   static constexpr int kKeptLayouts = 256;
@@ -53,6 +53,9 @@ class LineSegments {
   // The cluster boundary after and before `position`, found within its segment.
   qsizetype nextCluster(qsizetype position) const;
   qsizetype previousCluster(qsizetype position) const;
+  // The boundary at or before `position`, within its segment: where a cursor given inside a
+  // cluster goes.
+  qsizetype clusterStartAt(qsizetype position) const;
 
   // Text being composed by an input method, shown at `position` with its formats; an empty
   // text removes it.
@@ -63,6 +66,7 @@ class LineSegments {
  private:
   struct Segment;
   std::vector<std::unique_ptr<Segment>> cut(qsizetype from, qsizetype to) const;
+  qsizetype preeditIn(int index) const;
   void dropLayout(qsizetype position);
   void dropLayoutsFarFrom(int index) const;
 

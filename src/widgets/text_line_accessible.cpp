@@ -1,10 +1,10 @@
-#include "app/text_line_accessible.h"
+#include "widgets/text_line_accessible.h"
 
 #include <algorithm>
 
 #include <QAccessibleWidget>
 
-#include "app/text_line.h"
+#include "widgets/text_line.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "app/edit_history.h"
-#include "app/line_segments.h"
+#include "widgets/edit_history.h"
+#include "widgets/line_segments.h"
 
 class QMenu;
 class QStyleOptionFrame;
@@ -120,6 +120,8 @@ class TextLine : public QWidget {
   void removeSelection(EditHistory::Kind kind);
   void moveCursor(qsizetype position, bool extend);
   void setCursorAndAnchor(qsizetype cursor, qsizetype anchor);
+  void finishComposition();
+  static QString cutToRoom(const QString& text, qsizetype room);
   void copyToSelectionClipboard() const;
 
   // Input methods (text_line_input.cpp).

@@ -1,4 +1,4 @@
-#include "app/text_line.h"
+#include "widgets/text_line.h"
 
 #include <algorithm>
 #include <limits>
@@ -6,9 +6,10 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethod>
 #include <QStyleHints>
 
-#include "app/text_line_accessible.h"
+#include "widgets/text_line_accessible.h"
 
 TextLine::TextLine(QWidget* parent) : QWidget(parent) {
   installTextLineAccessibility();
@@ -57,10 +58,12 @@ int TextLine::selectionLength() const {
 }
 
 void TextLine::setCursorPosition(int position) {
+  finishComposition();
   moveCursor(std::clamp<qsizetype>(position, 0, text_.size()), false);
 }
 
 void TextLine::setSelection(int start, int length) {
+  finishComposition();
   const qsizetype size = text_.size();
   if (start < 0 || start > size) return;
   const qsizetype anchor = start;
@@ -70,11 +73,13 @@ void TextLine::setSelection(int start, int length) {
 }
 
 void TextLine::selectAll() {
+  finishComposition();
   history_.separate();
   setCursorAndAnchor(text_.size(), 0);
 }
 
 void TextLine::deselect() {
+  finishComposition();
   setCursorAndAnchor(cursor_, cursor_);
 }
 
@@ -106,6 +111,7 @@ void TextLine::setText(const QString& text) {
 
 // Emptying the line is a step that Undo takes back, as in QLineEdit.
 void TextLine::clear() {
+  finishComposition();
   if (text_.isEmpty()) return;
   anchor_ = 0;
   cursor_ = text_.size();
@@ -113,14 +119,17 @@ void TextLine::clear() {
 }
 
 void TextLine::insert(const QString& text) {
+  finishComposition();
   insertTyped(text, EditHistory::Kind::Other);
 }
 
 void TextLine::undo() {
+  finishComposition();
   if (const auto change = history_.takeUndo()) applyChange(*change, false);
 }
 
 void TextLine::redo() {
+  finishComposition();
   if (const auto change = history_.takeRedo()) applyChange(*change, true);
 }
 
@@ -130,6 +139,7 @@ void TextLine::copy() const {
 
 void TextLine::cut() {
   if (!hasSelectedText() || readOnly_) return;
+  finishComposition();
   copy();
   removeSelection(EditHistory::Kind::Other);
 }
@@ -137,6 +147,7 @@ void TextLine::cut() {
 // Pasted line breaks stay in the text, as in QLineEdit, and show as spaces.
 void TextLine::paste() {
   if (readOnly_) return;
+  finishComposition();
   const QString pasted = QGuiApplication::clipboard()->text(QClipboard::Clipboard);
   if (pasted.isEmpty() && !hasSelectedText()) return;
   history_.separate();
@@ -149,7 +160,7 @@ void TextLine::insertTyped(const QString& text, EditHistory::Kind kind) {
   const qsizetype from = std::min(cursor_, anchor_);
   const qsizetype removed = std::abs(cursor_ - anchor_);
   const qsizetype room = std::max<qsizetype>(0, maxLength_ - (text_.size() - removed));
-  const QString inserted = text.left(room);
+  const QString inserted = cutToRoom(text, room);
   if (inserted.isEmpty() && removed == 0) return;
   replaceText(from, removed, inserted, kind);
 }
@@ -161,8 +172,13 @@ void TextLine::removeSelection(EditHistory::Kind kind) {
 
 // Every change of the text goes through here: the string, the segments around the change, the
 // history, the cursor after the inserted text, the view, then the signals in QLineEdit's order.
+// The range is bounded to the text, so that what the history keeps is what was replaced. The
+// cursor goes right after the inserted text even when that joined the cluster after it (half a
+// flag typed before a flag), so that what is typed next follows it.
 void TextLine::replaceText(qsizetype from, qsizetype removed, const QString& inserted,
                            EditHistory::Kind kind, bool edited) {
+  from = std::clamp<qsizetype>(from, 0, text_.size());
+  removed = std::clamp<qsizetype>(removed, 0, text_.size() - from);
   TextChange change{from, text_.mid(from, removed), inserted, cursor_, anchor_};
   const qsizetype oldCursor = cursor_;
   const bool hadSelection = hasSelectedText();
@@ -221,7 +237,12 @@ void TextLine::moveCursor(qsizetype position, bool extend) {
   setCursorAndAnchor(position, extend ? anchor_ : position);
 }
 
+// The cursor and the anchor stay inside the text, and a place given inside a cluster goes to
+// its start; an anchor left where it was stays, so that a selection from a cursor that typing
+// left inside a cluster (half a flag before a flag) starts there.
 void TextLine::setCursorAndAnchor(qsizetype cursor, qsizetype anchor) {
+  cursor = segments_.clusterStartAt(cursor);
+  if (anchor != anchor_) anchor = segments_.clusterStartAt(anchor);
   const qsizetype oldCursor = cursor_;
   const qsizetype oldStart = selectionStart();
   const qsizetype oldEnd = selectionEnd();
@@ -250,4 +271,25 @@ void TextLine::copyToSelectionClipboard() const {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (hasSelectedText() && clipboard->supportsSelection())
     clipboard->setText(selectedText(), QClipboard::Selection);
+}
+
+// The start of `text` that fits in `room` units, without half of a surrogate pair at its end.
+QString TextLine::cutToRoom(const QString& text, qsizetype room) {
+  if (room >= text.size()) return text;
+  if (room > 0 && text.at(room - 1).isHighSurrogate()) --room;
+  return text.left(std::max<qsizetype>(room, 0));
+}
+
+// A move or an edit from outside the input method first ends its composition, as QLineEdit's
+// does: the input method is asked to commit what it composes, and what it leaves is dropped. A
+// place in the line is then worked out on the text as it stands, never on the composed text
+// shown in it.
+void TextLine::finishComposition() {
+  if (preedit_.isEmpty()) return;
+  QGuiApplication::inputMethod()->commit();
+  if (preedit_.isEmpty()) return;
+  preedit_.clear();
+  preeditCursor_ = 0;
+  segments_.setPreedit(-1, QString(), {});
+  viewChanged();
 }

@@ -12,13 +12,18 @@
 #include <QStyleHints>
 #include <QStyleOptionFrame>
 
-#include "app/text_line.h"
+#include "widgets/text_line.h"
 
 namespace {
 
 // QLineEdit's margins between the frame's contents and the text.
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
+// How many segments a walk over the line (to place the view, to find a click, to paint) goes
+// through at most: far more than a view ever shows of text whose clusters take room, while a run
+// of segments that show next to nothing (marks on marks by the thousand) would otherwise be
+// walked, and laid out, to its end for every key and every blink of the cursor.
+constexpr int kWalkedSegments = 64;
 
 }  // namespace
 
@@ -57,9 +62,19 @@ TextLine::ViewPoint TextLine::cursorPoint() const {
   return {index, segments_.layout(index).lineAt(0).cursorToX(inSegment)};
 }
 
+// The view's start is a segment's start unless the segments were cut anew since; a segment
+// starts at its left edge whatever its direction, where a right-to-left run's first position
+// lies on its right. A segment cut anew can be narrower than the shift kept from before: the
+// point is then in the segments after it.
 TextLine::ViewPoint TextLine::viewPoint() const {
-  const ViewPoint start = pointOf(std::min(viewStart_, text_.size()));
-  return {start.segment, start.x + viewShift_};
+  const qsizetype position = std::min(viewStart_, text_.size());
+  ViewPoint point{segments_.indexAt(position), viewShift_};
+  if (position != segments_.start(point.segment)) point.x += segments_.xOf(position);
+  for (int walked = 0; point.segment + 1 < segments_.count() &&
+                       point.x > segments_.width(point.segment) && walked < kWalkedSegments;
+       ++walked)
+    point.x -= segments_.width(point.segment++);
+  return point;
 }
 
 // Whole pixels, as QLineEdit scrolls, so that glyphs are drawn as they would be there.
@@ -70,7 +85,8 @@ void TextLine::setViewPoint(ViewPoint point) const {
 
 // The point `distance` pixels left of `point`, laying out only the segments walked over.
 TextLine::ViewPoint TextLine::back(ViewPoint point, qreal distance) const {
-  while (point.x < distance && point.segment > 0) {
+  for (int walked = 0; point.x < distance && point.segment > 0 && walked < kWalkedSegments;
+       ++walked) {
     distance -= point.x;
     --point.segment;
     point.x = segments_.width(point.segment);
@@ -81,6 +97,7 @@ TextLine::ViewPoint TextLine::back(ViewPoint point, qreal distance) const {
 
 // Whether `to` lies at most `distance` pixels right of `from`, walking back from `to`.
 bool TextLine::within(ViewPoint from, ViewPoint to, qreal distance) const {
+  if (to.segment - from.segment > kWalkedSegments) return false;
   qreal walked = to.x;
   for (int segment = to.segment - 1; segment >= from.segment && walked - from.x <= distance;
        --segment) {
@@ -93,9 +110,10 @@ bool TextLine::within(ViewPoint from, ViewPoint to, qreal distance) const {
 // How far the end of the text lies right of `from`; past `limit`, any value above it.
 qreal TextLine::distanceToEnd(ViewPoint from, qreal limit) const {
   qreal distance = segments_.width(from.segment) - from.x;
-  for (int segment = from.segment + 1; segment < segments_.count() && distance <= limit; ++segment)
+  const int last = std::min(segments_.count() - 1, from.segment + kWalkedSegments);
+  for (int segment = from.segment + 1; segment <= last && distance <= limit; ++segment)
     distance += segments_.width(segment);
-  return distance;
+  return last < segments_.count() - 1 ? std::max(distance, limit + 1) : distance;
 }
 
 // How far `to` lies right of `from`, for points a view apart.
@@ -148,8 +166,11 @@ qsizetype TextLine::positionAt(QPoint place) const {
   scrollToCursor();
   ViewPoint point = viewPoint();
   point.x += place.x() - textArea().left();
-  while (point.x < 0 && point.segment > 0) point.x += segments_.width(--point.segment);
-  while (point.segment + 1 < segments_.count() && point.x > segments_.width(point.segment))
+  for (int walked = 0; point.x < 0 && point.segment > 0 && walked < kWalkedSegments; ++walked)
+    point.x += segments_.width(--point.segment);
+  for (int walked = 0; point.segment + 1 < segments_.count() &&
+                       point.x > segments_.width(point.segment) && walked < kWalkedSegments;
+       ++walked)
     point.x -= segments_.width(point.segment++);
   return segments_.positionAt(point.segment, point.x);
 }
@@ -176,7 +197,8 @@ void TextLine::paintEvent(QPaintEvent* event) {
   const ViewPoint view = viewPoint();
   const QRect area = textArea();
   qreal x = area.left() - view.x;
-  for (int index = view.segment; index < segments_.count() && x <= contents.right(); ++index) {
+  const int last = std::min(segments_.count() - 1, view.segment + kWalkedSegments);
+  for (int index = view.segment; index <= last && x <= contents.right(); ++index) {
     const qreal width = segments_.width(index);
     if (x + width >= event->rect().left() - 1 && x <= event->rect().right() + 1)
       drawSegment(painter, index, x);
