@@ -27,23 +27,22 @@ constexpr auto kFormatRows = [] {
   return rows;
 }();
 
-constexpr NamedValue<Blend> kBlendRows[] = {
-    {.name = "rgb", .value = Blend::Rgb, .note = "each channel in whole steps"},
-    {.name = "oklab",
-     .value = Blend::OkLab,
-     .note = "evenly bright through the OKLab colour space"},
-    {.name = "oklch",
-     .value = Blend::Oklch,
-     .note = "round the hue circle in OKLCh, evenly bright"},
-    {.name = "hsl", .value = Blend::Hsl, .note = "round the hue circle in HSL"},
-};
+// The blends and the ways round the hue circle as the engine's tables name them.
+constexpr auto kBlendRows = [] {
+  std::array<NamedValue<Blend>, kBlends.size()> rows{};
+  for (std::size_t k = 0; k < kBlends.size(); ++k) {
+    rows[k] = {.name = kBlends[k].name, .value = kBlends[k].blend, .note = kBlends[k].note};
+  }
+  return rows;
+}();
 
-constexpr NamedValue<HueInterpolation> kHueRows[] = {
-    {.name = "shorter", .value = HueInterpolation::Shorter, .note = "the nearer way"},
-    {.name = "longer",
-     .value = HueInterpolation::Longer,
-     .note = "the farther way, a full turn between two equal stops"},
-};
+constexpr auto kHueRows = [] {
+  std::array<NamedValue<HueInterpolation>, kHueWays.size()> rows{};
+  for (std::size_t k = 0; k < kHueWays.size(); ++k) {
+    rows[k] = {.name = kHueWays[k].name, .value = kHueWays[k].hue, .note = kHueWays[k].note};
+  }
+  return rows;
+}();
 
 constexpr NamedValue<BlockLayout> kLayoutRows[] = {
     {.name = "reading",

@@ -48,9 +48,8 @@ std::string Joined(const std::vector<std::string>& items) {
   return text;
 }
 
-// The stops a mode colours with when --stops is not given.
+// The stops a mode colours with when --stops is not given: the engine's defaults.
 std::vector<Rgb> DefaultStopsOf(Mode mode) {
-  if (mode == Mode::Gradient) return {kGradientStops.begin(), kGradientStops.end()};
   const ModeTraits& traits = TraitsOf(mode);
   return {traits.defaultStops.begin(), traits.defaultStops.begin() + traits.stopCount};
 }
@@ -68,10 +67,20 @@ int AnyModesMostLimit() {
   return most;
 }
 
-// Whether the parts of the style not given are the window's: in the font format only.
+// Whether the parts of the style not given are the window's: in the window's own format only.
 bool TakesWindowStyle(const ToolOptions& options) {
-  return !options.runTemplate && options.format == Format::Font;
+  return !options.runTemplate && InfoOf(options.format).window;
 }
+
+// The terminal colours of each depth that --colors names, auto aside, which the run settles.
+constexpr std::pair<ColorDepth, TerminalColors> kDepthColors[] = {
+    {ColorDepth::TrueColor, TerminalColors::TrueColor},
+    {ColorDepth::Palette256, TerminalColors::Palette256},
+    {ColorDepth::Palette16, TerminalColors::Palette16},
+    {ColorDepth::Palette8, TerminalColors::Palette8}};
+static_assert(std::size(kDepthColors) + 1 == static_cast<std::size_t>(ColorDepth::Count) &&
+                  std::size(kDepthColors) == static_cast<std::size_t>(TerminalColors::Count),
+              "every depth but auto names a terminal depth of its own");
 
 // The option that sets each of the engine's settings.
 std::string OptionFor(Setting setting) {
@@ -81,6 +90,21 @@ std::string OptionFor(Setting setting) {
       {Setting::Blend, "--blend"},   {Setting::Hue, "--hue"}};
   for (const auto& [each, option] : kOptions) {
     if (each == setting) return std::string(option);
+  }
+  return "an option";
+}
+
+// The option that sets each part of the output format.
+std::string OptionFor(OutputSetting setting) {
+  switch (setting) {
+    case OutputSetting::Format:
+      return "--format";
+    case OutputSetting::Escape:
+      return "--escape";
+    case OutputSetting::Colors:
+      return "--colors";
+    case OutputSetting::Face:
+      return "--face";
   }
   return "an option";
 }
@@ -297,6 +321,13 @@ std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* ar
   return kExitBadUsage;
 }
 
+TerminalColors TerminalColorsOf(ColorDepth depth) {
+  for (const auto& [each, colors] : kDepthColors) {
+    if (each == depth) return colors;
+  }
+  throw std::invalid_argument("--colors: auto is settled before the run");
+}
+
 FontStyle StyleOf(const ToolOptions& options) {
   return StyleOf(options.style, TakesWindowStyle(options));
 }
@@ -309,8 +340,8 @@ MarkupRequest BuildRequest(const ToolOptions& options) {
   MarkupRequest request;
   request.mode = options.mode;
   if (options.scheme) {
-    CheckTakesScheme(options.mode);
     request.scheme = *options.scheme;
+    request.schemeGiven = true;
   }
   const std::vector<Rgb> stops = StopsOf(options);
   request.stops.assign(stops.begin(), stops.end());
@@ -329,7 +360,7 @@ CheckedSettings CheckOptions(const ToolOptions& options) {
     std::string message = OptionFor(e.setting()) + ": " + e.reason();
     // Stops that end the line may have lost their last colours to a # comment.
     if (e.setting() == Setting::Stops && options.stopsEndTheLine && !options.stops.empty() &&
-        options.stops.size() < static_cast<std::size_t>(StopCount(options.mode))) {
+        options.stops.size() < static_cast<std::size_t>(TraitsOf(options.mode).fewestStops)) {
       message += "; quote colours that start with #";
     }
     throw std::invalid_argument(message);
@@ -350,26 +381,17 @@ OutputFormat CheckFormatOptions(const ToolOptions& options) {
                                   Printable(e.what()));
     }
   }
-  if (options.escape && format.runTemplate) {
-    throw std::invalid_argument("--escape: a --template writes the text as it is");
-  }
   format.escapeText = options.escape;
-  // Outside the font format the size is written only when asked for.
+  // Outside the window's format the size is written only when asked for.
   format.writeSize = options.writeSize && (options.style.size || TakesWindowStyle(options));
-  if (options.colors != ColorDepth::Auto && (format.runTemplate || format.format != Format::Ansi)) {
-    throw std::invalid_argument("--colors: only the ansi format has terminal colours");
-  }
-  static constexpr std::pair<ColorDepth, TerminalColors> kDepths[] = {
-      {ColorDepth::Palette256, TerminalColors::Palette256},
-      {ColorDepth::Palette16, TerminalColors::Palette16},
-      {ColorDepth::Palette8, TerminalColors::Palette8}};
-  for (const auto& [depth, colors] : kDepths) {
-    if (options.colors == depth) format.terminalColors = colors;
-  }
+  if (options.colors != ColorDepth::Auto) format.terminalColors = TerminalColorsOf(options.colors);
   try {
-    CheckFormatStyle(format, StyleOf(options));
-  } catch (const std::invalid_argument& e) {
-    throw std::invalid_argument(std::string("--face: ") + e.what());
+    CheckOutputFormat(format, StyleOf(options));
+  } catch (const InvalidOutput& e) {
+    // The engine's words for a template are the command line's, but for its option's name.
+    const bool escape = e.setting() == OutputSetting::Escape;
+    throw std::invalid_argument(OptionFor(e.setting()) + ": " +
+                                (escape ? "a --template writes the text as it is" : e.what()));
   }
   return format;
 }

@@ -58,7 +58,7 @@ void CheckLimitRange(const std::vector<int>& limits, const ModeTraits& traits) {
 // which caps no transition.
 std::vector<int> CheckedLimits(const std::vector<int>& limits, const ModeTraits& traits,
                                std::size_t stops) {
-  if (traits.mode != Mode::Gradient) {
+  if (traits.window) {
     CheckCount(Setting::Limits, traits, limits.size(), traits.limitCount, "limit");
     CheckLimitRange(limits, traits);
     return limits;
@@ -118,22 +118,36 @@ std::vector<StopPlace> CheckedPlaces(const MarkupRequest& request, const ModeTra
   }
 }
 
+// "oklch and hsl": the blends that turn a hue.
+std::string HueBlendNames() {
+  std::string names;
+  std::size_t left = 0;
+  for (const BlendInfo& blend : kBlends) left += blend.hasHue != nullptr ? 1 : 0;
+  for (const BlendInfo& blend : kBlends) {
+    if (blend.hasHue == nullptr) continue;
+    names += blend.name;
+    --left;
+    names += left > 1 ? ", " : left == 1 ? " and " : "";
+  }
+  return names;
+}
+
 // The blend, which the spectrum does not take, and the way its hue turns.
 void CheckBlend(const MarkupRequest& request, const ModeTraits& traits) {
   if (!IsBlend(request.blend)) {
     throw InvalidSetting(Setting::Blend,
                          "no blend " + std::to_string(static_cast<int>(request.blend)));
   }
-  if (request.hue != HueInterpolation::Shorter && request.hue != HueInterpolation::Longer) {
+  if (!IsHueInterpolation(request.hue)) {
     throw InvalidSetting(Setting::Hue,
                          "no hue interpolation " + std::to_string(static_cast<int>(request.hue)));
   }
-  if (!traits.takesBlend && request.blend != Blend::Rgb) {
+  if (!traits.takesBlend && request.blend != kBlends.front().blend) {
     throw InvalidSetting(Setting::Blend, "mode " + std::string(traits.name) +
                                              " mixes no colours, only the gradient modes");
   }
-  if (request.hue != HueInterpolation::Shorter && !TurnsHue(request.blend)) {
-    throw InvalidSetting(Setting::Hue, "only the blends oklch and hsl turn a hue");
+  if (request.hue != kHueWays.front().hue && !TurnsHue(request.blend)) {
+    throw InvalidSetting(Setting::Hue, "only the blends " + HueBlendNames() + " turn a hue");
   }
 }
 
@@ -160,6 +174,7 @@ CheckedSettings CheckSettings(const MarkupRequest& request) {
   const ModeTraits& traits = CheckedTraits(request.mode);
   CheckedSettings settings;
   settings.mode_ = request.mode;
+  if (request.schemeGiven) CheckTakesScheme(request.mode);
   if (traits.takesScheme) {
     CheckScheme(request.scheme);
     settings.scheme_ = request.scheme;

@@ -468,7 +468,9 @@ TEST(MarkupToolTest, HelpAndVersion) {
 // window's by the engine's tests); the tool fills in exactly those, and red to blue for the
 // gradient, its own default mode.
 TEST(BuildRequestTest, DefaultsPerMode) {
+  const std::vector<StopColor> redToBlue = {tamrela::testing::kRed, tamrela::testing::kBlue};
   EXPECT_EQ(BuildRequest(ToolOptions{}).mode, Mode::Gradient);
+  EXPECT_EQ(BuildRequest(ToolOptions{}).stops, redToBlue);
   for (const ModeTraits& traits : kModeTable) {
     SCOPED_TRACE(traits.name);
     ToolOptions options;
@@ -476,8 +478,7 @@ TEST(BuildRequestTest, DefaultsPerMode) {
     const MarkupRequest request = BuildRequest(options);
     EXPECT_EQ(request.mode, traits.mode);
     EXPECT_EQ(request.scheme, 2);
-    const std::vector<StopColor> redToBlue = {tamrela::testing::kRed, tamrela::testing::kBlue};
-    EXPECT_EQ(request.stops, traits.mode == Mode::Gradient ? redToBlue : DefaultStops(traits.mode));
+    EXPECT_EQ(request.stops, DefaultStops(traits.mode));
     EXPECT_EQ(request.limits, DefaultLimits(traits.mode));
   }
 }

@@ -169,6 +169,8 @@ std::vector<ReadRun> ReadBack(Format format, bool templated, std::string_view ma
     case Format::TellrawJson:
       // Read by python3's json module instead (tests/cli/minecraft_formats_test.py).
       break;
+    case Format::Count:
+      break;
   }
   throw std::logic_error("unknown format");
 }

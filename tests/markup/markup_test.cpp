@@ -48,7 +48,7 @@ TEST(ModeTableTest, DefaultsMatchAFreshWindow) {
       {Mode::ThreeColor, "3", {kRed, kLime, kBlue}, {10, 10}, 2, 10, 6},
       {Mode::FourColor, "4", {kRed, kLime, kYellow, kBlue}, {6, 6, 6}, 3, 6, 9},
       // No limits: uncapped, every character its own colour; one limit may cap them all.
-      {Mode::Gradient, "gradient", {kRed, kLime, kYellow, kBlue}, {}, 1, 20, 1},
+      {Mode::Gradient, "gradient", {kRed, kBlue}, {}, 1, 20, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
