@@ -8,7 +8,7 @@ emoji and combining marks, tabs, markup characters, invalid UTF-8, long lines). 
 seeded, so that both builds draw the same colours; the user's presets are read from an empty home
 of the script's own.
 
-Usage: compare-outputs.py OLD NEW [--cases N] [--seed S] [--jobs J] [--show K]
+Usage: compare-outputs.py OLD NEW [--cases N] [--seed S] [--jobs J] [--show K] [--ignore-help]
 Exit status 0 when every case matches, 1 otherwise.
 """
 
@@ -163,10 +163,14 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--jobs", type=int, default=6)
     parser.add_argument("--show", type=int, default=10, help="differing cases to print")
+    parser.add_argument("--ignore-help", action="store_true",
+                        help="leave out the cases that print the help, for a change made to it")
     options = parser.parse_args()
 
     rng = random.Random(options.seed)
     cases = [(random_args(rng), random_input(rng)) for _ in range(options.cases)]
+    if options.ignore_help:
+        cases = [(args, data) for args, data in cases if not {"--help", "-h"} & set(args)]
     with tempfile.TemporaryDirectory() as home:
         def compare(case):
             args, data = case

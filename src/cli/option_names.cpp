@@ -69,16 +69,6 @@ constexpr NamedValue<ColorDepth> kDepthRows[] = {
      .note = "the basic eight, as chat ansi blocks show"},
 };
 
-// "a, b or c", or with `afterComma` "a, b, or c", as a note with a comma in it needs.
-std::string Spoken(const std::vector<std::string>& items, bool afterComma) {
-  std::string text;
-  for (std::size_t k = 0; k < items.size(); ++k) {
-    if (k > 0) text += k + 1 < items.size() ? ", " : afterComma ? ", or " : " or ";
-    text += items[k];
-  }
-  return text;
-}
-
 }  // namespace
 
 const NamedValues<Mode> kModeNames{"--mode", "a mode", "modes", kModeRows};
@@ -89,6 +79,25 @@ const NamedValues<BlockLayout> kLayoutNames{"--layout", "a layout", "layouts", k
 const NamedValues<TextEscape> kEscapeNames{"--template-escape", "an escape", "escapes",
                                            kEscapeRows};
 const NamedValues<ColorDepth> kDepthNames{"--colors", "a colour depth", "depths", kDepthRows};
+
+// "a, b or c", or with `afterComma` "a, b, or c", as a note with a comma in it needs.
+std::string Spoken(const std::vector<std::string>& items, bool afterComma) {
+  std::string text;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (k > 0) text += k + 1 < items.size() ? ", " : afterComma ? ", or " : " or ";
+    text += items[k];
+  }
+  return text;
+}
+
+std::string SpokenAll(const std::vector<std::string>& items) {
+  std::string text;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (k > 0) text += k + 1 < items.size() ? ", " : " and ";
+    text += items[k];
+  }
+  return text;
+}
 
 std::string LowerCase(std::string_view text) {
   std::string lower(text);

@@ -153,8 +153,9 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
       ->transform(OneOf(kBlendNames))
       ->type_name("BLEND");
   app.add_option("--hue", options.hue,
-                 "Which way oklch and hsl turn round the hue circle: " + HelpList(kHueNames, true) +
-                     " (default " + std::string(NameOf(kHueNames, options.hue)) + ")")
+                 "Which way " + HueBlendNames() +
+                     " turn round the hue circle: " + HelpList(kHueNames, true) + " (default " +
+                     std::string(NameOf(kHueNames, options.hue)) + ")")
       ->transform(OneOf(kHueNames))
       ->type_name("WAY");
 }
@@ -182,16 +183,48 @@ void AddFormatOptions(CLI::App& app, ToolOptions& options) {
       ->needs(pattern);
 }
 
+// What --escape does in each format, as their rows say: "font writes ...; bbcode and legacy,
+// which cannot escape, refuse a line holding their tags or codes; html and ansi always escape".
+std::string EscapeHelp() {
+  std::vector<std::string> onRequest;
+  std::vector<std::string> never;
+  std::vector<std::string> always;
+  for (const FormatInfo& info : kFormats) {
+    switch (EscapingOf(info.format)) {
+      case TextEscaping::OnRequest:
+        onRequest.push_back(std::string(info.name) + " " + std::string(info.escapeNote));
+        break;
+      case TextEscaping::Never:
+        never.emplace_back(info.name);
+        break;
+      case TextEscaping::Always:
+        always.emplace_back(info.name);
+        break;
+    }
+  }
+  std::string help = "Keep the text from acting as markup: ";
+  for (const std::string& each : onRequest) help += each + "; ";
+  if (!never.empty()) {
+    help += SpokenAll(never) + ", which cannot escape, refuse a line holding their tags or codes; ";
+  }
+  return help + SpokenAll(always) + " always escape";
+}
+
+// `text` with its first letter in capitals, as a sentence starts.
+std::string Capitalized(std::string text) {
+  if (!text.empty() && text.front() >= 'a' && text.front() <= 'z') {
+    text.front() = static_cast<char>(text.front() - 'a' + 'A');
+  }
+  return text;
+}
+
 // How the markup of a format is held to the text and to its reader: escaping, terminal colours
 // and a byte budget.
 void AddWritingOptions(CLI::App& app, ToolOptions& options) {
-  app.add_flag("--escape", options.escape,
-               "Keep the text from acting as markup: font writes &, < and > as &amp;, &lt; and "
-               "&gt;; bbcode and legacy, which cannot escape, refuse a line holding their tags "
-               "or codes; html, ansi and minimessage always escape")
-      ->check(SwitchValue());
+  app.add_flag("--escape", options.escape, EscapeHelp())->check(SwitchValue());
   app.add_option("--colors", options.colors,
-                 "Ansi format: the colours the terminal shows, " + HelpList(kDepthNames) +
+                 Capitalized(TerminalFormatNames()) + " format: the colours the terminal shows, " +
+                     HelpList(kDepthNames) +
                      ", each colour the palette's nearest in OKLab; auto is truecolor unless "
                      "writing to a terminal whose COLORTERM is neither truecolor nor 24bit, then "
                      "256 (default " +

@@ -5,6 +5,7 @@
 #include <numbers>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "markup/oklab.h"
 
@@ -154,6 +155,19 @@ const BlendInfo& InfoOf(Blend blend) {
 const HueWayInfo& InfoOf(HueInterpolation hue) {
   if (!IsHueInterpolation(hue)) throw std::invalid_argument("unknown hue interpolation");
   return kHueWays[static_cast<std::size_t>(hue)];
+}
+
+std::string HueBlendNames() {
+  std::string names;
+  std::size_t left = 0;
+  for (const BlendInfo& blend : kBlends) left += blend.hasHue != nullptr ? 1 : 0;
+  for (const BlendInfo& blend : kBlends) {
+    if (blend.hasHue == nullptr) continue;
+    names += blend.name;
+    --left;
+    names += left > 1 ? ", " : left == 1 ? " and " : "";
+  }
+  return names;
 }
 
 bool MixesInOwnSteps(Blend blend) {

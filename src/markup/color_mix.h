@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "markup/color_code.h"
@@ -127,6 +128,9 @@ bool IsHueInterpolation(HueInterpolation hue);
 // names none.
 const BlendInfo& InfoOf(Blend blend);
 const HueWayInfo& InfoOf(HueInterpolation hue);
+
+// "oklch and hsl": the blends that turn a hue, as the help and a refusal name them.
+std::string HueBlendNames();
 
 // Whether each gradient mixes the blend in whole sRGB steps of its own, MixColors not taking it:
 // rgb.

@@ -92,15 +92,6 @@ void ReserveFor(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontS
   }
 }
 
-// "ansi": the formats whose colours may be a terminal palette's, as a refusal names them.
-std::string TerminalFormatNames() {
-  std::string names;
-  for (const FormatInfo& info : kFormats) {
-    if (info.terminalColors) names += (names.empty() ? "" : " or ") + std::string(info.name);
-  }
-  return names;
-}
-
 // The whole text the runs cut, which they point into piece after piece; copied where they do not.
 std::string_view WholeText(std::span<const ColoredRun> runs, std::string& copy) {
   const ColoredRun* first = nullptr;
@@ -152,6 +143,14 @@ void CheckOutputFormat(const OutputFormat& format, const FontStyle& style) {
   if (!rule.forbidden.empty() && style.face.find_first_of(rule.forbidden) != std::string::npos) {
     throw InvalidOutput(OutputSetting::Face, std::string(rule.message));
   }
+}
+
+std::string TerminalFormatNames() {
+  std::string names;
+  for (const FormatInfo& info : kFormats) {
+    if (info.terminalColors) names += (names.empty() ? "" : " or ") + std::string(info.name);
+  }
+  return names;
 }
 
 TextEscaping EscapingOf(Format format) {

@@ -64,6 +64,8 @@ struct FormatInfo {
   // --escape refuses such text (markup_in_text.h). Null where the format escapes its text.
   MarkupFinder unescapableMarkup = nullptr;
   bool terminalColors = false;  // its colours may be a terminal palette's entries
+  // What it writes when asked to escape, for a format that escapes only when asked, in the help.
+  std::string_view escapeNote = {};
   // The window's own markup, whose style the window sets: the parts of a style not given are the
   // window's, and its size is written unless left out.
   bool window = false;
@@ -79,6 +81,7 @@ inline constexpr auto kFormats = std::to_array<FormatInfo>({
      .example = "<font color=FF0000>Hi</font>",
      .menuLabel = {},
      .dialect = &kFontDialect,
+     .escapeNote = "writes &, < and > as &amp;, &lt; and &gt;",
      .window = true},
     {.format = Format::Html,
      .name = "html",
@@ -170,6 +173,9 @@ void CheckOutputFormat(const OutputFormat& format, const FontStyle& style);
 // format refuses a text holding its markup.
 enum class TextEscaping { OnRequest, Always, Never };
 TextEscaping EscapingOf(Format format);
+
+// "ansi": the formats whose colours may be a terminal palette's, as "a or b".
+std::string TerminalFormatNames();
 
 // Appends the runs in the format, wrapped in the parts of the style the format can show. Runs
 // with empty text are left out; a run without a colour is written as its text alone, but for a

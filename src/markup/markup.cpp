@@ -118,20 +118,6 @@ std::vector<StopPlace> CheckedPlaces(const MarkupRequest& request, const ModeTra
   }
 }
 
-// "oklch and hsl": the blends that turn a hue.
-std::string HueBlendNames() {
-  std::string names;
-  std::size_t left = 0;
-  for (const BlendInfo& blend : kBlends) left += blend.hasHue != nullptr ? 1 : 0;
-  for (const BlendInfo& blend : kBlends) {
-    if (blend.hasHue == nullptr) continue;
-    names += blend.name;
-    --left;
-    names += left > 1 ? ", " : left == 1 ? " and " : "";
-  }
-  return names;
-}
-
 // The blend, which the spectrum does not take, and the way its hue turns.
 void CheckBlend(const MarkupRequest& request, const ModeTraits& traits) {
   if (!IsBlend(request.blend)) {
