@@ -246,6 +246,13 @@ void MainWindow::setStatusText(const QString& text) {
   statusLabel_->setText(text);
 }
 
+const ModeControls& MainWindow::modeControls(Mode mode) const {
+  for (const ModeControls& each : modes_) {
+    if (each.mode == mode) return each;
+  }
+  return currentMode();
+}
+
 const ModeControls& MainWindow::currentMode() const {
   return modes_.at(ui_->modeTabs->currentIndex());
 }
@@ -313,7 +320,7 @@ std::optional<QString> MainWindow::colorText(const tamrela::MarkupRequest& reque
   try {
     const QString markup = QString::fromStdString(lastTransform_.make(request, *random_));
     showMarkup(markup);
-    if (request.mode == Mode::ThreeColor || request.mode == Mode::FourColor) {
+    if (modeControls(request.mode).copiesMarkup) {
       ui_->markupLine->copy();
       setStatusText(tr("трансформация произведена успешно"));
     }
