@@ -219,8 +219,8 @@ void MainWindow::setTabOrders() {
 void MainWindow::showDefaults() {
   const tamrela::MarkupRequest defaults;
   ui_->sizeBox->setValue(defaults.style.size);
-  ui_->italicBox->setChecked(defaults.style.italic);
-  ui_->boldBox->setChecked(defaults.style.bold);
+  ui_->italicBox->setChecked(defaults.style.parts[tamrela::StylePart::Italic]);
+  ui_->boldBox->setChecked(defaults.style.parts[tamrela::StylePart::Bold]);
   ui_->faceBox->setCurrentIndex(
       ui_->faceBox->findText(QString::fromStdString(defaults.style.face)));
   for (qsizetype tab = 0; tab < std::ssize(modes_); ++tab) {
@@ -265,8 +265,9 @@ tamrela::MarkupRequest MainWindow::readRequest() const {
   request.scheme = modes_.front().schemes->itemIndex();
   for (const ColorPanel* panel : mode.stops) request.stops.push_back(panel->color());
   for (const ArrowSpinBox* box : mode.limits) request.limits.push_back(box->value());
-  request.style = {ui_->sizeBox->value(), selectedFace().toStdString(), ui_->italicBox->isChecked(),
-                   ui_->boldBox->isChecked()};
+  request.style = {ui_->sizeBox->value(), selectedFace().toStdString(), {}};
+  request.style.parts.set(tamrela::StylePart::Italic, ui_->italicBox->isChecked());
+  request.style.parts.set(tamrela::StylePart::Bold, ui_->boldBox->isChecked());
   request.resolveSystemColor = [colors = palette()](tamrela::SystemColor color) {
     return resolveSystemColor(color, colors);
   };

@@ -646,10 +646,10 @@ void FormTest::everyControlReachesTheMarkup() {
     expected.style.face = "Verdana";
   } else if (control == u"italic"_s) {
     click(italicBox(form));
-    expected.style.italic = true;
+    expected.style.parts.set(tamrela::StylePart::Italic);
   } else if (control == u"bold"_s) {
     click(boldBox(form));
-    expected.style.bold = false;
+    expected.style.parts.set(tamrela::StylePart::Bold, false);
   }
   retypeText(textLine(form), text);
   QTest::mouseClick(transformButton(form), Qt::LeftButton);
@@ -776,7 +776,8 @@ void FormTest::styleComesFromTheControls() {
   const QString text = u"Hello wonderful world"_s;
   transform(form, Mode::TwoColor, text);
   tamrela::MarkupRequest request = defaultRequest(Mode::TwoColor, text);
-  request.style = {std::clamp(4 + sizeSteps, 1, 7), face.toStdString(), italic, bold};
+  request.style = {std::clamp(4 + sizeSteps, 1, 7), face.toStdString(),
+                   tamrela::testing::ItalicBold(italic, bold)};
   QCOMPARE(markupLine(form)->text(), firstMarkup(request));
   QVERIFY(markupLine(form)->text().startsWith(opening));
 }

@@ -464,7 +464,7 @@ TEST(ColourOptionsTest, AcrossLinesColoursTheBlockAsOneText) {
     format.format = c.format;
     format.terminalColors = c.colors;
     if (c.format != Format::Font) {  // no style unless asked, outside the font format
-      request.style = {.face = "", .bold = false};
+      request.style = {.face = "", .parts = {}};
       format.writeSize = false;
     }
     std::vector<std::string> args = c.args;

@@ -42,7 +42,7 @@ std::string Input() {
 // at all in the others.
 FontStyle DefaultStyleOf(const OutputFormat& format) {
   FontStyle style;
-  if (format.format != Format::Font || format.runTemplate) style = {.face = "", .bold = false};
+  if (format.format != Format::Font || format.runTemplate) style = {.face = "", .parts = {}};
   return style;
 }
 

@@ -132,16 +132,16 @@ TEST(MarkupToolTest, OptionsReachTheRequest) {
       {"not bold",
        {"--mode", "2", "--no-bold"},
        Mode::TwoColor,
-       [](auto& r) { r.style.bold = false; }},
+       [](auto& r) { r.style.parts.set(StylePart::Bold, false); }},
       {"italic",
        {"--mode", "2", "--italic"},
        Mode::TwoColor,
-       [](auto& r) { r.style.italic = true; }},
+       [](auto& r) { r.style.parts.set(StylePart::Italic); }},
       {"every style option",
        {"--mode", "2", "--italic", "--no-bold", "--size", "1", "--face", "Verdana"},
        Mode::TwoColor,
        [](auto& r) {
-         r.style = {1, "Verdana", true, false};
+         r.style = {1, "Verdana", tamrela::testing::ItalicBold(true, false)};
        }},
       {"text passed through", {"--mode", "2"}, Mode::TwoColor, same, {"a<b>&\"c"}},
   };

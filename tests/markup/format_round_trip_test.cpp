@@ -127,7 +127,7 @@ std::vector<ReadRun> ReadHexCodes(std::string_view markup, std::string_view lead
   return runs;
 }
 
-const FontStyle kStyle{5, "Arial", true, true};
+const FontStyle kStyle{5, "Arial", {StylePart::Italic, StylePart::Bold}};
 constexpr std::string_view kPattern = "\uE000{hex}\uE001{r};{g};{b}\uE002{text}\uE003";
 
 std::vector<ReadRun> ReadBack(Format format, bool templated, std::string_view markup) {

@@ -36,11 +36,12 @@ const std::vector<ColoredRun> kRuns = {
     {"{x}\\<\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD", kTeal},
 };
 
-const FontStyle kPlain{3, "", false, false};
-const FontStyle kFull{5, "Tom's \\ & Co", true, true};
+const FontStyle kPlain{3, "", {}};
+const FontStyle kFull{5, "Tom's \\ & Co", {StylePart::Italic, StylePart::Bold}};
 // Bold with a line under and through the text, neither of which the window writes.
-const FontStyle kLined{
-    .size = 3, .face = "", .italic = false, .bold = true, .underline = true, .strikethrough = true};
+const FontStyle kLined{.size = 3,
+                       .face = "",
+                       .parts = {StylePart::Bold, StylePart::Underline, StylePart::Strikethrough}};
 
 struct WriterCase {
   const char* name;
@@ -323,7 +324,7 @@ TEST(WriteMarkupTest, HtmlSizesFollowTheFontSizes) {
   const char* const names[] = {"x-small", "small",    "medium",   "large",
                                "x-large", "xx-large", "xxx-large"};
   for (int size = 1; size <= 7; ++size) {
-    const FontStyle style{size, "Arial", false, false};
+    const FontStyle style{size, "Arial", tamrela::testing::ItalicBold(false, false)};
     EXPECT_EQ(WriteMarkup({}, style, FormatOf(Format::Html)),
               std::string("<span style=\"font-size:") + names[size - 1] +
                   ";font-family:'Arial'\"></span>");
@@ -417,7 +418,7 @@ TEST(RunTemplateTest, SeparatorIsCheckedAsThePatternIs) {
 
 TEST(WriteMarkupTest, HtmlRefusesASizeOutsideTheTable) {
   for (const int size : {0, 8, -1}) {
-    const FontStyle style{size, "Arial", false, false};
+    const FontStyle style{size, "Arial", tamrela::testing::ItalicBold(false, false)};
     EXPECT_THROW(WriteMarkup({}, style, FormatOf(Format::Html)), InvalidSetting) << size;
   }
 }
@@ -443,7 +444,7 @@ TEST(RunTemplateTest, RefusesUnknownPlaceholdersAndLoneBraces) {
 }
 
 TEST(CheckFormatStyleTest, BbCodeFaceMayNotCloseItsTag) {
-  const FontStyle bracketed{4, "Evil]Face", false, false};
+  const FontStyle bracketed{4, "Evil]Face", tamrela::testing::ItalicBold(false, false)};
   EXPECT_THROW(CheckOutputFormat(FormatOf(Format::BbCode), bracketed), InvalidOutput);
   EXPECT_NO_THROW(CheckOutputFormat(FormatOf(Format::Html), bracketed));
 }

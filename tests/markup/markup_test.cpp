@@ -219,13 +219,13 @@ TEST(CheckSettingsTest, AcceptsEveryModesDefaultsAndTheEdgesOfEachRange) {
     EXPECT_NO_THROW(CheckSettings(Request(mode, ""))) << ModeName(mode);
     MarkupRequest smallest = Request(mode, "");
     smallest.limits.assign(smallest.limits.size(), 1);
-    smallest.style = {1, "", true, false};
+    smallest.style = {1, "", tamrela::testing::ItalicBold(true, false)};
     EXPECT_NO_THROW(CheckSettings(smallest)) << ModeName(mode);
   }
   for (const int scheme : {0, 4}) {
     MarkupRequest request = Request(Mode::Spectrum, "");
     request.scheme = scheme;
-    request.style = {7, "Comic Sans Ms, Курсив & Co", true, true};
+    request.style = {7, "Comic Sans Ms, Курсив & Co", tamrela::testing::ItalicBold(true, true)};
     EXPECT_NO_THROW(CheckSettings(request)) << scheme;
   }
 }
