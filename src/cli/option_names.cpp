@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <iterator>
+#include <type_traits>
 #include <vector>
 
 #include "cli/message_text.h"
@@ -68,6 +70,22 @@ constexpr NamedValue<ColorDepth> kDepthRows[] = {
      .value = ColorDepth::Palette8,
      .note = "the basic eight, as chat ansi blocks show"},
 };
+
+// Whether every value of an enumeration that ends in Count has a name among `rows`.
+template <typename Rows>
+constexpr bool NamesEveryValue(const Rows& rows) {
+  using Value = std::remove_cvref_t<decltype(std::begin(rows)->value)>;
+  for (std::size_t value = 0; value < static_cast<std::size_t>(Value::Count); ++value) {
+    bool named = false;
+    for (const auto& row : rows) named = named || static_cast<std::size_t>(row.value) == value;
+    if (!named) return false;
+  }
+  return true;
+}
+static_assert(NamesEveryValue(kModeRows) && NamesEveryValue(kFormatRows) &&
+                  NamesEveryValue(kBlendRows) && NamesEveryValue(kHueRows) &&
+                  NamesEveryValue(kDepthRows),
+              "a name for every value of each option's enumeration");
 
 }  // namespace
 
