@@ -423,7 +423,7 @@ struct AcrossLinesCase {
   std::vector<StopColor> stops;
   std::vector<int> limits;
   Format format = Format::Font;
-  std::optional<TerminalColors> colors;
+  std::optional<TerminalColors> colors{};
   Blend blend = Blend::Rgb;
 };
 
