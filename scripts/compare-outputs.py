@@ -34,7 +34,7 @@ COLOURS = ["red", "#0f0", "00f", "#FFFF00", "gold", "rgb(10, 20, 30)", "hsl(120,
            "nosuchcolour"]
 
 
-def pick(rng, values, wrong=0.03):
+def pick(rng, values, wrong=0.015):
     """A value of the list, the refused last one at the rate `wrong`."""
     return values[-1] if rng.random() < wrong else rng.choice(values[:-1])
 PRESETS = ["rainbow", "sunset", "fire", "nosuch"]
@@ -78,7 +78,7 @@ def stop_list(rng, count, positions):
     for _ in range(count):
         stop = pick(rng, COLOURS, 0.01)
         if positions and rng.random() < 0.5:
-            stop += " " + str(rng.choice([0, 10, 25, 50, 75, 100, 120, -5]))
+            stop += " " + str(rng.choice([0, 10, 25, 50, 75, 100, 60, 40, 90, 120, -5]))
             stop += rng.choice(["%", "%", ""])
         stops.append(stop)
     return rng.choice([", ", ","]).join(stops)
@@ -105,7 +105,7 @@ def random_args(rng):
         count = {"2": 1, "3": 2, "4": 3}.get(effective, 1)
         if rng.random() < 0.03:
             count += 1
-        args += ["--limits", ",".join(str(rng.choice([1, 2, 3, 5, 6, 6, 1, 2, 10, 20, 21, 0]))
+        args += ["--limits", ",".join(str(rng.choice([1, 2, 3, 5, 6, 6, 1, 2, 4, 3, 5, 2, 1, 10, 20, 21, 0]))
                                       for _ in range(count))]
     if rng.random() < (0.05 if effective == "spectrum" else 0.5):
         args += ["--blend", pick(rng, BLENDS)]
@@ -144,6 +144,11 @@ def random_args(rng):
     args += ["--seed", str(rng.randint(0, 2**32))]
     if rng.random() < 0.25 and not across:
         args.append(random_text(rng))
+    elif "--stops" in args and rng.random() < 0.3:
+        # Stops that end the command line, whose lost colours the refusal tells of.
+        at = args.index("--stops")
+        args += args[at:at + 2]
+        del args[at:at + 2]
     return args
 
 

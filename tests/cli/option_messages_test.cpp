@@ -76,6 +76,11 @@ TEST(OptionMessagesTest, EachCommandLineGetsItsOwnAnswer) {
        2,
        Refused(
            "--stops: mode gradient takes 2..32 colours, got 1; quote colours that start with #")},
+      // Enough colours for the mode: none can have been lost, whatever else is wrong with them.
+      {"enough stops at the end of the line",
+       {"--mode", "gradient", "--stops", "red, blue 120%"},
+       2,
+       Refused("--stops: position 120% is out of range 0%..100%")},
       // Each number names its option's own range.
       {"scheme below its range",
        {"--mode", "spectrum", "--scheme", "-1", "x"},

@@ -211,7 +211,18 @@ TEST(CheckSettingsTest, OnlyTheSpectrumTakesAGivenScheme) {
         [&] { CheckTakesScheme(mode); },
         ThrowsMessage<InvalidSetting>(HasSubstr("scheme: mode " + std::string(ModeName(mode)) +
                                                 " has no schemes, only mode spectrum")));
+    // A request that says its scheme was given is refused so by CheckSettings itself, before its
+    // stops are looked at; one that does not, as the window's, is not.
+    MarkupRequest request = testing::Request(mode, "Hello world");
+    request.stops.clear();
+    request.schemeGiven = true;
+    EXPECT_THAT([&] { CheckSettings(request); }, Throws<InvalidSetting>(scheme));
+    request = testing::Request(mode, "Hello world");
+    EXPECT_NO_THROW(CheckSettings(request));
   }
+  MarkupRequest spectrum = testing::Request(Mode::Spectrum, "Hello");
+  spectrum.schemeGiven = true;
+  EXPECT_NO_THROW(CheckSettings(spectrum));
 }
 
 TEST(CheckSettingsTest, AcceptsEveryModesDefaultsAndTheEdgesOfEachRange) {
