@@ -431,6 +431,8 @@ std::optional<std::string> ReadBack(const tamrela::OutputFormat& format, bool es
     case Format::TellrawJson:
       // Read back by the format tests' own readers of the game's rules and of JSON.
       return std::nullopt;
+    case Format::Count:
+      break;
   }
   return std::nullopt;
 }

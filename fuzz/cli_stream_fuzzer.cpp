@@ -310,8 +310,8 @@ void FormatFrom(FuzzedDataProvider& data, ToolOptions& options) {
     }
   }
   options.writeSize = data.ConsumeBool();
-  options.style.italic = data.ConsumeBool();
-  options.style.bold = data.ConsumeBool();
+  options.style[tamrela::StylePart::Italic] = data.ConsumeBool();
+  options.style[tamrela::StylePart::Bold] = data.ConsumeBool();
 }
 
 // Options the tool takes; --max-line-bytes and the text argument are chosen once the text is.

@@ -255,8 +255,10 @@ void CheckMarkup(std::string_view markup, const std::vector<tamrela::ColoredRun>
   const std::string_view opening = std::string_view(wrapper).substr(0, wrapper.find("</font>"));
   const std::string_view closing = std::string_view(wrapper).substr(opening.size());
   Expect(markup.starts_with(opening) && markup.ends_with(closing), "markup lacks its wrapper");
-  Expect(opening.starts_with("<B>") == style.bold, "bold tag where it should not be, or missing");
-  Expect((opening.find("<I>") != std::string_view::npos) == style.italic, "italic tag wrong");
+  Expect(opening.starts_with("<B>") == style.parts[tamrela::StylePart::Bold],
+         "bold tag where it should not be, or missing");
+  Expect((opening.find("<I>") != std::string_view::npos) == style.parts[tamrela::StylePart::Italic],
+         "italic tag wrong");
   Expect(opening.find(" size=" + std::to_string(style.size) + " ") != std::string_view::npos,
          "size missing from the wrapper");
   Expect(opening.find("face=\"" + style.face + "\"") != std::string_view::npos,
@@ -662,8 +664,8 @@ void Run(const Settings& settings, const std::string& text) {
 tamrela::FontStyle StyleFrom(FuzzedDataProvider& data) {
   tamrela::FontStyle style;
   style.size = data.ConsumeIntegralInRange(1, 7);
-  style.italic = data.ConsumeBool();
-  style.bold = data.ConsumeBool();
+  style.parts.set(tamrela::StylePart::Italic, data.ConsumeBool());
+  style.parts.set(tamrela::StylePart::Bold, data.ConsumeBool());
   const std::string face = data.ConsumeRandomLengthString(24);
   // A face the engine takes: valid UTF-8 without controls, quotes or angle brackets.
   style.face.clear();

@@ -219,8 +219,8 @@ void MainWindow::setTabOrders() {
 void MainWindow::showDefaults() {
   const tamrela::MarkupRequest defaults;
   ui_->sizeBox->setValue(defaults.style.size);
-  ui_->italicBox->setChecked(defaults.style.italic);
-  ui_->boldBox->setChecked(defaults.style.bold);
+  ui_->italicBox->setChecked(defaults.style.parts[tamrela::StylePart::Italic]);
+  ui_->boldBox->setChecked(defaults.style.parts[tamrela::StylePart::Bold]);
   ui_->faceBox->setCurrentIndex(
       ui_->faceBox->findText(QString::fromStdString(defaults.style.face)));
   for (qsizetype tab = 0; tab < std::ssize(modes_); ++tab) {
@@ -246,6 +246,13 @@ void MainWindow::setStatusText(const QString& text) {
   statusLabel_->setText(text);
 }
 
+const ModeControls& MainWindow::modeControls(Mode mode) const {
+  for (const ModeControls& each : modes_) {
+    if (each.mode == mode) return each;
+  }
+  return currentMode();
+}
+
 const ModeControls& MainWindow::currentMode() const {
   return modes_.at(ui_->modeTabs->currentIndex());
 }
@@ -258,8 +265,9 @@ tamrela::MarkupRequest MainWindow::readRequest() const {
   request.scheme = modes_.front().schemes->itemIndex();
   for (const ColorPanel* panel : mode.stops) request.stops.push_back(panel->color());
   for (const ArrowSpinBox* box : mode.limits) request.limits.push_back(box->value());
-  request.style = {ui_->sizeBox->value(), selectedFace().toStdString(), ui_->italicBox->isChecked(),
-                   ui_->boldBox->isChecked()};
+  request.style = {ui_->sizeBox->value(), selectedFace().toStdString(), {}};
+  request.style.parts.set(tamrela::StylePart::Italic, ui_->italicBox->isChecked());
+  request.style.parts.set(tamrela::StylePart::Bold, ui_->boldBox->isChecked());
   request.resolveSystemColor = [colors = palette()](tamrela::SystemColor color) {
     return resolveSystemColor(color, colors);
   };
@@ -313,7 +321,7 @@ std::optional<QString> MainWindow::colorText(const tamrela::MarkupRequest& reque
   try {
     const QString markup = QString::fromStdString(lastTransform_.make(request, *random_));
     showMarkup(markup);
-    if (request.mode == Mode::ThreeColor || request.mode == Mode::FourColor) {
+    if (modeControls(request.mode).copiesMarkup) {
       ui_->markupLine->copy();
       setStatusText(tr("трансформация произведена успешно"));
     }

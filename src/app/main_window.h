@@ -69,6 +69,10 @@ class MainWindow : public QMainWindow {
   void showDefaults();
   void showStartPage();
 
+  // The controls of `mode`'s tab.
+
+  const ModeControls& modeControls(tamrela::Mode mode) const;
+
   const ModeControls& currentMode() const;
   tamrela::MarkupRequest readRequest() const;
   QString selectedFace() const;

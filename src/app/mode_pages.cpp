@@ -35,14 +35,34 @@ struct ModePage {
   Mode mode;
   const char* name;
   GradientPlaces places;
+  bool copiesMarkup = false;  // see ModeControls
 };
 
-constexpr std::array<ModePage, 4> kModePages = {{
+constexpr auto kModePages = std::to_array<ModePage>({
     {.mode = Mode::Spectrum, .name = "spectrum", .places = {}},
     {.mode = Mode::TwoColor, .name = "twoColor", .places = {24, 46, 43, 54, 0}},
-    {.mode = Mode::ThreeColor, .name = "threeColor", .places = {16, 35, 35, 30, 40}},
-    {.mode = Mode::FourColor, .name = "fourColor", .places = {7, 31, 30, 13, 37}},
-}};
+    {.mode = Mode::ThreeColor,
+     .name = "threeColor",
+     .places = {16, 35, 35, 30, 40},
+     .copiesMarkup = true},
+    {.mode = Mode::FourColor,
+     .name = "fourColor",
+     .places = {7, 31, 30, 13, 37},
+     .copiesMarkup = true},
+});
+
+// A page for each of the engine's window modes, in the order of the tabs, which is theirs.
+static_assert(
+    [] {
+      std::size_t pages = 0;
+      for (const tamrela::ModeTraits& traits : tamrela::kModeTable) {
+        if (!traits.window) continue;
+        if (pages >= kModePages.size() || kModePages[pages].mode != traits.mode) return false;
+        ++pages;
+      }
+      return pages == kModePages.size();
+    }(),
+    "a tab for every one of the window's modes");
 
 constexpr QRect kSchemeGroupPlace(5, 0, 143, 65);
 constexpr QRect kGradientGroupPlace(8, 0, 137, 94);
@@ -59,13 +79,13 @@ QString controlName(const ModePage& row, const char* part, int number = 0) {
 
 // The two stops of the two-colour gradient are its two ends; more stops are numbered.
 QString stopCaption(Mode mode, int index) {
-  if (mode == Mode::TwoColor)
+  if (tamrela::StopCount(mode) == 2)
     return index == 0 ? MainWindow::tr("Начало") : MainWindow::tr("Конец");
   return QString::number(index + 1);
 }
 
 ModeControls createSpectrumPage(const ModePage& row) {
-  ModeControls controls{.mode = row.mode, .page = new QWidget};
+  ModeControls controls{.mode = row.mode, .copiesMarkup = row.copiesMarkup, .page = new QWidget};
   controls.page->setObjectName(controlName(row, "Page"));
   const QStringList schemes = {MainWindow::tr("Хаос"), MainWindow::tr("Тёмная"),
                                MainWindow::tr("Норма"), MainWindow::tr("Светлая"),
@@ -80,7 +100,7 @@ ModeControls createSpectrumPage(const ModePage& row) {
 ModeControls createGradientPage(const ModePage& row) {
   const Mode mode = row.mode;
   const GradientPlaces& places = row.places;
-  ModeControls controls{.mode = mode, .page = new QWidget};
+  ModeControls controls{.mode = mode, .copiesMarkup = row.copiesMarkup, .page = new QWidget};
   controls.page->setObjectName(controlName(row, "Page"));
   if (const int shortest = tamrela::MinimumLength(mode); shortest > 1)
     controls.page->setToolTip(MainWindow::tr("текст должен быть от %1 символов").arg(shortest));
@@ -110,13 +130,15 @@ ModeControls createGradientPage(const ModePage& row) {
 std::vector<ModeControls> makeModePages() {
   std::vector<ModeControls> rows;
   for (const ModePage& row : kModePages)
-    rows.push_back(row.mode == Mode::Spectrum ? createSpectrumPage(row) : createGradientPage(row));
+    rows.push_back(tamrela::TraitsOf(row.mode).takesScheme ? createSpectrumPage(row)
+                                                           : createGradientPage(row));
   return rows;
 }
 
 QString modeCaption(Mode mode) {
-  return mode == Mode::Spectrum ? MainWindow::tr("Тамрела")
-                                : MainWindow::tr("%1 цвета").arg(tamrela::StopCount(mode));
+  return tamrela::TraitsOf(mode).takesScheme
+             ? MainWindow::tr("Тамрела")
+             : MainWindow::tr("%1 цвета").arg(tamrela::StopCount(mode));
 }
 
 void showModeDefaults(const ModeControls& mode, int scheme) {

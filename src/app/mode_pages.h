@@ -16,6 +16,9 @@ class QWidget;
 
 struct ModeControls {
   tamrela::Mode mode;
+  // A transform in this mode puts its markup on the clipboard too: the three- and four-colour
+  // modes, as the window always has.
+  bool copiesMarkup = false;
   QWidget* page = nullptr;
   RadioGroup* schemes = nullptr;     // the spectrum page's only
   QList<ColorPanel*> stops = {};     // the gradient pages' colour stops, in order

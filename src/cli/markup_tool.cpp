@@ -141,7 +141,7 @@ int RunToolOnDescriptors(const ToolOptions& options, int in, int out, std::ostre
   DescriptorSource source(in);
   DescriptorSink descriptor(out);
   BackgroundSink sink(descriptor);
-  if (options.colors != ColorDepth::Auto || options.format != Format::Ansi) {
+  if (options.colors != ColorDepth::Auto || !InfoOf(options.format).terminalColors) {
     return RunTool(options, source, sink, err);
   }
   ToolOptions settled = options;

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <iterator>
+#include <type_traits>
 #include <vector>
 
 #include "cli/message_text.h"
@@ -27,23 +29,22 @@ constexpr auto kFormatRows = [] {
   return rows;
 }();
 
-constexpr NamedValue<Blend> kBlendRows[] = {
-    {.name = "rgb", .value = Blend::Rgb, .note = "each channel in whole steps"},
-    {.name = "oklab",
-     .value = Blend::OkLab,
-     .note = "evenly bright through the OKLab colour space"},
-    {.name = "oklch",
-     .value = Blend::Oklch,
-     .note = "round the hue circle in OKLCh, evenly bright"},
-    {.name = "hsl", .value = Blend::Hsl, .note = "round the hue circle in HSL"},
-};
+// The blends and the ways round the hue circle as the engine's tables name them.
+constexpr auto kBlendRows = [] {
+  std::array<NamedValue<Blend>, kBlends.size()> rows{};
+  for (std::size_t k = 0; k < kBlends.size(); ++k) {
+    rows[k] = {.name = kBlends[k].name, .value = kBlends[k].blend, .note = kBlends[k].note};
+  }
+  return rows;
+}();
 
-constexpr NamedValue<HueInterpolation> kHueRows[] = {
-    {.name = "shorter", .value = HueInterpolation::Shorter, .note = "the nearer way"},
-    {.name = "longer",
-     .value = HueInterpolation::Longer,
-     .note = "the farther way, a full turn between two equal stops"},
-};
+constexpr auto kHueRows = [] {
+  std::array<NamedValue<HueInterpolation>, kHueWays.size()> rows{};
+  for (std::size_t k = 0; k < kHueWays.size(); ++k) {
+    rows[k] = {.name = kHueWays[k].name, .value = kHueWays[k].hue, .note = kHueWays[k].note};
+  }
+  return rows;
+}();
 
 // The layouts as the engine's table names them and says what they do, in its order.
 constexpr auto kLayoutRows = [] {
@@ -73,15 +74,21 @@ constexpr NamedValue<ColorDepth> kDepthRows[] = {
      .note = "the basic eight, as chat ansi blocks show"},
 };
 
-// "a, b or c", or with `afterComma` "a, b, or c", as a note with a comma in it needs.
-std::string Spoken(const std::vector<std::string>& items, bool afterComma) {
-  std::string text;
-  for (std::size_t k = 0; k < items.size(); ++k) {
-    if (k > 0) text += k + 1 < items.size() ? ", " : afterComma ? ", or " : " or ";
-    text += items[k];
+// Whether every value of an enumeration that ends in Count has a name among `rows`.
+template <typename Rows>
+constexpr bool NamesEveryValue(const Rows& rows) {
+  using Value = std::remove_cvref_t<decltype(std::begin(rows)->value)>;
+  for (std::size_t value = 0; value < static_cast<std::size_t>(Value::Count); ++value) {
+    bool named = false;
+    for (const auto& row : rows) named = named || static_cast<std::size_t>(row.value) == value;
+    if (!named) return false;
   }
-  return text;
+  return true;
 }
+static_assert(NamesEveryValue(kModeRows) && NamesEveryValue(kFormatRows) &&
+                  NamesEveryValue(kBlendRows) && NamesEveryValue(kHueRows) &&
+                  NamesEveryValue(kDepthRows),
+              "a name for every value of each option's enumeration");
 
 }  // namespace
 
@@ -93,6 +100,25 @@ const NamedValues<BlockLayout> kLayoutNames{"--layout", "a layout", "layouts", k
 const NamedValues<TextEscape> kEscapeNames{"--template-escape", "an escape", "escapes",
                                            kEscapeRows};
 const NamedValues<ColorDepth> kDepthNames{"--colors", "a colour depth", "depths", kDepthRows};
+
+// "a, b or c", or with `afterComma` "a, b, or c", as a note with a comma in it needs.
+std::string Spoken(const std::vector<std::string>& items, bool afterComma) {
+  std::string text;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (k > 0) text += k + 1 < items.size() ? ", " : afterComma ? ", or " : " or ";
+    text += items[k];
+  }
+  return text;
+}
+
+std::string SpokenAll(const std::vector<std::string>& items) {
+  std::string text;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (k > 0) text += k + 1 < items.size() ? ", " : " and ";
+    text += items[k];
+  }
+  return text;
+}
 
 std::string LowerCase(std::string_view text) {
   std::string lower(text);

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/tool_options.h"
 #include "markup/block_layout.h"
@@ -41,6 +42,11 @@ extern const NamedValues<HueInterpolation> kHueNames;
 extern const NamedValues<BlockLayout> kLayoutNames;
 extern const NamedValues<TextEscape> kEscapeNames;
 extern const NamedValues<ColorDepth> kDepthNames;
+
+// "a, b or c", or with `afterComma` "a, b, or c", as a note with a comma in it needs.
+std::string Spoken(const std::vector<std::string>& items, bool afterComma = false);
+// "a, b and c": every one of them.
+std::string SpokenAll(const std::vector<std::string>& items);
 
 // `text` with the letters A to Z made lower case.
 std::string LowerCase(std::string_view text);

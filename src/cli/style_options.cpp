@@ -47,6 +47,21 @@ void AddSizeOption(CLI::App& app, StyleOptions& style, bool& writeSize) {
       ->type_name("N|none");
 }
 
+// The style parts in the order the help lists their switches: the window's first, as its
+// controls stand, then the lines.
+constexpr StylePart kStyleOptionOrder[] = {StylePart::Italic, StylePart::Bold, StylePart::Underline,
+                                           StylePart::Strikethrough};
+static_assert(
+    [] {
+      std::array<int, kStylePartCount> seen{};
+      for (const StylePart part : kStyleOptionOrder) ++seen[static_cast<std::size_t>(part)];
+      for (const int times : seen) {
+        if (times != 1) return false;
+      }
+      return std::size(kStyleOptionOrder) == kStylePartCount;
+    }(),
+    "a switch for every style part, once");
+
 // A switch and its negation, as --bold and --no-bold, setting `into` only when given.
 void AddSwitch(CLI::App& app, const std::string& names, std::optional<bool>& into,
                const std::string& help) {
@@ -55,7 +70,7 @@ void AddSwitch(CLI::App& app, const std::string& names, std::optional<bool>& int
       ->check(SwitchValue());
 }
 
-// --underline or --strikethrough, off by default in every format, as the window has neither. A
+// A part the window has no control for, as --underline, off by default in every format. A
 // template has no place for a line through or under the text, so it refuses them; the option's
 // check runs once every argument is read, wherever --template stands.
 void AddLineSwitch(CLI::App& app, const std::string& name, std::optional<bool>& into,
@@ -83,27 +98,30 @@ void AddStyleOptions(CLI::App& app, StyleOptions& style, bool& writeSize) {
                  "Font face, or '' for none " + DefaultPerFormat(window.face, "none") +
                      "; the font format writes face=\"\" for none unless --size none")
       ->type_name("NAME");
-  AddSwitch(app, "--italic,!--no-italic", style.italic,
-            "Italic " + DefaultPerFormat(OnOff(window.italic), OnOff(false)));
-  AddSwitch(app, "--bold,!--no-bold", style.bold,
-            "Bold " + DefaultPerFormat(OnOff(window.bold), OnOff(false)));
-  AddLineSwitch(app, "--underline", style.underline, "Underline");
-  AddLineSwitch(app, "--strikethrough", style.strikethrough, "Strikethrough");
+  for (const StylePart part : kStyleOptionOrder) {
+    const StylePartInfo& info = kStyleParts[static_cast<std::size_t>(part)];
+    const std::string name = "--" + std::string(info.name);
+    if (info.inWindow) {
+      AddSwitch(app, name + ",!--no-" + std::string(info.name), style[part],
+                std::string(info.caption) + " " +
+                    DefaultPerFormat(OnOff(window.parts[part]), OnOff(false)));
+    } else {
+      AddLineSwitch(app, name, style[part], std::string(info.caption));
+    }
+  }
 }
 
 FontStyle StyleOf(const StyleOptions& given, bool windowStyle) {
   FontStyle style;
   if (!windowStyle) {
     style.face.clear();
-    style.italic = false;
-    style.bold = false;
+    style.parts = {};
   }
   style.size = given.size.value_or(style.size);
   style.face = given.face.value_or(style.face);
-  style.italic = given.italic.value_or(style.italic);
-  style.bold = given.bold.value_or(style.bold);
-  style.underline = given.underline.value_or(false);
-  style.strikethrough = given.strikethrough.value_or(false);
+  for (const StylePartInfo& info : kStyleParts) {
+    style.parts.set(info.part, given[info.part].value_or(style.parts[info.part]));
+  }
   return style;
 }
 

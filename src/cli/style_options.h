@@ -4,6 +4,8 @@
 // font format keeps the window's style, so that its markup stays the window's; the other formats
 // write only what is asked for.
 
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -21,20 +23,21 @@ namespace tamrela::cli {
 struct StyleOptions {
   std::optional<int> size{};
   std::optional<std::string> face{};
-  std::optional<bool> italic{};
-  std::optional<bool> bold{};
-  std::optional<bool> underline{};
-  std::optional<bool> strikethrough{};
+  std::array<std::optional<bool>, kStylePartCount> parts{};  // by StylePart
+
+  std::optional<bool>& operator[](StylePart part) { return parts[static_cast<std::size_t>(part)]; }
+  const std::optional<bool>& operator[](StylePart part) const {
+    return parts[static_cast<std::size_t>(part)];
+  }
 };
 
-// Binds --size, --face, --italic/--no-italic, --bold/--no-bold, --underline/--no-underline and
-// --strikethrough/--no-strikethrough to `style`; --size none sets `writeSize` to false. A
-// --template, which writes no style, refuses --underline and --strikethrough.
+// Binds --size, --face and a switch and its negation for each style part (--italic/--no-italic,
+// ...) to `style`; --size none sets `writeSize` to false. A --template, which writes no style,
+// refuses the parts the window has no control for, --underline and --strikethrough.
 void AddStyleOptions(CLI::App& app, StyleOptions& style, bool& writeSize);
 
 // The style `given` asks for, its parts not given the window's when `windowStyle`, or else none:
-// no face, neither bold nor italic (the size is then left out by the output format). Underline and
-// strikethrough are off unless asked for, in every format.
+// no face, no style part on (the size is then left out by the output format).
 FontStyle StyleOf(const StyleOptions& given, bool windowStyle);
 
 }  // namespace tamrela::cli

@@ -64,9 +64,8 @@ std::string Joined(const std::vector<std::string>& items) {
   return text;
 }
 
-// The stops a mode colours with when --stops is not given.
+// The stops a mode colours with when --stops is not given: the engine's defaults.
 std::vector<Rgb> DefaultStopsOf(Mode mode) {
-  if (mode == Mode::Gradient) return {kGradientStops.begin(), kGradientStops.end()};
   const ModeTraits& traits = TraitsOf(mode);
   return {traits.defaultStops.begin(), traits.defaultStops.begin() + traits.stopCount};
 }
@@ -84,10 +83,20 @@ int AnyModesMostLimit() {
   return most;
 }
 
-// Whether the parts of the style not given are the window's: in the font format only.
+// Whether the parts of the style not given are the window's: in the window's own format only.
 bool TakesWindowStyle(const ToolOptions& options) {
-  return !options.runTemplate && options.format == Format::Font;
+  return !options.runTemplate && InfoOf(options.format).window;
 }
+
+// The terminal colours of each depth that --colors names, auto aside, which the run settles.
+constexpr std::pair<ColorDepth, TerminalColors> kDepthColors[] = {
+    {ColorDepth::TrueColor, TerminalColors::TrueColor},
+    {ColorDepth::Palette256, TerminalColors::Palette256},
+    {ColorDepth::Palette16, TerminalColors::Palette16},
+    {ColorDepth::Palette8, TerminalColors::Palette8}};
+static_assert(std::size(kDepthColors) + 1 == static_cast<std::size_t>(ColorDepth::Count) &&
+                  std::size(kDepthColors) == static_cast<std::size_t>(TerminalColors::Count),
+              "every depth but auto names a terminal depth of its own");
 
 // The option that sets each of the engine's settings.
 std::string OptionFor(Setting setting) {
@@ -97,6 +106,21 @@ std::string OptionFor(Setting setting) {
       {Setting::Blend, "--blend"},   {Setting::Hue, "--hue"}};
   for (const auto& [each, option] : kOptions) {
     if (each == setting) return std::string(option);
+  }
+  return "an option";
+}
+
+// The option that sets each part of the output format.
+std::string OptionFor(OutputSetting setting) {
+  switch (setting) {
+    case OutputSetting::Format:
+      return "--format";
+    case OutputSetting::Escape:
+      return "--escape";
+    case OutputSetting::Colors:
+      return "--colors";
+    case OutputSetting::Face:
+      return "--face";
   }
   return "an option";
 }
@@ -146,8 +170,9 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
       ->transform(OneOf(kBlendNames))
       ->type_name("BLEND");
   app.add_option("--hue", options.hue,
-                 "Which way oklch and hsl turn round the hue circle: " + HelpList(kHueNames, true) +
-                     " (default " + std::string(NameOf(kHueNames, options.hue)) + ")")
+                 "Which way " + HueBlendNames() +
+                     " turn round the hue circle: " + HelpList(kHueNames, true) + " (default " +
+                     std::string(NameOf(kHueNames, options.hue)) + ")")
       ->transform(OneOf(kHueNames))
       ->type_name("WAY");
 }
@@ -175,16 +200,48 @@ void AddFormatOptions(CLI::App& app, ToolOptions& options) {
       ->needs(pattern);
 }
 
+// What --escape does in each format, as their rows say: "font writes ...; bbcode and legacy,
+// which cannot escape, refuse a line holding their tags or codes; html and ansi always escape".
+std::string EscapeHelp() {
+  std::vector<std::string> onRequest;
+  std::vector<std::string> never;
+  std::vector<std::string> always;
+  for (const FormatInfo& info : kFormats) {
+    switch (EscapingOf(info.format)) {
+      case TextEscaping::OnRequest:
+        onRequest.push_back(std::string(info.name) + " " + std::string(info.escapeNote));
+        break;
+      case TextEscaping::Never:
+        never.emplace_back(info.name);
+        break;
+      case TextEscaping::Always:
+        always.emplace_back(info.name);
+        break;
+    }
+  }
+  std::string help = "Keep the text from acting as markup: ";
+  for (const std::string& each : onRequest) help += each + "; ";
+  if (!never.empty()) {
+    help += SpokenAll(never) + ", which cannot escape, refuse a line holding their tags or codes; ";
+  }
+  return help + SpokenAll(always) + " always escape";
+}
+
+// `text` with its first letter in capitals, as a sentence starts.
+std::string Capitalized(std::string text) {
+  if (!text.empty() && text.front() >= 'a' && text.front() <= 'z') {
+    text.front() = static_cast<char>(text.front() - 'a' + 'A');
+  }
+  return text;
+}
+
 // How the markup of a format is held to the text and to its reader: escaping, terminal colours
 // and a byte budget.
 void AddWritingOptions(CLI::App& app, ToolOptions& options) {
-  app.add_flag("--escape", options.escape,
-               "Keep the text from acting as markup: font writes &, < and > as &amp;, &lt; and "
-               "&gt;; bbcode and legacy, which cannot escape, refuse a line holding their tags "
-               "or codes; html, ansi and minimessage always escape")
-      ->check(SwitchValue());
+  app.add_flag("--escape", options.escape, EscapeHelp())->check(SwitchValue());
   app.add_option("--colors", options.colors,
-                 "Ansi format: the colours the terminal shows, " + HelpList(kDepthNames) +
+                 Capitalized(TerminalFormatNames()) + " format: the colours the terminal shows, " +
+                     HelpList(kDepthNames) +
                      ", each colour the palette's nearest in OKLab; auto is truecolor unless "
                      "writing to a terminal whose COLORTERM is neither truecolor nor 24bit, then "
                      "256 (default " +
@@ -312,6 +369,13 @@ std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* ar
   return kExitBadUsage;
 }
 
+TerminalColors TerminalColorsOf(ColorDepth depth) {
+  for (const auto& [each, colors] : kDepthColors) {
+    if (each == depth) return colors;
+  }
+  throw std::invalid_argument("--colors: auto is settled before the run");
+}
+
 FontStyle StyleOf(const ToolOptions& options) {
   return StyleOf(options.style, TakesWindowStyle(options));
 }
@@ -324,8 +388,8 @@ MarkupRequest BuildRequest(const ToolOptions& options) {
   MarkupRequest request;
   request.mode = options.mode;
   if (options.scheme) {
-    CheckTakesScheme(options.mode);
     request.scheme = *options.scheme;
+    request.schemeGiven = true;
   }
   const std::vector<Rgb> stops = StopsOf(options);
   request.stops.assign(stops.begin(), stops.end());
@@ -344,7 +408,7 @@ CheckedSettings CheckOptions(const ToolOptions& options) {
     std::string message = OptionFor(e.setting()) + ": " + e.reason();
     // Stops that end the line may have lost their last colours to a # comment.
     if (e.setting() == Setting::Stops && options.stopsEndTheLine && !options.stops.empty() &&
-        options.stops.size() < static_cast<std::size_t>(StopCount(options.mode))) {
+        options.stops.size() < static_cast<std::size_t>(TraitsOf(options.mode).fewestStops)) {
       message += "; quote colours that start with #";
     }
     throw std::invalid_argument(message);
@@ -365,26 +429,17 @@ OutputFormat CheckFormatOptions(const ToolOptions& options) {
                                   Printable(e.what()));
     }
   }
-  if (options.escape && format.runTemplate) {
-    throw std::invalid_argument("--escape: a --template writes the text as it is");
-  }
   format.escapeText = options.escape;
-  // Outside the font format the size is written only when asked for.
+  // Outside the window's format the size is written only when asked for.
   format.writeSize = options.writeSize && (options.style.size || TakesWindowStyle(options));
-  if (options.colors != ColorDepth::Auto && (format.runTemplate || format.format != Format::Ansi)) {
-    throw std::invalid_argument("--colors: only the ansi format has terminal colours");
-  }
-  static constexpr std::pair<ColorDepth, TerminalColors> kDepths[] = {
-      {ColorDepth::Palette256, TerminalColors::Palette256},
-      {ColorDepth::Palette16, TerminalColors::Palette16},
-      {ColorDepth::Palette8, TerminalColors::Palette8}};
-  for (const auto& [depth, colors] : kDepths) {
-    if (options.colors == depth) format.terminalColors = colors;
-  }
+  if (options.colors != ColorDepth::Auto) format.terminalColors = TerminalColorsOf(options.colors);
   try {
-    CheckFormatStyle(format, StyleOf(options));
-  } catch (const std::invalid_argument& e) {
-    throw std::invalid_argument(std::string("--face: ") + e.what());
+    CheckOutputFormat(format, StyleOf(options));
+  } catch (const InvalidOutput& e) {
+    // The engine's words for a template are the command line's, but for its option's name.
+    const bool escape = e.setting() == OutputSetting::Escape;
+    throw std::invalid_argument(OptionFor(e.setting()) + ": " +
+                                (escape ? "a --template writes the text as it is" : e.what()));
   }
   return format;
 }

@@ -28,19 +28,19 @@ class PresetBook;
 // The longest line the tool takes unless told otherwise: 1 GiB.
 inline constexpr std::size_t kDefaultMaxLineBytes = std::size_t{1} << 30;
 
-// The colours --format ansi may use: as --colors names them.
-enum class ColorDepth { Auto, TrueColor, Palette256, Palette16, Palette8 };
+// The colours --format ansi may use: as --colors names them. Auto is settled by the run, from
+// where the markup goes. Count is the number of depths, which the names must match.
+enum class ColorDepth { Auto, TrueColor, Palette256, Palette16, Palette8, Count };
 
-// The stops of the gradient mode when --stops is not given: red to blue. The window's modes
-// keep the window's stops.
-inline constexpr std::array<Rgb, 2> kGradientStops = {Rgb{255, 0, 0}, Rgb{0, 0, 255}};
+// The terminal colours of a depth other than auto.
+TerminalColors TerminalColorsOf(ColorDepth depth);
 
 // What the command line asks for: the modern gradient, red to blue, unless told otherwise. The
 // window's modes (spectrum, 2, 3 and 4) are its own, with its stops and limits.
 struct ToolOptions {
   Mode mode{Mode::Gradient};
   std::optional<int> scheme{};  // spectrum only; scheme 2 when not given
-  std::vector<Rgb> stops{};     // empty: the mode's default stops (kGradientStops)
+  std::vector<Rgb> stops{};     // empty: the mode's default stops, as the engine's table has them
   std::vector<std::optional<double>> stopPositions{};  // beside stops, in percent; none not given
   std::vector<int> limits{};                           // empty: the mode's default limits
   Blend blend{Blend::Rgb};                             // how the gradient modes mix their stops
@@ -78,13 +78,12 @@ std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* ar
 // StyleOptions).
 FontStyle StyleOf(const ToolOptions& options);
 
-// The stops `options` colour with: --stops, or else the mode's defaults (kGradientStops for the
+// The stops `options` colour with: --stops, or else the mode's defaults (red to blue for the
 // gradient mode, the window's for the others).
 std::vector<Rgb> StopsOf(const ToolOptions& options);
 
 // The engine request for `options` with its text left empty, the mode's default stops and limits
-// standing in for those not given. Throws std::invalid_argument when --scheme is given for a mode
-// that has no schemes.
+// standing in for those not given; the engine checks it.
 MarkupRequest BuildRequest(const ToolOptions& options);
 
 // The settings of `options` as the engine checked them. Throws std::invalid_argument whose message

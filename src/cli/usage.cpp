@@ -12,6 +12,7 @@
 #include <ranges>
 
 #include "cli/message_text.h"
+#include "cli/option_names.h"
 #include "cli/tool_options.h"
 #include "markup/formats.h"
 #include "markup/modes.h"
@@ -83,6 +84,24 @@ std::string OptionDescription(const CLI::Option& option) {
   return description;
 }
 
+// "spectrum, 2, 3 and 4": the window's modes.
+std::string WindowModeNames() {
+  std::vector<std::string> names;
+  for (const ModeTraits& traits : kModeTable) {
+    if (traits.window) names.emplace_back(traits.name);
+  }
+  return SpokenAll(names);
+}
+
+// "font": the window's format.
+std::string WindowFormatNames() {
+  std::vector<std::string> names;
+  for (const FormatInfo& info : kFormats) {
+    if (info.window) names.emplace_back(info.name);
+  }
+  return SpokenAll(names);
+}
+
 std::string ModeRows(std::size_t width) {
   const Mode start = ToolOptions{}.mode;
   std::string rows;
@@ -102,21 +121,22 @@ std::string ModeRows(std::size_t width) {
                         " or more";
     }
     if (traits.mode == start) what += " (the default)";
-    if (traits.mode == Mode::FourColor) what += "; the window starts on this one";
+    if (traits.mode == MarkupRequest{}.mode) what += "; the window starts on this one";
     rows += Row(traits.name, what, 12, width);
   }
-  return rows + Wrap(
-                    "Modes spectrum, 2, 3 and 4 are the window's, kept byte for byte: in the "
-                    "font format, which keeps the window's style, their markup is the window's.",
-                    width, 2);
+  return rows + Wrap("Modes " + WindowModeNames() +
+                         " are the window's, kept byte for byte: in the " + WindowFormatNames() +
+                         " format, which keeps the window's style, their markup is the window's.",
+                     width, 2);
 }
 
 std::string FormatRows(std::size_t width) {
   std::string rows;
   for (const FormatInfo& info : kFormats) {
-    rows += Row(info.name,
-                std::string(info.example) + (info.format == Format::Font ? "  (the default)" : ""),
-                15, width);
+    rows += Row(
+        info.name,
+        std::string(info.example) + (info.format == ToolOptions{}.format ? "  (the default)" : ""),
+        15, width);
   }
   rows += Row("--template", "'{{{hex}}}{text}' gives {FF0000}Hi", 15, width);
   return rows;

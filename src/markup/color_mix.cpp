@@ -5,6 +5,7 @@
 #include <numbers>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "markup/oklab.h"
 
@@ -84,29 +85,15 @@ Rgb FromHsl(const Cylinder& color) {
   return {channel(0), channel(8), channel(4)};
 }
 
-// The hues of two colours made ready to mix in a straight line, by CSS Color 4's rules: the
-// shorter or the longer arc between them. A missing hue (white, black, a grey) takes the other's
-// first, as CSS says, so red to white keeps red's hue the shorter way and turns a full circle the
-// longer way, as between two equal hues; two greys have no hue to turn.
-void PlaceHues(Cylinder& from, Cylinder& to, HueInterpolation way) {
-  if (!from.hue && !to.hue) return;
-  if (!from.hue) from.hue = to.hue;
-  if (!to.hue) to.hue = from.hue;
-  double& h1 = *from.hue;
-  double& h2 = *to.hue;
-  const double difference = h2 - h1;
-  if (way == HueInterpolation::Shorter) {
-    if (difference > 180) h1 += 360;
-    if (difference < -180) h2 += 360;
-  } else if (difference > 0 && difference < 180) {
-    h1 += 360;
-  } else if (difference > -180 && difference <= 0) {
-    h2 += 360;
+Cylinder MixCylinders(Cylinder from, Cylinder to, double t, const HueWayInfo& way) {
+  // A missing hue (white, black, a grey) takes the other's first, as CSS Color 4 says, so red to
+  // white keeps red's hue the shorter way and turns a full circle the longer way, as between two
+  // equal hues; two greys have no hue to turn.
+  if (from.hue || to.hue) {
+    if (!from.hue) from.hue = to.hue;
+    if (!to.hue) to.hue = from.hue;
+    way.placeHues(*from.hue, *to.hue);
   }
-}
-
-Cylinder MixCylinders(Cylinder from, Cylinder to, double t, HueInterpolation way) {
-  PlaceHues(from, to, way);
   Cylinder mixed{std::nullopt, from.radius + (to.radius - from.radius) * t,
                  from.height + (to.height - from.height) * t};
   if (from.hue) mixed.hue = std::fmod(*from.hue + (*to.hue - *from.hue) * t, 360.0);
@@ -115,39 +102,91 @@ Cylinder MixCylinders(Cylinder from, Cylinder to, double t, HueInterpolation way
 
 }  // namespace
 
-bool IsBlend(Blend blend) {
-  // Every blend by name, so that a new one is a warning here until it is listed.
-  switch (blend) {
-    case Blend::Rgb:
-    case Blend::OkLab:
-    case Blend::Oklch:
-    case Blend::Hsl:
-      return true;
+// The hues made ready to mix in a straight line, by CSS Color 4's rules: the shorter arc between
+// them, or the longer one.
+void PlaceHuesShorter(double& h1, double& h2) {
+  const double difference = h2 - h1;
+  if (difference > 180) h1 += 360;
+  if (difference < -180) h2 += 360;
+}
+
+void PlaceHuesLonger(double& h1, double& h2) {
+  const double difference = h2 - h1;
+  if (difference > 0 && difference < 180) {
+    h1 += 360;
+  } else if (difference > -180 && difference <= 0) {
+    h2 += 360;
   }
-  return false;
+}
+
+Rgb MixInOkLab(const Rgb& from, const Rgb& to, double t, const HueWayInfo&) {
+  return ToRgb(Mix(ToOkLab(from), ToOkLab(to), t));
+}
+
+Rgb MixInOklch(const Rgb& from, const Rgb& to, double t, const HueWayInfo& way) {
+  return FromOklch(MixCylinders(ToOklch(from), ToOklch(to), t, way));
+}
+
+Rgb MixInHsl(const Rgb& from, const Rgb& to, double t, const HueWayInfo& way) {
+  return FromHsl(MixCylinders(ToHsl(from), ToHsl(to), t, way));
+}
+
+bool HasOklchHue(const Rgb& color) {
+  return ToOklch(color).hue.has_value();
+}
+
+bool HasHslHue(const Rgb& color) {
+  return ToHsl(color).hue.has_value();
+}
+
+bool IsBlend(Blend blend) {
+  return static_cast<std::size_t>(blend) < kBlends.size();
+}
+
+bool IsHueInterpolation(HueInterpolation hue) {
+  return static_cast<std::size_t>(hue) < kHueWays.size();
+}
+
+const BlendInfo& InfoOf(Blend blend) {
+  if (!IsBlend(blend)) throw std::invalid_argument("unknown blend");
+  return kBlends[static_cast<std::size_t>(blend)];
+}
+
+const HueWayInfo& InfoOf(HueInterpolation hue) {
+  if (!IsHueInterpolation(hue)) throw std::invalid_argument("unknown hue interpolation");
+  return kHueWays[static_cast<std::size_t>(hue)];
+}
+
+std::string HueBlendNames() {
+  std::string names;
+  std::size_t left = 0;
+  for (const BlendInfo& blend : kBlends) left += blend.hasHue != nullptr ? 1 : 0;
+  for (const BlendInfo& blend : kBlends) {
+    if (blend.hasHue == nullptr) continue;
+    names += blend.name;
+    --left;
+    names += left > 1 ? ", " : left == 1 ? " and " : "";
+  }
+  return names;
+}
+
+bool MixesInOwnSteps(Blend blend) {
+  return InfoOf(blend).mix == nullptr;
 }
 
 bool TurnsHue(Blend blend) {
-  return blend == Blend::Oklch || blend == Blend::Hsl;
+  return InfoOf(blend).hasHue != nullptr;
 }
 
 bool TurnsFully(const Rgb& color, const Mixing& mixing) {
-  if (!TurnsHue(mixing.blend) || mixing.hue != HueInterpolation::Longer) return false;
-  return (mixing.blend == Blend::Oklch ? ToOklch(color) : ToHsl(color)).hue.has_value();
+  const BlendInfo& blend = InfoOf(mixing.blend);
+  return blend.hasHue != nullptr && InfoOf(mixing.hue).turnsFully && blend.hasHue(color);
 }
 
 Rgb MixColors(const Rgb& from, const Rgb& to, double t, const Mixing& mixing) {
-  switch (mixing.blend) {
-    case Blend::OkLab:
-      return ToRgb(Mix(ToOkLab(from), ToOkLab(to), t));
-    case Blend::Oklch:
-      return FromOklch(MixCylinders(ToOklch(from), ToOklch(to), t, mixing.hue));
-    case Blend::Hsl:
-      return FromHsl(MixCylinders(ToHsl(from), ToHsl(to), t, mixing.hue));
-    case Blend::Rgb:
-      break;
-  }
-  throw std::invalid_argument("each gradient mixes rgb in its own steps");
+  const BlendInfo& blend = InfoOf(mixing.blend);
+  if (blend.mix == nullptr) throw std::invalid_argument("each gradient mixes rgb in its own steps");
+  return blend.mix(from, to, t, InfoOf(mixing.hue));
 }
 
 }  // namespace tamrela

@@ -21,7 +21,7 @@ void AppendLedDigits(MarkupBuffer& out, const Rgb& color, std::string_view lead)
 }  // namespace
 
 int PaletteEntries::Of(const Rgb& color) {
-  if (colors_ == TerminalColors::TrueColor) return -1;
+  if (InfoOf(colors_).nearest == nullptr) return -1;
   for (const Known& each : known_) {
     if (each.entry >= 0 && each.color == color) return each.entry;
   }
@@ -37,17 +37,16 @@ void AppendHexColor(MarkupBuffer& out, const Rgb& color, PaletteEntries&) {
 // Terminals take the colour as three decimal channels, not as a code, or as a palette entry:
 // 38;5;N of the 256, or 30..37 and 90..97 for the 16 standard colours.
 void AppendTerminalColor(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette) {
-  const TerminalColors colors = palette.colors();
   const int entry = palette.Of(color);
-  if (colors == TerminalColors::Palette256) {
-    out += "\x1B[38;5;";
-    AppendDecimal(out, static_cast<std::uint8_t>(entry));
+  if (entry >= 0 && InfoOf(palette.colors()).standardCodes) {
+    out += entry < 8 ? "\x1B[3" : "\x1B[9";
+    out += static_cast<char>('0' + entry % 8);
     out += 'm';
     return;
   }
-  if (colors == TerminalColors::Palette16 || colors == TerminalColors::Palette8) {
-    out += entry < 8 ? "\x1B[3" : "\x1B[9";
-    out += static_cast<char>('0' + entry % 8);
+  if (entry >= 0) {
+    out += "\x1B[38;5;";
+    AppendDecimal(out, static_cast<std::uint8_t>(entry));
     out += 'm';
     return;
   }

@@ -2,6 +2,8 @@
 
 // One format's way of writing, as data; one loop (formats.cpp) writes every dialect.
 
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 #include "markup/color_writers.h"
@@ -20,6 +22,23 @@ struct Tags {
 
 using TextWriter = void (*)(MarkupBuffer& out, std::string_view text);
 
+// The tags of each style part, in the order of StylePart; a dialect lists every part, so that a
+// new part fails to build until each dialect has its tags (empty for a part it cannot show).
+class PartTags {
+ public:
+  template <std::size_t N>
+  consteval PartTags(const Tags (&tags)[N]) {  // NOLINT: written as a list of tags by part
+    static_assert(N == kStylePartCount, "the tags of every style part, in the order of StylePart");
+    for (std::size_t k = 0; k < N; ++k) tags_[k] = tags[k];
+  }
+  constexpr const Tags& operator[](StylePart part) const {
+    return tags_[static_cast<std::size_t>(part)];
+  }
+
+ private:
+  std::array<Tags, kStylePartCount> tags_{};
+};
+
 // The characters a format's face may not hold, and the message that refuses one.
 struct FaceRule {
   std::string_view forbidden;
@@ -33,10 +52,7 @@ struct FaceRule {
 // colour code resets them, follow every colour code, between `runMiddle` and `beforeText`. A
 // style part whose tags are empty is one the format cannot show.
 struct Dialect {
-  Tags bold = {};
-  Tags italic = {};
-  Tags underline = {};
-  Tags strikethrough = {};
+  PartTags style;
   bool styleAfterEachColor = false;
   SizeAndFaceWriter openSizeAndFace = NoSizeOrFace;
   SizeAndFaceWriter closeSizeAndFace = NoSizeOrFace;
@@ -59,19 +75,17 @@ struct Dialect {
 // Appends the tags that open the parts of `style` that are on, to a markup or a string.
 template <typename Out>
 void OpenStyle(Out& out, const Dialect& dialect, const FontStyle& style) {
-  if (style.bold) out += dialect.bold.open;
-  if (style.italic) out += dialect.italic.open;
-  if (style.underline) out += dialect.underline.open;
-  if (style.strikethrough) out += dialect.strikethrough.open;
+  for (const StylePartInfo& part : kStyleParts) {
+    if (style.parts[part.part]) out += dialect.style[part.part].open;
+  }
 }
 
 // Appends the tags that close the parts of `style` that are on, in reverse.
 template <typename Out>
 void CloseStyle(Out& out, const Dialect& dialect, const FontStyle& style) {
-  if (style.strikethrough) out += dialect.strikethrough.close;
-  if (style.underline) out += dialect.underline.close;
-  if (style.italic) out += dialect.italic.close;
-  if (style.bold) out += dialect.bold.close;
+  for (auto part = kStyleParts.rbegin(); part != kStyleParts.rend(); ++part) {
+    if (style.parts[part->part]) out += dialect.style[part->part].close;
+  }
 }
 
 }  // namespace tamrela

@@ -23,4 +23,12 @@ InvalidSetting::InvalidSetting(Setting setting, const std::string& reason)
       setting_(setting),
       reason_(reason) {}
 
+InvalidOutput::InvalidOutput(OutputSetting setting, const std::string& reason)
+    : std::invalid_argument(reason), setting_(setting) {}
+
+UnescapableText::UnescapableText(std::size_t byteOffset, std::string_view form)
+    : std::invalid_argument("the text holds markup \"" + std::string(form) + "\" at byte " +
+                            std::to_string(byteOffset) + ", which its format cannot escape"),
+      byteOffset_(byteOffset) {}
+
 }  // namespace tamrela

@@ -55,4 +55,29 @@ class InvalidSetting : public std::invalid_argument {
   std::string reason_;
 };
 
+// The parts of an output format (formats.h) that CheckOutputFormat checks.
+enum class OutputSetting { Format, Escape, Colors, Face };
+
+// An output format that cannot be written as asked: an unknown format, escaping a template, a
+// terminal palette for a format without terminal colours, a face the format forbids. what() is
+// the reason.
+class InvalidOutput : public std::invalid_argument {
+ public:
+  InvalidOutput(OutputSetting setting, const std::string& reason);
+  OutputSetting setting() const { return setting_; }
+
+ private:
+  OutputSetting setting_;
+};
+
+// A text to be escaped holds markup that its format has no escape for (unescapable_markup.h).
+class UnescapableText : public std::invalid_argument {
+ public:
+  UnescapableText(std::size_t byteOffset, std::string_view form);
+  std::size_t byteOffset() const { return byteOffset_; }
+
+ private:
+  std::size_t byteOffset_;
+};
+
 }  // namespace tamrela

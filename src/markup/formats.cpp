@@ -5,6 +5,7 @@
 #include <string>
 
 #include "markup/dialect.h"
+#include "markup/errors.h"
 #include "markup/run_merging.h"
 #include "markup/short_run_writer.h"
 
@@ -91,14 +92,72 @@ void ReserveFor(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontS
   }
 }
 
+// The whole text the runs cut, which they point into piece after piece; copied where they do not.
+std::string_view WholeText(std::span<const ColoredRun> runs, std::string& copy) {
+  const ColoredRun* first = nullptr;
+  const char* end = nullptr;
+  bool joined = true;
+  for (const ColoredRun& run : runs) {
+    if (run.text.empty()) continue;
+    if (first == nullptr) first = &run;
+    if (end != nullptr && run.text.data() != end) joined = false;
+    end = run.text.data() + run.text.size();
+  }
+  if (first == nullptr) return {};
+  if (joined) return {first->text.data(), static_cast<std::size_t>(end - first->text.data())};
+  for (const ColoredRun& run : runs) copy += run.text;
+  return copy;
+}
+
+// A format without an escape, asked to escape, refuses a text holding its markup, which may stand
+// across runs.
+void RefuseUnescapableMarkup(MarkupFinder find, std::span<const ColoredRun> runs) {
+  std::string copy;
+  if (const std::optional<MarkupInText> found = find(WholeText(runs, copy))) {
+    throw UnescapableText(found->offset, found->form);
+  }
+}
+
 }  // namespace
 
-void CheckFormatStyle(const OutputFormat& format, const FontStyle& style) {
-  if (format.runTemplate) return;
-  const FaceRule& rule = InfoOf(format.format).dialect->face;
-  if (!rule.forbidden.empty() && style.face.find_first_of(rule.forbidden) != std::string::npos) {
-    throw std::invalid_argument(std::string(rule.message));
+void CheckOutputFormat(const OutputFormat& format, const FontStyle& style) {
+  if (static_cast<std::size_t>(format.format) >= kFormats.size()) {
+    throw InvalidOutput(OutputSetting::Format,
+                        "no format " + std::to_string(static_cast<int>(format.format)));
   }
+  const FormatInfo& info = InfoOf(format.format);
+  if (format.runTemplate && format.escapeText) {
+    throw InvalidOutput(OutputSetting::Escape, "a template writes the text as it is");
+  }
+  if (format.terminalColors && (format.runTemplate || !info.terminalColors)) {
+    throw InvalidOutput(OutputSetting::Colors,
+                        "only the " + TerminalFormatNames() + " format has terminal colours");
+  }
+  if (format.terminalColors && !IsTerminalColors(*format.terminalColors)) {
+    throw InvalidOutput(
+        OutputSetting::Colors,
+        "no terminal colours " + std::to_string(static_cast<int>(*format.terminalColors)));
+  }
+  if (format.runTemplate) return;
+  const FaceRule& rule = info.dialect->face;
+  if (!rule.forbidden.empty() && style.face.find_first_of(rule.forbidden) != std::string::npos) {
+    throw InvalidOutput(OutputSetting::Face, std::string(rule.message));
+  }
+}
+
+std::string TerminalFormatNames() {
+  std::string names;
+  for (const FormatInfo& info : kFormats) {
+    if (info.terminalColors) names += (names.empty() ? "" : " or ") + std::string(info.name);
+  }
+  return names;
+}
+
+TextEscaping EscapingOf(Format format) {
+  const FormatInfo& info = InfoOf(format);
+  if (info.unescapableMarkup != nullptr) return TextEscaping::Never;
+  return info.dialect->text == info.dialect->escapedText ? TextEscaping::Always
+                                                         : TextEscaping::OnRequest;
 }
 
 void AppendMarkup(MarkupBuffer& out, std::span<const ColoredRun> runs, const FontStyle& style,
@@ -113,14 +172,21 @@ std::string WriteMarkup(std::span<const ColoredRun> runs, const FontStyle& style
   return std::move(out.bytes());
 }
 
+// The format's row, once CheckOutputFormat has passed it.
+const FormatInfo& CheckedInfo(const OutputFormat& format, const FontStyle& style) {
+  CheckOutputFormat(format, style);
+  return InfoOf(format.format);
+}
+
 MarkupWriter::MarkupWriter(const FontStyle& style, const OutputFormat& format)
     : style_(style),
       format_(format),
-      dialect_(*InfoOf(format.format).dialect),
+      dialect_(*CheckedInfo(format, style).dialect),
       text_(format.escapeText ? dialect_.escapedText : dialect_.text),
-      // Only terminal colours are taken from a palette.
-      palette_(InfoOf(format.format).terminalColors ? format.terminalColors
-                                                    : TerminalColors::TrueColor),
+      refuseMarkup_(format.escapeText && !format.runTemplate
+                        ? InfoOf(format.format).unescapableMarkup
+                        : nullptr),
+      palette_(format.terminalColors.value_or(TerminalColors::TrueColor)),
       shortRuns_(dialect_, text_, style) {
   if (format.runTemplate) return;
   MarkupBuffer opening;
@@ -136,6 +202,7 @@ MarkupWriter::MarkupWriter(const FontStyle& style, const OutputFormat& format)
 }
 
 void MarkupWriter::Append(MarkupBuffer& out, std::span<const ColoredRun> runs) {
+  if (refuseMarkup_ != nullptr) RefuseUnescapableMarkup(refuseMarkup_, runs);
   if (format_.runTemplate) return AppendTemplated(out, runs, *format_.runTemplate);
   ReserveFor(out, runs, style_);
   out += opening_;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "markup/colored_runs.h"
+#include "markup/errors.h"
 #include "markup/font_style.h"
 #include "markup/markup_buffer.h"
 #include "markup/run_template.h"
@@ -30,7 +31,8 @@ enum class Format {
   Legacy,
   AmpersandHex,
   SectionHex,
-  TellrawJson
+  TellrawJson,
+  Count  // the number of formats, which kFormats must match
 };
 
 // How a format writes: its tags, how it writes a colour and a text, and whether it merges runs
@@ -62,6 +64,11 @@ struct FormatInfo {
   // --escape refuses such text (markup_in_text.h). Null where the format escapes its text.
   MarkupFinder unescapableMarkup = nullptr;
   bool terminalColors = false;  // its colours may be a terminal palette's entries
+  // What it writes when asked to escape, for a format that escapes only when asked, in the help.
+  std::string_view escapeNote = {};
+  // The window's own markup, whose style the window sets: the parts of a style not given are the
+  // window's, and its size is written unless left out.
+  bool window = false;
 };
 
 // Every format, in the order of the enum, which is the order the help, the manual and the window's
@@ -73,7 +80,9 @@ inline constexpr auto kFormats = std::to_array<FormatInfo>({
      .name = "font",
      .example = "<font color=FF0000>Hi</font>",
      .menuLabel = {},
-     .dialect = &kFontDialect},
+     .dialect = &kFontDialect,
+     .escapeNote = "writes &, < and > as &amp;, &lt; and &gt;",
+     .window = true},
     {.format = Format::Html,
      .name = "html",
      .example = "<span style=\"color:#FF0000\">Hi</span>",
@@ -121,6 +130,8 @@ inline constexpr auto kFormats = std::to_array<FormatInfo>({
      .dialect = &kTellrawJsonDialect},
 });
 
+static_assert(kFormats.size() == static_cast<std::size_t>(Format::Count), "a row for every format");
+
 // The row of `format`. Throws std::invalid_argument for a value that names no format.
 constexpr const FormatInfo& InfoOf(Format format) {
   const auto row = static_cast<std::size_t>(format);
@@ -139,22 +150,38 @@ static_assert(
 // How the markup is written: a dialect, or the user's pattern, which takes precedence.
 struct OutputFormat {
   Format format = Format::Font;
-  // Font: the text's &, < and > become entities. The formats whose text is always escaped
-  // ignore it; those that cannot escape name a finder in their row (see markup_in_text.h).
+  // Keep the text from acting as markup: font writes its &, < and > as entities, the formats
+  // whose text is always escaped ignore it, those that cannot escape (a finder in their row, see
+  // markup_in_text.h) refuse a text holding their markup. A template takes none.
   bool escapeText = false;
   bool writeSize = true;  // false leaves the font size out of every format
-  // ansi only: 24-bit colours, or the nearest entries of a palette.
-  TerminalColors terminalColors = TerminalColors::TrueColor;
+  // The formats with terminal colours only: 24-bit colours, or the nearest entries of a palette;
+  // none as 24-bit colour.
+  std::optional<TerminalColors> terminalColors;
   std::optional<RunTemplate> runTemplate;
 };
 
-// Throws std::invalid_argument when the style cannot be written in the format: a face holding a
-// character the format's dialect forbids (a square bracket would end a BBCode tag early).
-void CheckFormatStyle(const OutputFormat& format, const FontStyle& style);
+// Throws InvalidOutput when the format cannot be written as asked, in this order: a format that
+// is none of the enumeration's (OutputSetting::Format), escaping asked of a template (Escape),
+// terminal colours asked of a template or of a format without them (Colors), a face holding a
+// character the format's dialect forbids, as a square bracket would end a BBCode tag early
+// (Face). Every MarkupWriter checks its format so.
+void CheckOutputFormat(const OutputFormat& format, const FontStyle& style);
+
+// How a format keeps its text from acting as markup: only when asked to (font), always (its
+// text writer escapes whatever it is given), or never, as it has no escape; asked to, such a
+// format refuses a text holding its markup.
+enum class TextEscaping { OnRequest, Always, Never };
+TextEscaping EscapingOf(Format format);
+
+// "ansi": the formats whose colours may be a terminal palette's, as "a or b".
+std::string TerminalFormatNames();
 
 // Appends the runs in the format, wrapped in the parts of the style the format can show. Runs
 // with empty text are left out; a run without a colour is written as its text alone, but for a
-// template, which gives it a colour (see RunTemplate). Every
+// template, which gives it a colour (see RunTemplate). Throws InvalidOutput for a format
+// CheckOutputFormat refuses, and UnescapableText for runs holding markup that a format asked to
+// escape cannot escape. Every
 // format but font writes neighbouring runs of one colour as one run; font keeps a tag per run.
 // An empty face is left out of every format but the font format, whose element holds face=""
 // as the window writes it; with no size either, the font format leaves its element out.
@@ -185,6 +212,7 @@ class MarkupWriter {
   const OutputFormat& format_;
   const Dialect& dialect_;
   TextWriter text_;
+  MarkupFinder refuseMarkup_;  // the format's finder when asked to escape a format without one
   PaletteEntries palette_;
   std::string opening_;  // the begin, the style's tags and the size-and-face part
   std::string closing_;  // their closing parts in reverse, and the end

@@ -72,7 +72,7 @@ void AppendMixedSlots(std::vector<ColoredSpan>& spans, StartOf startOf, std::siz
 template <typename StartOf>
 void AppendSlots(std::vector<ColoredSpan>& spans, StartOf startOf, std::size_t begin, int q,
                  const Rgb& start, const Rgb& end, const Mixing& mixing) {
-  if (mixing.blend != Blend::Rgb)
+  if (!MixesInOwnSteps(mixing.blend))
     return AppendMixedSlots(spans, startOf, begin, q, start, end, mixing);
   AppendRgbSlots(spans, startOf, begin, q, start, end);
 }

@@ -58,7 +58,7 @@ void CheckLimitRange(const std::vector<int>& limits, const ModeTraits& traits) {
 // which caps no transition.
 std::vector<int> CheckedLimits(const std::vector<int>& limits, const ModeTraits& traits,
                                std::size_t stops) {
-  if (traits.mode != Mode::Gradient) {
+  if (traits.window) {
     CheckCount(Setting::Limits, traits, limits.size(), traits.limitCount, "limit");
     CheckLimitRange(limits, traits);
     return limits;
@@ -124,16 +124,16 @@ void CheckBlend(const MarkupRequest& request, const ModeTraits& traits) {
     throw InvalidSetting(Setting::Blend,
                          "no blend " + std::to_string(static_cast<int>(request.blend)));
   }
-  if (request.hue != HueInterpolation::Shorter && request.hue != HueInterpolation::Longer) {
+  if (!IsHueInterpolation(request.hue)) {
     throw InvalidSetting(Setting::Hue,
                          "no hue interpolation " + std::to_string(static_cast<int>(request.hue)));
   }
-  if (!traits.takesBlend && request.blend != Blend::Rgb) {
+  if (!traits.takesBlend && request.blend != kBlends.front().blend) {
     throw InvalidSetting(Setting::Blend, "mode " + std::string(traits.name) +
                                              " mixes no colours, only the gradient modes");
   }
-  if (request.hue != HueInterpolation::Shorter && !TurnsHue(request.blend)) {
-    throw InvalidSetting(Setting::Hue, "only the blends oklch and hsl turn a hue");
+  if (request.hue != kHueWays.front().hue && !TurnsHue(request.blend)) {
+    throw InvalidSetting(Setting::Hue, "only the blends " + HueBlendNames() + " turn a hue");
   }
 }
 
@@ -160,6 +160,7 @@ CheckedSettings CheckSettings(const MarkupRequest& request) {
   const ModeTraits& traits = CheckedTraits(request.mode);
   CheckedSettings settings;
   settings.mode_ = request.mode;
+  if (request.schemeGiven) CheckTakesScheme(request.mode);
   if (traits.takesScheme) {
     CheckScheme(request.scheme);
     settings.scheme_ = request.scheme;

@@ -28,6 +28,10 @@ struct MarkupRequest {
   // Spectrum only: 0 random, 1..4 the palette's schemes. The other modes ignore it, as the window
   // sets it whatever its mode.
   int scheme = 2;
+  // Whether the user gave the scheme: CheckSettings then refuses it for a mode that takes none. It
+  // cannot tell a scheme given from the default otherwise, which the window sets whatever its
+  // mode.
+  bool schemeGiven = false;
   std::vector<StopColor> stops;  // exactly StopCount(mode) of them; 2..32 for Mode::Gradient
   // Mode::Gradient only: each stop's place in percent (0..100), none where left out; empty when
   // no stop is placed.
@@ -85,9 +89,8 @@ class CheckedSettings {
 // naming the setting, with a reason a front end can show after the name it gives the setting.
 CheckedSettings CheckSettings(const MarkupRequest& request);
 
-// Refuses a scheme given for a mode that takes none, as InvalidSetting. CheckSettings cannot tell
-// a scheme given from the default, which the window sets whatever its mode; a front end that
-// knows its user gave one asks here.
+// Refuses a scheme given for a mode that takes none, as InvalidSetting; CheckSettings asks here
+// when the request says its scheme was given.
 void CheckTakesScheme(Mode mode);
 
 // The coloured runs of `text`, which they point into. Throws TextTooShort or InvalidText.

@@ -3,6 +3,7 @@
 // The colouring modes and what sets each apart, in one table.
 
 #include <array>
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -12,18 +13,20 @@
 namespace tamrela {
 
 // The colouring modes, numbered as the window's mode tabs.
-// The last, a gradient through any number of stops, has no tab.
-enum class Mode { Spectrum = 0, TwoColor = 1, ThreeColor = 2, FourColor = 3, Gradient = 4 };
+// The last, a gradient through any number of stops, has no tab. Count is the number of modes,
+// which kModeTable must match.
+enum class Mode { Spectrum = 0, TwoColor = 1, ThreeColor = 2, FourColor = 3, Gradient = 4, Count };
 
 struct ModeTraits {
   Mode mode;
-  std::string_view name;            // as the command line spells it
-  int stopCount;                    // colour stops; a gradient runs between each neighbouring pair
-  int limitCount;                   // one limit per transition between stops
-  int maxLimit;                     // the most colours one transition may get
-  int minimumLength;                // the fewest characters the mode can colour
-  std::array<Rgb, 4> defaultStops;  // a fresh window's stops; the first stopCount count
-  SpanMaker makeSpans;              // how the mode lays its colours over a text
+  std::string_view name;  // as the command line spells it
+  int stopCount;          // colour stops; a gradient runs between each neighbouring pair
+  int limitCount;         // one limit per transition between stops
+  int maxLimit;           // the most colours one transition may get
+  int minimumLength;      // the fewest characters the mode can colour
+  // The stops when none are given (a fresh window's, for its modes); the first stopCount count.
+  std::array<Rgb, 4> defaultStops;
+  SpanMaker makeSpans;  // how the mode lays its colours over a text
   // How it lays them over a stretch of a text alone, for a mode that draws no random numbers.
   RangeSpanMaker makeSpansIn = nullptr;
   // Where the number of stops is the user's to choose: the fewest and the most. A mode with a
@@ -37,13 +40,17 @@ struct ModeTraits {
   bool takesBlend = true;    // a way to mix its stops: every mode with stops
   bool placesStops = false;  // stops at positions of their own: the gradient mode only
   bool bareSpaces = false;   // a run that is one space is left bare: the spectrum only
+  // One of the window's own modes, a tab of it: a fixed number of stops and limits, each limit
+  // capping its transition, caps tried one at a time from the largest down. The gradient mode
+  // is the command line's own.
+  bool window = true;
 };
 
 // Every mode, in the order of the enumeration. A fresh window's limits are the largest ones.
-// The gradient mode takes 2..32 stops and colours any text; its default stops are the
-// four-colour mode's, and it caps no transition unless given a limit, one per transition or one
-// for all.
-inline constexpr std::array<ModeTraits, 5> kModeTable = {{
+// The gradient mode takes 2..32 stops and colours any text; its default stops run from red to
+// blue, the command line's default, and it caps no transition unless given a limit, one per
+// transition or one for all.
+inline constexpr auto kModeTable = std::to_array<ModeTraits>({
     {.mode = Mode::Spectrum,
      .name = "spectrum",
      .stopCount = 0,
@@ -81,18 +88,28 @@ inline constexpr std::array<ModeTraits, 5> kModeTable = {{
      .makeSpans = &MakePieceSpans},
     {.mode = Mode::Gradient,
      .name = "gradient",
-     .stopCount = 4,
+     .stopCount = 2,
      .limitCount = 1,
      .maxLimit = 20,
      .minimumLength = 1,
-     .defaultStops = {Rgb{255, 0, 0}, Rgb{0, 255, 0}, Rgb{255, 255, 0}, Rgb{0, 0, 255}},
+     .defaultStops = {Rgb{255, 0, 0}, Rgb{0, 0, 255}},
      .makeSpans = &MakePlacedStopSpans,
      .makeSpansIn = &MakePlacedStopSpansIn,
      .fewestStops = 2,
      .mostStops = 32,
      .limitedByDefault = false,
-     .placesStops = true},
-}};
+     .placesStops = true,
+     .window = false},
+});
+static_assert(kModeTable.size() == static_cast<std::size_t>(Mode::Count), "a row for every mode");
+static_assert(
+    [] {
+      for (std::size_t k = 0; k < kModeTable.size(); ++k) {
+        if (static_cast<std::size_t>(kModeTable[k].mode) != k) return false;
+      }
+      return true;
+    }(),
+    "the rows of kModeTable follow the order of the enum");
 
 // The table's row for `mode`; throws std::invalid_argument for a value outside the enumeration.
 const ModeTraits& TraitsOf(Mode mode);

@@ -91,7 +91,7 @@ Rgb GroupColor(const Transition& t, std::size_t g) {
   const std::size_t steps = t.groups - 1;
   if (g == 0) return t.from.rgb;
   if (g == steps) return t.to.rgb;  // exact, whatever the blend's rounding
-  if (t.mixing.blend != Blend::Rgb) {
+  if (!MixesInOwnSteps(t.mixing.blend)) {
     return MixColors(t.from.rgb, t.to.rgb, static_cast<double>(g) / static_cast<double>(steps),
                      t.mixing);
   }

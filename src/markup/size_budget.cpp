@@ -27,7 +27,7 @@ namespace {
 // The largest cap that changes anything: an uncapped gradient transition shows no more colours
 // than it has characters, so the caps above its longest one all give the same markup.
 int UsefulCap(const CheckedSettings& settings, std::size_t characters) {
-  if (settings.mode() != Mode::Gradient) return std::numeric_limits<int>::max();
+  if (!TraitsOf(settings.mode()).placesStops) return std::numeric_limits<int>::max();
   return std::max(MostColorsOfATransition(characters, settings.stopPlaces()), 1);
 }
 
@@ -69,7 +69,7 @@ struct CappedPasses {
 // the line: they are halved towards the largest that fits, as a larger cap gives longer markup
 // but for rounding. Throws MarkupTooLong.
 int LargestCapThatFits(CappedPasses& passes, int high) {
-  if (passes.settings.mode() != Mode::Gradient) {
+  if (TraitsOf(passes.settings.mode()).window) {
     for (int cap = high; cap >= 1; --cap) {
       if (passes.Fits(cap)) return cap;
     }
@@ -100,7 +100,7 @@ void AppendMarkupWithin(MarkupBuffer& out, std::string_view text, const CheckedS
   const int largest = limits.empty() ? 1 : *std::max_element(limits.begin(), limits.end());
   // A gradient that does not fit at cap 1 fits at no cap; that pass is cheap, and spares a
   // refused line the uncapped pass, a run per character.
-  if (settings.mode() == Mode::Gradient && !passes.Fits(1)) {
+  if (!TraitsOf(settings.mode()).window && !passes.Fits(1)) {
     throw MarkupTooLong(passes.size, maxBytes);
   }
   if (!passes.Fits(largest)) {

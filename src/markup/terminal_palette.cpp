@@ -125,18 +125,14 @@ int Nearest8(const Rgb& color) {
   return NearestIn(color, ByLightness<0, 8>());
 }
 
+const TerminalDepthInfo& InfoOf(TerminalColors colors) {
+  if (!IsTerminalColors(colors)) throw std::invalid_argument("unknown terminal colours");
+  return kTerminalDepths[static_cast<std::size_t>(colors)];
+}
+
 int NearestEntry(TerminalColors colors, const Rgb& color) {
-  switch (colors) {
-    case TerminalColors::Palette256:
-      return Nearest256(color);
-    case TerminalColors::Palette16:
-      return Nearest16(color);
-    case TerminalColors::Palette8:
-      return Nearest8(color);
-    case TerminalColors::TrueColor:
-      break;
-  }
-  return -1;
+  const TerminalDepthInfo& depth = InfoOf(colors);
+  return depth.nearest != nullptr ? depth.nearest(color) : -1;
 }
 
 }  // namespace tamrela

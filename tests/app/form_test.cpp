@@ -3,6 +3,7 @@
 // same request and seed; short texts refused, the buttons, the keys and the colour dialog.
 
 #include <QAbstractButton>
+#include <QAbstractSlider>
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSpinBox>
@@ -171,6 +173,7 @@ class FormTest : public FreshHomeTest {
   void emptyInputDoesNothing();
   void everyControlReachesTheMarkup_data();
   void everyControlReachesTheMarkup();
+  void noControlIsLeftUnread();
   void styleComesFromTheControls_data();
   void styleComesFromTheControls();
   void typedFaceNamingNoEntryGivesNoFace();
@@ -643,10 +646,10 @@ void FormTest::everyControlReachesTheMarkup() {
     expected.style.face = "Verdana";
   } else if (control == u"italic"_s) {
     click(italicBox(form));
-    expected.style.italic = true;
+    expected.style.parts.set(tamrela::StylePart::Italic);
   } else if (control == u"bold"_s) {
     click(boldBox(form));
-    expected.style.bold = false;
+    expected.style.parts.set(tamrela::StylePart::Bold, false);
   }
   retypeText(textLine(form), text);
   QTest::mouseClick(transformButton(form), Qt::LeftButton);
@@ -654,6 +657,90 @@ void FormTest::everyControlReachesTheMarkup() {
   const QString markup = firstMarkup(expected);
   QCOMPARE(markupLine(form)->text(), markup);
   QVERIFY(markup != firstMarkup(defaultRequest(static_cast<Mode>(mode), text)));
+}
+
+namespace {
+
+// Every control of the window that sets a value, found by its type wherever it stands, so that a
+// control added later is among them: spin boxes, drop-down lists, sliders, check boxes, radio
+// buttons and colour panels. The text lines and the snippets are the text, not settings; scroll
+// bars move a view.
+QList<QWidget*> settingControls(const MainWindow& form) {
+  QList<QWidget*> controls;
+  for (QWidget* widget : form.findChildren<QWidget*>()) {
+    const bool slider = qobject_cast<QAbstractSlider*>(widget) != nullptr &&
+                        qobject_cast<QScrollBar*>(widget) == nullptr;
+    if (qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QComboBox*>(widget) || slider ||
+        qobject_cast<QCheckBox*>(widget) || qobject_cast<QRadioButton*>(widget) ||
+        qobject_cast<ColorPanel*>(widget))
+      controls.append(widget);
+  }
+  return controls;
+}
+
+// The mode whose tab page holds `control`, or none for a control outside the pages.
+std::optional<Mode> pageModeOf(const MainWindow& form, const QWidget* control) {
+  const ButtonTabWidget* tabs = modeTabs(form);
+  for (int tab = 0; tab < tabs->count(); ++tab)
+    if (tabs->widget(tab)->isAncestorOf(control)) return static_cast<Mode>(tab);
+  return std::nullopt;
+}
+
+// Sets `control` away from the value it shows, as a user would; false for a radio button that
+// is already the chosen one, which its group's other buttons stand for.
+bool changeAsAUserWould(QWidget* control) {
+  if (auto* spin = qobject_cast<QSpinBox*>(control)) {
+    spin->setFocus();
+    const bool down = spin->value() > spin->minimum();
+    const int start = spin->value();
+    while (spin->value() != (down ? spin->minimum() : spin->maximum()))
+      QTest::keyClick(spin, down ? Qt::Key_Down : Qt::Key_Up);
+    return spin->value() != start;
+  }
+  if (auto* list = qobject_cast<QComboBox*>(control)) {
+    list->setCurrentIndex((list->currentIndex() + 1) % list->count());
+    return true;
+  }
+  if (auto* slider = qobject_cast<QAbstractSlider*>(control)) {
+    slider->setValue(slider->value() > slider->minimum() ? slider->minimum() : slider->maximum());
+    return true;
+  }
+  if (auto* radio = qobject_cast<QRadioButton*>(control)) {
+    if (radio->isChecked()) return false;
+    click(radio);
+    return true;
+  }
+  if (auto* panel = qobject_cast<ColorPanel*>(control)) {
+    DialogVisit visit;
+    answerColorDialog(visit, QColor(0x12, 0x80, 0xC0), true);
+    click(panel);
+    return visit.opened;
+  }
+  click(control);  // a check box
+  return true;
+}
+
+}  // namespace
+
+// No control of the window is left unread: each one found set away from its value, in a fresh
+// window on the mode whose page holds it, changes the markup of the first transform.
+void FormTest::noControlIsLeftUnread() {
+  const QString text = longText(60);
+  const QList<QWidget*> found = settingControls(*form_);
+  QVERIFY(!found.isEmpty());
+  for (qsizetype k = 0; k < found.size(); ++k) {
+    form_ = openWindow();
+    MainWindow& form = *form_;
+    QWidget* control = settingControls(form).at(k);
+    const QString name = control->objectName() + u" "_s + captionOf(control);
+    const Mode mode = pageModeOf(form, control).value_or(Mode::FourColor);
+    chooseMode(form, mode);
+    if (!changeAsAUserWould(control)) continue;
+    retypeText(textLine(form), text);
+    QTest::mouseClick(transformButton(form), Qt::LeftButton);
+    QVERIFY2(markupLine(form)->text() != firstMarkup(defaultRequest(mode, text)),
+             qPrintable(name + u" changes nothing in the markup"_s));
+  }
 }
 
 void FormTest::styleComesFromTheControls_data() {
@@ -689,7 +776,8 @@ void FormTest::styleComesFromTheControls() {
   const QString text = u"Hello wonderful world"_s;
   transform(form, Mode::TwoColor, text);
   tamrela::MarkupRequest request = defaultRequest(Mode::TwoColor, text);
-  request.style = {std::clamp(4 + sizeSteps, 1, 7), face.toStdString(), italic, bold};
+  request.style = {std::clamp(4 + sizeSteps, 1, 7), face.toStdString(),
+                   tamrela::testing::ItalicBold(italic, bold)};
   QCOMPARE(markupLine(form)->text(), firstMarkup(request));
   QVERIFY(markupLine(form)->text().startsWith(opening));
 }

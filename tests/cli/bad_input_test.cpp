@@ -420,7 +420,7 @@ TEST(MarkupToolBadInputTest, BudgetBoundsTheMemoryOfTheProgram) {
     const std::string shortLine(10, '<');
     MarkupRequest request = tamrela::testing::Request(Mode::FourColor, shortLine);
     request.limits = {1, 1, 1};
-    request.style = {.face = "", .bold = false};  // html writes no style unless asked
+    request.style = {.face = "", .parts = {}};  // html writes no style unless asked
     OutputFormat html;
     html.format = Format::Html;
     html.writeSize = false;

@@ -423,7 +423,7 @@ struct AcrossLinesCase {
   std::vector<StopColor> stops;
   std::vector<int> limits;
   Format format = Format::Font;
-  TerminalColors colors = TerminalColors::TrueColor;
+  std::optional<TerminalColors> colors{};
   Blend blend = Blend::Rgb;
 };
 
@@ -441,7 +441,7 @@ std::vector<AcrossLinesCase> AcrossLinesCases() {
        {Rgb{255, 0, 0}, Rgb{255, 255, 0}, Rgb{0, 255, 0}, Rgb{0, 0, 255}},
        {4},
        Format::Html,
-       TerminalColors::TrueColor,
+       std::nullopt,
        Blend::OkLab},
       {{"--mode", "spectrum", "--format", "legacy"}, Mode::Spectrum, {}, {}, Format::Legacy},
       {{"--mode", "3", "--format", "ansi", "--colors", "256"},
@@ -464,7 +464,7 @@ TEST(ColourOptionsTest, AcrossLinesColoursTheBlockAsOneText) {
     format.format = c.format;
     format.terminalColors = c.colors;
     if (c.format != Format::Font) {  // no style unless asked, outside the font format
-      request.style = {.face = "", .bold = false};
+      request.style = {.face = "", .parts = {}};
       format.writeSize = false;
     }
     std::vector<std::string> args = c.args;

@@ -89,16 +89,24 @@ offered=$(offers "tamrela-markup --format " | tr '\n' ' ' | sed 's/ $//')
 [[ -n $help_formats && $offered == "$help_formats" ]] ||
     fail "the completion offers formats '$offered', --help lists '$help_formats'"
 
-# The names offered for each option are the names the program takes: the list its refusal of a
-# wrong name gives.
-for option in --mode --blend --colors --format --template-escape; do
-    refusal=$("$program" --template x "$option" '?' x 2>&1 | head -n 1)
+# The names offered for each option that takes a name are the names the program takes: the list
+# its refusal of a wrong name gives. The options are found from the help, so that every option
+# with a list of names is held, one added later among them.
+named=0
+for option in $("$program" --help | sed -n '/^Options:/,/^$/p' |
+    sed -n 's/^  \(-[a-z], \)\{0,1\}\(--[a-z-]*\).*/\2/p'); do
+    refusal=$(XDG_CONFIG_HOME=/nonexistent HOME=/nonexistent \
+        "$program" --template x "$option" '?' x 2>&1 | head -n 1)
+    [[ $refusal == *": $option: '?' is not "*";"*": "* ]] || continue
+    named=$((named + 1))
     taken=$(sed 's/.*: //' <<<"$refusal" | tr ',' '\n' | sed 's/^ *//' | LC_ALL=C sort |
         tr '\n' ' ' | sed 's/ $//')
-    offered=$(offers "tamrela-markup $option " | tr '\n' ' ' | sed 's/ $//')
-    [[ $refusal == *"is not"* && $offered == "$taken" ]] ||
+    offered=$(XDG_CONFIG_HOME=/nonexistent HOME=/nonexistent offers "tamrela-markup $option " |
+        tr '\n' ' ' | sed 's/ $//')
+    [[ $offered == "$taken" ]] ||
         fail "the completion offers '$offered' for $option, the program takes '$taken'"
 done
+((named > 0)) || fail "no option of the help refuses a wrong name with its list"
 
 # The presets offered are the built-in ones the program lists, with no file of the user's own.
 listed=$(XDG_CONFIG_HOME=/nonexistent "$program" --list-presets | sed 's/ .*//' | LC_ALL=C sort |

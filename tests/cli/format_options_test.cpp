@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ std::string Input() {
 // at all in the others.
 FontStyle DefaultStyleOf(const OutputFormat& format) {
   FontStyle style;
-  if (format.format != Format::Font || format.runTemplate) style = {.face = "", .bold = false};
+  if (format.format != Format::Font || format.runTemplate) style = {.face = "", .parts = {}};
   return style;
 }
 
@@ -225,6 +226,42 @@ TEST(FormatOptionsTest, ManualDescribesEveryFormat) {
     std::string roffName;
     for (const char c : info.name) roffName += c == '-' ? std::string("\\-") : std::string(1, c);
     EXPECT_NE(manual.find(".TP\n.B " + roffName + "\n"), std::string::npos) << info.name;
+  }
+}
+
+// The help of --escape says what it does in every format, as the format's row has it, so that a
+// format added later is named there too: each in the clause of its way of escaping.
+TEST(FormatOptionsTest, EscapeHelpNamesEveryFormat) {
+  const std::string help = RunProgram({"--help"}, {}, {.environment = "COLUMNS=1000"}).out;
+  const std::size_t start = help.find("  --escape ");
+  ASSERT_NE(start, std::string::npos);
+  const std::string line = help.substr(start, help.find('\n', start) - start);
+  std::vector<std::string> clauses;
+  for (std::size_t at = line.find(": ") + 2; at < line.size();) {
+    const std::size_t end = std::min(line.find("; ", at), line.size());
+    clauses.push_back(line.substr(at, end - at));
+    at = end + 2;
+  }
+  const auto clauseWith = [&clauses](std::string_view words) {
+    for (const std::string& clause : clauses) {
+      if (clause.find(words) != std::string::npos) return clause;
+    }
+    return std::string();
+  };
+  for (const FormatInfo& info : kFormats) {
+    const std::regex named("(^|[ ,])" + std::string(info.name) + "([ ,]|$)");
+    switch (EscapingOf(info.format)) {
+      case TextEscaping::OnRequest:
+        EXPECT_THAT(line, HasSubstr(": " + std::string(info.name) + " " +
+                                    std::string(info.escapeNote) + "; "));
+        break;
+      case TextEscaping::Never:
+        EXPECT_TRUE(std::regex_search(clauseWith("which cannot escape"), named)) << info.name;
+        break;
+      case TextEscaping::Always:
+        EXPECT_TRUE(std::regex_search(clauseWith("always escape"), named)) << info.name;
+        break;
+    }
   }
 }
 

@@ -132,16 +132,16 @@ TEST(MarkupToolTest, OptionsReachTheRequest) {
       {"not bold",
        {"--mode", "2", "--no-bold"},
        Mode::TwoColor,
-       [](auto& r) { r.style.bold = false; }},
+       [](auto& r) { r.style.parts.set(StylePart::Bold, false); }},
       {"italic",
        {"--mode", "2", "--italic"},
        Mode::TwoColor,
-       [](auto& r) { r.style.italic = true; }},
+       [](auto& r) { r.style.parts.set(StylePart::Italic); }},
       {"every style option",
        {"--mode", "2", "--italic", "--no-bold", "--size", "1", "--face", "Verdana"},
        Mode::TwoColor,
        [](auto& r) {
-         r.style = {1, "Verdana", true, false};
+         r.style = {1, "Verdana", tamrela::testing::ItalicBold(true, false)};
        }},
       {"text passed through", {"--mode", "2"}, Mode::TwoColor, same, {"a<b>&\"c"}},
   };
@@ -468,7 +468,9 @@ TEST(MarkupToolTest, HelpAndVersion) {
 // window's by the engine's tests); the tool fills in exactly those, and red to blue for the
 // gradient, its own default mode.
 TEST(BuildRequestTest, DefaultsPerMode) {
+  const std::vector<StopColor> redToBlue = {tamrela::testing::kRed, tamrela::testing::kBlue};
   EXPECT_EQ(BuildRequest(ToolOptions{}).mode, Mode::Gradient);
+  EXPECT_EQ(BuildRequest(ToolOptions{}).stops, redToBlue);
   for (const ModeTraits& traits : kModeTable) {
     SCOPED_TRACE(traits.name);
     ToolOptions options;
@@ -476,8 +478,7 @@ TEST(BuildRequestTest, DefaultsPerMode) {
     const MarkupRequest request = BuildRequest(options);
     EXPECT_EQ(request.mode, traits.mode);
     EXPECT_EQ(request.scheme, 2);
-    const std::vector<StopColor> redToBlue = {tamrela::testing::kRed, tamrela::testing::kBlue};
-    EXPECT_EQ(request.stops, traits.mode == Mode::Gradient ? redToBlue : DefaultStops(traits.mode));
+    EXPECT_EQ(request.stops, DefaultStops(traits.mode));
     EXPECT_EQ(request.limits, DefaultLimits(traits.mode));
   }
 }

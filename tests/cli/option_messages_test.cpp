@@ -76,6 +76,11 @@ TEST(OptionMessagesTest, EachCommandLineGetsItsOwnAnswer) {
        2,
        Refused(
            "--stops: mode gradient takes 2..32 colours, got 1; quote colours that start with #")},
+      // Enough colours for the mode: none can have been lost, whatever else is wrong with them.
+      {"enough stops at the end of the line",
+       {"--mode", "gradient", "--stops", "red, blue 120%"},
+       2,
+       Refused("--stops: position 120% is out of range 0%..100%")},
       // Each number names its option's own range.
       {"scheme below its range",
        {"--mode", "spectrum", "--scheme", "-1", "x"},
@@ -242,8 +247,91 @@ TEST(OptionNamesTest, EachTableParsesAndIsInTheManual) {
   ASSERT_FALSE(manual.empty()) << TAMRELA_MANUAL_PAGE;
   ExpectTableHolds(kModeNames, manual);
   ExpectTableHolds(kBlendNames, manual);
+  ExpectTableHolds(kHueNames, manual);
+  ExpectTableHolds(kLayoutNames, manual);
   ExpectTableHolds(kEscapeNames, manual);
   ExpectTableHolds(kDepthNames, manual);
+}
+
+// `text` as roff writes it, each '-' as "\-".
+std::string Roff(std::string_view text) {
+  std::string escaped;
+  for (const char c : text) escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+  return escaped;
+}
+
+// Every long option the help lists that takes a name from a list, with the names its refusal of
+// a wrong one gives: "--blend: '?' is not a blend; blends: rgb, oklab". Found from the program
+// itself, so that a new option with names is among them; the presets are the built-in ones.
+std::vector<std::pair<std::string, std::vector<std::string>>> OptionsWithNames() {
+  const std::string help = RunProgram({"--help"}).out;
+  const std::regex optionLine(R"(\n  (?:-\w, )?(--[a-z-]+))");
+  std::vector<std::pair<std::string, std::vector<std::string>>> options;
+  for (std::sregex_iterator it(help.begin(), help.end(), optionLine), end; it != end; ++it) {
+    const std::string option = (*it)[1];
+    const std::string err =
+        RunProgram({"--template", "x", option, "?", "x"}, {},
+                   {.environment = "XDG_CONFIG_HOME=/nonexistent HOME=/nonexistent"})
+            .err;
+    const std::regex refusal("^tamrela-markup: " + option +
+                             ": '\\?' is not [^;]*; [^:]*: ([^\n]*)\n");
+    std::smatch match;
+    if (!std::regex_search(err, match, refusal)) continue;
+    std::vector<std::string> names;
+    const std::string list = match[1];
+    for (std::size_t at = 0; at <= list.size();) {
+      const std::size_t comma = std::min(list.find(", ", at), list.size());
+      names.push_back(list.substr(at, comma - at));
+      at = comma + 2;
+    }
+    options.emplace_back(option, names);
+  }
+  return options;
+}
+
+// The manual names every name of every option that takes one: in the option's synopsis, as
+// `.BR \-\-hue " \fBshorter\fP|\fBlonger\fP"`, in its order, or where it has none (the formats,
+// the presets) each as an entry of its own.
+TEST(OptionNamesTest, TheManualNamesEveryNameOfEveryOption) {
+  const std::string manual = Manual();
+  ASSERT_FALSE(manual.empty()) << TAMRELA_MANUAL_PAGE;
+  const auto options = OptionsWithNames();
+  ASSERT_FALSE(options.empty());
+  for (const auto& [option, names] : options) {
+    SCOPED_TRACE(option);
+    const std::vector<std::string> synopsis = ManualValues(manual, option);
+    if (!synopsis.empty()) {
+      EXPECT_EQ(synopsis, names);
+      continue;
+    }
+    for (const std::string& name : names) {
+      const bool entry = manual.find("\n.B " + Roff(name) + "\n") != std::string::npos ||
+                         manual.find("\n.BR " + Roff(name) + " ") != std::string::npos;
+      EXPECT_TRUE(entry) << name;
+    }
+  }
+}
+
+// Where the README writes an option with its names, as `--hue shorter|longer`, they are the names
+// the program takes, in its order.
+TEST(OptionNamesTest, TheReadmeListsTheNamesOfEachOptionItLists) {
+  std::ifstream file(TAMRELA_README);
+  const std::string readme{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(readme.empty()) << TAMRELA_README;
+  for (const auto& [option, names] : OptionsWithNames()) {
+    SCOPED_TRACE(option);
+    const std::regex listed("`" + option + " ([^`| ]+(?:\\|[^`| ]+)+)`");
+    for (std::sregex_iterator it(readme.begin(), readme.end(), listed), end; it != end; ++it) {
+      const std::string list = (*it)[1];
+      std::vector<std::string> given;
+      for (std::size_t at = 0; at <= list.size();) {
+        const std::size_t bar = std::min(list.find('|', at), list.size());
+        given.push_back(list.substr(at, bar - at));
+        at = bar + 1;
+      }
+      EXPECT_EQ(given, names);
+    }
+  }
 }
 
 // The formats' manual entries are held by FormatOptionsTest; their table follows the engine's.

@@ -69,7 +69,7 @@ TEST(AnsiTerminalTest, EveryCharacterShowsInItsRunsColourAndControlsDoNotAct) {
        "c",
        Rgb{0xAB, 0xCD, 0xEF}},
   };
-  const FontStyle style{4, "Arial", true, true};
+  const FontStyle style{4, "Arial", {StylePart::Italic, StylePart::Bold}};
   OutputFormat ansi;
   ansi.format = Format::Ansi;
 
@@ -137,7 +137,7 @@ TEST(AnsiTerminalTest, PaletteDepthsShowTheNearestEntry) {
                                                  static_cast<std::uint8_t>(channel(random)),
                                                  static_cast<std::uint8_t>(channel(random))}});
   }
-  const FontStyle style{4, "", false, false};
+  const FontStyle style{4, "", {}};
   for (const TerminalColors colors : {TerminalColors::Palette256, TerminalColors::Palette16}) {
     OutputFormat ansi;
     ansi.format = Format::Ansi;
@@ -181,7 +181,7 @@ TEST(AnsiTerminalTest, SixteenColoursOfKnownColours) {
   for (const Case& c : cases) {
     const std::vector<ColoredRun> runs = {{"x", c.color}};
     Terminal terminal;
-    terminal.Write(WriteMarkup(runs, FontStyle{4, "", false, false}, ansi));
+    terminal.Write(WriteMarkup(runs, FontStyle{4, "", {}}, ansi));
     const VTermScreenCell cell = terminal.Cell(0, 0);
     ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.fg));
     EXPECT_EQ(cell.fg.indexed.idx, c.entry)

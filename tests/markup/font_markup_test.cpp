@@ -2,6 +2,7 @@
 // tag, and appending after markup already in the buffer.
 
 #include "markup/formats.h"
+#include "test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -21,11 +22,12 @@ TEST(WriteFontMarkupTest, NestsSizeAndFaceThenItalicThenBold) {
     const char* markup;
   };
   const Case cases[] = {
-      {{4, "Arial", true, true},
+      {{4, "Arial", tamrela::testing::ItalicBold(true, true)},
        "<B><I><font size=4 face=\"Arial\"><font color=FF0000>T</font>"
        "</font></I></B>"},
-      {{7, "", false, false}, "<font size=7 face=\"\"><font color=FF0000>T</font></font>"},
-      {{1, "Times New Roman", true, false},
+      {{7, "", tamrela::testing::ItalicBold(false, false)},
+       "<font size=7 face=\"\"><font color=FF0000>T</font></font>"},
+      {{1, "Times New Roman", tamrela::testing::ItalicBold(true, false)},
        "<I><font size=1 face=\"Times New Roman\"><font color=FF0000>T</font></font></I>"},
       {{}, "<B><font size=4 face=\"Times New Roman\"><font color=FF0000>T</font></font></B>"},
   };
@@ -35,7 +37,7 @@ TEST(WriteFontMarkupTest, NestsSizeAndFaceThenItalicThenBold) {
 }
 
 TEST(WriteFontMarkupTest, RunsInOrder) {
-  const FontStyle plain{3, "F", false, false};
+  const FontStyle plain{3, "F", tamrela::testing::ItalicBold(false, false)};
   const std::string open = "<font size=3 face=\"F\">";
   struct Case {
     const char* name;

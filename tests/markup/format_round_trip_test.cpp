@@ -128,7 +128,7 @@ std::vector<ReadRun> ReadHexCodes(std::string_view markup, std::string_view lead
   return runs;
 }
 
-const FontStyle kStyle{5, "Arial", true, true};
+const FontStyle kStyle{5, "Arial", {StylePart::Italic, StylePart::Bold}};
 constexpr std::string_view kPattern = "\uE000{hex}\uE001{r};{g};{b}\uE002{text}\uE003";
 
 std::vector<ReadRun> ReadBack(Format format, bool templated, std::string_view markup) {
@@ -172,6 +172,8 @@ std::vector<ReadRun> ReadBack(Format format, bool templated, std::string_view ma
       return ReadHexCodes(markup, "\u00A7");
     case Format::TellrawJson:
       // Read by python3's json module instead (tests/cli/minecraft_formats_test.py).
+      break;
+    case Format::Count:
       break;
   }
   throw std::logic_error("unknown format");

@@ -36,11 +36,12 @@ const std::vector<ColoredRun> kRuns = {
     {"{x}\\<\x1B[2J\x7F\r\t\U0001F44D\U0001F3FD", kTeal},
 };
 
-const FontStyle kPlain{3, "", false, false};
-const FontStyle kFull{5, "Tom's \\ & Co", true, true};
+const FontStyle kPlain{3, "", {}};
+const FontStyle kFull{5, "Tom's \\ & Co", {StylePart::Italic, StylePart::Bold}};
 // Bold with a line under and through the text, neither of which the window writes.
-const FontStyle kLined{
-    .size = 3, .face = "", .italic = false, .bold = true, .underline = true, .strikethrough = true};
+const FontStyle kLined{.size = 3,
+                       .face = "",
+                       .parts = {StylePart::Bold, StylePart::Underline, StylePart::Strikethrough}};
 
 struct WriterCase {
   const char* name;
@@ -326,7 +327,7 @@ TEST(WriteMarkupTest, HtmlSizesFollowTheFontSizes) {
   const char* const names[] = {"x-small", "small",    "medium",   "large",
                                "x-large", "xx-large", "xxx-large"};
   for (int size = 1; size <= 7; ++size) {
-    const FontStyle style{size, "Arial", false, false};
+    const FontStyle style{size, "Arial", tamrela::testing::ItalicBold(false, false)};
     EXPECT_EQ(WriteMarkup({}, style, FormatOf(Format::Html)),
               std::string("<span style=\"font-size:") + names[size - 1] +
                   ";font-family:'Arial'\"></span>");
@@ -420,7 +421,7 @@ TEST(RunTemplateTest, SeparatorIsCheckedAsThePatternIs) {
 
 TEST(WriteMarkupTest, HtmlRefusesASizeOutsideTheTable) {
   for (const int size : {0, 8, -1}) {
-    const FontStyle style{size, "Arial", false, false};
+    const FontStyle style{size, "Arial", tamrela::testing::ItalicBold(false, false)};
     EXPECT_THROW(WriteMarkup({}, style, FormatOf(Format::Html)), InvalidSetting) << size;
   }
 }
@@ -446,9 +447,9 @@ TEST(RunTemplateTest, RefusesUnknownPlaceholdersAndLoneBraces) {
 }
 
 TEST(CheckFormatStyleTest, BbCodeFaceMayNotCloseItsTag) {
-  const FontStyle bracketed{4, "Evil]Face", false, false};
-  EXPECT_THROW(CheckFormatStyle(FormatOf(Format::BbCode), bracketed), std::invalid_argument);
-  EXPECT_NO_THROW(CheckFormatStyle(FormatOf(Format::Html), bracketed));
+  const FontStyle bracketed{4, "Evil]Face", tamrela::testing::ItalicBold(false, false)};
+  EXPECT_THROW(CheckOutputFormat(FormatOf(Format::BbCode), bracketed), InvalidOutput);
+  EXPECT_NO_THROW(CheckOutputFormat(FormatOf(Format::Html), bracketed));
 }
 
 TEST(FindUnescapableMarkupTest, FindsWhatBbCodeAndColourCodeReadersTakeAsMarkup) {
@@ -488,6 +489,51 @@ TEST(FindUnescapableMarkupTest, FindsWhatBbCodeAndColourCodeReadersTakeAsMarkup)
       EXPECT_EQ(found->offset, *c.offset);
       EXPECT_EQ(found->form, c.form);
     }
+  }
+}
+
+// The engine holds an output format to itself, whichever front end asks: none can have a text
+// that a format cannot escape written as markup, nor a palette in a format without one.
+TEST(CheckOutputFormatTest, RefusesWhatCannotBeWrittenAsAsked) {
+  const auto refused = [](const OutputFormat& format, OutputSetting setting) {
+    EXPECT_THAT([&] { CheckOutputFormat(format, kPlain); },
+                Throws<InvalidOutput>(Property(&InvalidOutput::setting, setting)));
+    const std::vector<ColoredRun> runs = {{"Hi", kRed}};
+    EXPECT_THROW(WriteMarkup(runs, kPlain, format), InvalidOutput);
+  };
+  OutputFormat sixteen = FormatOf(Format::Html);
+  sixteen.terminalColors = TerminalColors::Palette16;
+  refused(sixteen, OutputSetting::Colors);
+  OutputFormat escapedTemplate;
+  escapedTemplate.runTemplate.emplace("{text}");
+  escapedTemplate.escapeText = true;
+  refused(escapedTemplate, OutputSetting::Escape);
+  OutputFormat unknown;
+  unknown.format = Format::Count;
+  refused(unknown, OutputSetting::Format);
+  OutputFormat ansi = FormatOf(Format::Ansi);
+  ansi.terminalColors = TerminalColors::Palette16;
+  EXPECT_NO_THROW(CheckOutputFormat(ansi, kPlain));
+}
+
+// Asked to escape, a format without an escape refuses a text holding its markup, even where the
+// markup stands across runs of different colours; it writes any other text.
+TEST(CheckOutputFormatTest, AFormatWithoutAnEscapeRefusesItsMarkupWhenAskedToEscape) {
+  for (const Format format : {Format::BbCode, Format::Legacy, Format::SectionHex}) {
+    SCOPED_TRACE(InfoOf(format).name);
+    OutputFormat escaped = FormatOf(format);
+    escaped.escapeText = true;
+    const std::string text = format == Format::BbCode   ? "a[b]c"
+                             : format == Format::Legacy ? "a&lc"
+                                                        : "a\u00A7lc";
+    const std::size_t cut = 2;
+    const std::vector<ColoredRun> runs = {{std::string_view(text).substr(0, cut), kRed},
+                                          {std::string_view(text).substr(cut), kTeal}};
+    EXPECT_THAT([&] { WriteMarkup(runs, kPlain, escaped); },
+                Throws<UnescapableText>(Property(&UnescapableText::byteOffset, 1)));
+    EXPECT_NO_THROW(WriteMarkup(runs, kPlain, FormatOf(format)));
+    const std::vector<ColoredRun> plain = {{"plain text", kRed}};
+    EXPECT_EQ(WriteMarkup(plain, kPlain, escaped), WriteMarkup(plain, kPlain, FormatOf(format)));
   }
 }
 

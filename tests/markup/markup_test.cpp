@@ -48,7 +48,7 @@ TEST(ModeTableTest, DefaultsMatchAFreshWindow) {
       {Mode::ThreeColor, "3", {kRed, kLime, kBlue}, {10, 10}, 2, 10, 6},
       {Mode::FourColor, "4", {kRed, kLime, kYellow, kBlue}, {6, 6, 6}, 3, 6, 9},
       // No limits: uncapped, every character its own colour; one limit may cap them all.
-      {Mode::Gradient, "gradient", {kRed, kLime, kYellow, kBlue}, {}, 1, 20, 1},
+      {Mode::Gradient, "gradient", {kRed, kBlue}, {}, 1, 20, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,7 +211,18 @@ TEST(CheckSettingsTest, OnlyTheSpectrumTakesAGivenScheme) {
         [&] { CheckTakesScheme(mode); },
         ThrowsMessage<InvalidSetting>(HasSubstr("scheme: mode " + std::string(ModeName(mode)) +
                                                 " has no schemes, only mode spectrum")));
+    // A request that says its scheme was given is refused so by CheckSettings itself, before its
+    // stops are looked at; one that does not, as the window's, is not.
+    MarkupRequest request = testing::Request(mode, "Hello world");
+    request.stops.clear();
+    request.schemeGiven = true;
+    EXPECT_THAT([&] { CheckSettings(request); }, Throws<InvalidSetting>(scheme));
+    request = testing::Request(mode, "Hello world");
+    EXPECT_NO_THROW(CheckSettings(request));
   }
+  MarkupRequest spectrum = testing::Request(Mode::Spectrum, "Hello");
+  spectrum.schemeGiven = true;
+  EXPECT_NO_THROW(CheckSettings(spectrum));
 }
 
 TEST(CheckSettingsTest, AcceptsEveryModesDefaultsAndTheEdgesOfEachRange) {
@@ -219,13 +230,13 @@ TEST(CheckSettingsTest, AcceptsEveryModesDefaultsAndTheEdgesOfEachRange) {
     EXPECT_NO_THROW(CheckSettings(Request(mode, ""))) << ModeName(mode);
     MarkupRequest smallest = Request(mode, "");
     smallest.limits.assign(smallest.limits.size(), 1);
-    smallest.style = {1, "", true, false};
+    smallest.style = {1, "", tamrela::testing::ItalicBold(true, false)};
     EXPECT_NO_THROW(CheckSettings(smallest)) << ModeName(mode);
   }
   for (const int scheme : {0, 4}) {
     MarkupRequest request = Request(Mode::Spectrum, "");
     request.scheme = scheme;
-    request.style = {7, "Comic Sans Ms, Курсив & Co", true, true};
+    request.style = {7, "Comic Sans Ms, Курсив & Co", tamrela::testing::ItalicBold(true, true)};
     EXPECT_NO_THROW(CheckSettings(request)) << scheme;
   }
 }

@@ -94,6 +94,14 @@ inline OutputFormat FormatOf(Format format) {
   return output;
 }
 
+// The style parts italic and bold, on or off as the window's two check boxes set them.
+constexpr StyleParts ItalicBold(bool italic, bool bold) {
+  StyleParts parts;
+  parts.set(StylePart::Italic, italic);
+  parts.set(StylePart::Bold, bold);
+  return parts;
+}
+
 // A request for `text` in `mode` with a fresh window's stops and limits.
 inline MarkupRequest Request(Mode mode, std::string text) {
   MarkupRequest request;
