@@ -12,6 +12,7 @@
 #include "cli/markup_refusal.h"
 #include "cli/two_readings.h"
 #include "markup/across_lines.h"
+#include "markup/block_layout.h"
 #include "markup/errors.h"
 #include "markup/modes.h"
 
@@ -180,7 +181,7 @@ PassEnd ColorCountedLines(LineReader& reader, const Tally& tally, const ByteSour
 // in a mode that colours a stretch alone, when the characters run in reading order.
 std::size_t AcrossLinesWindow(const LineRules& rules, BlockLayout layout, const Buffering& sizes) {
   const bool byStretches = TraitsOf(rules.settings.mode()).makeSpansIn != nullptr;
-  if (!byStretches || layout != BlockLayout::ReadingOrder) return 0;
+  if (!byStretches || LayoutOf(layout).placing != Placing::InTurn) return 0;
   return LongLineWindow(rules, sizes);
 }
 
