@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "markup/formats.h"
 #include "markup/markup.h"
+#include "markup/writing/formats.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "app/main_window.h"
 #include "app/memory_use.h"
 #include "app/preview_view.h"
-#include "markup/random_source.h"
+#include "markup/coloring/random_source.h"
 
 namespace {
 

@@ -40,12 +40,12 @@
 #include <vector>
 
 #include "cli/markup_tool.h"
-#include "markup/across_lines.h"
-#include "markup/characters.h"
-#include "markup/formats.h"
+#include "markup/coloring/across_lines.h"
 #include "markup/markup.h"
-#include "markup/markup_in_text.h"
-#include "markup/size_budget.h"
+#include "markup/text/characters.h"
+#include "markup/writing/formats.h"
+#include "markup/writing/markup_in_text.h"
+#include "markup/writing/size_budget.h"
 
 namespace {
 

@@ -37,9 +37,9 @@
 #include <vector>
 
 #include "cli/markup_tool.h"
-#include "markup/formats.h"
-#include "markup/modes.h"
-#include "markup/palette_mode.h"
+#include "markup/coloring/modes.h"
+#include "markup/coloring/spectrum.h"
+#include "markup/writing/formats.h"
 
 namespace {
 

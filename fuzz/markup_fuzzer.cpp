@@ -38,9 +38,9 @@
 #include <variant>
 #include <vector>
 
-#include "markup/formats.h"
+#include "markup/coloring/spectrum.h"
 #include "markup/markup.h"
-#include "markup/palette_mode.h"
+#include "markup/writing/formats.h"
 #include "reference_boundaries.h"
 
 namespace {

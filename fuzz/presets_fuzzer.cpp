@@ -27,7 +27,7 @@
 
 #include "cli/markup_tool.h"
 #include "cli/presets.h"
-#include "markup/color_names.h"
+#include "markup/color/color_names.h"
 
 namespace {
 

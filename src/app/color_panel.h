@@ -5,7 +5,7 @@
 #include <QAbstractButton>
 #include <QString>
 
-#include "markup/color_code.h"
+#include "markup/color/color_code.h"
 
 // A raised panel painted in its colour with its caption centred, which clicks like a button. It
 // takes no keyboard focus (the tab key walks past the colour panels) and shows no hint.

@@ -5,7 +5,7 @@
 
 #include <QColor>
 
-#include "markup/color_code.h"
+#include "markup/color/color_code.h"
 
 class QPalette;
 

@@ -8,7 +8,7 @@
 #include <QMenu>
 
 #include "app/last_transform.h"
-#include "markup/formats.h"
+#include "markup/writing/formats.h"
 #include "widgets/text_line.h"
 
 QMenu* createMarkupLineMenu(TextLine* line, const LastTransform& last) {

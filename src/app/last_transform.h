@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "markup/formats.h"
 #include "markup/markup.h"
+#include "markup/writing/formats.h"
 
 // The last transform's coloured runs, kept so that the same colours can be written again in
 // another format without drawing new random numbers.

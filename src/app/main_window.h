@@ -15,8 +15,8 @@
 #include "app/last_transform.h"
 #include "app/mode_pages.h"
 #include "app/preview_page.h"
+#include "markup/coloring/random_source.h"
 #include "markup/markup.h"
-#include "markup/random_source.h"
 
 class QLabel;
 class QTimer;

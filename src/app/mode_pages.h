@@ -7,7 +7,7 @@
 
 #include <QList>
 
-#include "markup/modes.h"
+#include "markup/coloring/modes.h"
 
 class ArrowSpinBox;
 class ColorPanel;

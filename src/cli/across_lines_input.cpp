@@ -11,10 +11,10 @@
 #include "cli/long_line.h"
 #include "cli/markup_refusal.h"
 #include "cli/two_readings.h"
-#include "markup/across_lines.h"
-#include "markup/block_layout.h"
+#include "markup/coloring/across_lines.h"
+#include "markup/coloring/block_layout.h"
+#include "markup/coloring/modes.h"
 #include "markup/errors.h"
-#include "markup/modes.h"
 
 namespace tamrela::cli {
 namespace {

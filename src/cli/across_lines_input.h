@@ -13,7 +13,7 @@
 #include "cli/byte_streams.h"
 #include "cli/gather_writer.h"
 #include "cli/line_pipeline.h"
-#include "markup/block_layout.h"
+#include "markup/coloring/block_layout.h"
 
 namespace tamrela::cli {
 

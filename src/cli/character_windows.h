@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "markup/characters.h"
+#include "markup/text/characters.h"
 
 namespace tamrela::cli {
 

@@ -16,8 +16,8 @@
 
 #include "cli/buffering.h"
 #include "cli/byte_streams.h"
-#include "markup/formats.h"
-#include "markup/markup_buffer.h"
+#include "markup/writing/formats.h"
+#include "markup/writing/markup_buffer.h"
 
 namespace tamrela::cli {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "markup/formats.h"
 #include "markup/markup.h"
+#include "markup/writing/formats.h"
 
 namespace tamrela::cli {
 

@@ -8,8 +8,8 @@
 
 #include "cli/markup_refusal.h"
 #include "cli/usage.h"
-#include "markup/modes.h"
-#include "markup/size_budget.h"
+#include "markup/coloring/modes.h"
+#include "markup/writing/size_budget.h"
 
 namespace tamrela::cli {
 

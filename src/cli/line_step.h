@@ -13,7 +13,7 @@
 #include "cli/gather_writer.h"
 #include "cli/line_rules.h"
 #include "cli/outcome.h"
-#include "markup/across_lines.h"
+#include "markup/coloring/across_lines.h"
 #include "markup/markup.h"
 
 namespace tamrela::cli {

@@ -13,8 +13,8 @@
 #include "cli/markup_refusal.h"
 #include "cli/two_readings.h"
 #include "cli/window_coloring.h"
+#include "markup/coloring/modes.h"
 #include "markup/errors.h"
-#include "markup/modes.h"
 
 namespace tamrela::cli {
 namespace {

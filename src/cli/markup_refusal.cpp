@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "cli/message_text.h"
-#include "markup/markup_in_text.h"
+#include "markup/writing/markup_in_text.h"
 
 namespace tamrela::cli {
 

@@ -20,9 +20,9 @@
 #include "cli/long_line.h"
 #include "cli/presets.h"
 #include "cli/usage.h"
-#include "markup/formats.h"
-#include "markup/markup_in_text.h"
-#include "markup/modes.h"
+#include "markup/coloring/modes.h"
+#include "markup/writing/formats.h"
+#include "markup/writing/markup_in_text.h"
 
 namespace tamrela::cli {
 namespace {

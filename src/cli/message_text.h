@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "markup/utf8.h"
+#include "markup/text/utf8.h"
 
 namespace tamrela::cli {
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "cli/tool_options.h"
-#include "markup/block_layout.h"
-#include "markup/color_mix.h"
-#include "markup/formats.h"
-#include "markup/gradient.h"
-#include "markup/modes.h"
+#include "markup/color/color_mix.h"
+#include "markup/coloring/block_layout.h"
+#include "markup/coloring/gradient.h"
+#include "markup/coloring/modes.h"
+#include "markup/writing/formats.h"
 
 namespace tamrela::cli {
 

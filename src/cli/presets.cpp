@@ -17,10 +17,10 @@
 #include "cli/option_names.h"
 #include "cli/stop_list.h"
 #include "cli/usage.h"
-#include "markup/color_names.h"
-#include "markup/formats.h"
+#include "markup/color/color_names.h"
+#include "markup/coloring/random_source.h"
 #include "markup/markup.h"
-#include "markup/random_source.h"
+#include "markup/writing/formats.h"
 
 namespace tamrela::cli {
 namespace {

@@ -11,7 +11,7 @@
 #include "cli/message_text.h"
 #include "cli/option_values.h"
 #include "cli/usage.h"
-#include "markup/color_names.h"
+#include "markup/color/color_names.h"
 
 namespace tamrela::cli {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "markup/color_code.h"
+#include "markup/color/color_code.h"
 
 namespace tamrela::cli {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "markup/font_style.h"
+#include "markup/writing/font_style.h"
 
 namespace CLI {
 class App;

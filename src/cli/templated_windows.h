@@ -7,8 +7,8 @@
 #include <string>
 
 #include "markup/colored_runs.h"
-#include "markup/markup_buffer.h"
-#include "markup/run_template.h"
+#include "markup/writing/markup_buffer.h"
+#include "markup/writing/run_template.h"
 
 namespace tamrela::cli {
 

@@ -20,9 +20,9 @@
 #include "cli/presets.h"
 #include "cli/stop_list.h"
 #include "cli/usage.h"
-#include "markup/color_names.h"
-#include "markup/formats.h"
-#include "markup/palette_mode.h"
+#include "markup/color/color_names.h"
+#include "markup/coloring/spectrum.h"
+#include "markup/writing/formats.h"
 
 namespace tamrela::cli {
 namespace {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "cli/style_options.h"
-#include "markup/block_layout.h"
-#include "markup/formats.h"
+#include "markup/coloring/block_layout.h"
 #include "markup/markup.h"
+#include "markup/writing/formats.h"
 
 namespace CLI {
 class App;

@@ -14,8 +14,8 @@
 #include "cli/message_text.h"
 #include "cli/option_names.h"
 #include "cli/tool_options.h"
-#include "markup/formats.h"
-#include "markup/modes.h"
+#include "markup/coloring/modes.h"
+#include "markup/writing/formats.h"
 
 namespace tamrela::cli {
 namespace {

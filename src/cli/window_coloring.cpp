@@ -2,8 +2,8 @@
 
 #include <span>
 
+#include "markup/coloring/modes.h"
 #include "markup/errors.h"
-#include "markup/modes.h"
 
 namespace tamrela::cli {
 

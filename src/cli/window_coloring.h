@@ -12,8 +12,8 @@
 #include "cli/gather_writer.h"
 #include "cli/line_step.h"
 #include "cli/templated_windows.h"
-#include "markup/across_lines.h"
-#include "markup/repeatable_random.h"
+#include "markup/coloring/across_lines.h"
+#include "markup/coloring/repeatable_random.h"
 
 namespace tamrela::cli {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "markup/characters.h"
-#include "markup/color_code.h"
+#include "markup/color/color_code.h"
+#include "markup/text/characters.h"
 
 namespace tamrela {
 

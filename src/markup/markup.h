@@ -1,8 +1,8 @@
 #pragma once
 
-// The colour markup engine's front door: a request's settings are checked here once and its text
-// is coloured into runs; formats.h writes the runs in each markup format (MakeMarkup here is the
-// short way to the default one, HTML font elements).
+// The colour markup engine's front door: a request's text is coloured into runs once its settings
+// have passed CheckSettings (settings.h); writing/formats.h writes the runs in each markup format
+// (MakeMarkup here is the short way to the default one, HTML font elements).
 
 #include <optional>
 #include <span>
@@ -10,116 +10,19 @@
 #include <string_view>
 #include <vector>
 
-#include "markup/characters.h"
-#include "markup/color_code.h"
+#include "markup/color/color_code.h"
 #include "markup/colored_runs.h"
+#include "markup/coloring/gradient.h"
+#include "markup/coloring/modes.h"
+#include "markup/coloring/multi_stop_gradient.h"
+#include "markup/coloring/random_source.h"
+#include "markup/coloring/run_maker.h"
 #include "markup/errors.h"
-#include "markup/font_style.h"
-#include "markup/gradient.h"
-#include "markup/modes.h"
-#include "markup/multi_stop_gradient.h"
-#include "markup/random_source.h"
+#include "markup/settings.h"
+#include "markup/text/characters.h"
+#include "markup/writing/font_style.h"
 
 namespace tamrela {
-
-struct MarkupRequest {
-  std::string text;  // UTF-8
-  Mode mode = Mode::FourColor;
-  // Spectrum only: 0 random, 1..4 the palette's schemes. The other modes ignore it, as the window
-  // sets it whatever its mode.
-  int scheme = 2;
-  // Whether the user gave the scheme: CheckSettings then refuses it for a mode that takes none. It
-  // cannot tell a scheme given from the default otherwise, which the window sets whatever its
-  // mode.
-  bool schemeGiven = false;
-  std::vector<StopColor> stops;  // exactly StopCount(mode) of them; 2..32 for Mode::Gradient
-  // Mode::Gradient only: each stop's place in percent (0..100), none where left out; empty when
-  // no stop is placed.
-  std::vector<std::optional<double>> stopPositions;
-  // Exactly LimitCount(mode), each in 1..MaxLimit(mode); Mode::Gradient takes one per transition,
-  // one for all, or none to give every character its own colour.
-  std::vector<int> limits;
-  Blend blend = Blend::Rgb;  // modes with stops only
-  // Which way round the hue blends (oklch, hsl) turn; the longer way for no other blend.
-  HueInterpolation hue = HueInterpolation::Shorter;
-  FontStyle style;
-  SystemColorResolver resolveSystemColor;  // needed only when a stop is a system colour
-};
-
-// A request's settings that passed CheckSettings, with every stop resolved to RGB.
-class CheckedSettings {
- public:
-  Mode mode() const { return mode_; }
-  int scheme() const { return scheme_; }
-  const std::vector<GradientStop>& stops() const { return stops_; }
-  // Where each stop stands, for Mode::Gradient; empty for the other modes.
-  const std::vector<StopPlace>& stopPlaces() const { return places_; }
-  // One per transition; the largest int for a transition of the gradient mode left uncapped.
-  const std::vector<int>& limits() const { return limits_; }
-  Blend blend() const { return blend_; }
-  HueInterpolation hue() const { return hue_; }
-  // The blend and the way its hue turns, as the gradients take them.
-  Mixing mixing() const { return {blend_, hue_}; }
-  const FontStyle& style() const { return style_; }
-  // The fewest characters these settings can colour.
-  int minimumLength() const;
-
-  // The same settings with every limit lowered to at most `cap` (1 or more).
-  CheckedSettings WithLimitsCappedAt(int cap) const;
-
- private:
-  friend CheckedSettings CheckSettings(const MarkupRequest& request);
-  CheckedSettings() = default;
-
-  Mode mode_ = Mode::FourColor;
-  int scheme_ = 0;
-  std::vector<GradientStop> stops_;
-  std::vector<StopPlace> places_;
-  std::vector<int> limits_;
-  Blend blend_ = Blend::Rgb;
-  HueInterpolation hue_ = HueInterpolation::Shorter;
-  FontStyle style_;
-};
-
-// The request's settings, its text aside, checked: the mode, the scheme of the spectrum, the
-// number of stops, their positions, and limits and each limit's range, the blend and its hue, the
-// font style; system colours among the stops are resolved through the request's resolver. A
-// setting the mode does not take is refused: positions outside the gradient mode, a blend other
-// than rgb for the spectrum, the longer hue for a blend without a hue. Throws InvalidSetting
-// naming the setting, with a reason a front end can show after the name it gives the setting.
-CheckedSettings CheckSettings(const MarkupRequest& request);
-
-// Refuses a scheme given for a mode that takes none, as InvalidSetting; CheckSettings asks here
-// when the request says its scheme was given.
-void CheckTakesScheme(Mode mode);
-
-// The coloured runs of `text`, which they point into. Throws TextTooShort or InvalidText.
-std::vector<ColoredRun> MakeColoredRuns(std::string_view text, const CheckedSettings& settings,
-                                        RandomSource& random);
-
-// Colours one text after another as MakeColoredRuns does, keeping its working memory from text to
-// text, so that colouring many lines allocates nothing once the longest has been seen.
-class RunMaker {
- public:
-  // The coloured runs of `text`, which they point into; they last until the next call. Throws
-  // TextTooShort or InvalidText.
-  std::span<const ColoredRun> Make(std::string_view text, const CheckedSettings& settings,
-                                   RandomSource& random);
-  // The characters of the text last coloured.
-  std::size_t characterCount() const { return characters_.size(); }
-
- private:
-  friend std::vector<ColoredRun> MakeColoredRuns(std::string_view text,
-                                                 const CheckedSettings& settings,
-                                                 RandomSource& random);
-
-  TextCharacters characters_;
-  std::vector<ColoredSpan> spans_;
-  std::vector<std::size_t> starts_;
-  std::vector<std::size_t> positions_;
-  std::vector<std::size_t> offsets_;
-  std::vector<ColoredRun> runs_;
-};
 
 // The coloured runs of the request's text, which they point into. Throws InvalidSetting,
 // TextTooShort or InvalidText.

@@ -11,7 +11,7 @@
 #include "app/arrow_spin_box.h"
 #include "app/language.h"
 #include "app/radio_group.h"
-#include "markup/formats.h"
+#include "markup/writing/formats.h"
 #include "window_test_support.h"
 
 using namespace Qt::StringLiterals;

@@ -18,7 +18,7 @@
 #include "app/color_panel.h"
 #include "app/main_window.h"
 #include "app/radio_group.h"
-#include "markup/modes.h"
+#include "markup/coloring/modes.h"
 #include "widgets/text_line.h"
 
 namespace window_controls {

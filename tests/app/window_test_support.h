@@ -33,8 +33,8 @@
 #include "app/main_window.h"
 #include "app/preview_view.h"
 #include "file_test_support.h"
+#include "markup/coloring/random_source.h"
 #include "markup/markup.h"
-#include "markup/random_source.h"
 #include "test_support.h"
 #include "window_controls.h"
 

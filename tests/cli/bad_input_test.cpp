@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "cli/markup_tool.h"
-#include "markup/size_budget.h"
+#include "markup/writing/size_budget.h"
 #include "run_command.h"
 #include "run_program.h"
 #include "test_support.h"

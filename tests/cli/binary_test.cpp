@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "markup/formats.h"
+#include "markup/writing/formats.h"
 #include "run_program.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "cli/markup_tool.h"
-#include "markup/across_lines.h"
+#include "markup/coloring/across_lines.h"
 #include "run_command.h"
 #include "run_program.h"
 #include "test_support.h"

@@ -25,7 +25,7 @@
 #include "cli/byte_streams.h"
 #include "cli/gather_writer.h"
 #include "cli/markup_tool.h"
-#include "markup/across_lines.h"
+#include "markup/coloring/across_lines.h"
 #include "run_command.h"
 #include "run_program.h"
 #include "stream_support.h"

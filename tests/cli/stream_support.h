@@ -20,7 +20,7 @@
 
 #include "cli/byte_streams.h"
 #include "cli/markup_tool.h"
-#include "markup/size_budget.h"
+#include "markup/writing/size_budget.h"
 #include "run_command.h"
 
 namespace tamrela::cli::testing {

@@ -24,7 +24,7 @@
 #include "cli/byte_streams.h"
 #include "cli/line_reader.h"
 #include "cli/markup_tool.h"
-#include "markup/size_budget.h"
+#include "markup/writing/size_budget.h"
 #include "run_command.h"
 #include "run_program.h"
 #include "stream_support.h"

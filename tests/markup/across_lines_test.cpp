@@ -2,7 +2,7 @@
 // and settings against the whole block coloured at once with the same seed, and the character
 // count it was given held to.
 
-#include "markup/across_lines.h"
+#include "markup/coloring/across_lines.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

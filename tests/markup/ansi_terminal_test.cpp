@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "markup/formats.h"
-#include "markup/oklab.h"
-#include "markup/terminal_palette.h"
+#include "markup/color/oklab.h"
+#include "markup/color/terminal_palette.h"
+#include "markup/writing/formats.h"
 
 namespace tamrela {
 namespace {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "markup/characters.h"
+#include "markup/coloring/spectrum.h"
 #include "markup/markup.h"
-#include "markup/palette_mode.h"
+#include "markup/text/characters.h"
 #include "test_support.h"
 
 namespace tamrela {

@@ -2,7 +2,7 @@
 // columns and diagonals held to what a reader sees: one colour per column (or diagonal) on every
 // line, the first and last stops where something shows, blank lines bare and changing nothing.
 
-#include "markup/block_layout.h"
+#include "markup/coloring/block_layout.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "markup/across_lines.h"
-#include "markup/display_width.h"
+#include "markup/coloring/across_lines.h"
 #include "markup/markup.h"
+#include "markup/text/display_width.h"
 #include "test_support.h"
 
 namespace tamrela {

@@ -2,7 +2,7 @@
 // break iterator on a table of cases, random mixed texts and texts long enough to thin the kept
 // boundaries; and the offset at which invalid UTF-8 is refused.
 
-#include "markup/characters.h"
+#include "markup/text/characters.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

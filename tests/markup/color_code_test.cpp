@@ -1,7 +1,7 @@
 // Stop colours written as HTML codes, on a few worked values: the channels in the order red,
 // green, blue, and system colours only through a resolver.
 
-#include "markup/color_code.h"
+#include "markup/color/color_code.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // below. And the gradients that turn a
 // full circle between two equal stops.
 
-#include "markup/color_mix.h"
+#include "markup/color/color_mix.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "markup/gradient.h"
+#include "markup/coloring/gradient.h"
 #include "markup/markup.h"
 #include "test_support.h"
 

@@ -3,7 +3,7 @@
 // The CSS colour functions against values worked by hand from CSS Color 4's definitions, and what
 // ReadColor says about the ones it refuses.
 
-#include "markup/color_names.h"
+#include "markup/color/color_names.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

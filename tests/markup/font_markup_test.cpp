@@ -1,7 +1,7 @@
 // The font markup writer on tables of worked cases: how the style tags nest, each run's colour
 // tag, and appending after markup already in the buffer.
 
-#include "markup/formats.h"
+#include "markup/writing/formats.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>

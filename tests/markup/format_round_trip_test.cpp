@@ -16,9 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "markup/across_lines.h"
-#include "markup/formats.h"
+#include "markup/coloring/across_lines.h"
 #include "markup/markup.h"
+#include "markup/writing/formats.h"
 #include "markup_reader.h"
 
 namespace tamrela {

@@ -2,9 +2,9 @@
 // templates, terminal palette depths and controls, escapes at every offset, and the markup in a
 // text that BBCode and legacy readers would take as their own.
 
-#include "markup/formats.h"
+#include "markup/writing/formats.h"
 #include "markup/errors.h"
-#include "markup/markup_in_text.h"
+#include "markup/writing/markup_in_text.h"
 #include "test_support.h"
 
 #include <gmock/gmock.h>

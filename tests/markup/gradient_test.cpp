@@ -2,7 +2,7 @@
 // with the random draws scripted and the draws asked for checked; element counts of long pieces,
 // where the leftover characters go, and the texts and limits refused.
 
-#include "markup/gradient.h"
+#include "markup/coloring/gradient.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

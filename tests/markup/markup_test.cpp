@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "markup/formats.h"
+#include "markup/writing/formats.h"
 #include "test_support.h"
 
 namespace tamrela {

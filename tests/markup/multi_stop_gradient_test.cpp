@@ -2,7 +2,7 @@
 // exact fractions on random stops, places, limits and lengths; where CSS's rules put the stops;
 // worked examples, and what is refused.
 
-#include "markup/multi_stop_gradient.h"
+#include "markup/coloring/multi_stop_gradient.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "markup/color/oklab.h"
 #include "markup/markup.h"
-#include "markup/oklab.h"
 #include "test_support.h"
 
 namespace tamrela {

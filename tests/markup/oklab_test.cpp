@@ -1,7 +1,7 @@
 // OKLab conversion and blending, against coordinates and mixes from a separate colour library
 // and values worked by hand; and each gradient mode blended in OKLab against the same in RGB.
 
-#include "markup/oklab.h"
+#include "markup/color/oklab.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // MakeMarkupWithin, which lowers the limits until a line's markup fits a byte budget, against
 // the markup with every limit capped by hand, in every format; and the size a refused line needs.
 
-#include "markup/size_budget.h"
+#include "markup/writing/size_budget.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <string>
 #include <vector>
+
+#include "markup/markup.h"
 
 namespace tamrela {
 namespace {

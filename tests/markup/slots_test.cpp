@@ -1,7 +1,7 @@
 // How characters are spread over slots: tables of slot sizes and worked roundings, and, where
 // long double is extended precision, every character's slot against the processor's rounding.
 
-#include "markup/slots.h"
+#include "markup/coloring/slots.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The terminal's 256- and 16-colour palettes: a table of entries and their colours, and the
 // nearest-entry search against trying every entry.
 
-#include "markup/terminal_palette.h"
+#include "markup/color/terminal_palette.h"
 
 #include <gtest/gtest.h>
 
-#include "markup/color_code.h"
-#include "markup/oklab.h"
+#include "markup/color/color_code.h"
+#include "markup/color/oklab.h"
 #include "test_support.h"
 
 namespace tamrela {

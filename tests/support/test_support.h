@@ -22,9 +22,9 @@
 #include <utility>
 #include <vector>
 
-#include "markup/formats.h"
+#include "markup/coloring/random_source.h"
 #include "markup/markup.h"
-#include "markup/random_source.h"
+#include "markup/writing/formats.h"
 #include "markup_reader.h"
 
 namespace tamrela::testing {

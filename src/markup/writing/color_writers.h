@@ -1,0 +1,47 @@
+#pragma once
+
+// How each format writes a run's colour: as RRGGBB, as a terminal's colour code (24-bit or a
+// palette entry), or as the game's hex code of one escaped digit after another.
+
+#include <array>
+
+#include "markup/color/terminal_palette.h"
+#include "markup/colored_runs.h"
+#include "markup/writing/markup_buffer.h"
+
+namespace tamrela {
+
+// The palette entries a terminal shows the colours of one markup as, or -1 for 24-bit colour.
+// The nearest entry is a search: the last two colours' entries are kept, as a stretch of runs
+// asks for its first colour and the one after it more than once.
+class PaletteEntries {
+ public:
+  explicit PaletteEntries(TerminalColors colors) : colors_(colors) {}
+  TerminalColors colors() const { return colors_; }
+  // The entry `color` is shown as, or -1 in 24-bit colour.
+  int Of(const Rgb& color);
+
+ private:
+  struct Known {
+    Rgb color;
+    int entry = -1;
+  };
+  TerminalColors colors_;
+  std::array<Known, 2> known_{};
+};
+
+using ColorWriter = void (*)(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette);
+
+// RRGGBB.
+void AppendHexColor(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette);
+
+// A terminal's select-graphic-rendition code: 38;2;R;G;B, or the palette's entry.
+void AppendTerminalColor(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette);
+
+// The six digits of RRGGBB, each after an ampersand: &R&R&G&G&B&B.
+void AppendAmpersandDigits(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette);
+
+// The six digits of RRGGBB, each after a section sign: §R§R§G§G§B§B.
+void AppendSectionDigits(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette);
+
+}  // namespace tamrela
