@@ -11,6 +11,7 @@
 #include <iostream>
 #include <new>
 
+#include "cli/exit_status.h"
 #include "cli/markup_tool.h"
 
 namespace {

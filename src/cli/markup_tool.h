@@ -7,17 +7,13 @@
 #include <iosfwd>
 
 #include "cli/buffering.h"
+#include "cli/exit_status.h"
 #include "cli/tool_options.h"
 
 namespace tamrela::cli {
 
 class ByteSink;
 class ByteSource;
-
-// Exit statuses of the tool.
-inline constexpr int kExitSuccess = 0;
-inline constexpr int kExitLineFailed = 1;  // a line could not be transformed, or a stream failed
-inline constexpr int kExitBadUsage = 2;    // a bad option or option value
 
 // What --colors auto stands for: 24-bit colour, unless the output is a terminal whose COLORTERM
 // (null when unset) is neither "truecolor" nor "24bit", then the 256-colour palette.

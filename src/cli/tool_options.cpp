@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "cli/markup_tool.h"  // the exit statuses
+#include "cli/exit_status.h"
 #include "cli/message_text.h"
 #include "cli/option_names.h"
 #include "cli/option_values.h"

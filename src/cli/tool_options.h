@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/color_depth.h"
 #include "cli/style_options.h"
 #include "markup/coloring/block_layout.h"
 #include "markup/markup.h"
@@ -27,10 +28,6 @@ class PresetBook;
 
 // The longest line the tool takes unless told otherwise: 1 GiB.
 inline constexpr std::size_t kDefaultMaxLineBytes = std::size_t{1} << 30;
-
-// The colours --format ansi may use: as --colors names them. Auto is settled by the run, from
-// where the markup goes. Count is the number of depths, which the names must match.
-enum class ColorDepth { Auto, TrueColor, Palette256, Palette16, Palette8, Count };
 
 // The terminal colours of a depth other than auto.
 TerminalColors TerminalColorsOf(ColorDepth depth);
