@@ -13,19 +13,7 @@ cd "$(dirname "$0")/.."
 # shellcheck source=bench/window_drive_common.sh
 source bench/window_drive_common.sh "${1:-build}"
 
-rows=()
-# row NAME OUTPUT...: one line of the table from x_drive's outputs (medians when there are several).
-row() {
-  local name=$1
-  shift
-  local answers=() cpus=()
-  for output in "$@"; do
-    answers+=("$(field answer "$output")") cpus+=("$(field cpu "$output")")
-  done
-  rows+=("$(printf '%-64s %9s %9s' "$name" \
-    "$(awk -v a="$(median "${answers[@]}")" -v i="$idle" 'BEGIN { printf "%.1f", a - i }')" \
-    "$(median "${cpus[@]}")")")
-}
+row_width=64
 main_cpu_ms() { awk '{ printf "%.0f", $1 / 1e6 }' "/proc/$pid/task/$pid/schedstat"; }
 comma() { sed ':a; s/\B[0-9]\{3\}\>/,&/; ta' <<<"$1"; }
 

@@ -48,3 +48,19 @@ field() { awk -v name="$1" '$1 == name { print $2 }' <<<"$2"; }
 idle_rounds=()
 for _ in $(seq 9); do idle_rounds+=("$(field answer "$("$drive" "$window" ping)")"); done
 idle=$(median "${idle_rounds[@]}")
+
+# row NAME OUTPUT...: one line of the table from x_drive's outputs (medians when there are
+# several), the name padded to row_width (40 unless the script sets it): the answer less the idle
+# round trip, and the main thread's CPU.
+rows=()
+row() {
+  local name=$1
+  shift
+  local answers=() cpus=()
+  for output in "$@"; do
+    answers+=("$(field answer "$output")") cpus+=("$(field cpu "$output")")
+  done
+  rows+=("$(printf "%-${row_width:-40}s %9s %9s" "$name" \
+    "$(awk -v a="$(median "${answers[@]}")" -v i="$idle" 'BEGIN { printf "%.1f", a - i }')" \
+    "$(median "${cpus[@]}")")")
+}

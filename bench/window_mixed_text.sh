@@ -13,20 +13,6 @@ cd "$(dirname "$0")/.."
 # shellcheck source=bench/window_drive_common.sh
 source bench/window_drive_common.sh "${1:-build}"
 
-rows=()
-# row NAME OUTPUT...: one line of the table from x_drive's outputs (medians when there are several).
-row() {
-  local name=$1
-  shift
-  local answers=() cpus=()
-  for output in "$@"; do
-    answers+=("$(field answer "$output")") cpus+=("$(field cpu "$output")")
-  done
-  rows+=("$(printf '%-40s %9s %9s' "$name" \
-    "$(awk -v a="$(median "${answers[@]}")" -v i="$idle" 'BEGIN { printf "%.1f", a - i }')" \
-    "$(median "${cpus[@]}")")")
-}
-
 # text KIND LENGTH: LENGTH characters (code points) of the kind's sample, repeated.
 text() {
   perl -Mutf8 -CS -e '
