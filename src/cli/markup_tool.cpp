@@ -114,6 +114,7 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
   } else {
     EachLineRuns runs(*settings, random);
     LineStep step(rules, runs, writer, err);
+    step.FitLongLinesInWindowsOf(buffering.colorWindowBytes);
     try {
       outcome = options.text ? TransformArgument(step, *options.text)
                              : TransformLines(step, in, buffering);
