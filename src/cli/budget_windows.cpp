@@ -29,17 +29,26 @@ class WindowPasses final : public CappedPasses {
     if (characters_ < static_cast<std::size_t>(capped.minimumLength())) {
       throw TextTooShort(capped.minimumLength());
     }
-    WindowColoring coloring(out, capped, rules_.format, rules_.random, characters_);
+    WindowColoring coloring(out, capped, rules_.format, rules_.random, characters_, {},
+                            /*textLasts=*/true);
     CharacterWindows windows(windowBytes_, TraitsOf(capped.mode()).bareSpaces);
     for (std::string_view rest = text_; !rest.empty();) {
       rest.remove_prefix(windows.Add(rest));
-      while (const auto window = windows.Next(false)) coloring.Take(*window, false);
+      while (const auto window = windows.Next(false)) coloring.Take(InLine(*window), false);
     }
-    while (const auto window = windows.Next(true)) coloring.Take(*window, true);
+    while (const auto window = windows.Next(true)) coloring.Take(InLine(*window), true);
     coloring.Close();
   }
 
  private:
+  // The window as it lies in the line held whole rather than in the copy the windows cut it
+  // from, so that its texts last until the line is written: a template holds a stretch of
+  // many windows where it lies, and the writer hands long stretches on from where they are.
+  CharacterWindows::Window InLine(CharacterWindows::Window window) const {
+    window.text = text_.substr(window.offset, window.text.size());
+    return window;
+  }
+
   std::string_view text_;
   const LineRules& rules_;
   std::size_t windowBytes_;

@@ -13,12 +13,12 @@ WindowColoring::WindowColoring(LineStep& step, std::size_t characters)
 
 WindowColoring::WindowColoring(MarkupBuffer& out, const CheckedSettings& settings,
                                const OutputFormat& format, RandomSource& random,
-                               std::size_t characters, RunSource::Whole whole)
+                               std::size_t characters, RunSource::Whole whole, bool textLasts)
     : draws_(random),
       markup_(out, settings.style(), format),
       characters_(characters),
       places_(characters) {
-  if (const auto& pattern = format.runTemplate) templated_.emplace(out, *pattern);
+  if (const auto& pattern = format.runTemplate) templated_.emplace(out, *pattern, textLasts);
   if (whole.colorer != nullptr) {
     colored_ = whole.colorer;
     places_ = whole.places;
