@@ -35,29 +35,38 @@ RunResult RunWindowed(const std::vector<std::string>& args, const std::string& i
   return result;
 }
 
-// In a 256 MiB address space, an 8 MB line in the default gradient fits its budget. Measured
-// whole, its runs and their markup took about 75 bytes a character, 600 MB: the line was refused
-// as "too long to colour in the memory left". The output is the one the same run writes with no
-// limit.
-TEST(FittedMarkupTest, LongGradientLineFitsWithinAMemoryLimit) {
+// An 8 MB line fits its budget in an address space that holds the line about twice. Measured
+// whole, the default gradient's runs and their markup took about 75 bytes a character, 600 MB; and
+// the markup that fit was held whole before it was written, a template writing the text four
+// times 32 MB more than the line, grown by doubling: each line was refused as "too long to colour
+// in the memory left". The output is the one the same run writes with no limit.
+TEST(FittedMarkupTest, LongLineFitsWithinAMemoryLimit) {
   if (tamrela::testing::kAddressSanitizer) GTEST_SKIP() << "needs a limit on the address space";
   const std::string input = std::string(8'000'000, 'a') + "\nshort line here\n";
   struct Case {
     const char* name;
     std::vector<std::string> args;
+    const char* limit;  // KiB of address space
   };
   const std::vector<Case> cases = {
-      {"every limit lowered to fit", {"--max-bytes", "20000000"}},
+      {"every limit lowered to fit", {"--max-bytes", "20000000"}, "262144"},
       {"a template, every character its own colour",
-       {"--template", "{text}", "--max-bytes", "100000000"}},
-      {"a template, lowered to fit", {"--template", "[{hex}]{text}", "--max-bytes", "9000000"}},
+       {"--template", "{text}", "--max-bytes", "100000000"},
+       "262144"},
+      {"a template, lowered to fit",
+       {"--template", "[{hex}]{text}", "--max-bytes", "9000000"},
+       "262144"},
+      {"mode 2, a template writing the text four times",
+       {"--mode", "2", "--template", "{text}{text}{text}{text}", "--max-bytes", "100000000"},
+       "102400"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const RunResult unlimited = RunProgram(c.args, input);
     ASSERT_EQ(unlimited.status, 0);
     ASSERT_EQ(unlimited.err, "");
-    const RunResult limited = RunProgram(c.args, input, {.first = "ulimit -v 262144"});
+    const RunResult limited =
+        RunProgram(c.args, input, {.first = std::string("ulimit -v ") + c.limit});
     EXPECT_EQ(limited.status, 0);
     EXPECT_EQ(limited.err, "");
     EXPECT_TRUE(limited.out == unlimited.out) << limited.out.size() << " bytes written";
