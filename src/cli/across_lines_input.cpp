@@ -137,23 +137,23 @@ void ReportTooShort(std::ostream& err, const BlockShape& shape, const LineRules&
 
 // Why the second reading does not match the first, or nothing when it does.
 std::optional<std::string> ChangeSeen(PassEnd end, const LineReader& reader, const Tally& tally,
-                                      bool allPlaced, const ByteSource& source) {
+                                      bool allPlaced, const SecondReading& second) {
   if (end == PassEnd::InputChanged) {
-    return ChangeWords(source, "it holds more characters than at first") +
+    return second.ChangeWords("it holds more characters than at first") +
            "; the output stops before line " + std::to_string(reader.lineNumber());
   }
   if (end != PassEnd::AllDone && end != PassEnd::SomeRefused) return std::nullopt;
   if (!allPlaced || reader.lineNumber() != tally.lines) {
-    return ChangeWords(source, "it holds fewer characters or lines than at first");
+    return second.ChangeWords("it holds fewer characters or lines than at first");
   }
-  if (!source.SameAsMarked()) return ChangeWords(source, "it was written to while it was read");
+  if (!second.Unchanged()) return second.ChangeWords("it was written to while it was read");
   return std::nullopt;
 }
 
 // The second reading: every line through the line step, its colours at its place in the whole.
 // Input that no longer matches the first reading ends the pass with one message.
 // Input too short for its mode as a whole is not lost: every line is written uncoloured.
-PassEnd ColorCountedLines(LineReader& reader, const Tally& tally, const ByteSource& source,
+PassEnd ColorCountedLines(LineReader& reader, const Tally& tally, const SecondReading& second,
                           const LineRules& rules, GatherWriter& writer, std::ostream& err,
                           std::size_t windowBytes = 0) {
   std::optional<AcrossLinesRuns> colored;
@@ -169,7 +169,7 @@ PassEnd ColorCountedLines(LineReader& reader, const Tally& tally, const ByteSour
   const bool allPlaced = !colored || colored->AllPlaced();
   // A long line coloured a window at a time tells how it changed, in its own words.
   if (end == PassEnd::InputChanged && colored && !colored->outgrown()) return end;
-  if (const std::optional<std::string> change = ChangeSeen(end, reader, tally, allPlaced, source)) {
+  if (const std::optional<std::string> change = ChangeSeen(end, reader, tally, allPlaced, second)) {
     ReportChange(err, 0, "--across-lines", *change);
     return PassEnd::InputChanged;
   }
@@ -185,9 +185,10 @@ std::size_t AcrossLinesWindow(const LineRules& rules, BlockLayout layout, const 
   return LongLineWindow(rules, sizes);
 }
 
-// Input that can be read again from its start: read twice through the descriptor.
-PassEnd ColorRereadable(ByteSource& in, const Buffering& sizes, const LineRules& rules,
-                        GatherWriter& writer, std::ostream& err, BlockLayout layout) {
+// Input that can be read again from its start: read twice through the source.
+PassEnd ColorRereadable(ByteSource& in, SecondReading& second, const Buffering& sizes,
+                        const LineRules& rules, GatherWriter& writer, std::ostream& err,
+                        BlockLayout layout) {
   const std::size_t blockBytes = sizes.blockBytes;
   const std::size_t windowBytes = AcrossLinesWindow(rules, layout, sizes);
   std::optional<Tally> tally;
@@ -197,19 +198,20 @@ PassEnd ColorRereadable(ByteSource& in, const Buffering& sizes, const LineRules&
   }
   if (!tally) return PassEnd::ReadFailed;
   BetweenReadings();
-  if (!in.ReadAgain()) return PassEnd::ReadFailed;
+  if (!second.ReadAgain()) return PassEnd::ReadFailed;
   LineReader reader(in, rules.maxLineBytes, blockBytes);
-  return ColorCountedLines(reader, *tally, in, rules, writer, err, windowBytes);
+  return ColorCountedLines(reader, *tally, second, rules, writer, err, windowBytes);
 }
 
-// Input that cannot be read again, such as a pipe: held whole, at most the line limit of it.
-PassEnd ColorHeld(ByteSource& in, std::size_t blockBytes, const LineRules& rules,
+// Input that cannot be read again, such as a pipe: copied whole, at most the line limit of it,
+// and held in memory.
+PassEnd ColorHeld(SecondReading& second, std::size_t blockBytes, const LineRules& rules,
                   GatherWriter& writer, std::ostream& err, BlockLayout layout) {
   bool readFailed = false;
-  std::optional<HeldBytes> held =
-      HeldBytes::ReadAll(in, rules.maxLineBytes, blockBytes, readFailed);
+  const bool kept = second.KeepAll(rules.maxLineBytes, blockBytes, readFailed);
   if (readFailed) return PassEnd::ReadFailed;
-  if (!held) {
+  std::optional<HeldBytes> held = second.TakeHeld();
+  if (!kept || !held) {
     Report(err, 0,
            "standard input is longer than --max-line-bytes " + std::to_string(rules.maxLineBytes) +
                " bytes, the most --across-lines holds of input it cannot read twice");
@@ -219,7 +221,7 @@ PassEnd ColorHeld(ByteSource& in, std::size_t blockBytes, const LineRules& rules
   // Held input needs no reads, so the count cannot fail.
   const std::optional<Tally> tally = CountLines(reader, rules, layout);
   reader.Restart();
-  return ColorCountedLines(reader, *tally, in, rules, writer, err);
+  return ColorCountedLines(reader, *tally, second, rules, writer, err);
 }
 
 }  // namespace
@@ -227,8 +229,10 @@ PassEnd ColorHeld(ByteSource& in, std::size_t blockBytes, const LineRules& rules
 PassEnd ColorAcrossLines(ByteSource& in, const Buffering& sizes, const LineRules& rules,
                          GatherWriter& writer, std::ostream& err, BlockLayout layout) {
   try {
-    return in.MarkStart() ? ColorRereadable(in, sizes, rules, writer, err, layout)
-                          : ColorHeld(in, sizes.blockBytes, rules, writer, err, layout);
+    // Held in memory up to the line limit, which is all that is read of such input.
+    SecondReading second = SecondReading::OfInput(in, rules.maxLineBytes);
+    return second.copies() ? ColorHeld(second, sizes.blockBytes, rules, writer, err, layout)
+                           : ColorRereadable(in, second, sizes, rules, writer, err, layout);
   } catch (const std::bad_alloc&) {
     Report(err, 0, "not enough memory to read standard input");
   }

@@ -50,8 +50,13 @@ bool DescriptorSource::SameAsMarked() const {
   if (start_ < 0) return true;
   struct stat now {};
   if (::fstat(descriptor_, &now) != 0) return false;
-  return now.st_size == marked_.st_size && now.st_mtim.tv_sec == marked_.st_mtim.tv_sec &&
-         now.st_mtim.tv_nsec == marked_.st_mtim.tv_nsec;
+  // The time of change too: a program can put the time of modification back, as touch -d does,
+  // but setting it is itself a change the file's ctime records.
+  const auto same = [](const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+  };
+  return now.st_size == marked_.st_size && same(now.st_mtim, marked_.st_mtim) &&
+         same(now.st_ctim, marked_.st_ctim);
 }
 
 bool DescriptorSource::Grew() const {

@@ -35,6 +35,8 @@ bool GatherWriter::TakeBack(const Mark& mark) {
   if (mark.flushes != flushes_) return false;
   markup_.bytes().resize(mark.bytes);
   handedOn_.resize(mark.handedOn);
+  handedOnBytes_ = 0;
+  for (const HandedOn& each : handedOn_) handedOnBytes_ += each.text.size();
   return true;
 }
 
@@ -65,13 +67,17 @@ bool GatherWriter::Flush() {
   }
   bytes.clear();
   handedOn_.clear();
+  handedOnBytes_ = 0;
   kept_.clear();
   gather_.clear();
   return !failed_;
 }
 
+// Stretches written from where they are count too: a sink that copies what it is given, as the
+// writing thread's does, would otherwise copy a whole line of long stretches at once.
 bool GatherWriter::Full() const {
-  return markup_.bytes().size() >= sizes_.flushBytes || handedOn_.size() >= kMostHandedOn;
+  return markup_.bytes().size() + handedOnBytes_ >= sizes_.flushBytes ||
+         handedOn_.size() >= kMostHandedOn;
 }
 
 // Whether `text` lies in the bytes of the loan.
@@ -101,6 +107,7 @@ void GatherWriter::Spill(void* context, std::string& buffered, std::string_view 
   }
   if (text.size() >= self.sizes_.handOnBytes && self.Lent(text)) {
     self.handedOn_.push_back({text, buffered.size()});
+    self.handedOnBytes_ += text.size();
   } else {
     buffered.append(text);
   }

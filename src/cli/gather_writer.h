@@ -86,8 +86,9 @@ class GatherWriter {
     std::size_t after;
   };
   std::vector<HandedOn> handedOn_;
-  std::string_view lent_;         // the bytes of the loan; null when there is none
-  std::deque<std::string> kept_;  // stretches copied when their loan ended before they went out
+  std::size_t handedOnBytes_ = 0;  // of their texts
+  std::string_view lent_;          // the bytes of the loan; null when there is none
+  std::deque<std::string> kept_;   // stretches copied when their loan ended before they went out
   std::vector<iovec> gather_;
   std::size_t flushes_ = 0;
   bool failed_ = false;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <utility>
@@ -42,6 +43,15 @@ bool HeldBytes::Reserve(std::size_t bytes) {
   data_ = static_cast<char*>(grown);
   capacity_ = wanted;
   return true;
+}
+
+void HeldBytes::Append(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (size_ + bytes.size() > capacity_ && !Reserve(std::max(size_ + bytes.size(), 2 * capacity_))) {
+    throw std::bad_alloc();
+  }
+  std::memcpy(data_ + size_, bytes.data(), bytes.size());
+  size_ += bytes.size();
 }
 
 std::optional<HeldBytes> HeldBytes::ReadAll(ByteSource& source, std::size_t limit,

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
 
 #include "cli/byte_streams.h"
 
@@ -23,7 +24,12 @@ class HeldBytes {
   static std::optional<HeldBytes> ReadAll(ByteSource& source, std::size_t limit,
                                           std::size_t blockBytes, bool& readFailed);
 
+  // Appends `bytes`, the room growing as ReadAll() grows it. Throws std::bad_alloc when the
+  // memory is not there.
+  void Append(std::string_view bytes);
+
   std::size_t size() const { return size_; }
+  std::string_view bytes() const { return {data_, size_}; }
 
  private:
   friend class LineReader;

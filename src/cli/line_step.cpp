@@ -6,6 +6,7 @@
 #include <new>
 #include <ostream>
 
+#include "cli/budget_windows.h"
 #include "cli/markup_refusal.h"
 #include "cli/usage.h"
 #include "markup/coloring/modes.h"
@@ -24,7 +25,9 @@ std::string TooLongProblem(std::size_t maxLineBytes) {
 }
 
 void LineStep::AppendMarkupOf(std::string_view text) {
-  if (rules_.maxBytes) {
+  if (rules_.maxBytes && FitsInWindows(rules_, text.size(), fitWindowBytes_)) {
+    AppendWindowsWithin(writer_.markup(), text, rules_, fitWindowBytes_);
+  } else if (rules_.maxBytes) {
     AppendMarkupWithin(writer_.markup(), text, rules_.settings, rules_.format, *rules_.maxBytes,
                        rules_.random);
   } else {

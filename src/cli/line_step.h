@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/buffering.h"
 #include "cli/gather_writer.h"
 #include "cli/line_rules.h"
 #include "cli/outcome.h"
@@ -75,6 +76,10 @@ class LineStep {
   // A line that could not be read whole: an empty line and a message.
   void Skip(std::size_t lineNumber, std::string_view problem);
 
+  // A line longer than `bytes` that must fit --max-bytes is measured and written a window of
+  // about that size at a time, where its mode colours a stretch alone (FitsInWindows()).
+  void FitLongLinesInWindowsOf(std::size_t bytes) { fitWindowBytes_ = bytes; }
+
   GatherWriter& writer() { return writer_; }
   RunSource& runs() { return runs_; }
   const LineRules& rules() const { return rules_; }
@@ -92,6 +97,7 @@ class LineStep {
   GatherWriter& writer_;
   std::ostream& err_;
   MarkupWriter markup_;  // lays out once what every line's markup shares
+  std::size_t fitWindowBytes_ = Buffering{}.colorWindowBytes;
 };
 
 }  // namespace tamrela::cli

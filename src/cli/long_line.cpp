@@ -1,12 +1,9 @@
 #include "cli/long_line.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
-#include <system_error>
 
 #include "cli/buffering.h"
 #include "cli/character_windows.h"
@@ -48,9 +45,9 @@ void CountPiece(CharacterWindows& windows, std::string_view piece, bool lineEnde
 }
 
 // The first reading: the line to its end, or until it is longer than the limit, whose rest is
-// then skipped. A copy of it goes to `copy` when there is one.
+// then skipped. It is copied for the second when that reads a copy.
 LineReader::PieceEnd ReadLongLine(LineReader& reader, const LineRules& rules,
-                                  CharacterWindows& windows, TemporaryFile* copy,
+                                  CharacterWindows& windows, SecondReading* second,
                                   LongLineTally& tally) {
   RefusalSearch refusals(rules);
   char last = 0;
@@ -58,8 +55,8 @@ LineReader::PieceEnd ReadLongLine(LineReader& reader, const LineRules& rules,
     std::string_view piece;
     const LineReader::PieceEnd end = reader.NextPiece(piece);
     if (end == LineReader::PieceEnd::ReadFailed) return end;
-    if (copy != nullptr && tally.notHeld.empty() && !copy->Append(piece)) {
-      tally.notHeld = std::strerror(errno);
+    if (second != nullptr && second->copies() && tally.notHeld.empty() && !second->Keep(piece)) {
+      tally.notHeld = second->notKept();
     }
     if (tally.refusal.empty()) tally.refusal = refusals.Search(piece, tally.bytes);
     tally.bytes += piece.size();
@@ -92,31 +89,6 @@ std::string LongLineProblem(const LongLineTally& tally, const LineRules& rules) 
   return {};
 }
 
-// Where the second reading finds the line: the regular file it is in, from where it starts, or
-// the temporary copy the first reading makes of it.
-struct SecondSource {
-  std::optional<FilePlace> place;
-  std::optional<TemporaryFile> copy;
-
-  // `marked`: the source was marked at the start of a text the line is in, whose check after
-  // its readings covers the line's.
-  SecondSource(ByteSource& in, std::size_t readAhead, bool marked, LongLineTally& tally)
-      : place(in.NextPlace()) {
-    if (place) {
-      place->offset -= static_cast<off_t>(readAhead);
-      if (!marked) in.MarkStart();
-      return;
-    }
-    try {
-      copy.emplace();
-    } catch (const std::system_error& e) {
-      tally.notHeld = std::strerror(e.code().value());
-    }
-  }
-  int descriptor() const { return place ? place->descriptor : copy->descriptor(); }
-  off_t start() const { return place ? place->offset : 0; }
-};
-
 // How the second reading went: as the first, or why not.
 struct SecondReadingEnd {
   enum class Kind { AsFirst, ReadFailed, Changed } kind = Kind::AsFirst;
@@ -126,7 +98,7 @@ struct SecondReadingEnd {
 // The second reading: the line again, a window at a time, each window checked for markup the
 // format cannot escape before it goes through `coloring`, so that only what was checked is
 // written.
-SecondReadingEnd ColorAgain(const SecondSource& from, const LongLineTally& tally,
+SecondReadingEnd ColorAgain(const SecondReading& from, const LongLineTally& tally,
                             std::size_t windowBytes, bool keepSpacesWhole, const LineRules& rules,
                             WindowColoring& coloring, GatherWriter& writer) {
   using Kind = SecondReadingEnd::Kind;
@@ -142,8 +114,7 @@ SecondReadingEnd ColorAgain(const SecondSource& from, const LongLineTally& tally
     for (std::size_t done = 0; done < tally.bytes;) {
       const std::span<char> room = windows.Room();
       const std::optional<std::size_t> count =
-          ReadAt(from.descriptor(), from.start() + static_cast<off_t>(done), room.data(),
-                 std::min(room.size(), tally.bytes - done));
+          from.ReadAt(done, room.data(), std::min(room.size(), tally.bytes - done));
       if (!count) return {Kind::ReadFailed, {}};
       if (*count == 0) return {Kind::Changed, "it holds fewer characters than at first"};
       windows.Added(*count);
@@ -169,7 +140,7 @@ SecondReadingEnd ColorAgain(const SecondSource& from, const LongLineTally& tally
 // stopped before its end.
 PassEnd EndLongLine(LineStep& step, std::size_t lineNumber, const LongLineTally& tally,
                     WindowColoring& coloring, const SecondReadingEnd& end,
-                    const ByteSource& source) {
+                    const SecondReading& second) {
   GatherWriter& writer = step.writer();
   coloring.Close();
   if (end.kind == SecondReadingEnd::Kind::ReadFailed) {
@@ -177,7 +148,7 @@ PassEnd EndLongLine(LineStep& step, std::size_t lineNumber, const LongLineTally&
     return PassEnd::ReadFailed;
   }
   if (end.kind == SecondReadingEnd::Kind::Changed) {
-    ReportChange(step.err(), lineNumber, "the line", ChangeWords(source, end.change));
+    ReportChange(step.err(), lineNumber, "the line", second.ChangeWords(end.change));
     writer.EndLine();
     return PassEnd::InputChanged;
   }
@@ -217,11 +188,11 @@ PassEnd ColorLongLine(LineReader& reader, LineStep& step) {
   if (!step.writer().Flush()) return PassEnd::WriteFailed;
   ByteSource& in = *reader.source();
   LongLineTally tally;
-  SecondSource second(in, reader.pendingBytes(), step.runs().WholeText().colorer != nullptr, tally);
+  SecondReading second =
+      SecondReading::OfLine(in, reader.pendingBytes(), step.runs().WholeText().colorer != nullptr);
   const bool keepSpacesWhole = TraitsOf(step.rules().settings.mode()).bareSpaces;
   CharacterWindows windows(reader.windowBytes(), keepSpacesWhole);
-  TemporaryFile* copy = second.copy ? &*second.copy : nullptr;
-  if (ReadLongLine(reader, step.rules(), windows, copy, tally) ==
+  if (ReadLongLine(reader, step.rules(), windows, &second, tally) ==
       LineReader::PieceEnd::ReadFailed) {
     return PassEnd::ReadFailed;
   }
@@ -238,10 +209,10 @@ PassEnd ColorLongLine(LineReader& reader, LineStep& step) {
   const std::size_t colorWindow = std::min(reader.windowBytes(), Buffering{}.colorWindowBytes);
   SecondReadingEnd end = ColorAgain(second, tally, colorWindow, keepSpacesWhole, step.rules(),
                                     coloring, step.writer());
-  if (end.kind == SecondReadingEnd::Kind::AsFirst && second.place && !in.SameAsMarked()) {
+  if (end.kind == SecondReadingEnd::Kind::AsFirst && !second.Unchanged()) {
     end = {SecondReadingEnd::Kind::Changed, "it was written to while it was read"};
   }
-  return EndLongLine(step, reader.lineNumber(), tally, coloring, end, in);
+  return EndLongLine(step, reader.lineNumber(), tally, coloring, end, second);
 }
 
 }  // namespace tamrela::cli

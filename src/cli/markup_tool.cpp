@@ -106,14 +106,16 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
                         options.maxLineBytes,
                         options.escape && RefusesMarkupToEscape(format.format),
                         options.acrossLines};
-  // A markup that must fit in --max-bytes is measured whole before it is written.
-  GatherWriter writer(out, !options.maxBytes, buffering);
+  // A markup that must fit in --max-bytes is counted, not held, before any of it is written, and
+  // then goes out as it is made, as any other line's does.
+  GatherWriter writer(out, /*handOnText=*/true, buffering);
   PassEnd outcome = PassEnd::AllDone;
   if (options.acrossLines) {
     outcome = ColorAcrossLines(in, buffering, rules, writer, err, options.layout);
   } else {
     EachLineRuns runs(*settings, random);
     LineStep step(rules, runs, writer, err);
+    step.FitLongLinesInWindowsOf(buffering.colorWindowBytes);
     try {
       outcome = options.text ? TransformArgument(step, *options.text)
                              : TransformLines(step, in, buffering);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "markup/colored_runs.h"
 #include "markup/writing/markup_buffer.h"
@@ -18,16 +19,24 @@ namespace tamrela::cli {
 // colour joins the stretch before it, and runs before the first coloured one join that one.
 class TemplatedWindows {
  public:
-  TemplatedWindows(MarkupBuffer& out, const RunTemplate& pattern) : out_(out), pattern_(pattern) {}
+  // `textLasts`: the runs' texts stay where they are until the line is written, as those of a
+  // line held whole do, so that a stretch whose texts follow each other there is held as where
+  // it lies rather than copied.
+  TemplatedWindows(MarkupBuffer& out, const RunTemplate& pattern, bool textLasts = false)
+      : out_(out), pattern_(pattern), textLasts_(textLasts) {}
   // Appends what the runs of the next window make whole.
   void Append(std::span<const ColoredRun> runs);
   // Writes the stretch held, at the line's end or where it stops.
   void Finish();
 
  private:
+  void Hold(std::string_view text);
+
   MarkupBuffer& out_;
   const RunTemplate& pattern_;
-  std::string text_;          // of the stretch held
+  bool textLasts_;
+  std::string_view lying_;    // the stretch held, where it lies, while text_ is empty
+  std::string text_;          // of the stretch held, copied
   std::optional<Rgb> color_;  // its colour, once a coloured run came
   bool holding_ = false;      // a stretch is held
   bool first_ = true;         // no stretch has been written

@@ -8,36 +8,40 @@
 namespace tamrela::cli {
 
 WindowColoring::WindowColoring(LineStep& step, std::size_t characters)
-    : draws_(step.rules().random),
-      markup_(step.writer().markup(), step.rules().settings.style(), step.rules().format),
+    : WindowColoring(step.writer().markup(), step.rules().settings, step.rules().format,
+                     step.rules().random, characters, step.runs().WholeText()) {}
+
+WindowColoring::WindowColoring(MarkupBuffer& out, const CheckedSettings& settings,
+                               const OutputFormat& format, RandomSource& random,
+                               std::size_t characters, RunSource::Whole whole, bool textLasts)
+    : draws_(random),
+      markup_(out, settings.style(), format),
       characters_(characters),
       places_(characters) {
-  if (const auto& pattern = step.rules().format.runTemplate) {
-    templated_.emplace(step.writer().markup(), *pattern);
-  }
-  if (const RunSource::Whole whole = step.runs().WholeText(); whole.colorer != nullptr) {
+  if (const auto& pattern = format.runTemplate) templated_.emplace(out, *pattern, textLasts);
+  if (whole.colorer != nullptr) {
     colored_ = whole.colorer;
     places_ = whole.places;
     start_ = whole.colorer->placed();
   } else {
     try {
-      own_.emplace(characters, step.rules().settings, draws_);
+      own_.emplace(characters, settings, draws_);
     } catch (const TextTooShort& e) {
       tooShortFor_ = e.minimum();
       return;
     }
     colored_ = &*own_;
   }
-  if (templated_ || InfoOf(step.rules().format.format).dialect->mergesRuns) return;
+  if (templated_ || InfoOf(format.format).dialect->mergesRuns) return;
   // A mode that makes a stretch's spans alone tells from the two characters' own; the whole
   // text's windows come only in such a mode.
-  if (TraitsOf(step.rules().settings.mode()).makeSpansIn || !own_) {
-    settings_ = &step.rules().settings;
+  if (TraitsOf(settings.mode()).makeSpansIn || !own_) {
+    settings_ = &settings;
     return;
   }
   // The second layout makes the same draws as the first.
   draws_.Rewind();
-  layout_.emplace(characters, step.rules().settings, draws_);
+  layout_.emplace(characters, settings, draws_);
 }
 
 bool WindowColoring::AllPlaced() const {

@@ -26,6 +26,12 @@ class WindowColoring {
   // For a line of `characters` characters, found by its first reading, coloured alone or at its
   // places in the whole text of the step's run source.
   WindowColoring(LineStep& step, std::size_t characters);
+  // The same into `out` in `settings` and `format`, which must outlive it, coloured alone or at
+  // its places in `whole`. `textLasts`: the windows' texts stay where they are until the line is
+  // written (TemplatedWindows).
+  WindowColoring(MarkupBuffer& out, const CheckedSettings& settings, const OutputFormat& format,
+                 RandomSource& random, std::size_t characters, RunSource::Whole whole = {},
+                 bool textLasts = false);
 
   // The mode's least number of characters, when the line has fewer: then it is written bare.
   std::optional<int> tooShortFor() const { return tooShortFor_; }

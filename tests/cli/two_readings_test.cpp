@@ -47,6 +47,10 @@ std::string OverwriteQuietly(std::size_t offset, const std::string& bytes) {
          " conv=notrunc status=none; touch -d \"$t\" in";
 }
 
+// Put before a change, so that the file's time of change, which the kernel keeps in ticks of a
+// few milliseconds, is surely later than when the file was written.
+const std::string kClockMoves = "sleep 0.02; ";
+
 // What closes a line of z's, a letter no markup holds, in the markup of `clean`, the output of a
 // run that went as it should.
 std::string ClosingOf(const std::string& clean) {
@@ -139,6 +143,11 @@ TEST(TwoReadingsTest, LongLineChangedBeforeItsSecondReadingIsClosedAndNothingRef
        "printf 'more' >>in",
        "",
        "it grew after it was first read"},
+      {"a letter written in, its time of modification put back",
+       {"--format", "bbcode"},
+       kClockMoves + OverwriteQuietly(40000, "y"),
+       "",
+       "it was written to while it was read"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,6 +222,11 @@ TEST(TwoReadingsTest, AcrossLinesToldHowItsInputChanged) {
        "tamrela-markup: line 2: text holds '[b' at byte offset 39994, which bbcode reads as markup "
        "and cannot escape (--escape)\n" +
            across + "it holds fewer characters or lines than at first\n"},
+      {"a letter written in, its time of modification put back",
+       "first line\nsecond line\n",
+       {},
+       kClockMoves + OverwriteQuietly(0, "F"),
+       across + "it was written to while it was read\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

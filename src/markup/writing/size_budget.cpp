@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,83 +32,90 @@ int UsefulCap(const CheckedSettings& settings, std::size_t characters) {
   return std::max(MostColorsOfATransition(characters, settings.stopPlaces()), 1);
 }
 
-// One pass per cap tried, each making the same random draws; the last pass's runs are kept.
-struct CappedPasses {
-  CappedPasses(std::string_view text, const CheckedSettings& settings, const OutputFormat& format,
-               std::size_t maxBytes, RandomSource& random)
-      : text(text),
-        settings(settings),
-        format(format),
-        maxBytes(maxBytes),
-        draws(random),
-        capped(settings) {}
+// A pass that colours the text whole and keeps its runs, the last pass's in the end.
+struct RunPasses final : CappedPasses {
+  RunPasses(std::string_view text, const OutputFormat& format, RandomSource& random)
+      : text(text), format(format), draws(random) {}
+
+  std::size_t SizeAt(const CheckedSettings& settings) override {
+    draws.Rewind();
+    capped = settings;
+    runs = runMaker.Make(text, *capped, draws);
+    return MarkupSize(runs, capped->style(), format);
+  }
+  std::size_t characters() const override { return runMaker.characterCount(); }
 
   std::string_view text;
-  const CheckedSettings& settings;
   const OutputFormat& format;
-  std::size_t maxBytes;
   RepeatableRandom draws;
   RunMaker runMaker;
-  CheckedSettings capped;
+  std::optional<CheckedSettings> capped;
   std::span<const ColoredRun> runs;
+};
+
+// Measures passes at caps, remembering the last.
+struct CapTries {
+  CappedPasses& passes;
+  const CheckedSettings& settings;
+  std::size_t maxBytes;
   std::size_t size = 0;
-  int lastCap = 0;
 
   bool Fits(int cap) {
-    draws.Rewind();
-    capped = settings.WithLimitsCappedAt(cap);
-    runs = runMaker.Make(text, capped, draws);
-    size = MarkupSize(runs, capped.style(), format);
-    lastCap = cap;
+    size = passes.SizeAt(settings.WithLimitsCappedAt(cap));
     return size <= maxBytes;
   }
 };
 
-// The largest cap up to `high` that fits, its pass the last one made. The window's modes try
-// each cap in turn, down from the largest, and keep the first that fits. The gradient mode, whose
-// cap 1 is known to fit, may have as many caps as a line has characters, each pass as long as
-// the line: they are halved towards the largest that fits, as a larger cap gives longer markup
-// but for rounding. Throws MarkupTooLong.
-int LargestCapThatFits(CappedPasses& passes, int high) {
-  if (TraitsOf(passes.settings.mode()).window) {
+// The largest cap up to `high` that fits. The window's modes try each cap in turn, down from the
+// largest, and keep the first that fits. The gradient mode, whose cap 1 is known to fit, may have
+// as many caps as a line has characters, each pass as long as the line: they are halved towards
+// the largest that fits, as a larger cap gives longer markup but for rounding. Throws
+// MarkupTooLong.
+int LargestCapThatFits(CapTries& tries, int high) {
+  if (TraitsOf(tries.settings.mode()).window) {
     for (int cap = high; cap >= 1; --cap) {
-      if (passes.Fits(cap)) return cap;
+      if (tries.Fits(cap)) return cap;
     }
-    throw MarkupTooLong(passes.size, passes.maxBytes);
+    throw MarkupTooLong(tries.size, tries.maxBytes);
   }
   int low = 1;
   while (low < high) {
     const int middle = low + (high - low + 1) / 2;
-    if (passes.Fits(middle)) {
+    if (tries.Fits(middle)) {
       low = middle;
     } else {
       high = middle - 1;
     }
   }
-  if (passes.lastCap != low) passes.Fits(low);
   return low;
 }
 
 }  // namespace
 
-// Each pass counts the markup instead of writing it, so that neither time nor memory grows with
-// a markup far over the budget (a template repeating {text} thousands of times); only the pass
-// that fits is written.
-void AppendMarkupWithin(MarkupBuffer& out, std::string_view text, const CheckedSettings& settings,
-                        const OutputFormat& format, std::size_t maxBytes, RandomSource& random) {
-  CappedPasses passes(text, settings, format, maxBytes, random);
+int CapWithin(const CheckedSettings& settings, std::size_t maxBytes, CappedPasses& passes) {
+  CapTries tries{passes, settings, maxBytes};
   const std::vector<int>& limits = settings.limits();
   const int largest = limits.empty() ? 1 : *std::max_element(limits.begin(), limits.end());
   // A gradient that does not fit at cap 1 fits at no cap; that pass is cheap, and spares a
   // refused line the uncapped pass, a run per character.
-  if (!TraitsOf(settings.mode()).window && !passes.Fits(1)) {
-    throw MarkupTooLong(passes.size, maxBytes);
+  if (!TraitsOf(settings.mode()).window && !tries.Fits(1)) {
+    throw MarkupTooLong(tries.size, maxBytes);
   }
-  if (!passes.Fits(largest)) {
-    const int useful = UsefulCap(settings, passes.runMaker.characterCount());
-    LargestCapThatFits(passes, std::min(largest, useful) - 1);
-  }
-  AppendMarkup(out, passes.runs, passes.capped.style(), format);
+  if (tries.Fits(largest)) return largest;
+  const int useful = UsefulCap(settings, passes.characters());
+  return LargestCapThatFits(tries, std::min(largest, useful) - 1);
+}
+
+// Each pass counts the markup instead of writing it, so that neither time nor memory grows with
+// a markup far over the budget (a template repeating {text} thousands of times); only the pass
+// that fits is written, made again when another was made after it.
+void AppendMarkupWithin(MarkupBuffer& out, std::string_view text, const CheckedSettings& settings,
+                        const OutputFormat& format, std::size_t maxBytes, RandomSource& random) {
+  RunPasses passes(text, format, random);
+  const int cap = CapWithin(settings, maxBytes, passes);
+  const CheckedSettings capped = settings.WithLimitsCappedAt(cap);
+  if (passes.capped->limits() != capped.limits()) passes.SizeAt(capped);
+  AppendMarkup(out, passes.runs, passes.capped->style(), format);
 }
 
 std::string MakeMarkupWithin(std::string_view text, const CheckedSettings& settings,

@@ -27,6 +27,22 @@ class MarkupTooLong : public std::length_error {
 std::size_t MarkupSize(std::span<const ColoredRun> runs, const FontStyle& style,
                        const OutputFormat& format);
 
+// The passes that fit a text's markup to a budget, one per cap tried, each measuring the markup
+// of the text with its limits capped; how a pass colours and counts is its owner's choice, so
+// that a front end may colour a long text a window at a time.
+class CappedPasses {
+ public:
+  virtual ~CappedPasses() = default;
+  // The size in bytes of the text's markup in `capped`, the settings with every limit capped.
+  virtual std::size_t SizeAt(const CheckedSettings& capped) = 0;
+  // The characters of the text, once SizeAt() has been called.
+  virtual std::size_t characters() const = 0;
+};
+
+// The cap AppendMarkupWithin colours at, found through `passes` as it says. Throws MarkupTooLong
+// with the size of the smallest markup, and whatever the passes throw.
+int CapWithin(const CheckedSettings& settings, std::size_t maxBytes, CappedPasses& passes);
+
 // The markup of `text` in `format`, at most `maxBytes` long: each limit becomes the smaller of
 // its own and a cap L, for L from the largest limit down to 1, and the first L that fits is used;
 // the gradient mode, whose caps may run up to a line's length, takes the largest L that fits
