@@ -445,6 +445,7 @@ MarkupRequest BuildRequest(const ToolOptions& options) {
   request.hue = options.hue;
   request.style = StyleOf(options);
   request.lightness = options.lightnessOfStops ? AverageLightness(stops) : options.lightness;
+  request.contrast = ContrastFloorOf(options);
   return request;
 }
 
@@ -453,8 +454,7 @@ CheckedSettings CheckOptions(const ToolOptions& options) {
     throw std::invalid_argument("--lightness: auto is the stops' lightness, and mode " +
                                 std::string(ModeName(options.mode)) + " has no stops");
   }
-  MarkupRequest request = BuildRequest(options);
-  request.contrast = ContrastFloorOf(options);
+  const MarkupRequest request = BuildRequest(options);
   try {
     return CheckSettings(request);
   } catch (const InvalidSetting& e) {

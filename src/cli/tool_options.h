@@ -92,7 +92,8 @@ std::vector<Rgb> StopsOf(const ToolOptions& options);
 std::optional<ContrastFloor> ContrastFloorOf(const ToolOptions& options);
 
 // The engine request for `options` with its text left empty, the mode's default stops and limits
-// standing in for those not given; the engine checks it.
+// standing in for those not given; the engine checks it. Throws std::invalid_argument as
+// ContrastFloorOf does.
 MarkupRequest BuildRequest(const ToolOptions& options);
 
 // The settings of `options` as the engine checked them. Throws std::invalid_argument whose message
