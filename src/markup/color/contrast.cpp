@@ -1,6 +1,9 @@
 #include "markup/color/contrast.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 
 #include "markup/color/oklab.h"
@@ -8,15 +11,23 @@
 namespace tamrela {
 namespace {
 
+// Each 8-bit channel in linear light, worked out once.
 double LinearChannel(std::uint8_t channel) {
-  const double c = channel / 255.0;
-  // WCAG 2 names 0.03928 where sRGB has 0.04045; no 8-bit value lies between the two.
-  return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  static const std::array<double, 256> linear = [] {
+    std::array<double, 256> table{};
+    for (std::size_t k = 0; k < table.size(); ++k) {
+      const double c = static_cast<double>(k) / 255;
+      // WCAG 2 names 0.03928 where sRGB has 0.04045; no 8-bit value lies between the two.
+      table[k] = c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    }
+    return table;
+  }();
+  return linear[channel];
 }
 
-// The least change of lightness from `from` towards `towards` (0 or 1) whose colour `reads`, or
-// nothing when even the end of the way does not. Luminance grows with lightness at one hue, so
-// whether a lightness reads changes once on the way: halving finds where.
+// The least change of lightness from `from` towards `towards` whose colour `reads`, or nothing
+// when even `towards` does not. Luminance grows with lightness at one hue, so whether a
+// lightness reads changes once on the way: halving finds where, well within an 8-bit step.
 template <typename Reads>
 std::optional<Rgb> LeastChange(const OkLch& from, double towards, Reads reads) {
   const auto at = [&](double lightness) {
@@ -25,7 +36,7 @@ std::optional<Rgb> LeastChange(const OkLch& from, double towards, Reads reads) {
   if (!reads(at(towards))) return std::nullopt;
   double short_of = from.lightness;
   double reached = towards;
-  for (int step = 0; step < 30; ++step) {
+  for (int step = 0; step < 20; ++step) {
     const double middle = (short_of + reached) / 2;
     (reads(at(middle)) ? reached : short_of) = middle;
   }
@@ -62,9 +73,11 @@ Rgb BroughtToContrast(const Rgb& color, const ContrastFloor& floor) {
     return RelativeLuminance(c) < page && Reads(c, floor);
   };
   const std::optional<Rgb> lighter = LeastChange(lch, 1, readsLighter);
-  const std::optional<Rgb> darker = LeastChange(lch, 0, readsDarker);
+  // Darker wins only by a smaller change: it is looked for no further down than lighter went up.
+  const double up = lighter ? ToOkLab(*lighter).lightness - lch.lightness : 1;
+  const std::optional<Rgb> darker =
+      LeastChange(lch, std::max(lch.lightness - up, 0.0), readsDarker);
   if (lighter && darker) {
-    const double up = ToOkLab(*lighter).lightness - lch.lightness;
     const double down = lch.lightness - ToOkLab(*darker).lightness;
     return up <= down ? *lighter : *darker;
   }

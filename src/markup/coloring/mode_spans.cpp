@@ -1,7 +1,6 @@
 #include "markup/coloring/mode_spans.h"
 
-#include <optional>
-
+#include "markup/coloring/finished_colors.h"
 #include "markup/coloring/gradient.h"
 #include "markup/coloring/multi_stop_gradient.h"
 #include "markup/coloring/spectrum.h"
@@ -38,21 +37,10 @@ void AppendModeSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& 
   TraitsOf(settings.mode()).makeSpans(spans, starts, length, settings, random);
 }
 
-void FinishModeRuns(std::span<ColoredRun> runs, const CheckedSettings& settings) {
+void FinishModeRuns(std::span<ColoredRun> runs, const CheckedSettings& settings,
+                    FinishedColors& finished) {
   if (TraitsOf(settings.mode()).bareSpaces) BareSpectrumSpaces(runs);
-  if (!settings.finishesColors()) return;
-  // Neighbouring runs often share a colour, and bringing one to a contrast is a search: the
-  // last one's answer is kept.
-  std::optional<Rgb> last;
-  Rgb finished;
-  for (ColoredRun& run : runs) {
-    if (!run.color) continue;
-    if (!last || *last != *run.color) {
-      last = run.color;
-      finished = settings.FinishedColor(*run.color);
-    }
-    run.color = finished;
-  }
+  finished.Finish(runs, settings);
 }
 
 }  // namespace tamrela
