@@ -8,6 +8,10 @@
 // Each output format (format) writes the same runs of 1 MiB of text, once as one line and once as
 // lines of 20 characters, so that writing a format can be set beside writing font.
 //
+// Colours brought to a contrast against a dark page (contrast): one colour after another, each a
+// search of its own, and the gradient mode's lines of 1 to 80 characters with and without the
+// page, whose colours the run maker finds once and then keeps.
+//
 // Splitting text into characters (characters) is timed with the engine's splitter and with ICU's
 // character break iterator alone, the reason the engine walks most text itself.
 
@@ -15,11 +19,13 @@
 #include <unicode/ubrk.h>
 #include <unicode/utext.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "markup/color/contrast.h"
 #include "markup/markup.h"
 #include "markup/writing/formats.h"
 
@@ -158,6 +164,43 @@ void Lines(benchmark::State& state, const std::string* line, Mode mode, std::siz
   state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
 }
 
+// Random colours brought to 4.5:1 on a dark page, none kept: the search alone.
+void ContrastSearch(benchmark::State& state) {
+  std::vector<tamrela::Rgb> colors;
+  std::uint32_t seed = 12345;
+  for (int k = 0; k < 1024; ++k) {
+    seed = seed * 1664525 + 1013904223;
+    colors.push_back({static_cast<std::uint8_t>(seed >> 24), static_cast<std::uint8_t>(seed >> 16),
+                      static_cast<std::uint8_t>(seed >> 8)});
+  }
+  const tamrela::ContrastFloor floor{{0x1E, 0x1E, 0x1E}, 4.5};
+  for (auto _ : state) {
+    for (const tamrela::Rgb& color : colors)
+      benchmark::DoNotOptimize(tamrela::BroughtToContrast(color, floor));
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * colors.size()));
+}
+
+// 10,000 gradient lines of 1 to 80 characters, coloured and written, on a page or not.
+void ContrastLines(benchmark::State& state, bool page) {
+  tamrela::MarkupRequest request = RequestFor({}, Mode::Gradient);
+  if (page) request.contrast = tamrela::ContrastFloor{{0x1E, 0x1E, 0x1E}, 4.5};
+  const tamrela::CheckedSettings settings = tamrela::CheckSettings(request);
+  std::vector<std::string> lines;
+  for (std::size_t k = 0; k < 10'000; ++k) lines.push_back(std::string(1 + k * 7919 % 80, 'x'));
+  tamrela::SeededRandom random(1);
+  tamrela::MarkupBuffer out;
+  for (auto _ : state) {
+    tamrela::RunMaker maker;
+    for (const std::string& line : lines) {
+      out.bytes().clear();
+      tamrela::AppendMarkup(out, maker.Make(line, settings, random), settings.style());
+      benchmark::DoNotOptimize(out.bytes().data());
+    }
+  }
+  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines.size()));
+}
+
 // The runs of each line of a text, made once; the lines' runs point into `lines`.
 struct RunsOfLines {
   std::vector<std::string> lines;
@@ -267,6 +310,13 @@ int main(int argc, char** argv) {
       }
     }
   }
+
+  benchmark::RegisterBenchmark("contrast/search/1024-colours", ContrastSearch)
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("contrast/lines/none/10000x1-80", ContrastLines, false)
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("contrast/lines/dark-page/10000x1-80", ContrastLines, true)
+      ->Unit(benchmark::kMillisecond);
 
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

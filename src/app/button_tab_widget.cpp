@@ -74,6 +74,11 @@ void ButtonTabBar::paintEvent(QPaintEvent*) {
     option.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
     if (index == currentIndex()) {
       option.state |= QStyle::State_Sunken | QStyle::State_On;
+      // Pressed in alone, a button looks much like the others in many styles and schemes (Fusion
+      // in a dark scheme above all); the selection's colours set it apart in every palette.
+      option.palette.setColor(QPalette::Button, option.palette.color(QPalette::Highlight));
+      option.palette.setColor(QPalette::ButtonText,
+                              option.palette.color(QPalette::HighlightedText));
       if (hasFocus()) option.state |= QStyle::State_HasFocus;
     } else {
       option.state |= QStyle::State_Raised;

@@ -6,8 +6,8 @@
 #include <QTabWidget>
 
 // A tab bar drawn as push buttons, each as wide as its caption needs, laid left to right and
-// wrapped into as many rows as the width needs, with the current tab's button pressed in and the
-// one under the mouse lit.
+// wrapped into as many rows as the width needs, with the current tab's button pressed in, in the
+// palette's selection colours, and the one under the mouse lit.
 class ButtonTabBar : public QTabBar {
   Q_OBJECT
 

@@ -7,10 +7,21 @@
 #include <QToolTip>
 
 #include "app/color_value.h"
+#include "markup/color/contrast.h"
 
 namespace {
 
 constexpr int kFrameWidth = 1;
+
+// Black or white, whichever stands out more on `fill` by WCAG's contrast: the palette's text
+// colour is white in a dark scheme, which vanishes on a yellow panel, and black vanishes on a
+// dark blue one.
+QColor CaptionColorOn(const QColor& fill) {
+  const tamrela::Rgb rgb = toRgb(fill);
+  const bool black =
+      tamrela::ContrastRatio(rgb, {0, 0, 0}) >= tamrela::ContrastRatio(rgb, {255, 255, 255});
+  return black ? QColor(Qt::black) : QColor(Qt::white);
+}
 
 }  // namespace
 
@@ -40,8 +51,9 @@ bool ColorPanel::event(QEvent* event) {
 // The colour, the caption inside the frame, and over them the frame a raised panel has.
 void ColorPanel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), toQColor(color_, palette()));
-  painter.setPen(palette().color(QPalette::WindowText));
+  const QColor fill = toQColor(color_, palette());
+  painter.fillRect(rect(), fill);
+  painter.setPen(CaptionColorOn(fill));
   const QRect inside = rect().adjusted(kFrameWidth, kFrameWidth, -kFrameWidth, -kFrameWidth);
   painter.drawText(inside, Qt::AlignCenter, text());
 

@@ -7,7 +7,8 @@
 
 #include "markup/color/color_code.h"
 
-// A raised panel painted in its colour with its caption centred, which clicks like a button. It
+// A raised panel painted in its colour with its caption centred in black or white, whichever
+// reads better on that colour, whatever the palette, which clicks like a button. It
 // takes no keyboard focus (the tab key walks past the colour panels) and shows no hint.
 class ColorPanel : public QAbstractButton {
   Q_OBJECT

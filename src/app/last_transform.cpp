@@ -12,5 +12,10 @@ std::string LastTransform::make(const tamrela::MarkupRequest& request,
 }
 
 std::string LastTransform::markupIn(const tamrela::OutputFormat& format) const {
-  return kept_ ? tamrela::WriteMarkup(kept_->runs, kept_->style, format) : std::string();
+  if (!kept_) return {};
+  if (!format.contrast) return tamrela::WriteMarkup(kept_->runs, kept_->style, format);
+  // The window's own runs stay as they are; a copy is brought to the page's contrast.
+  std::vector<tamrela::ColoredRun> runs = kept_->runs;
+  tamrela::BringToContrast(runs, *format.contrast);
+  return tamrela::WriteMarkup(runs, kept_->style, format);
 }

@@ -18,7 +18,8 @@ class LastTransform {
   std::string make(const tamrela::MarkupRequest& request, tamrela::RandomSource& random);
 
   bool empty() const { return kept_ == nullptr; }
-  // The kept runs in `format`, with the style they were made with; empty before any transform.
+  // The kept runs in `format`, with the style they were made with, their colours brought to the
+  // format's contrast where it has one; empty before any transform.
   std::string markupIn(const tamrela::OutputFormat& format) const;
 
  private:

@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -25,6 +26,24 @@ void ReportFailure(const char* what) {
                     {const_cast<char*>("\n"), 1}};
   [[maybe_unused]] const ssize_t written = ::writev(STDERR_FILENO, pieces, 3);
 }
+
+// A process started with almost no memory left has no room for the runtime's reserve of
+// exceptions either, and its first throw ends in std::terminate with none active: that too is a
+// run short of memory, told as such. Any other end through std::terminate aborts as it would.
+[[noreturn]] void EndWithoutRoomForAnException() {
+  if (std::current_exception() == nullptr) {
+    ReportFailure("not enough memory to run");
+    ::_exit(tamrela::cli::kExitLineFailed);
+  }
+  std::abort();
+}
+
+// Set before any other static object of the program is made: some of them allocate, and may be
+// the first to find no memory.
+struct TerminateHandlerFirst {
+  TerminateHandlerFirst() { std::set_terminate(EndWithoutRoomForAnException); }
+};
+__attribute__((init_priority(101))) const TerminateHandlerFirst kTerminateHandlerFirst;
 
 }  // namespace
 

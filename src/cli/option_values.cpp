@@ -1,8 +1,41 @@
 #include "cli/option_values.h"
 
+#include <array>
 #include <cstddef>
 
 namespace tamrela::cli {
+namespace {
+
+// A number as short as it reads back: 1, 21, 4.5.
+std::string Shortest(double number) {
+  std::array<char, 32> digits{};
+  const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), number);
+  return error == std::errc{} ? std::string(digits.data(), end) : std::to_string(number);
+}
+
+}  // namespace
+
+CLI::Validator RealNumber(double least, double most, std::string_view extra) {
+  const std::string range = Shortest(least) + ".." + Shortest(most);
+  const std::string word(extra);
+  return CLI::Validator(
+      [range, least, most, word](std::string& input) -> std::string {
+        if (!word.empty() && LowerCase(input) == word) {
+          input = word;
+          return {};
+        }
+        double value = 0;
+        const char* end = input.data() + input.size();
+        const auto [stop, error] =
+            std::from_chars(input.data(), end, value, std::chars_format::fixed);
+        const bool digits = !input.empty() && input.front() >= '0' && input.front() <= '9';
+        if (!digits || error != std::errc{} || stop != end || !(value >= least && value <= most)) {
+          return Quoted(input) + " is not a number " + range + (word.empty() ? "" : " or " + word);
+        }
+        return {};
+      },
+      "");
+}
 
 CLI::Validator SwitchValue() {
   return CLI::Validator(

@@ -46,6 +46,10 @@ CLI::Validator Decimal(Number least = 0, Number most = std::numeric_limits<Numbe
       "");
 }
 
+// A number in decimal digits with an optional fraction, as 4.5 or 3, least..most; `extra` is a
+// word the option also takes in place of a number, left as it is (empty for none).
+CLI::Validator RealNumber(double least, double most, std::string_view extra = {});
+
 // Takes one of the names of `table` in any letter case, and only those: CLI11's own transformers
 // would also take the numbers the names stand for. The name becomes that number, which CLI11
 // then reads into the option's enumeration.

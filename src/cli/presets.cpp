@@ -28,23 +28,28 @@ namespace {
 struct BuiltIn {
   std::string_view name;
   std::string_view stops;
+  std::string_view note = {};  // what --list-presets says of it, for those dark by design
 };
 
+constexpr std::string_view kDarkByDesign = "dark by design: reads on a light page";
+
 // Gradients people ask for by name. None is named as a CSS colour is, so that --stops can tell
-// the two apart.
+// the two apart. The bright ones read at 3:1 or more on a dark page (#1E1E1E) at every
+// character, between their stops too: rainbow's hues are lit alike, its blue and violet light
+// enough for a dark page, and fire starts at a red that still reads there.
 constexpr BuiltIn kBuiltIns[] = {
-    {"rainbow", "red, orange, yellow, green, blue, violet"},
-    {"sunset", "#2E1A47, #A4266F, #FF6F3C, #FFC857"},
+    {"rainbow", "#FF4040, #FF9A1F, #FFE03D, #3DDC5A, #4D9BFF, #B77CFF"},
+    {"sunset", "#2E1A47, #A4266F, #FF6F3C, #FFC857", kDarkByDesign},
     {"sunrise", "#FF5E62, #FF9966, #FFE29F"},
-    {"ocean", "#03045E, #0077B6, #00B4D8, #90E0EF"},
-    {"forest", "#1B4332, #2D6A4F, #52B788, #B7E4C7"},
-    {"fire", "#7F0000, #FF2400, #FF8C00, #FFD700"},
+    {"ocean", "#03045E, #0077B6, #00B4D8, #90E0EF", kDarkByDesign},
+    {"forest", "#1B4332, #2D6A4F, #52B788, #B7E4C7", kDarkByDesign},
+    {"fire", "#E0301E, #FF2400, #FF8C00, #FFD700"},
     {"ice", "#FFFFFF, #CAF0F8, #48CAE4, #0096C7"},
     {"pastel", "#FFB3BA, #FFDFBA, #FFFFBA, #BAFFC9, #BAE1FF"},
     {"neon", "#FF00FF, #00FFFF, #39FF14"},
     {"candy", "#FF69B4, #FFB6C1, #87CEFA"},
     {"aurora", "#00C9A7, #2C73D2, #845EC2"},
-    {"monochrome", "#000000, #FFFFFF"},
+    {"monochrome", "#000000, #FFFFFF", "black to white: one end vanishes on any page"},
 };
 
 // What editors put at the start of a UTF-8 file to mark it so.
@@ -163,7 +168,7 @@ std::string ColoredName(const Preset& preset, ColorDepth depth) {
 std::vector<Preset> BuiltInPresets() {
   std::vector<Preset> presets;
   for (const BuiltIn& each : kBuiltIns)
-    presets.push_back({std::string(each.name), std::string(each.stops)});
+    presets.push_back({std::string(each.name), std::string(each.stops), std::string(each.note)});
   return presets;
 }
 
@@ -196,7 +201,8 @@ std::vector<Preset> ReadPresets(std::string_view text, const std::string& fileNa
       continue;
     }
     Preset preset{LowerCase(Trimmed(line.substr(0, equals))),
-                  std::string(Trimmed(line.substr(equals + 1)))};
+                  std::string(Trimmed(line.substr(equals + 1))),
+                  {}};
     if (const std::string problem = PresetProblem(preset.name, preset.stops); !problem.empty()) {
       TellLine(err, fileName, number, problem);
       continue;
@@ -292,6 +298,7 @@ std::string PresetList(const std::vector<Preset>& presets, std::optional<ColorDe
     list += depth ? ColoredName(preset, *depth) : preset.name;
     list.append(widest + 2 - preset.name.size(), ' ');
     list += preset.stops;
+    if (!preset.note.empty()) list += "  (" + preset.note + ")";
     list += '\n';
   }
   return list;

@@ -22,6 +22,7 @@ namespace tamrela::cli {
 struct Preset {
   std::string name;   // lower case
   std::string stops;  // as --stops takes them
+  std::string note;   // what --list-presets says of it after its stops; empty for none
 };
 
 // The most of a presets file that is read: 1 MiB, some twenty thousand presets. The lines past
@@ -60,7 +61,8 @@ std::vector<Preset> LoadPresets(std::ostream& err);
 // The stops of the preset named `name`, in any letter case, or nothing.
 std::optional<std::string> FindPreset(const std::vector<Preset>& presets, std::string_view name);
 
-// Each preset's name and its stops on a line of its own, as --list-presets writes them. With
+// Each preset's name, its stops and its note in brackets, if any, on a line of its own, as
+// --list-presets writes them. With
 // `depth` the name is coloured with its own gradient in the terminal's colours; without, it is
 // plain.
 std::string PresetList(const std::vector<Preset>& presets, std::optional<ColorDepth> depth);

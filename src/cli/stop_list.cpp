@@ -133,6 +133,12 @@ void ReadStopList(const std::string& checked, std::vector<Rgb>& stops,
   }
 }
 
+CLI::Option* AddColorOption(CLI::App& app, const std::string& name, std::optional<Rgb>& into,
+                            const std::string& help) {
+  const auto read = [&into](const std::string& checked) { into = ParseColor(checked); };
+  return app.add_option_function<std::string>(name, read, help)->transform(ColorCode());
+}
+
 CLI::Option* AddStopsOption(CLI::App& app, const std::string& name, std::vector<Rgb>& stops,
                             std::vector<std::optional<double>>& positions, CLI::Validator named,
                             const std::string& help) {

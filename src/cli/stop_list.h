@@ -21,6 +21,10 @@ CLI::Validator StopListCheck();
 void ReadStopList(const std::string& checked, std::vector<Rgb>& stops,
                   std::vector<std::optional<double>>& positions);
 
+// An option taking one colour, written as a stop of --stops is.
+CLI::Option* AddColorOption(CLI::App& app, const std::string& name, std::optional<Rgb>& into,
+                            const std::string& help);
+
 // An option taking a stop list, as --stops: `named` may first put a list in place of a name it
 // knows (a preset), or refuse the value; the list is then checked by StopListCheck and read into
 // the colours and their positions.

@@ -21,6 +21,7 @@
 #include "cli/stop_list.h"
 #include "cli/usage.h"
 #include "markup/color/color_names.h"
+#include "markup/color/oklab.h"
 #include "markup/coloring/spectrum.h"
 #include "markup/writing/formats.h"
 
@@ -101,9 +102,11 @@ static_assert(std::size(kDepthColors) + 1 == static_cast<std::size_t>(ColorDepth
 // The option that sets each of the engine's settings.
 std::string OptionFor(Setting setting) {
   static constexpr std::pair<Setting, std::string_view> kOptions[] = {
-      {Setting::Mode, "--mode"},     {Setting::Scheme, "--scheme"}, {Setting::Stops, "--stops"},
-      {Setting::Limits, "--limits"}, {Setting::Size, "--size"},     {Setting::Face, "--face"},
-      {Setting::Blend, "--blend"},   {Setting::Hue, "--hue"}};
+      {Setting::Mode, "--mode"},           {Setting::Scheme, "--scheme"},
+      {Setting::Stops, "--stops"},         {Setting::Limits, "--limits"},
+      {Setting::Size, "--size"},           {Setting::Face, "--face"},
+      {Setting::Blend, "--blend"},         {Setting::Hue, "--hue"},
+      {Setting::Lightness, "--lightness"}, {Setting::Contrast, "--min-contrast"}};
   for (const auto& [each, option] : kOptions) {
     if (each == setting) return std::string(option);
   }
@@ -146,6 +149,32 @@ void AddStopOptions(CLI::App& app, ToolOptions& options) {
   app.add_flag("--list-presets")->description("Print the presets' names and stops, and exit");
 }
 
+// Every colour at one lightness, and every colour brought to a contrast against its page.
+void AddLightnessOptions(CLI::App& app, ToolOptions& options) {
+  const auto lightness = [&options](const std::string& checked) {
+    options.lightnessOfStops = checked == "auto";
+    if (!options.lightnessOfStops) options.lightness = std::stod(checked);
+  };
+  app.add_option_function<std::string>(
+         "--lightness", lightness,
+         "Write every colour at OKLCh lightness L, 0 black..1 white, its hue kept and its chroma "
+         "as far as sRGB allows, so that --blend oklch --hue longer turns a bright rainbow at "
+         "0.8; auto is the stops' average lightness (default each colour its own)")
+      ->transform(RealNumber(0, 1, "auto"))
+      ->type_name("L");
+  AddColorOption(app, "--background", options.background,
+                 "The colour of the page the markup is shown on, as a stop of --stops is "
+                 "written, for --min-contrast")
+      ->type_name("COLOUR");
+  app.add_option("--min-contrast", options.minContrast,
+                 "Bring every colour written to at least this WCAG 2 contrast against "
+                 "--background, 1..21 (4.5 for text, 3 for large text), by moving its OKLCh "
+                 "lightness the least that reaches it, hue kept; a colour that reads is left as "
+                 "it is")
+      ->transform(RealNumber(kLeastContrast, kMostContrast))
+      ->type_name("RATIO");
+}
+
 void AddModeOptions(CLI::App& app, ToolOptions& options) {
   app.add_option("--mode", options.mode, "Colouring mode, from the list below")
       ->transform(OneOf(kModeNames))
@@ -175,6 +204,7 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
                      std::string(NameOf(kHueNames, options.hue)) + ")")
       ->transform(OneOf(kHueNames))
       ->type_name("WAY");
+  AddLightnessOptions(app, options);
 }
 
 void AddFormatOptions(CLI::App& app, ToolOptions& options) {
@@ -384,6 +414,22 @@ std::vector<Rgb> StopsOf(const ToolOptions& options) {
   return options.stops.empty() ? DefaultStopsOf(options.mode) : options.stops;
 }
 
+std::optional<ContrastFloor> ContrastFloorOf(const ToolOptions& options) {
+  if (!options.minContrast) return std::nullopt;
+  const std::optional<Rgb> page = options.background;
+  if (!page) {
+    throw std::invalid_argument("--min-contrast: name the page's colour with --background COLOUR");
+  }
+  return ContrastFloor{*page, *options.minContrast};
+}
+
+// The stops' average OKLCh lightness, for --lightness auto.
+double AverageLightness(const std::vector<Rgb>& stops) {
+  double sum = 0;
+  for (const Rgb& stop : stops) sum += ToOkLab(stop).lightness;
+  return stops.empty() ? 0 : sum / static_cast<double>(stops.size());
+}
+
 MarkupRequest BuildRequest(const ToolOptions& options) {
   MarkupRequest request;
   request.mode = options.mode;
@@ -398,12 +444,19 @@ MarkupRequest BuildRequest(const ToolOptions& options) {
   request.blend = options.blend;
   request.hue = options.hue;
   request.style = StyleOf(options);
+  request.lightness = options.lightnessOfStops ? AverageLightness(stops) : options.lightness;
+  request.contrast = ContrastFloorOf(options);
   return request;
 }
 
 CheckedSettings CheckOptions(const ToolOptions& options) {
+  if (options.lightnessOfStops && TraitsOf(options.mode).stopCount == 0) {
+    throw std::invalid_argument("--lightness: auto is the stops' lightness, and mode " +
+                                std::string(ModeName(options.mode)) + " has no stops");
+  }
+  const MarkupRequest request = BuildRequest(options);
   try {
-    return CheckSettings(BuildRequest(options));
+    return CheckSettings(request);
   } catch (const InvalidSetting& e) {
     std::string message = OptionFor(e.setting()) + ": " + e.reason();
     // Stops that end the line may have lost their last colours to a # comment.
@@ -433,6 +486,7 @@ OutputFormat CheckFormatOptions(const ToolOptions& options) {
   // Outside the window's format the size is written only when asked for.
   format.writeSize = options.writeSize && (options.style.size || TakesWindowStyle(options));
   if (options.colors != ColorDepth::Auto) format.terminalColors = TerminalColorsOf(options.colors);
+  format.contrast = ContrastFloorOf(options);
   try {
     CheckOutputFormat(format, StyleOf(options));
   } catch (const InvalidOutput& e) {

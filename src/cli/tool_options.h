@@ -43,9 +43,14 @@ struct ToolOptions {
   Blend blend{Blend::Rgb};                             // how the gradient modes mix their stops
   HueInterpolation hue{HueInterpolation::Shorter};     // which way oklch and hsl turn
   StyleOptions style{};                                // as given; see StyleOf
-  bool writeSize{true};                                // false: --size none, no size in any format
-  std::optional<std::uint64_t> seed{};                 // none: seeded from the clock
-  std::optional<std::string> text{};  // none: transform standard input line by line
+  // Every colour written at this OKLCh lightness, 0..1; none keeps each colour's own.
+  std::optional<double> lightness{};
+  bool lightnessOfStops{false};         // --lightness auto: the stops' average lightness
+  std::optional<Rgb> background{};      // the page the markup is shown on, for --min-contrast
+  std::optional<double> minContrast{};  // the least WCAG contrast of every colour on the page
+  bool writeSize{true};                 // false: --size none, no size in any format
+  std::optional<std::uint64_t> seed{};  // none: seeded from the clock
+  std::optional<std::string> text{};    // none: transform standard input line by line
   Format format{Format::Font};
   std::optional<std::string> runTemplate{};    // a pattern of the user's own in place of a format
   std::optional<TextEscape> templateEscape{};  // how the template writes {text}; none as it is
@@ -79,8 +84,13 @@ FontStyle StyleOf(const ToolOptions& options);
 // gradient mode, the window's for the others).
 std::vector<Rgb> StopsOf(const ToolOptions& options);
 
+// The page and the contrast --min-contrast asks every colour to keep there, none without it.
+// Throws std::invalid_argument when no option names the page.
+std::optional<ContrastFloor> ContrastFloorOf(const ToolOptions& options);
+
 // The engine request for `options` with its text left empty, the mode's default stops and limits
-// standing in for those not given; the engine checks it.
+// standing in for those not given; the engine checks it. Throws std::invalid_argument as
+// ContrastFloorOf does.
 MarkupRequest BuildRequest(const ToolOptions& options);
 
 // The settings of `options` as the engine checked them. Throws std::invalid_argument whose message

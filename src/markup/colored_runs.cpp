@@ -46,4 +46,10 @@ void CutIntoRuns(const TextCharacters& characters, std::span<const ColoredSpan> 
   CutWith(text, spans, runs, [&](std::size_t k) { return offsets[k]; });
 }
 
+void BringToContrast(std::span<ColoredRun> runs, const ContrastFloor& floor) {
+  for (ColoredRun& run : runs) {
+    if (run.color) run.color = BroughtToContrast(*run.color, floor);
+  }
+}
+
 }  // namespace tamrela

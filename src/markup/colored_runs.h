@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "markup/color/color_code.h"
+#include "markup/color/contrast.h"
 #include "markup/text/characters.h"
 
 namespace tamrela {
@@ -33,5 +34,9 @@ struct ColoredSpan {
 void CutIntoRuns(const TextCharacters& characters, std::span<const ColoredSpan> spans,
                  std::vector<ColoredRun>& runs, std::vector<std::size_t>& positions,
                  std::vector<std::size_t>& offsets);
+
+// Every run's colour brought to the floor's contrast against its page, as BroughtToContrast
+// brings one; runs without a colour stay bare.
+void BringToContrast(std::span<ColoredRun> runs, const ContrastFloor& floor);
 
 }  // namespace tamrela

@@ -13,8 +13,8 @@ InvalidText::InvalidText(std::size_t byteOffset)
       byteOffset_(byteOffset) {}
 
 std::string_view SettingName(Setting setting) {
-  static constexpr std::array<std::string_view, 8> kNames = {"mode", "scheme", "stops", "limits",
-                                                             "size", "face",   "blend", "hue"};
+  static constexpr std::array<std::string_view, 10> kNames = {
+      "mode", "scheme", "stops", "limits", "size", "face", "blend", "hue", "lightness", "contrast"};
   return kNames.at(static_cast<std::size_t>(setting));
 }
 

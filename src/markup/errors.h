@@ -37,9 +37,10 @@ class InvalidText : public std::invalid_argument {
 };
 
 // The settings of a request, each of which can be refused on its own.
-enum class Setting { Mode, Scheme, Stops, Limits, Size, Face, Blend, Hue };
+enum class Setting { Mode, Scheme, Stops, Limits, Size, Face, Blend, Hue, Lightness, Contrast };
 
-// "mode", "scheme", "stops", "limits", "size", "face", "blend" or "hue".
+// "mode", "scheme", "stops", "limits", "size", "face", "blend", "hue", "lightness" or
+// "contrast".
 std::string_view SettingName(Setting setting);
 
 // A setting that is out of range or does not fit the mode. what() is the setting's name, a colon

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "markup/color/oklab.h"
 #include "markup/coloring/spectrum.h"
 
 namespace tamrela {
@@ -134,7 +135,30 @@ void CheckBlend(const MarkupRequest& request, const ModeTraits& traits) {
   }
 }
 
+// The lightness, 0..1, and the contrast, 1..21: both come from numbers a user typed, which may
+// be anything, NaN too.
+void CheckFinish(const MarkupRequest& request) {
+  if (request.lightness && !(*request.lightness >= 0 && *request.lightness <= 1)) {
+    throw InvalidSetting(Setting::Lightness, "out of range 0..1");
+  }
+  if (request.contrast &&
+      !(request.contrast->ratio >= kLeastContrast && request.contrast->ratio <= kMostContrast)) {
+    throw InvalidSetting(Setting::Contrast, "out of range 1..21");
+  }
+}
+
 }  // namespace
+
+Rgb CheckedSettings::FinishedColor(const Rgb& color) const {
+  Rgb finished = color;
+  if (lightness_) {
+    OkLch lch = ToOkLch(finished);
+    lch.lightness = *lightness_;
+    finished = ToRgbInGamut(lch);
+  }
+  if (contrast_) finished = BroughtToContrast(finished, *contrast_);
+  return finished;
+}
 
 CheckedSettings CheckedSettings::WithLimitsCappedAt(int cap) const {
   CheckedSettings capped = *this;
@@ -170,6 +194,9 @@ CheckedSettings CheckSettings(const MarkupRequest& request) {
   settings.hue_ = request.hue;
   CheckFontStyle(request.style);
   settings.style_ = request.style;
+  CheckFinish(request);
+  settings.lightness_ = request.lightness;
+  settings.contrast_ = request.contrast;
   return settings;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "markup/color/color_code.h"
+#include "markup/color/contrast.h"
 #include "markup/coloring/gradient.h"
 #include "markup/coloring/modes.h"
 #include "markup/coloring/multi_stop_gradient.h"
@@ -37,6 +38,12 @@ struct MarkupRequest {
   // Which way round the hue blends (oklch, hsl) turn; the longer way for no other blend.
   HueInterpolation hue = HueInterpolation::Shorter;
   FontStyle style;
+  // Every colour written at this OKLCh lightness (0..1), its hue kept and its chroma as far as
+  // the sRGB gamut allows; none keeps each colour's own.
+  std::optional<double> lightness;
+  // Every colour written brought to at least this contrast against the page it is shown on; none
+  // writes each as it is. After the lightness.
+  std::optional<ContrastFloor> contrast;
   SystemColorResolver resolveSystemColor;  // needed only when a stop is a system colour
 };
 
@@ -55,6 +62,12 @@ class CheckedSettings {
   // The blend and the way its hue turns, as the gradients take them.
   Mixing mixing() const { return {blend_, hue_}; }
   const FontStyle& style() const { return style_; }
+  const std::optional<double>& lightness() const { return lightness_; }
+  const std::optional<ContrastFloor>& contrast() const { return contrast_; }
+  // Whether a colour is changed on its way out, by the lightness or the contrast.
+  bool finishesColors() const { return lightness_ || contrast_; }
+  // A colour as it is written: at the lightness, then brought to the contrast.
+  Rgb FinishedColor(const Rgb& color) const;
   // The fewest characters these settings can colour.
   int minimumLength() const;
 
@@ -73,14 +86,17 @@ class CheckedSettings {
   Blend blend_ = Blend::Rgb;
   HueInterpolation hue_ = HueInterpolation::Shorter;
   FontStyle style_;
+  std::optional<double> lightness_;
+  std::optional<ContrastFloor> contrast_;
 };
 
 // The request's settings, its text aside, checked: the mode, the scheme of the spectrum, the
 // number of stops, their positions, and limits and each limit's range, the blend and its hue, the
-// font style; system colours among the stops are resolved through the request's resolver. A
-// setting the mode does not take is refused: positions outside the gradient mode, a blend other
-// than rgb for the spectrum, the longer hue for a blend without a hue. Throws InvalidSetting
-// naming the setting, with a reason a front end can show after the name it gives the setting.
+// font style, the lightness (0..1) and the contrast (1..21); system colours among the stops are
+// resolved through the request's resolver. A setting the mode does not take is refused: positions
+// outside the gradient mode, a blend other than rgb for the spectrum, the longer hue for a blend
+// without a hue. Throws InvalidSetting naming the setting, with a reason a front end can show after
+// the name it gives the setting.
 CheckedSettings CheckSettings(const MarkupRequest& request);
 
 // Refuses a scheme given for a mode that takes none, as InvalidSetting; CheckSettings asks here

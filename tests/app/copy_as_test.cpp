@@ -8,8 +8,12 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 
+#include <QRegularExpression>
+
 #include "app/arrow_spin_box.h"
+#include "app/color_value.h"
 #include "app/language.h"
+#include "app/last_transform.h"
 #include "app/radio_group.h"
 #include "markup/writing/formats.h"
 #include "window_test_support.h"
@@ -104,6 +108,7 @@ class CopyAsTest : public FreshHomeTest {
   void menuHasAnEntryForEveryFormatButFont();
   void everyEntryHasItsEnglishLabel();
   void webEngineShowsFontAndHtmlInTheSameColours();
+  void aPagesContrastIsKeptOnlyWhereTheFormatAsksForIt();
 };
 
 void CopyAsTest::eachEntryCopiesTheLastTransformInItsFormat_data() {
@@ -228,6 +233,33 @@ void CopyAsTest::webEngineShowsFontAndHtmlInTheSameColours() {
     ++compared;
   }
   QCOMPARE(compared, 4);
+}
+
+// A copy whose format names a page and a contrast is brought to it; the window's own markup and
+// the copies without one keep the transform's colours.
+void CopyAsTest::aPagesContrastIsKeptOnlyWhereTheFormatAsksForIt() {
+  const tamrela::MarkupRequest request = defaultRequest(Mode::FourColor, u"Dark on dark"_s);
+  tamrela::SeededRandom random(kSeed);
+  LastTransform last;
+  const std::string font = last.make(request, random);
+  QCOMPARE(QString::fromStdString(font), engineMarkup(request, Format::Font));
+  tamrela::OutputFormat html;
+  html.format = Format::Html;
+  QCOMPARE(QString::fromStdString(last.markupIn(html)), engineMarkup(request, Format::Html));
+  tamrela::OutputFormat onDark = html;
+  onDark.contrast = tamrela::ContrastFloor{{0x1E, 0x1E, 0x1E}, 4.5};
+  const std::string read = last.markupIn(onDark);
+  const QRegularExpression code(u"#([0-9A-F]{6})"_s);
+  int colours = 0;
+  for (const QRegularExpressionMatch& match : code.globalMatch(QString::fromStdString(read))) {
+    const QColor colour(u"#"_s + match.captured(1));
+    QVERIFY2(tamrela::ContrastRatio(toRgb(colour), {0x1E, 0x1E, 0x1E}) >= 4.5,
+             qPrintable(colour.name()));
+    ++colours;
+  }
+  QVERIFY(colours > 0);
+  QVERIFY(read != last.markupIn(html));
+  QCOMPARE(last.markupIn(html), engineMarkup(request, Format::Html).toStdString());
 }
 
 WINDOW_TEST_MAIN(CopyAsTest)

@@ -1,8 +1,10 @@
 // Opens the real window in the user's language, types an example in that language into it,
 // transforms it and saves a picture of the window once the preview has loaded. Run it on a display
-// (scripts/screenshot.sh uses Xvfb and sets the language).
+// (scripts/screenshot.sh uses Xvfb and sets the language). With --dark the window is shown in
+// Fusion with a dark colour scheme, as many desktops set it.
 
 #include <cstdio>
+#include <string_view>
 
 #include <QApplication>
 #include <QColorDialog>
@@ -10,6 +12,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -19,17 +22,23 @@
 #include "app/language.h"
 #include "app/main_window.h"
 #include "app/preview_view.h"
+#include "dark_palette.h"
 #include "window_controls.h"
 
 int main(int argc, char* argv[]) {
-  if (argc != 2) {
-    std::fputs("usage: tamrela-screenshot OUTPUT.png\n", stderr);
+  const bool dark = argc == 3 && std::string_view(argv[1]) == "--dark";
+  if (argc != 2 && !dark) {
+    std::fputs("usage: tamrela-screenshot [--dark] OUTPUT.png\n", stderr);
     return 2;
   }
   drawPreviewInSoftware();
   QApplication application(argc, argv);
+  if (dark) {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(darkPalette());
+  }
   installTranslations(application);
-  const QString output = QString::fromLocal8Bit(argv[1]);
+  const QString output = QString::fromLocal8Bit(argv[argc - 1]);
 
   MainWindow form;
   form.show();
@@ -66,7 +75,7 @@ int main(int argc, char* argv[]) {
 
   const QPixmap picture = form.screen()->grabWindow(0).copy(form.geometry());
   if (!picture.save(output)) {
-    std::fprintf(stderr, "tamrela-screenshot: cannot write %s\n", argv[1]);
+    std::fprintf(stderr, "tamrela-screenshot: cannot write %s\n", argv[argc - 1]);
     return 1;
   }
   return loaded ? 0 : 3;

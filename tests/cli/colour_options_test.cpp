@@ -301,8 +301,9 @@ TEST(ColourOptionsTest, AutoColorsOnARealTerminal) {
 // The built-in presets stand for their stops, by --stops or by --preset, in any letter case.
 TEST(ColourOptionsTest, PresetsStandForTheirStops) {
   const SameOutputCase cases[] = {
-      {{"--stops", "rainbow"}, {"--stops", "red, orange, yellow, green, blue, violet"}},
-      {{"--preset", "Rainbow"}, {"--stops", "red, orange, yellow, green, blue, violet"}},
+      {{"--stops", "rainbow"}, {"--stops", "#FF4040, #FF9A1F, #FFE03D, #3DDC5A, #4D9BFF, #B77CFF"}},
+      {{"--preset", "Rainbow"},
+       {"--stops", "#FF4040, #FF9A1F, #FFE03D, #3DDC5A, #4D9BFF, #B77CFF"}},
       {{"--stops", " OCEAN ", "--format", "ansi", "--colors", "8"},
        {"--stops", "#03045E, #0077B6, #00B4D8, #90E0EF", "--format", "ansi", "--colors", "8"}},
       {{"--preset", "monochrome", "--mode", "2"}, {"--mode", "2", "--stops", "black, white"}},
@@ -372,15 +373,16 @@ TEST(ColourOptionsTest, PresetsOfTheUsersOwn) {
 // and writes plain names when NO_COLOR is set or the output is no terminal.
 TEST(ColourOptionsTest, ListPresetsColoursOnlyATerminal) {
   const std::string plain = RunProgram({"--list-presets"}).out;
-  EXPECT_THAT(plain,
-              ::testing::StartsWith("rainbow     red, orange, yellow, green, blue, violet\n"));
+  EXPECT_THAT(plain, ::testing::StartsWith(
+                         "rainbow     #FF4040, #FF9A1F, #FFE03D, #3DDC5A, #4D9BFF, #B77CFF\n"));
   EXPECT_EQ(plain.find('\x1B'), std::string::npos);
   std::string crlf;
   for (const char c : plain) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   EXPECT_EQ(OnTerminal({"--list-presets"}, "truecolor", "1"), crlf);
   const std::string coloured = OnTerminal({"--list-presets"}, "truecolor");
-  EXPECT_THAT(coloured, ::testing::StartsWith("\x1B[38;2;255;0;0mr\x1B[38;2;"));
-  EXPECT_THAT(coloured, HasSubstr("\x1B[0m     red, orange, yellow, green, blue, violet\r\n"));
+  EXPECT_THAT(coloured, ::testing::StartsWith("\x1B[38;2;255;64;64mr\x1B[38;2;"));
+  EXPECT_THAT(coloured,
+              HasSubstr("\x1B[0m     #FF4040, #FF9A1F, #FFE03D, #3DDC5A, #4D9BFF, #B77CFF\r\n"));
   EXPECT_THAT(OnTerminal({"--list-presets"}, nullptr), HasSubstr("\x1B[38;5;"));
 }
 

@@ -25,18 +25,18 @@ using testing::RunResult;
 
 // The built-in presets as --list-presets writes them to a file.
 const std::string kBuiltInList =
-    "rainbow     red, orange, yellow, green, blue, violet\n"
-    "sunset      #2E1A47, #A4266F, #FF6F3C, #FFC857\n"
+    "rainbow     #FF4040, #FF9A1F, #FFE03D, #3DDC5A, #4D9BFF, #B77CFF\n"
+    "sunset      #2E1A47, #A4266F, #FF6F3C, #FFC857  (dark by design: reads on a light page)\n"
     "sunrise     #FF5E62, #FF9966, #FFE29F\n"
-    "ocean       #03045E, #0077B6, #00B4D8, #90E0EF\n"
-    "forest      #1B4332, #2D6A4F, #52B788, #B7E4C7\n"
-    "fire        #7F0000, #FF2400, #FF8C00, #FFD700\n"
+    "ocean       #03045E, #0077B6, #00B4D8, #90E0EF  (dark by design: reads on a light page)\n"
+    "forest      #1B4332, #2D6A4F, #52B788, #B7E4C7  (dark by design: reads on a light page)\n"
+    "fire        #E0301E, #FF2400, #FF8C00, #FFD700\n"
     "ice         #FFFFFF, #CAF0F8, #48CAE4, #0096C7\n"
     "pastel      #FFB3BA, #FFDFBA, #FFFFBA, #BAFFC9, #BAE1FF\n"
     "neon        #FF00FF, #00FFFF, #39FF14\n"
     "candy       #FF69B4, #FFB6C1, #87CEFA\n"
     "aurora      #00C9A7, #2C73D2, #845EC2\n"
-    "monochrome  #000000, #FFFFFF\n";
+    "monochrome  #000000, #FFFFFF  (black to white: one end vanishes on any page)\n";
 
 const std::string kPresetNames =
     "rainbow, sunset, sunrise, ocean, forest, fire, ice, pastel, neon, candy, aurora, monochrome";
@@ -132,7 +132,7 @@ std::string LargerThanAMebibyte() {
 
 TEST(PresetsFileTest, WhatIsAtThePathIsReadOnlyWhenItIsARegularFileOfBoundedSize) {
   const std::string rainbow =
-      RunCommand({"--stops", "red, orange, yellow, green, blue, violet", "x"}).out;
+      RunCommand({"--stops", "#FF4040, #FF9A1F, #FFE03D, #3DDC5A, #4D9BFF, #B77CFF", "x"}).out;
   const std::string redBlue = RunCommand({"--stops", "red, blue", "x"}).out;
   ASSERT_FALSE(rainbow.empty());
   const std::string notAPreset =

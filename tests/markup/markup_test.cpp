@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -147,6 +149,25 @@ TEST(CheckSettingsTest, NamesTheSettingAtFault) {
        Setting::Hue, "hue: only the blends oklch and hsl turn a hue"},
       {"the longer hue for the spectrum", Mode::Spectrum,
        [](auto& r) { r.hue = HueInterpolation::Longer; }, Setting::Hue, "hue: "},
+      {"a lightness past 1", Mode::Gradient, [](auto& r) { r.lightness = 1.01; },
+       Setting::Lightness, "lightness: out of range 0..1"},
+      {"a lightness of NaN", Mode::FourColor, [](auto& r) { r.lightness = std::nan(""); },
+       Setting::Lightness, "lightness: out of range 0..1"},
+      {"a contrast below 1", Mode::Gradient,
+       [](auto& r) {
+         r.contrast = ContrastFloor{Rgb{}, 0.99};
+       },
+       Setting::Contrast, "contrast: out of range 1..21"},
+      {"a contrast past 21", Mode::Spectrum,
+       [](auto& r) {
+         r.contrast = ContrastFloor{Rgb{}, 21.5};
+       },
+       Setting::Contrast, "contrast: out of range 1..21"},
+      {"a contrast of NaN", Mode::TwoColor,
+       [](auto& r) {
+         r.contrast = ContrastFloor{Rgb{}, std::nan("")};
+       },
+       Setting::Contrast, "contrast: out of range 1..21"},
       {"no such blend", Mode::TwoColor, [](auto& r) { r.blend = static_cast<Blend>(9); },
        Setting::Blend, "blend: "},
       {"positions outside the gradient mode", Mode::ThreeColor,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 namespace tamrela {
 namespace {
@@ -31,6 +32,33 @@ double LinearOf(std::uint8_t channel) {
   return linear[channel];
 }
 
+// Linear sRGB of an OKLab colour, unclamped: outside 0..1 the colour lies outside the gamut.
+std::array<double, 3> LinearOf(const OkLab& color) {
+  const double l0 = color.lightness + 0.3963377774 * color.a + 0.2158037573 * color.b;
+  const double m0 = color.lightness - 0.1055613458 * color.a - 0.0638541728 * color.b;
+  const double s0 = color.lightness - 0.0894841775 * color.a - 1.2914855480 * color.b;
+  const double l = l0 * l0 * l0;
+  const double m = m0 * m0 * m0;
+  const double s = s0 * s0 * s0;
+  return {4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s,
+          -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s,
+          -0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s};
+}
+
+bool InGamut(const OkLab& color) {
+  // A hair of slack, so that a colour on the gamut's edge (pure red, white) counts as inside.
+  constexpr double kSlack = 1e-7;
+  for (const double channel : LinearOf(color)) {
+    if (channel < -kSlack || channel > 1 + kSlack) return false;
+  }
+  return true;
+}
+
+OkLab FromLch(double lightness, double chroma, double hueDegrees) {
+  const double hue = hueDegrees * std::numbers::pi / 180;
+  return {lightness, chroma * std::cos(hue), chroma * std::sin(hue)};
+}
+
 }  // namespace
 
 OkLab ToOkLab(const Rgb& color) {
@@ -46,18 +74,33 @@ OkLab ToOkLab(const Rgb& color) {
 }
 
 Rgb ToRgb(const OkLab& color) {
-  const double l0 = color.lightness + 0.3963377774 * color.a + 0.2158037573 * color.b;
-  const double m0 = color.lightness - 0.1055613458 * color.a - 0.0638541728 * color.b;
-  const double s0 = color.lightness - 0.0894841775 * color.a - 1.2914855480 * color.b;
-  const double l = l0 * l0 * l0;
-  const double m = m0 * m0 * m0;
-  const double s = s0 * s0 * s0;
-  const double r = 4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s;
-  const double g = -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s;
-  const double b = -0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s;
+  const auto [r, g, b] = LinearOf(color);
   // Clamped in linear light first: the transfer function is undefined below 0.
   return {ToByte(FromLinear(std::max(r, 0.0))), ToByte(FromLinear(std::max(g, 0.0))),
           ToByte(FromLinear(std::max(b, 0.0)))};
+}
+
+OkLch ToOkLch(const Rgb& color) {
+  const OkLab lab = ToOkLab(color);
+  double hue = std::atan2(lab.b, lab.a) * 180 / std::numbers::pi;
+  if (hue < 0) hue += 360;
+  return {lab.lightness, std::hypot(lab.a, lab.b), hue};
+}
+
+Rgb ToRgbInGamut(const OkLch& color) {
+  const double lightness = std::clamp(color.lightness, 0.0, 1.0);
+  if (InGamut(FromLch(lightness, color.chroma, color.hue))) {
+    return ToRgb(FromLch(lightness, color.chroma, color.hue));
+  }
+  // The gamut at one lightness and hue is a stretch of chroma from the grey axis out: halve the
+  // distance to its edge until it is well under an 8-bit step.
+  double inside = 0;
+  double outside = color.chroma;
+  for (int step = 0; step < 24; ++step) {
+    const double middle = (inside + outside) / 2;
+    (InGamut(FromLch(lightness, middle, color.hue)) ? inside : outside) = middle;
+  }
+  return ToRgb(FromLch(lightness, inside, color.hue));
 }
 
 OkLab Mix(const OkLab& from, const OkLab& to, double t) {

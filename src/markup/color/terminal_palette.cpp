@@ -135,4 +135,23 @@ int NearestEntry(TerminalColors colors, const Rgb& color) {
   return depth.nearest != nullptr ? depth.nearest(color) : -1;
 }
 
+int NearestReadableEntry(TerminalColors colors, const Rgb& color, const ContrastFloor& floor) {
+  const int nearest = NearestEntry(colors, color);
+  if (nearest < 0 || Reads(PaletteColor(nearest), floor)) return nearest;
+  const TerminalDepthInfo& depth = InfoOf(colors);
+  const OkLab lab = ToOkLab(color);
+  int best = -1;
+  double bestDistance = 0;
+  for (int index = depth.firstEntry; index < depth.endEntry; ++index) {
+    const Rgb entry = PaletteColor(index);
+    if (!Reads(entry, floor)) continue;
+    const double distance = DistanceSquared(lab, ToOkLab(entry));
+    if (best < 0 || distance < bestDistance) {
+      best = index;
+      bestDistance = distance;
+    }
+  }
+  return best >= 0 ? best : nearest;
+}
+
 }  // namespace tamrela

@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "markup/color/color_code.h"
+#include "markup/color/contrast.h"
 
 namespace tamrela {
 
@@ -39,14 +40,26 @@ struct TerminalDepthInfo {
   TerminalColors colors;
   int (*nearest)(const Rgb& color) = nullptr;
   bool standardCodes = false;
+  // The entries `nearest` picks from, first..end-1.
+  int firstEntry = 0;
+  int endEntry = 0;
 };
 
 // Every depth, in the order of the enumeration.
 inline constexpr auto kTerminalDepths = std::to_array<TerminalDepthInfo>({
     {.colors = TerminalColors::TrueColor},
-    {.colors = TerminalColors::Palette256, .nearest = &Nearest256},
-    {.colors = TerminalColors::Palette16, .nearest = &Nearest16, .standardCodes = true},
-    {.colors = TerminalColors::Palette8, .nearest = &Nearest8, .standardCodes = true},
+    {.colors = TerminalColors::Palette256,
+     .nearest = &Nearest256,
+     .firstEntry = 16,
+     .endEntry = 256},
+    {.colors = TerminalColors::Palette16,
+     .nearest = &Nearest16,
+     .standardCodes = true,
+     .endEntry = 16},
+    {.colors = TerminalColors::Palette8,
+     .nearest = &Nearest8,
+     .standardCodes = true,
+     .endEntry = 8},
 });
 static_assert(kTerminalDepths.size() == static_cast<std::size_t>(TerminalColors::Count),
               "a row for every terminal depth");
@@ -70,5 +83,9 @@ const TerminalDepthInfo& InfoOf(TerminalColors colors);
 // The entry of the palette `colors` nearest `color`, or -1 for 24-bit colour, which takes the
 // colour as it is.
 int NearestEntry(TerminalColors colors, const Rgb& color);
+
+// The same among the entries that read against `floor`'s page, so that a colour brought to a
+// contrast keeps it in the palette; the nearest of all where no entry reads.
+int NearestReadableEntry(TerminalColors colors, const Rgb& color, const ContrastFloor& floor);
 
 }  // namespace tamrela

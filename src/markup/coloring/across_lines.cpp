@@ -100,7 +100,7 @@ std::span<const ColoredRun> AcrossLinesColorer::NextInReadingOrder() {
     SpansOfLine(end);
   }
   CutIntoRuns(characters_, lineSpans_, runs_, positions_, offsets_);
-  FinishModeRuns(runs_, settings_);
+  FinishModeRuns(runs_, settings_, finished_);
   position_ = end;
   return runs_;
 }
@@ -158,7 +158,7 @@ std::span<const ColoredRun> AcrossLinesColorer::NextAsSeen(std::string_view line
     column = NextColumn(column, line.substr(offsets_[k], offsets_[k + 1] - offsets_[k]));
   }
   CutIntoRuns(characters_, lineSpans_, runs_, positions_, offsets_);
-  FinishModeRuns(runs_, settings_);
+  FinishModeRuns(runs_, settings_, finished_);
   return runs_;
 }
 

@@ -12,6 +12,7 @@
 
 #include "markup/colored_runs.h"
 #include "markup/coloring/block_layout.h"
+#include "markup/coloring/finished_colors.h"
 #include "markup/coloring/mode_spans.h"
 #include "markup/settings.h"
 #include "markup/text/characters.h"
@@ -64,6 +65,7 @@ class AcrossLinesColorer {
   std::vector<std::size_t> positions_;
   std::vector<std::size_t> offsets_;
   std::vector<ColoredRun> runs_;
+  FinishedColors finished_;
 };
 
 }  // namespace tamrela

@@ -1,5 +1,6 @@
 #include "markup/coloring/mode_spans.h"
 
+#include "markup/coloring/finished_colors.h"
 #include "markup/coloring/gradient.h"
 #include "markup/coloring/multi_stop_gradient.h"
 #include "markup/coloring/spectrum.h"
@@ -36,8 +37,10 @@ void AppendModeSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& 
   TraitsOf(settings.mode()).makeSpans(spans, starts, length, settings, random);
 }
 
-void FinishModeRuns(std::span<ColoredRun> runs, const CheckedSettings& settings) {
+void FinishModeRuns(std::span<ColoredRun> runs, const CheckedSettings& settings,
+                    FinishedColors& finished) {
   if (TraitsOf(settings.mode()).bareSpaces) BareSpectrumSpaces(runs);
+  finished.Finish(runs, settings);
 }
 
 }  // namespace tamrela

@@ -43,7 +43,12 @@ void MakePlacedStopSpansIn(std::vector<ColoredSpan>& spans, std::size_t length, 
 void AppendModeSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
                      std::size_t length, const CheckedSettings& settings, RandomSource& random);
 
-// The last touch a mode gives its runs once they are cut: the spectrum leaves single spaces bare.
-void FinishModeRuns(std::span<ColoredRun> runs, const CheckedSettings& settings);
+class FinishedColors;
+
+// The last touch a mode gives its runs once they are cut: the spectrum leaves single spaces bare;
+// then every colour is finished as the settings ask (CheckedSettings::FinishedColor), the
+// answers kept in `finished`.
+void FinishModeRuns(std::span<ColoredRun> runs, const CheckedSettings& settings,
+                    FinishedColors& finished);
 
 }  // namespace tamrela

@@ -15,7 +15,7 @@ std::span<const ColoredRun> RunMaker::Make(std::string_view text, const CheckedS
   spans_.clear();
   AppendModeSpans(spans_, starts_, characters_.size(), settings, random);
   CutIntoRuns(characters_, spans_, runs_, positions_, offsets_);
-  FinishModeRuns(runs_, settings);
+  FinishModeRuns(runs_, settings, finished_);
   return runs_;
 }
 

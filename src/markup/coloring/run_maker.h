@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "markup/colored_runs.h"
+#include "markup/coloring/finished_colors.h"
 #include "markup/coloring/random_source.h"
 #include "markup/settings.h"
 #include "markup/text/characters.h"
@@ -40,6 +41,7 @@ class RunMaker {
   std::vector<std::size_t> positions_;
   std::vector<std::size_t> offsets_;
   std::vector<ColoredRun> runs_;
+  FinishedColors finished_;
 };
 
 }  // namespace tamrela

@@ -26,7 +26,8 @@ int PaletteEntries::Of(const Rgb& color) {
     if (each.entry >= 0 && each.color == color) return each.entry;
   }
   known_[1] = known_[0];
-  known_[0] = {color, NearestEntry(colors_, color)};
+  known_[0] = {
+      color, floor_ ? NearestReadableEntry(colors_, color, *floor_) : NearestEntry(colors_, color)};
   return known_[0].entry;
 }
 

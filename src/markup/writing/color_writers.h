@@ -4,6 +4,7 @@
 // palette entry), or as the game's hex code of one escaped digit after another.
 
 #include <array>
+#include <optional>
 
 #include "markup/color/terminal_palette.h"
 #include "markup/colored_runs.h"
@@ -16,7 +17,9 @@ namespace tamrela {
 // asks for its first colour and the one after it more than once.
 class PaletteEntries {
  public:
-  explicit PaletteEntries(TerminalColors colors) : colors_(colors) {}
+  explicit PaletteEntries(TerminalColors colors,
+                          const std::optional<ContrastFloor>& floor = std::nullopt)
+      : colors_(colors), floor_(floor) {}
   TerminalColors colors() const { return colors_; }
   // The entry `color` is shown as, or -1 in 24-bit colour.
   int Of(const Rgb& color);
@@ -27,6 +30,7 @@ class PaletteEntries {
     int entry = -1;
   };
   TerminalColors colors_;
+  std::optional<ContrastFloor> floor_;  // entries that do not read on its page are passed over
   std::array<Known, 2> known_{};
 };
 

@@ -186,7 +186,7 @@ MarkupWriter::MarkupWriter(const FontStyle& style, const OutputFormat& format)
       refuseMarkup_(format.escapeText && !format.runTemplate
                         ? InfoOf(format.format).unescapableMarkup
                         : nullptr),
-      palette_(format.terminalColors.value_or(TerminalColors::TrueColor)),
+      palette_(format.terminalColors.value_or(TerminalColors::TrueColor), format.contrast),
       shortRuns_(dialect_, text_, style) {
   if (format.runTemplate) return;
   MarkupBuffer opening;

@@ -158,6 +158,10 @@ struct OutputFormat {
   // The formats with terminal colours only: 24-bit colours, or the nearest entries of a palette;
   // none as 24-bit colour.
   std::optional<TerminalColors> terminalColors;
+  // The page the markup is shown on and the contrast its colours keep there: a palette's entry
+  // is the nearest among those that read on it. The colours themselves are brought to it before
+  // (CheckedSettings::FinishedColor).
+  std::optional<ContrastFloor> contrast;
   std::optional<RunTemplate> runTemplate;
 };
 
