@@ -193,7 +193,9 @@ PassEnd EndLongLine(LineStep& step, std::size_t lineNumber, const LongLineTally&
 
 std::size_t LongLineWindow(const LineRules& rules, const Buffering& sizes) {
   // A format whose tags reach over the line is written from the line held whole.
-  if (rules.maxBytes || WritesWholeLine(rules.format.format)) return 0;
+  if (rules.maxBytes || WritesWholeLine(rules.format.format) || rules.settings.skipSpaces()) {
+    return 0;
+  }
   const bool byStretches = TraitsOf(rules.settings.mode()).makeSpansIn != nullptr;
   if (byStretches) return std::min(sizes.windowBytes, sizes.colorWindowBytes);
   return rules.format.runTemplate ? 0 : sizes.windowBytes;

@@ -175,6 +175,10 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
                      std::string(NameOf(kHueNames, options.hue)) + ")")
       ->transform(OneOf(kHueNames))
       ->type_name("WAY");
+  app.add_flag("--skip-spaces", options.skipSpaces,
+               "White space takes no step of the colours and no colour of its own: it joins "
+               "the run before it, as web gradient generators offer")
+      ->check(SwitchValue());
 }
 
 void AddFormatOptions(CLI::App& app, ToolOptions& options) {
@@ -276,6 +280,7 @@ void AddInputOptions(CLI::App& app, ToolOptions& options) {
                "input is held in memory, at most --max-line-bytes of it")
       ->excludes(text)
       ->excludes("--max-bytes")
+      ->excludes("--skip-spaces")
       ->check(SwitchValue());
   app.add_option(
          "--layout", options.layout,
@@ -397,6 +402,7 @@ MarkupRequest BuildRequest(const ToolOptions& options) {
   request.limits = options.limits.empty() ? DefaultLimits(options.mode) : options.limits;
   request.blend = options.blend;
   request.hue = options.hue;
+  request.skipSpaces = options.skipSpaces;
   request.style = StyleOf(options);
   return request;
 }

@@ -170,6 +170,7 @@ CheckedSettings CheckSettings(const MarkupRequest& request) {
   settings.hue_ = request.hue;
   CheckFontStyle(request.style);
   settings.style_ = request.style;
+  settings.skipSpaces_ = request.skipSpaces;
   return settings;
 }
 

@@ -37,6 +37,9 @@ struct MarkupRequest {
   // Which way round the hue blends (oklch, hsl) turn; the longer way for no other blend.
   HueInterpolation hue = HueInterpolation::Shorter;
   FontStyle style;
+  // White space takes no step of the colours and no colour of its own: it joins the run before
+  // it (the first run, at the start of the text). The window never sets it.
+  bool skipSpaces = false;
   SystemColorResolver resolveSystemColor;  // needed only when a stop is a system colour
 };
 
@@ -55,6 +58,7 @@ class CheckedSettings {
   // The blend and the way its hue turns, as the gradients take them.
   Mixing mixing() const { return {blend_, hue_}; }
   const FontStyle& style() const { return style_; }
+  bool skipSpaces() const { return skipSpaces_; }
   // The fewest characters these settings can colour.
   int minimumLength() const;
 
@@ -73,6 +77,7 @@ class CheckedSettings {
   Blend blend_ = Blend::Rgb;
   HueInterpolation hue_ = HueInterpolation::Shorter;
   FontStyle style_;
+  bool skipSpaces_ = false;
 };
 
 // The request's settings, its text aside, checked: the mode, the scheme of the spectrum, the

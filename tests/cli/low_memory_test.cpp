@@ -25,6 +25,8 @@ using ::testing::StartsWith;
 // The shell's status when the dynamic loader cannot map the program's libraries: the program's own
 // code never ran.
 constexpr int kNotLoaded = 127;
+// The shell's status for a program that std::terminate aborted.
+constexpr int kRuntimeCannotThrow = 134;
 
 // The lines `prefix`1, `prefix`2, ... up to `count`, as seq writes them without a prefix.
 std::string Numbered(int count, const std::string& prefix = {}) {
@@ -60,6 +62,14 @@ TEST(LowMemoryTest, EveryLimitEndsWithTheOutputOrAMessage) {
           {.pipe = true, .first = "ulimit -v " + std::to_string(megabytes * 1000000 / 1024)});
       if (result.status == kNotLoaded) {
         EXPECT_THAT(result.err, HasSubstr("error while loading shared libraries"));
+        continue;
+      }
+      // Just above the limit that loads the libraries, the C++ runtime may find no memory for
+      // its reserve of exception objects, and then cannot throw the program's first bad_alloc:
+      // it aborts before the program can say anything. Where that window falls moves with the
+      // size of the program; above it, the program always answers.
+      if (ran == 0 && result.status == kRuntimeCannotThrow &&
+          result.err == "terminate called without an active exception\n" && result.out.empty()) {
         continue;
       }
       ++ran;

@@ -108,39 +108,33 @@ class GradientCover {
     return characters_[*std::lower_bound(held_.begin(), held_.end(), begin)].color;
   }
 
-  // The colour runs of the held characters of [begin, end): the colour tags they would take.
-  std::size_t ColorRuns(std::size_t begin, std::size_t end) const {
-    std::size_t runs = 0;
-    std::optional<Rgb> last;
-    for (auto k = std::lower_bound(held_.begin(), held_.end(), begin); k != held_.end() && *k < end;
-         ++k) {
-      if (last != characters_[*k].color) ++runs;
-      last = characters_[*k].color;
+  // The tag from `begin` that costs the fewest bytes a character: a colour tag over the run of
+  // one colour there (`solidEnd`), or the longest stretch a gradient tag of k colours carries, for
+  // each k of 2..kMostTagColors, closed where something follows it. Returns its end, and its
+  // colours in `colors`, none for the colour tag.
+  std::size_t CheapestTag(std::size_t begin, std::size_t solidEnd, std::vector<Rgb>& colors) const {
+    std::size_t bestEnd = solidEnd;
+    std::size_t bestBytes = kColorTagBytes;
+    colors.clear();
+    std::vector<Rgb> tried;
+    for (std::size_t k = 2; k <= kMostTagColors; ++k) {
+      const std::size_t end = Fits(begin, size(), k, tried) ? size() : LongestFit(begin, k, tried);
+      if (end <= solidEnd) continue;
+      const std::size_t bytes = GradientBytes(k, end);
+      // Fewer bytes a character: bytes / (end - begin) below the best's.
+      if (bytes * (bestEnd - begin) < bestBytes * (end - begin)) {
+        bestEnd = end;
+        bestBytes = bytes;
+        colors = tried;
+      }
     }
-    return runs;
+    return bestEnd;
   }
 
-  // The best tag from `begin`: the most characters one tag of 2..kMostTagColors colours carries,
-  // the fewest colours among those. `colors` gets its colours.
-  std::size_t LongestTag(std::size_t begin, std::vector<Rgb>& colors) const {
-    std::size_t best = begin + 1;
-    std::vector<Rgb> tried;
-    colors.clear();
-    for (std::size_t k = 2; k <= kMostTagColors; ++k) {
-      if (Fits(begin, size(), k, tried)) {
-        colors = tried;
-        return size();
-      }
-    }
-    for (std::size_t k = 2; k <= kMostTagColors; ++k) {
-      const std::size_t end = LongestFit(begin, k, tried);
-      if (end > best) {
-        best = end;
-        colors = tried;
-      }
-    }
-    if (colors.empty()) Fits(begin, best, 2, colors);
-    return best;
+  // The bytes of a gradient tag of `k` colours that ends at `end`, closed if anything follows.
+  std::size_t GradientBytes(std::size_t k, std::size_t end) const {
+    return kGradientTagBytes + kGradientColorBytes * k - 1 +
+           (end < size() ? kGradientCloseBytes : 0);
   }
 
  private:
@@ -169,57 +163,74 @@ class GradientCover {
     return good;
   }
 
-  // The colour the held characters of [begin, end) call for at code point `place`: read between
-  // the held characters on either side, or carried on from the two nearest where it lies beyond
-  // them.
-  Rgb ColorAt(double place, std::size_t begin, std::size_t end) const {
+  // Where a tag's colour is read from the held characters around its place: between the two on
+  // either side, or along the line through the two before it or the two after it, which finds
+  // the turn of a gradient through a stop that falls between two characters.
+  enum class Reading { Between, FromBefore, FromAfter };
+
+  // The colour the held characters of [begin, end) call for at code point `place`; carried on
+  // from the two nearest where it lies beyond them.
+  Rgb ColorAt(double place, std::size_t begin, std::size_t end, Reading reading) const {
     const auto first = std::lower_bound(held_.begin(), held_.end(), begin);
     const auto last = std::lower_bound(first, held_.end(), end);
-    auto after = std::lower_bound(first, last, place, [&](std::size_t k, double at) {
-      return static_cast<double>(characters_[k].codePoint) < at;
+    const auto at = [&](auto k) { return static_cast<double>(characters_[*k].codePoint); };
+    auto after = std::lower_bound(first, last, place, [&](std::size_t k, double p) {
+      return static_cast<double>(characters_[k].codePoint) < p;
     });
-    if (after != last && static_cast<double>(characters_[*after].codePoint) == place) {
-      return characters_[*after].color;
-    }
-    auto before = after;
+    if (after != last && at(after) == place) return characters_[*after].color;
+    if (last - first < 2) return characters_[*first].color;
+    auto from = first;
     if (after == first) {
-      if (std::next(first) == last) return characters_[*first].color;
-      after = std::next(first);
-      before = first;
+      from = first;
     } else if (after == last) {
-      before = std::prev(last, 2 <= last - first ? 2 : 1);
-      after = std::prev(last);
-      if (before == after) return characters_[*after].color;
+      from = std::prev(last, 2);
+    } else if (reading == Reading::FromBefore && after - first >= 2) {
+      from = std::prev(after, 2);
+    } else if (reading == Reading::FromAfter && last - after >= 2) {
+      from = after;
     } else {
-      before = std::prev(after);
+      from = std::prev(after);
     }
-    const Character& from = characters_[*before];
-    const Character& to = characters_[*after];
-    const double t = (place - static_cast<double>(from.codePoint)) /
-                     static_cast<double>(to.codePoint - from.codePoint);
-    const auto mix = [t](std::uint8_t a, std::uint8_t b) {
-      return Channel(a + t * (static_cast<double>(b) - a));
+    const auto to = std::next(from);
+    const Character& a = characters_[*from];
+    const Character& b = characters_[*to];
+    const double t = (place - at(from)) / (at(to) - at(from));
+    const auto mix = [t](std::uint8_t x, std::uint8_t y) {
+      return Channel(x + t * (static_cast<double>(y) - x));
     };
-    return {mix(from.color.red, to.color.red), mix(from.color.green, to.color.green),
-            mix(from.color.blue, to.color.blue)};
+    return {mix(a.color.red, b.color.red), mix(a.color.green, b.color.green),
+            mix(a.color.blue, b.color.blue)};
   }
 
   // Whether a tag of `k` colours over [begin, end) shows every held character within a step of
-  // its colour; `colors` gets the colours, each that of the characters where it stands.
+  // its colour; `colors` gets the colours, each read from the characters around where it stands.
   bool Fits(std::size_t begin, std::size_t end, std::size_t k, std::vector<Rgb>& colors) const {
     const std::size_t start = characters_[begin].codePoint;
     const std::size_t count = (end < size() ? characters_[end].codePoint : placeEnd_) - start;
-    if (count < k - 1 && k > 2) return false;
-    colors.resize(k);
-    for (std::size_t m = 0; m < k; ++m) {
-      const double place = count <= 1 ? 0.0
-                                      : static_cast<double>(m) * static_cast<double>(count - 1) /
-                                            static_cast<double>(k - 1);
-      colors[m] = ColorAt(static_cast<double>(start) + place, begin, end);
+    if (k > 2 && count < k) return false;
+    for (const Reading reading : {Reading::Between, Reading::FromBefore, Reading::FromAfter}) {
+      colors.resize(k);
+      bool readsAlike = reading != Reading::Between;
+      for (std::size_t m = 0; m < k; ++m) {
+        const double place = count <= 1 ? 0.0
+                                        : static_cast<double>(m) * static_cast<double>(count - 1) /
+                                              static_cast<double>(k - 1);
+        const Rgb color = ColorAt(static_cast<double>(start) + place, begin, end, reading);
+        if (reading != Reading::Between && !(color == colors[m])) readsAlike = false;
+        colors[m] = color;
+      }
+      if (readsAlike) continue;  // the same colours as a reading already tried
+      if (Carries(begin, end, start, count, colors)) return true;
     }
-    for (auto k2 = std::lower_bound(held_.begin(), held_.end(), begin);
-         k2 != held_.end() && *k2 < end; ++k2) {
-      const Character& c = characters_[*k2];
+    return false;
+  }
+
+  // Whether the tag's colours show every held character of [begin, end) within a step.
+  bool Carries(std::size_t begin, std::size_t end, std::size_t start, std::size_t count,
+               const std::vector<Rgb>& colors) const {
+    for (auto k = std::lower_bound(held_.begin(), held_.end(), begin); k != held_.end() && *k < end;
+         ++k) {
+      const Character& c = characters_[*k];
       if (!WithinAStep(MiniMessageGradientColor(colors, c.codePoint - start, count), c.color)) {
         return false;
       }
@@ -247,6 +258,46 @@ void AppendTextOf(MarkupBuffer& out, const GradientCover& cover, std::size_t beg
                   start, static_cast<std::size_t>(last.text.data() + last.text.size() - start)));
     begin = next;
   }
+}
+
+// One tag of a plan: a gradient of its colours, or a colour tag where it has none, over the
+// characters up to `end` from where the tag before it ended.
+struct Tag {
+  std::size_t end = 0;
+  std::vector<Rgb> colors;
+};
+
+// The bytes of a plan's tags, a gradient's closing where something follows it included.
+std::size_t TagBytes(const std::vector<Tag>& tags, std::size_t characters) {
+  std::size_t bytes = 0;
+  for (const Tag& tag : tags) {
+    bytes += tag.colors.empty() ? kColorTagBytes
+                                : kGradientTagBytes + kGradientColorBytes * tag.colors.size() - 1 +
+                                      (tag.end < characters ? kGradientCloseBytes : 0);
+  }
+  return bytes;
+}
+
+// The tags chosen a stretch at a time, each the cheapest a character from where the last ended
+// (GradientCover::CheapestTag), up to the last character that shows a colour. A choice that is
+// cheap for its own stretch can cost the stretches after it more than colour tags would; the
+// plan of colour tags alone is taken where it is shorter, so that the markup is never longer
+// than minimessage's.
+std::vector<Tag> ShorterPlan(const GradientCover& cover) {
+  std::vector<Tag> gradients;
+  std::vector<Tag> solids;
+  for (std::size_t begin = 0; begin < cover.size() && cover.HoldsAny(begin);) {
+    Tag tag;
+    const std::size_t solidEnd = cover.SolidEnd(begin);
+    tag.end = cover.CheapestTag(begin, solidEnd, tag.colors);
+    begin = tag.end;
+    gradients.push_back(std::move(tag));
+  }
+  for (std::size_t begin = 0; begin < cover.size() && cover.HoldsAny(begin);) {
+    begin = cover.SolidEnd(begin);
+    solids.push_back({.end = begin, .colors = {}});
+  }
+  return TagBytes(gradients, cover.size()) <= TagBytes(solids, cover.size()) ? gradients : solids;
 }
 
 }  // namespace
@@ -280,40 +331,28 @@ bool AppendMiniMessageGradientRuns(MarkupBuffer& out, std::span<const ColoredRun
   }
   if (characters.empty()) return false;
   const GradientCover cover(std::move(characters));
-  bool gradientOpen = false;
-  const auto closeGradient = [&] {
-    if (gradientOpen) out += "</gradient>";
-    gradientOpen = false;
-  };
-  std::vector<Rgb> colors;
-  for (std::size_t begin = 0; begin < cover.size();) {
-    closeGradient();
-    if (!cover.HoldsAny(begin)) {
-      AppendTextOf(out, cover, begin, cover.size(), text);
-      break;
-    }
-    const std::size_t solidEnd = cover.SolidEnd(begin);
-    const std::size_t end = cover.LongestTag(begin, colors);
-    const std::size_t tagBytes = kGradientTagBytes + kGradientColorBytes * colors.size() - 1 +
-                                 (end < cover.size() ? kGradientCloseBytes : 0);
-    if (end > solidEnd && tagBytes < kColorTagBytes * cover.ColorRuns(begin, end)) {
-      out += "<gradient:";
-      for (std::size_t m = 0; m < colors.size(); ++m) {
-        out += m > 0 ? ":#" : "#";
-        AppendHex(out, colors[m]);
-      }
-      out += '>';
-      AppendTextOf(out, cover, begin, end, text);
-      gradientOpen = true;
-      begin = end;
-    } else {
+  const std::vector<Tag> tags = ShorterPlan(cover);
+  std::size_t begin = 0;
+  for (std::size_t k = 0; k < tags.size(); ++k) {
+    const Tag& tag = tags[k];
+    if (tag.colors.empty()) {
       out += dialect.runOpen;
       AppendHex(out, cover.FirstColor(begin));
       out += dialect.runMiddle;
-      AppendTextOf(out, cover, begin, solidEnd, text);
-      begin = solidEnd;
+    } else {
+      out += "<gradient:";
+      for (std::size_t m = 0; m < tag.colors.size(); ++m) {
+        out += m > 0 ? ":#" : "#";
+        AppendHex(out, tag.colors[m]);
+      }
+      out += '>';
     }
+    AppendTextOf(out, cover, begin, tag.end, text);
+    if (!tag.colors.empty() && tag.end < cover.size()) out += "</gradient>";
+    begin = tag.end;
   }
+  // White space after the last colour shows any.
+  AppendTextOf(out, cover, begin, cover.size(), text);
   return true;
 }
 
