@@ -305,9 +305,11 @@ std::vector<Tag> ShorterPlan(const GradientCover& cover) {
 bool AppendMiniMessageGradientRuns(MarkupBuffer& out, std::span<const ColoredRun> runs,
                                    const Dialect& dialect, TextWriter text,
                                    const FontStyle& style) {
-  // Underline and strikethrough are drawn in the text's colour, spaces too.
-  const bool spacesShow =
-      style.parts[StylePart::Underline] || style.parts[StylePart::Strikethrough];
+  // A part drawn along the text, as an underline, shows the colour of white space too.
+  bool spacesShow = false;
+  for (const StylePartInfo& part : kStyleParts) {
+    spacesShow = spacesShow || (part.showsOnSpaces && style.parts[part.part]);
+  }
   std::vector<Character> characters;
   std::optional<Rgb> color;
   std::size_t codePoint = 0;
