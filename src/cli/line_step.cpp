@@ -92,10 +92,11 @@ PassEnd LineStep::Color(std::string_view text, std::size_t lineNumber, bool ends
     writer_.TakeBack(mark);
     return PassEnd::InputChanged;
   } catch (const TextTooShort& e) {
-    if (rules_.settings.skipSpaces() && CharactersBesidesSpaces(text) > 0) {
-      problem = "text has " + CountOf(CharactersBesidesSpaces(text), "character") +
-                " besides white space, mode " + std::string(ModeName(rules_.settings.mode())) +
-                " needs at least " + std::to_string(e.minimum());
+    const std::size_t shown = rules_.settings.skipSpaces() ? CharactersBesidesSpaces(text) : 0;
+    if (shown > 0) {
+      problem = "text has " + CountOf(shown, "character") + " besides white space, mode " +
+                std::string(ModeName(rules_.settings.mode())) + " needs at least " +
+                std::to_string(e.minimum());
     } else {
       problem = TooShortProblem(CountCharacters(text), e.minimum());
     }

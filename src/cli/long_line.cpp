@@ -192,7 +192,8 @@ PassEnd EndLongLine(LineStep& step, std::size_t lineNumber, const LongLineTally&
 }  // namespace
 
 std::size_t LongLineWindow(const LineRules& rules, const Buffering& sizes) {
-  // A format whose tags reach over the line is written from the line held whole.
+  // A format whose tags reach over the line, and colours that white space takes no step of, are
+  // made from the line held whole.
   if (rules.maxBytes || WritesWholeLine(rules.format.format) || rules.settings.skipSpaces()) {
     return 0;
   }

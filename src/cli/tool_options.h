@@ -45,11 +45,11 @@ struct ToolOptions {
   std::vector<int> limits{};                           // empty: the mode's default limits
   Blend blend{Blend::Rgb};                             // how the gradient modes mix their stops
   HueInterpolation hue{HueInterpolation::Shorter};     // which way oklch and hsl turn
-  bool skipSpaces{false};  // white space takes no colour of its own, nor a step of the colours
-  StyleOptions style{};    // as given; see StyleOf
-  bool writeSize{true};    // false: --size none, no size in any format
-  std::optional<std::uint64_t> seed{};  // none: seeded from the clock
-  std::optional<std::string> text{};    // none: transform standard input line by line
+  bool skipSpaces{false};                              // white space joins the run before it
+  StyleOptions style{};                                // as given; see StyleOf
+  bool writeSize{true};                                // false: --size none, no size in any format
+  std::optional<std::uint64_t> seed{};                 // none: seeded from the clock
+  std::optional<std::string> text{};  // none: transform standard input line by line
   Format format{Format::Font};
   std::optional<std::string> runTemplate{};    // a pattern of the user's own in place of a format
   std::optional<TextEscape> templateEscape{};  // how the template writes {text}; none as it is
