@@ -375,6 +375,7 @@ std::optional<std::string> ReadBack(const tamrela::OutputFormat& format, bool es
       }
       return text;
     case Format::MiniMessage:
+    case Format::MiniMessageGradient:
       for (std::size_t at = 0; at < markup.size(); ++at) {
         if (markup[at] == '\\') {
           Expect(at + 1 < markup.size() && (markup[at + 1] == '<' || markup[at + 1] == '\\'),
@@ -419,7 +420,7 @@ std::optional<std::string> ReadBack(const tamrela::OutputFormat& format, bool es
             std::all_of(rest.begin() + 2, rest.begin() + 8, IsHex)) {
           at += 7;
         } else if (rest.starts_with("&l") || rest.starts_with("&o") || rest.starts_with("&n") ||
-                   rest.starts_with("&m")) {
+                   rest.starts_with("&m") || rest == "&r") {
           ++at;
         } else {
           text += markup[at];

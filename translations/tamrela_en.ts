@@ -20,6 +20,10 @@
         <translation>MiniMessage</translation>
     </message>
     <message>
+        <source>MiniMessage с &lt;gradient&gt;</source>
+        <translation>MiniMessage with &lt;gradient&gt;</translation>
+    </message>
+    <message>
         <source>&amp;&amp;#RRGGBB</source>
         <translation>&amp;&amp;#RRGGBB</translation>
     </message>

@@ -10,6 +10,7 @@
 #include "cli/markup_refusal.h"
 #include "cli/usage.h"
 #include "markup/coloring/modes.h"
+#include "markup/text/display_width.h"
 #include "markup/writing/size_budget.h"
 
 namespace tamrela::cli {
@@ -19,6 +20,23 @@ void Report(std::ostream& err, std::size_t lineNumber, std::string_view problem)
   if (lineNumber != 0) err << "line " << lineNumber << ": ";
   err << problem << '\n';
 }
+
+namespace {
+
+// The characters of a text that are not white space: those a mode that skips spaces colours.
+std::size_t CharactersBesidesSpaces(std::string_view text) {
+  const TextCharacters characters(text);
+  std::vector<std::size_t> positions(characters.size() + 1);
+  for (std::size_t k = 0; k < positions.size(); ++k) positions[k] = k;
+  const std::vector<std::size_t> offsets = characters.ByteOffsets(positions);
+  std::size_t shown = 0;
+  for (std::size_t k = 0; k < characters.size(); ++k) {
+    if (!IsBlank(text.substr(offsets[k], offsets[k + 1] - offsets[k]))) ++shown;
+  }
+  return shown;
+}
+
+}  // namespace
 
 std::string TooLongProblem(std::size_t maxLineBytes) {
   return "text is longer than --max-line-bytes " + std::to_string(maxLineBytes) + " bytes";
@@ -77,7 +95,14 @@ PassEnd LineStep::Color(std::string_view text, std::size_t lineNumber, bool ends
     writer_.TakeBack(mark);
     return PassEnd::InputChanged;
   } catch (const TextTooShort& e) {
-    problem = TooShortProblem(CountCharacters(text), e.minimum());
+    const std::size_t shown = rules_.settings.skipSpaces() ? CharactersBesidesSpaces(text) : 0;
+    if (shown > 0) {
+      problem = "text has " + CountOf(shown, "character") + " besides white space, mode " +
+                std::string(ModeName(rules_.settings.mode())) + " needs at least " +
+                std::to_string(e.minimum());
+    } else {
+      problem = TooShortProblem(CountCharacters(text), e.minimum());
+    }
     uncolored = true;
   } catch (const std::bad_alloc&) {
     // The runs of a huge line may not fit beside the line itself; the lines after it may, at

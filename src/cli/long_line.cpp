@@ -163,7 +163,11 @@ PassEnd EndLongLine(LineStep& step, std::size_t lineNumber, const LongLineTally&
 }  // namespace
 
 std::size_t LongLineWindow(const LineRules& rules, const Buffering& sizes) {
-  if (rules.maxBytes) return 0;
+  // A format whose tags reach over the line, and colours that white space takes no step of, are
+  // made from the line held whole.
+  if (rules.maxBytes || WritesWholeLine(rules.format.format) || rules.settings.skipSpaces()) {
+    return 0;
+  }
   const bool byStretches = TraitsOf(rules.settings.mode()).makeSpansIn != nullptr;
   if (byStretches) return std::min(sizes.windowBytes, sizes.colorWindowBytes);
   return rules.format.runTemplate ? 0 : sizes.windowBytes;

@@ -205,6 +205,10 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
       ->transform(OneOf(kHueNames))
       ->type_name("WAY");
   AddLightnessOptions(app, options);
+  app.add_flag("--skip-spaces", options.skipSpaces,
+               "White space takes no step of the colours and no colour of its own: it joins "
+               "the run before it, as web gradient generators offer")
+      ->check(SwitchValue());
 }
 
 void AddFormatOptions(CLI::App& app, ToolOptions& options) {
@@ -306,6 +310,7 @@ void AddInputOptions(CLI::App& app, ToolOptions& options) {
                "input is held in memory, at most --max-line-bytes of it")
       ->excludes(text)
       ->excludes("--max-bytes")
+      ->excludes("--skip-spaces")
       ->check(SwitchValue());
   app.add_option(
          "--layout", options.layout,
@@ -443,6 +448,7 @@ MarkupRequest BuildRequest(const ToolOptions& options) {
   request.limits = options.limits.empty() ? DefaultLimits(options.mode) : options.limits;
   request.blend = options.blend;
   request.hue = options.hue;
+  request.skipSpaces = options.skipSpaces;
   request.style = StyleOf(options);
   request.lightness = options.lightnessOfStops ? AverageLightness(stops) : options.lightness;
   request.contrast = ContrastFloorOf(options);

@@ -42,6 +42,7 @@ struct ToolOptions {
   std::vector<int> limits{};                           // empty: the mode's default limits
   Blend blend{Blend::Rgb};                             // how the gradient modes mix their stops
   HueInterpolation hue{HueInterpolation::Shorter};     // which way oklch and hsl turn
+  bool skipSpaces{false};                              // white space joins the run before it
   StyleOptions style{};                                // as given; see StyleOf
   // Every colour written at this OKLCh lightness, 0..1; none keeps each colour's own.
   std::optional<double> lightness{};

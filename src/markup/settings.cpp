@@ -197,6 +197,7 @@ CheckedSettings CheckSettings(const MarkupRequest& request) {
   CheckFinish(request);
   settings.lightness_ = request.lightness;
   settings.contrast_ = request.contrast;
+  settings.skipSpaces_ = request.skipSpaces;
   return settings;
 }
 

@@ -44,6 +44,9 @@ struct MarkupRequest {
   // Every colour written brought to at least this contrast against the page it is shown on; none
   // writes each as it is. After the lightness.
   std::optional<ContrastFloor> contrast;
+  // White space takes no step of the colours and no colour of its own: it joins the run before
+  // it (the first run, at the start of the text). The window never sets it.
+  bool skipSpaces = false;
   SystemColorResolver resolveSystemColor;  // needed only when a stop is a system colour
 };
 
@@ -68,6 +71,7 @@ class CheckedSettings {
   bool finishesColors() const { return lightness_ || contrast_; }
   // A colour as it is written: at the lightness, then brought to the contrast.
   Rgb FinishedColor(const Rgb& color) const;
+  bool skipSpaces() const { return skipSpaces_; }
   // The fewest characters these settings can colour.
   int minimumLength() const;
 
@@ -88,6 +92,7 @@ class CheckedSettings {
   FontStyle style_;
   std::optional<double> lightness_;
   std::optional<ContrastFloor> contrast_;
+  bool skipSpaces_ = false;
 };
 
 // The request's settings, its text aside, checked: the mode, the scheme of the spectrum, the

@@ -118,6 +118,8 @@ void CopyAsTest::eachEntryCopiesTheLastTransformInItsFormat_data() {
   QTest::newRow("bbcode") << u"BBCode"_s << Format::BbCode;
   QTest::newRow("ansi") << u"ANSI"_s << Format::Ansi;
   QTest::newRow("minimessage") << u"MiniMessage"_s << Format::MiniMessage;
+  QTest::newRow("minimessage-gradient")
+      << u"MiniMessage с <gradient>"_s << Format::MiniMessageGradient;
   QTest::newRow("legacy") << u"&&#RRGGBB"_s << Format::Legacy;
 }
 
@@ -188,7 +190,7 @@ void CopyAsTest::neighbouringRunsOfOneColourAreCopiedAsOne() {
            u"<B><font size=4 face=\"Times New Roman\"><font color=FF0000>ab</font>"
            "<font color=00FF00>c</font><font color=00FF00>de</font><font color=0000FF>f</font>"
            "</font></B>"_s);
-  QCOMPARE(copyAs(*form, u"&&#RRGGBB"_s), u"&#FF0000&lab&#00FF00&lcde&#0000FF&lf"_s);
+  QCOMPARE(copyAs(*form, u"&&#RRGGBB"_s), u"&#FF0000&lab&#00FF00&lcde&#0000FF&lf&r"_s);
   QCOMPARE(copyAs(*form, u"BBCode"_s),
            u"[b][font=Times New Roman][size=4][color=#FF0000]ab[/color][color=#00FF00]cde[/color]"
            "[color=#0000FF]f[/color][/size][/font][/b]"_s);

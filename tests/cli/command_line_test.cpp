@@ -64,14 +64,14 @@ TEST(CommandLineTest, MistakesAndAcceptedForms) {
        {"--format", "bbcode2", "Hi"},
        2,
        "tamrela-markup: --format: 'bbcode2' is not a format; formats: font, html, bbcode, ansi, "
-       "minimessage, legacy, ampersand-hex, section-hex, tellraw-json\n" +
+       "minimessage, minimessage-gradient, legacy, ampersand-hex, section-hex, tellraw-json\n" +
            kTry,
        ""},
       {"format by number",
        {"--format", "2", "Hi"},
        2,
        "tamrela-markup: --format: '2' is not a format; formats: font, html, bbcode, ansi, "
-       "minimessage, legacy, ampersand-hex, section-hex, tellraw-json\n" +
+       "minimessage, minimessage-gradient, legacy, ampersand-hex, section-hex, tellraw-json\n" +
            kTry,
        ""},
       {"mode by its tab number",
@@ -293,7 +293,7 @@ TEST(CommandLineTest, ShortLinesAreWrittenUncoloured) {
       {"all of standard input across lines, one message",
        {"--across-lines", "--mode", "4", "--format", "minimessage", "--bold"},
        "ab\r\n\ncd\n",
-       "<b>ab\r\n\n<b>cd\n",
+       "<b>ab</b>\r\n\n<b>cd</b>\n",
        "tamrela-markup: standard input has 4 characters, mode 4 needs at least 9\n"},
       {"across lines, a line not UTF-8 still refused",
        {"--across-lines", "--mode", "4", "--format", "html"},

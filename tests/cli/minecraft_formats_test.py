@@ -3,8 +3,11 @@
 
 tellraw-json is read by Python's json module; section-hex by a reader of the game's rules (a
 colour code, section sign x and six section-sign-led hex digits, resets the style; l, o, n and
-m after it set bold, italic, underline and strikethrough). Over random lines in every mode, both
-give the same coloured text, which is the line, with the style asked for after every colour.
+m after it set bold, italic, underline and strikethrough; r resets colour and style). In a JSON
+array the elements after the first take the first's style unless they set their own. Over random
+lines in every mode, both
+give the same coloured text, which is the line, with the style asked for after every colour, and
+the section codes end with nothing open.
 JSON escapes every control character; the section codes show them as the terminal's text does
 (pictures, C1 controls as the replacement character), as a game's chat cannot show a control.
 
@@ -48,11 +51,13 @@ def read_json(line):
     components = json.loads(line)
     assert isinstance(components, list), line
     runs = []
+    parent = components[0] if components else {}
     for component in components:
         assert set(component) <= {"text", "color", *STYLE_CODES.values()}, component
-        color = component.get("color")
+        color = component.get("color", parent.get("color"))
         assert color is None or re.fullmatch("#[0-9A-F]{6}", color), color
-        style = frozenset(k for k in STYLE_CODES.values() if component.get(k) is True)
+        style = frozenset(k for k in STYLE_CODES.values()
+                          if component.get(k, parent.get(k)) is True)
         runs.append((color and color[1:], style, component["text"]))
     return merged(runs)
 
@@ -75,6 +80,7 @@ def shown(runs):
 
 
 def read_section_codes(line):
+    """The runs, and whether a colour or style is still open at the end of the line."""
     runs = []
     color, style, at, text = None, frozenset(), 0, ""
     while at < len(line):
@@ -84,6 +90,11 @@ def read_section_codes(line):
             color, style, text = "".join(code.groups()), frozenset(), ""
             at = code.end()
             continue
+        if line.startswith(SECTION + "r", at):
+            runs.append((color, style, text))
+            color, style, text = None, frozenset(), ""
+            at += 2
+            continue
         if line[at] == SECTION and at + 1 < len(line) and line[at + 1] in STYLE_CODES:
             assert not text, f"style code inside a run: {line!r}"
             style = style | {STYLE_CODES[line[at + 1]]}
@@ -92,7 +103,7 @@ def read_section_codes(line):
         text += line[at]
         at += 1
     runs.append((color, style, text))
-    return merged(runs)
+    return merged(runs), color is not None or bool(style)
 
 
 def main():
@@ -110,9 +121,15 @@ def main():
             as_codes = run(program, [*args, "--format", "section-hex"], lines)
             for line, json_line, code_line in zip(lines, as_json, as_codes, strict=True):
                 from_json = read_json(json_line)
-                from_codes = read_section_codes(code_line)
+                from_codes, left_open = read_section_codes(code_line)
                 problems = []
-                if shown(from_json) != from_codes:
+                if left_open:
+                    problems.append("the section codes leave a colour or style open")
+                # Text before the first colour code has no style in the codes, which set a style
+                # only after a colour; the JSON's first element styles it too.
+                bare_unstyled = merged([(color, style if color else frozenset(), text)
+                                        for color, style, text in from_json])
+                if shown(bare_unstyled) != from_codes:
                     problems.append("json and section codes differ")
                 if "".join(text for _, _, text in from_json) != line:
                     problems.append("the text is not the line")

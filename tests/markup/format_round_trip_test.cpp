@@ -128,6 +128,14 @@ std::vector<ReadRun> ReadHexCodes(std::string_view markup, std::string_view lead
   return runs;
 }
 
+// The markup of a format whose colours have no end, without the reset that must end it once a
+// colour code (`code`) was written.
+std::string_view ResetEnded(std::string_view markup, std::string_view code,
+                            std::string_view reset) {
+  if (markup.find(code) == std::string_view::npos) return markup;
+  return Strip(markup, "", reset);
+}
+
 const FontStyle kStyle{5, "Arial", {StylePart::Italic, StylePart::Bold}};
 constexpr std::string_view kPattern = "\uE000{hex}\uE001{r};{g};{b}\uE002{text}\uE003";
 
@@ -161,15 +169,19 @@ std::vector<ReadRun> ReadBack(Format format, bool templated, std::string_view ma
       return runs;
     }
     case Format::MiniMessage:
-      return ReadElements(Strip(markup, "<b><i>", ""), "<#", ">", "", [](std::string_view text) {
-        return FromTerminal(FromMiniMessage(text));
-      });
+      // Its two style tags take longer to close than the reset.
+      return ReadElements(
+          Strip(markup, "<b><i>", "<reset>"), "<#", ">", "",
+          [](std::string_view text) { return FromTerminal(FromMiniMessage(text)); });
     case Format::Legacy:
-      return ReadElements(markup, "&#", "&l&o", "", FromTerminal);
+      return ReadElements(ResetEnded(markup, "&#", "&r"), "&#", "&l&o", "", FromTerminal);
     case Format::AmpersandHex:
-      return ReadHexCodes(markup, "&");
+      return ReadHexCodes(ResetEnded(markup, "&x", "&r"), "&");
     case Format::SectionHex:
-      return ReadHexCodes(markup, "\u00A7");
+      return ReadHexCodes(ResetEnded(markup, "\u00A7x", "\u00A7r"), "\u00A7");
+    case Format::MiniMessageGradient:
+      // Read by MiniMessage's gradient rule instead (minimessage_gradient_test.cpp).
+      break;
     case Format::TellrawJson:
       // Read by python3's json module instead (tests/cli/minecraft_formats_test.py).
       break;
@@ -300,7 +312,9 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheFontMarkupsRuns) {
     ASSERT_EQ(joinedText, request.text);
 
     for (const FormatInfo& info : kFormats) {
-      if (info.format == Format::TellrawJson) continue;
+      if (info.format == Format::TellrawJson || info.format == Format::MiniMessageGradient) {
+        continue;
+      }
       OutputFormat format;
       format.format = info.format;
       const std::string markup = WriteMarkup(runs, kStyle, format);
@@ -362,7 +376,10 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheRunsOfLinesColouredAsOneText) {
       for (const ReadRun& run : expected) text += run.content;
       ASSERT_EQ(text, line);
       for (const FormatInfo& info : kFormats) {
-        if (info.format == Format::Font || info.format == Format::TellrawJson) continue;
+        if (info.format == Format::Font || info.format == Format::TellrawJson ||
+            info.format == Format::MiniMessageGradient) {
+          continue;
+        }
         OutputFormat format;
         format.format = info.format;
         const bool endless = info.format != Format::Html && info.format != Format::BbCode;

@@ -103,18 +103,22 @@ std::vector<WriterCase> WriterCases() {
       {"ansi_plain", FormatOf(Format::Ansi), kPlain,
        "\x1B[38;2;255;0;0ma<b>& \x1B[38;2;0;128;127m" + tealAnsi + "\x1B[0m"},
       {"minimessage", FormatOf(Format::MiniMessage), kFull,
-       "<b><i><#FF0000>a\\<b>& <#00807F>{x}\\\\\\<\u241B[2J\u2421\r\t\U0001F44D\U0001F3FD"},
-      {"legacy", FormatOf(Format::Legacy), kFull, "&#FF0000&l&oa<b>& &#00807F&l&o" + tealShown},
-      {"legacy_plain", FormatOf(Format::Legacy), kPlain, "&#FF0000a<b>& &#00807F" + tealShown},
+       "<b><i><#FF0000>a\\<b>& <#00807F>{x}\\\\\\<\u241B[2J\u2421\r\t\U0001F44D\U0001F3FD<reset>"},
+      {"minimessage_gradient", FormatOf(Format::MiniMessageGradient), kFull,
+       "<b><i><#FF0000>a\\<b>& <#00807F>{x}\\\\\\<\u241B[2J\u2421\r\t\U0001F44D\U0001F3FD<reset>"},
+      {"legacy", FormatOf(Format::Legacy), kFull,
+       "&#FF0000&l&oa<b>& &#00807F&l&o" + tealShown + "&r"},
+      {"legacy_plain", FormatOf(Format::Legacy), kPlain,
+       "&#FF0000a<b>& &#00807F" + tealShown + "&r"},
       {"ampersand_hex", FormatOf(Format::AmpersandHex), kFull,
-       "&x&F&F&0&0&0&0&l&oa<b>& &x&0&0&8&0&7&F&l&o" + tealShown},
+       "&x&F&F&0&0&0&0&l&oa<b>& &x&0&0&8&0&7&F&l&o" + tealShown + "&r"},
       {"section_hex_plain", FormatOf(Format::SectionHex), kPlain,
        "\u00A7x\u00A7F\u00A7F\u00A70\u00A70\u00A70\u00A70a<b>& "
        "\u00A7x\u00A70\u00A70\u00A78\u00A70\u00A77\u00A7F" +
-           tealShown},
+           tealShown + "\u00A7r"},
       {"tellraw_json", FormatOf(Format::TellrawJson), kFull,
-       R"([{"color":"#FF0000","bold":true,"italic":true,"text":"a<b>& "},)"
-       R"({"color":"#00807F","bold":true,"italic":true,"text":"{x}\\<\u001B[2J)"
+       R"([{"text":"","bold":true,"italic":true},{"color":"#FF0000","text":"a<b>& "},)"
+       R"({"color":"#00807F","text":"{x}\\<\u001B[2J)"
        "\x7F"
        R"(\r\t)"
        "\U0001F44D\U0001F3FD"
@@ -131,16 +135,17 @@ std::vector<WriterCase> WriterCases() {
       {"ansi_lined", FormatOf(Format::Ansi), kLined,
        "\x1B[1m\x1B[4m\x1B[9m\x1B[38;2;255;0;0ma<b>& \x1B[38;2;0;128;127m" + tealAnsi + "\x1B[0m"},
       {"minimessage_lined", FormatOf(Format::MiniMessage), kLined,
-       "<b><u><st><#FF0000>a\\<b>& <#00807F>{x}\\\\\\<\u241B[2J\u2421\r\t\U0001F44D\U0001F3FD"},
+       "<b><u><st><#FF0000>a\\<b>& "
+       "<#00807F>{x}\\\\\\<\u241B[2J\u2421\r\t\U0001F44D\U0001F3FD<reset>"},
       {"legacy_lined", FormatOf(Format::Legacy), kLined,
-       "&#FF0000&l&n&ma<b>& &#00807F&l&n&m" + tealShown},
+       "&#FF0000&l&n&ma<b>& &#00807F&l&n&m" + tealShown + "&r"},
       {"section_hex_lined", FormatOf(Format::SectionHex), kLined,
        "\u00A7x\u00A7F\u00A7F\u00A70\u00A70\u00A70\u00A70\u00A7l\u00A7n\u00A7ma<b>& "
        "\u00A7x\u00A70\u00A70\u00A78\u00A70\u00A77\u00A7F\u00A7l\u00A7n\u00A7m" +
-           tealShown},
+           tealShown + "\u00A7r"},
       {"tellraw_json_lined", FormatOf(Format::TellrawJson), kLined,
-       R"([{"color":"#FF0000","bold":true,"underlined":true,"strikethrough":true,"text":"a<b>& "},)"
-       R"({"color":"#00807F","bold":true,"underlined":true,"strikethrough":true,"text":"{x}\\<)"
+       R"([{"text":"","bold":true,"underlined":true,"strikethrough":true},)"
+       R"({"color":"#FF0000","text":"a<b>& "},{"color":"#00807F","text":"{x}\\<)"
        R"(\u001B[2J)"
        "\x7F"
        R"(\r\t)"
@@ -209,8 +214,8 @@ TEST(WriteMarkupTest, NeighbouringRunsOfOneColourAreWrittenOnce) {
        "[/size]"},
       {"ansi", FormatOf(Format::Ansi), kPlain,
        "\x1B[38;2;255;0;0mabcd e\x1B[38;2;0;128;127mfg\x1B[0m"},
-      {"minimessage", FormatOf(Format::MiniMessage), kPlain, "<#FF0000>abcd e<#00807F>fg"},
-      {"legacy", FormatOf(Format::Legacy), kFull, "&#FF0000&l&oabcd e&#00807F&l&ofg"},
+      {"minimessage", FormatOf(Format::MiniMessage), kPlain, "<#FF0000>abcd e<#00807F>fg<reset>"},
+      {"legacy", FormatOf(Format::Legacy), kFull, "&#FF0000&l&oabcd e&#00807F&l&ofg&r"},
       {"template", pattern, kPlain, "{FF0000}abcd e|{00807F}fg|"},
   };
   for (const WriterCase& c : cases) {
@@ -246,10 +251,12 @@ TEST(WriteMarkupTest, NoRunsLeavesOnlyTheStyle) {
 }
 
 // A component list is valid JSON whatever the runs: a bare run before the first colour is a
-// component of its own, components are separated by commas, and no runs is an empty list.
+// component of its own, components are separated by commas, and no runs is an empty list, or the
+// style's element alone.
 TEST(WriteMarkupTest, TellrawComponentsAreSeparatedAndBareRunsHaveNoColour) {
   const OutputFormat json = FormatOf(Format::TellrawJson);
-  EXPECT_EQ(WriteMarkup({}, kFull, json), "[]");
+  EXPECT_EQ(WriteMarkup({}, kPlain, json), "[]");
+  EXPECT_EQ(WriteMarkup({}, kFull, json), R"([{"text":"","bold":true,"italic":true}])");
   const std::vector<ColoredRun> runs = {
       {" \"", std::nullopt}, {"a", kRed}, {" ", std::nullopt}, {"b", kTeal}};
   EXPECT_EQ(WriteMarkup(runs, kPlain, json),

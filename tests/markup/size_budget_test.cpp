@@ -45,6 +45,8 @@ TEST(SizeBudgetTest, JustBelowOneCapGivesTheNextCapDown) {
   // 3 * 7 + 2 characters: the leftover two go where the draws say, the same on every pass.
   const MarkupRequest request = FourColors("Twenty-three characters", {6, 4, 6});
   for (const FormatInfo& info : kFormats) {
+    // Gradient tags may carry more colours in fewer bytes: a lower cap need not be shorter.
+    if (WritesWholeLine(info.format)) continue;
     OutputFormat format;
     format.format = info.format;
     for (int k = 6; k >= 2; --k) {

@@ -23,8 +23,10 @@ std::vector<ColoredRun> MakeColoredRuns(std::string_view text, const CheckedSett
 // text, so that colouring many lines allocates nothing once the longest has been seen.
 class RunMaker {
  public:
-  // The coloured runs of `text`, which they point into; they last until the next call. Throws
-  // TextTooShort or InvalidText.
+  // The coloured runs of `text`, which they point into; they last until the next call. Where the
+  // settings skip spaces, the mode colours the characters that are not white space, its shortest
+  // text counted in them, and white space joins the span before it; a text of white space alone is
+  // coloured as it is. Throws TextTooShort or InvalidText.
   std::span<const ColoredRun> Make(std::string_view text, const CheckedSettings& settings,
                                    RandomSource& random);
   // The characters of the text last coloured.
@@ -42,6 +44,7 @@ class RunMaker {
   std::vector<std::size_t> offsets_;
   std::vector<ColoredRun> runs_;
   FinishedColors finished_;
+  std::vector<std::size_t> shown_;  // where each character that is not white space stands
 };
 
 }  // namespace tamrela

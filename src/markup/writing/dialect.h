@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
+#include "markup/colored_runs.h"
 #include "markup/writing/color_writers.h"
 #include "markup/writing/font_style.h"
 #include "markup/writing/markup_buffer.h"
@@ -21,6 +23,13 @@ struct Tags {
 };
 
 using TextWriter = void (*)(MarkupBuffer& out, std::string_view text);
+
+struct Dialect;
+
+// Writes every run of a line in a dialect's own way, where its tags reach over several runs;
+// returns whether it wrote a colour. `text` writes each piece of text.
+using RunsWriter = bool (*)(MarkupBuffer& out, std::span<const ColoredRun> runs,
+                            const Dialect& dialect, TextWriter text, const FontStyle& style);
 
 // The tags of each style part, in the order of StylePart; a dialect lists every part, so that a
 // new part fails to build until each dialect has its tags (empty for a part it cannot show).
@@ -51,6 +60,12 @@ struct FaceRule {
 // inside `bare`. The style's tags open before the first run and close after the last, or, where a
 // colour code resets them, follow every colour code, between `runMiddle` and `beforeText`. A
 // style part whose tags are empty is one the format cannot show.
+//
+// What a markup opens it closes, so that text put after it takes none of its colour or style:
+// where colours have no end, `reset` closes everything at once, written after the runs when a
+// colour was written, or in place of the style's closing tags when it is shorter than they are.
+// Where the style's parts are fields of each element, `styleHolder` holds them once, in an
+// element of their own before the runs that the runs take their style from.
 struct Dialect {
   PartTags style;
   bool styleAfterEachColor = false;
@@ -68,6 +83,9 @@ struct Dialect {
   TextWriter text = AppendPlainText;
   TextWriter escapedText = AppendPlainText;  // the text when the user asks for escaping
   std::string_view end = {};
+  std::string_view reset = {};
+  Tags styleHolder = {};
+  RunsWriter runs = nullptr;     // the runs written its own way, in place of one element each
   bool mergesRuns = true;        // neighbouring runs of one colour are written as one
   bool colorsHaveNoEnd = false;  // a colour lasts until the next colour code
 };

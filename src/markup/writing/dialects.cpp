@@ -2,6 +2,7 @@
 
 #include "markup/writing/dialect.h"
 #include "markup/writing/formats.h"
+#include "markup/writing/minimessage_gradient_runs.h"
 
 namespace tamrela {
 
@@ -42,12 +43,25 @@ const Dialect kAnsiDialect = {
     .escapedText = AppendTerminalText,
     .end = "\x1B[0m",
     .colorsHaveNoEnd = true};
+// Colour tags are left open, each inside the one before: <reset> closes them all at once.
 const Dialect kMiniMessageDialect = {
-    .style = {{{"<b>", ""}, {"<i>", ""}, {"<u>", ""}, {"<st>", ""}}},
+    .style = {{{"<b>", "</b>"}, {"<i>", "</i>"}, {"<u>", "</u>"}, {"<st>", "</st>"}}},
     .runOpen = "<#",
     .runMiddle = ">",
     .text = AppendMiniMessageText,
     .escapedText = AppendMiniMessageText,
+    .reset = "<reset>",
+    .colorsHaveNoEnd = true};
+// MiniMessage's gradient tags, each over as many runs as it can carry
+// (minimessage_gradient_runs.h).
+const Dialect kMiniMessageGradientDialect = {
+    .style = {{{"<b>", "</b>"}, {"<i>", "</i>"}, {"<u>", "</u>"}, {"<st>", "</st>"}}},
+    .runOpen = "<#",
+    .runMiddle = ">",
+    .text = AppendMiniMessageText,
+    .escapedText = AppendMiniMessageText,
+    .reset = "<reset>",
+    .runs = AppendMiniMessageGradientRuns,
     .colorsHaveNoEnd = true};
 // In the game's codes a colour code resets the style, so each coloured run repeats it after its
 // colour.
@@ -56,6 +70,7 @@ const Dialect kLegacyDialect = {.style = {{{"&l", ""}, {"&o", ""}, {"&n", ""}, {
                                 .runOpen = "&#",
                                 .text = AppendTextShowingControls,
                                 .escapedText = AppendTextShowingControls,
+                                .reset = "&r",
                                 .colorsHaveNoEnd = true};
 // The hex colour code as plugins that translate ampersand codes read it: &x and six &-led digits.
 const Dialect kAmpersandHexDialect = {.style = {{{"&l", ""}, {"&o", ""}, {"&n", ""}, {"&m", ""}}},
@@ -64,6 +79,7 @@ const Dialect kAmpersandHexDialect = {.style = {{{"&l", ""}, {"&o", ""}, {"&n", 
                                       .color = AppendAmpersandDigits,
                                       .text = AppendTextShowingControls,
                                       .escapedText = AppendTextShowingControls,
+                                      .reset = "&r",
                                       .colorsHaveNoEnd = true};
 // The game's own form of the same code, with section signs.
 const Dialect kSectionHexDialect = {
@@ -73,14 +89,15 @@ const Dialect kSectionHexDialect = {
     .color = AppendSectionDigits,
     .text = AppendTextShowingControls,
     .escapedText = AppendTextShowingControls,
+    .reset = "\u00A7r",
     .colorsHaveNoEnd = true};
-// An array of text components, one per colour, each with its style as fields:
-// [{"color":"#FF0000","bold":true,"text":"H"},...]. JSON escapes any text.
+// An array of text components, one per colour. The elements of an array after the first take
+// the first's style, so a style is written once, as fields of an empty first element:
+// [{"text":"","bold":true},{"color":"#FF0000","text":"H"},...]. JSON escapes any text.
 const Dialect kTellrawJsonDialect = {.style = {{{",\"bold\":true", ""},
                                                 {",\"italic\":true", ""},
                                                 {",\"underlined\":true", ""},
                                                 {",\"strikethrough\":true", ""}}},
-                                     .styleAfterEachColor = true,
                                      .begin = "[",
                                      .runOpen = "{\"color\":\"#",
                                      .runMiddle = "\"",
@@ -91,6 +108,7 @@ const Dialect kTellrawJsonDialect = {.style = {{{",\"bold\":true", ""},
                                      .text = AppendJsonText,
                                      .escapedText = AppendJsonText,
                                      .end = "]",
+                                     .styleHolder = {"{\"text\":\"\"", "}"},
                                      .colorsHaveNoEnd = true};
 
 }  // namespace tamrela

@@ -24,13 +24,21 @@ struct StylePartInfo {
   std::string_view name;
   std::string_view caption;
   bool inWindow = false;
+  // Drawn along the text in its colour, under white space too, which then shows a colour.
+  bool showsOnSpaces = false;
 };
 
 inline constexpr auto kStyleParts = std::to_array<StylePartInfo>({
     {.part = StylePart::Bold, .name = "bold", .caption = "Bold", .inWindow = true},
     {.part = StylePart::Italic, .name = "italic", .caption = "Italic", .inWindow = true},
-    {.part = StylePart::Underline, .name = "underline", .caption = "Underline"},
-    {.part = StylePart::Strikethrough, .name = "strikethrough", .caption = "Strikethrough"},
+    {.part = StylePart::Underline,
+     .name = "underline",
+     .caption = "Underline",
+     .showsOnSpaces = true},
+    {.part = StylePart::Strikethrough,
+     .name = "strikethrough",
+     .caption = "Strikethrough",
+     .showsOnSpaces = true},
 });
 static_assert(kStyleParts.size() == kStylePartCount, "a row for every style part");
 static_assert(

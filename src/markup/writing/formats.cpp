@@ -153,6 +153,10 @@ std::string TerminalFormatNames() {
   return names;
 }
 
+bool WritesWholeLine(Format format) {
+  return InfoOf(format).dialect->runs != nullptr;
+}
+
 TextEscaping EscapingOf(Format format) {
   const FormatInfo& info = InfoOf(format);
   if (info.unescapableMarkup != nullptr) return TextEscaping::Never;
@@ -189,14 +193,32 @@ MarkupWriter::MarkupWriter(const FontStyle& style, const OutputFormat& format)
       palette_(format.terminalColors.value_or(TerminalColors::TrueColor), format.contrast),
       shortRuns_(dialect_, text_, style) {
   if (format.runTemplate) return;
+  std::string styleTags;
+  if (!dialect_.styleAfterEachColor) OpenStyle(styleTags, dialect_, style);
   MarkupBuffer opening;
   opening += dialect_.begin;
-  if (!dialect_.styleAfterEachColor) OpenStyle(opening, dialect_, style);
+  if (!dialect_.styleHolder.open.empty()) {
+    if (!styleTags.empty()) {
+      opening += dialect_.styleHolder.open;
+      opening += styleTags;
+      opening += dialect_.styleHolder.close;
+      styleHeld_ = true;
+    }
+  } else {
+    opening += styleTags;
+  }
   dialect_.openSizeAndFace(opening, style, format.writeSize);
   opening_ = std::move(opening.bytes());
   MarkupBuffer closing;
   dialect_.closeSizeAndFace(closing, style, format.writeSize);
-  if (!dialect_.styleAfterEachColor) CloseStyle(closing, dialect_, style);
+  std::string styleClosing;
+  if (!dialect_.styleAfterEachColor) CloseStyle(styleClosing, dialect_, style);
+  if (dialect_.reset.empty()) {
+    closing += styleClosing;
+  } else if (!styleClosing.empty()) {
+    styleClosing_ =
+        styleClosing.size() <= dialect_.reset.size() ? styleClosing : std::string(dialect_.reset);
+  }
   closing += dialect_.end;
   closing_ = std::move(closing.bytes());
 }
@@ -206,16 +228,32 @@ void MarkupWriter::Append(MarkupBuffer& out, std::span<const ColoredRun> runs) {
   if (format_.runTemplate) return AppendTemplated(out, runs, *format_.runTemplate);
   ReserveFor(out, runs, style_);
   out += opening_;
-  AppendRuns(out, runs);
+  AppendClosure(out, AppendRuns(out, runs));
   out += closing_;
 }
 
+// Where colours have no end, what the markup opened is closed at its end, so that text put after
+// it shows none of it: by the reset once a colour was written, else by the style's closing.
+void MarkupWriter::AppendClosure(MarkupBuffer& out, bool colored) {
+  if (dialect_.reset.empty()) return;
+  if (colored) {
+    out += dialect_.reset;
+  } else {
+    out += styleClosing_;
+  }
+}
+
 // Every run that has text, in the dialect, between the style's opening and closing parts.
-void MarkupWriter::AppendRuns(MarkupBuffer& out, std::span<const ColoredRun> runs) {
+bool MarkupWriter::AppendRuns(MarkupBuffer& out, std::span<const ColoredRun> runs) {
+  if (dialect_.runs != nullptr) return dialect_.runs(out, runs, dialect_, text_, style_);
   Writing writing{.dialect = dialect_, .text = text_, .palette = palette_};
+  // A style held by an element of its own comes before the runs.
+  writing.first = !styleHeld_;
+  bool colored = false;
   shortRuns_.Prepare(runs);
   ForEachStretch(runs, writing, [&](std::span<const ColoredRun> stretch) {
     const std::optional<Rgb>& color = stretch.front().color;
+    colored = colored || color.has_value();
     if (color && stretch.size() == 1 && shortRuns_.Append(out, *color, stretch.front().text)) {
       return;
     }
@@ -228,6 +266,7 @@ void MarkupWriter::AppendRuns(MarkupBuffer& out, std::span<const ColoredRun> run
     }
   });
   shortRuns_.Flush(out);
+  return colored;
 }
 
 }  // namespace tamrela

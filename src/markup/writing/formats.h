@@ -28,6 +28,7 @@ enum class Format {
   BbCode,
   Ansi,
   MiniMessage,
+  MiniMessageGradient,
   Legacy,
   AmpersandHex,
   SectionHex,
@@ -43,6 +44,7 @@ extern const Dialect kHtmlDialect;
 extern const Dialect kBbCodeDialect;
 extern const Dialect kAnsiDialect;
 extern const Dialect kMiniMessageDialect;
+extern const Dialect kMiniMessageGradientDialect;
 extern const Dialect kLegacyDialect;
 extern const Dialect kAmpersandHexDialect;
 extern const Dialect kSectionHexDialect;
@@ -54,8 +56,9 @@ extern const Dialect kTellrawJsonDialect;
 
 struct FormatInfo {
   Format format;
-  std::string_view name;     // as the command line spells it
-  std::string_view example;  // one red "Hi" in the format, for the help text
+  std::string_view name;  // as the command line spells it
+  // One red "Hi" in the format, for the help text; red to blue for a format of gradients.
+  std::string_view example;
   // The window's "Копировать как" entry ("&&" shows one ampersand); empty for font, which the
   // window's markup line shows already.
   std::string_view menuLabel;
@@ -102,24 +105,29 @@ inline constexpr auto kFormats = std::to_array<FormatInfo>({
      .terminalColors = true},
     {.format = Format::MiniMessage,
      .name = "minimessage",
-     .example = "<#FF0000>Hi",
+     .example = "<#FF0000>Hi<reset>",
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "MiniMessage"),
      .dialect = &kMiniMessageDialect},
+    {.format = Format::MiniMessageGradient,
+     .name = "minimessage-gradient",
+     .example = "<gradient:#FF0000:#0000FF>Hi<reset>",
+     .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "MiniMessage с <gradient>"),
+     .dialect = &kMiniMessageGradientDialect},
     {.format = Format::Legacy,
      .name = "legacy",
-     .example = "&#FF0000Hi",
+     .example = "&#FF0000Hi&r",
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "&&#RRGGBB"),
      .dialect = &kLegacyDialect,
      .unescapableMarkup = FindAmpersandCode},
     {.format = Format::AmpersandHex,
      .name = "ampersand-hex",
-     .example = "&x&F&F&0&0&0&0Hi",
+     .example = "&x&F&F&0&0&0&0Hi&r",
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "&&x&&R&&R&&G&&G&&B&&B"),
      .dialect = &kAmpersandHexDialect,
      .unescapableMarkup = FindAmpersandCode},
     {.format = Format::SectionHex,
      .name = "section-hex",
-     .example = "§x§F§F§0§0§0§0Hi",
+     .example = "§x§F§F§0§0§0§0Hi§r",
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "§x§R§R§G§G§B§B"),
      .dialect = &kSectionHexDialect,
      .unescapableMarkup = FindSectionCode},
@@ -178,6 +186,10 @@ void CheckOutputFormat(const OutputFormat& format, const FontStyle& style);
 enum class TextEscaping { OnRequest, Always, Never };
 TextEscaping EscapingOf(Format format);
 
+// Whether the format's tags reach over several runs, so that a line's markup is written from its
+// runs all at once, never a stretch of the line at a time.
+bool WritesWholeLine(Format format);
+
 // "ansi": the formats whose colours may be a terminal palette's, as "a or b".
 std::string TerminalFormatNames();
 
@@ -210,7 +222,9 @@ class MarkupWriter {
   void Append(MarkupBuffer& out, std::span<const ColoredRun> runs);
 
  private:
-  void AppendRuns(MarkupBuffer& out, std::span<const ColoredRun> runs);
+  // Whether a coloured run was written.
+  bool AppendRuns(MarkupBuffer& out, std::span<const ColoredRun> runs);
+  void AppendClosure(MarkupBuffer& out, bool colored);
 
   const FontStyle& style_;
   const OutputFormat& format_;
@@ -220,6 +234,10 @@ class MarkupWriter {
   PaletteEntries palette_;
   std::string opening_;  // the begin, the style's tags and the size-and-face part
   std::string closing_;  // their closing parts in reverse, and the end
+  // Where the dialect resets: what closes the style when no colour is open, the shorter of the
+  // style's closing tags and the reset; empty where no style is open.
+  std::string styleClosing_;
+  bool styleHeld_ = false;  // the style is an element of its own, before the runs
   ShortRunWriter shortRuns_;
 };
 
