@@ -192,7 +192,8 @@ PassEnd EndLongLine(LineStep& step, std::size_t lineNumber, const LongLineTally&
 }  // namespace
 
 std::size_t LongLineWindow(const LineRules& rules, const Buffering& sizes) {
-  if (rules.maxBytes) return 0;
+  // A line read as markup is read whole: its text is not its bytes.
+  if (rules.maxBytes || rules.reading != nullptr) return 0;
   const bool byStretches = TraitsOf(rules.settings.mode()).makeSpansIn != nullptr;
   if (byStretches) return std::min(sizes.windowBytes, sizes.colorWindowBytes);
   return rules.format.runTemplate ? 0 : sizes.windowBytes;
