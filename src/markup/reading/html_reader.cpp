@@ -20,6 +20,7 @@ struct OpenElement {
 };
 
 struct HtmlState {
+  bool spans = true;  // <span style> is read; the window's own markup has <font> alone
   std::vector<OpenElement> open;
   int parts[kStylePartCount] = {};  // how many elements of each style part are open
   std::string name;
@@ -137,7 +138,7 @@ bool ApplyTag(std::string_view inside, ReadBuilder& read, HtmlState& state) {
     read.parts.set(*part, open > 0);
     return true;
   }
-  const bool span = state.name == "span";
+  const bool span = state.spans && state.name == "span";
   if (!span && state.name != "font") return false;
   if (closing) {
     for (auto element = state.open.rbegin(); element != state.open.rend(); ++element) {
@@ -207,9 +208,10 @@ std::size_t Reference(std::string_view markup, std::size_t at, std::string& char
   return semicolon + 1;
 }
 
-void ReadHtml(std::string_view markup, MarkupRead& out, bool pictures) {
+void ReadHtml(std::string_view markup, MarkupRead& out, bool pictures, bool spans) {
   ReadBuilder read(out);
   HtmlState state;
+  state.spans = spans;
   std::string character;
   const auto text = [&](std::string_view bytes) {
     pictures ? read.ShownText(bytes) : read.Text(bytes);
@@ -251,11 +253,11 @@ void ReadHtml(std::string_view markup, MarkupRead& out, bool pictures) {
 }  // namespace
 
 void ReadFontMarkup(std::string_view markup, MarkupRead& read) {
-  ReadHtml(markup, read, false);
+  ReadHtml(markup, read, false, false);
 }
 
 void ReadHtmlMarkup(std::string_view markup, MarkupRead& read) {
-  ReadHtml(markup, read, true);
+  ReadHtml(markup, read, true, true);
 }
 
 }  // namespace tamrela

@@ -10,8 +10,8 @@
 
 namespace tamrela {
 
-// The window's font elements and HTML: <font color>, <span style="color:..."> with any CSS
-// colour, <b>, <i>, <u>, <s> and their longer names, entities. HTML also reads back the control
+// The window's font elements and HTML: <font color> in any CSS colour, <b>, <i>, <u>, <s> and
+// their longer names, character references; HTML also <span style="color:...">, and the control
 // pictures its writer shows controls as.
 void ReadFontMarkup(std::string_view markup, MarkupRead& read);
 void ReadHtmlMarkup(std::string_view markup, MarkupRead& read);
