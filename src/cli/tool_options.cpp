@@ -300,6 +300,14 @@ CLI::Validator FromName() {
       "");
 }
 
+// The stops --print-stops may print: as many as the gradient mode takes.
+int FewestStops() {
+  return TraitsOf(Mode::Gradient).fewestStops;
+}
+int MostStops() {
+  return TraitsOf(Mode::Gradient).mostStops;
+}
+
 // --from and what is made of the markup it reads.
 void AddReadingOptions(CLI::App& app, ToolOptions& options) {
   auto* from =
@@ -329,7 +337,15 @@ void AddReadingOptions(CLI::App& app, ToolOptions& options) {
                  "With --from: print at most N stops (2..32), as --stops takes them, whose "
                  "gradient gives each line's colours back within 0.02 in OKLab where N stops can")
       ->type_name("N")
-      ->transform(Decimal<int>(2, 32))
+      ->transform(Decimal<int>(FewestStops(), MostStops()))
+      ->check(CLI::Validator(
+          [](std::string& input) -> std::string {
+            const int stops = std::stoi(input);
+            if (stops >= FewestStops() && stops <= MostStops()) return {};
+            return input + " is out of range " + std::to_string(FewestStops()) + ".." +
+                   std::to_string(MostStops());
+          },
+          ""))
       ->needs(from)
       ->excludes(keep)
       ->excludes(strip);
