@@ -23,18 +23,26 @@ std::size_t SequenceEnd(std::string_view markup, std::size_t at) {
 }
 
 // The parameters of an SGR sequence, an empty one as 0; a parameter too large for a channel or
-// a palette entry reads as -1, which sets nothing.
-void ReadParameters(std::string_view parameters, std::vector<int>& values) {
+// a palette entry reads as -1, which sets nothing. False for parameters that are not numbers,
+// such as those of a private sequence.
+bool ReadParameters(std::string_view parameters, std::vector<int>& values) {
   values.clear();
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t end = parameters.find_first_of(";:", start);
-    if (end == std::string_view::npos) end = parameters.size();
-    const std::string_view each = parameters.substr(start, end - start);
-    values.push_back(each.empty() ? 0 : ReadDecimal(each, 9999).value_or(-1));
-    if (end == parameters.size()) break;
-    start = end + 1;
+  int value = 0;
+  int digits = 0;
+  for (const char c : parameters) {
+    if (c == ';' || c == ':') {
+      values.push_back(digits > 4 ? -1 : value);
+      value = 0;
+      digits = 0;
+    } else if (c >= '0' && c <= '9') {
+      value = value * 10 + (c - '0');
+      ++digits;
+    } else {
+      return false;
+    }
   }
+  values.push_back(digits > 4 ? -1 : value);
+  return true;
 }
 
 // The colour that 38 or 48 sets from `values[k]` on (5;N or 2;R;G;B), and the parameters it takes.
@@ -101,8 +109,13 @@ void ReadAnsi(std::string_view markup, MarkupRead& out) {
   ReadBuilder read(out);
   std::vector<int> values;
   std::size_t plain = 0;
-  for (std::size_t at = markup.find(kEscape); at != std::string_view::npos;
-       at = markup.find(kEscape, at)) {
+  // Byte by byte: between the codes of a line coloured character by character there are only a
+  // few bytes of text, too few for a search to pay.
+  for (std::size_t at = 0; at < markup.size();) {
+    if (markup[at] != kEscape) {
+      ++at;
+      continue;
+    }
     const std::size_t end =
         at + 1 < markup.size() && markup[at + 1] == '[' ? SequenceEnd(markup, at) : 0;
     if (end == 0) {
@@ -111,11 +124,7 @@ void ReadAnsi(std::string_view markup, MarkupRead& out) {
     }
     read.ShownText(markup.substr(plain, at - plain));
     const std::string_view parameters = markup.substr(at + 2, end - 1 - (at + 2));
-    if (markup[end - 1] == 'm' &&
-        parameters.find_first_not_of("0123456789;:") == std::string_view::npos) {
-      ReadParameters(parameters, values);
-      ApplySgr(values, read);
-    }
+    if (markup[end - 1] == 'm' && ReadParameters(parameters, values)) ApplySgr(values, read);
     read.Markup(end - at);
     at = end;
     plain = end;

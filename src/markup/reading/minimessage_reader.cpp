@@ -72,34 +72,40 @@ void FinishGradient(ReadBuilder& read, MiniMessageState& state, int g) {
   MarkupRead& out = read.read();
   std::vector<int>& marks = read.marks();
   const std::string_view text(out.text);
+  // Code points are counted run by run: bytes that are not UTF-8 on either side of a tag are not
+  // one code point, though they meet in the text.
+  const auto count = [text](const ReadRun& run) {
+    std::size_t n = 0;
+    ForEachCodePoint(text.substr(run.begin, run.end - run.begin),
+                     [&n](std::int32_t, std::string_view) { ++n; });
+    return n;
+  };
   std::size_t n = 0;
-  ForEachCodePoint(text.substr(gradient.textBegin), [&n](std::int32_t, std::string_view) { ++n; });
+  for (const ReadRun& run : out.runs) {
+    if (run.begin >= gradient.textBegin) n += count(run);
+  }
   std::vector<ReadRun> runs;
   std::vector<int> runMarks;
   std::size_t i = 0;
-  std::size_t counted = gradient.textBegin;  // the code points before `counted` are in i
   for (std::size_t r = 0; r < out.runs.size(); ++r) {
     const ReadRun run = out.runs[r];
-    if (marks[r] != g) {
+    if (run.begin < gradient.textBegin || marks[r] != g) {
+      if (run.begin >= gradient.textBegin) i += count(run);
       runs.push_back(run);
       runMarks.push_back(marks[r]);
       continue;
     }
-    if (run.begin > counted) {
-      ForEachCodePoint(text.substr(counted, run.begin - counted),
-                       [&i](std::int32_t, std::string_view) { ++i; });
-    }
-    for (std::size_t at = run.begin; at < run.end;) {
-      const std::size_t end = ReadCodePoint(text, at).end;
-      runs.push_back({.begin = at,
-                      .end = end,
+    const std::string_view piece = text.substr(run.begin, run.end - run.begin);
+    for (std::size_t at = 0; at < piece.size();) {
+      const std::size_t end = ReadCodePoint(piece, at).end;
+      runs.push_back({.begin = run.begin + at,
+                      .end = run.begin + end,
                       .color = GradientColor(gradient.colors, gradient.phase, i, n),
                       .parts = run.parts});
       runMarks.push_back(-1);
       ++i;
       at = end;
     }
-    counted = run.end;
   }
   out.runs = std::move(runs);
   marks = std::move(runMarks);

@@ -29,10 +29,17 @@ void ReadBuilder::Text(std::string_view bytes) {
 }
 
 void ReadBuilder::ShownText(std::string_view bytes) {
-  // A picture is E2 90 80..9F, or E2 90 A1 for DEL.
+  // A picture is E2 90 80..9F, or E2 90 A1 for DEL. A short text is looked through byte by byte,
+  // a search costing more than it saves.
+  const auto next = [bytes](std::size_t from) {
+    if (bytes.size() - from > 32) return bytes.find('\xE2', from);
+    for (; from < bytes.size(); ++from) {
+      if (bytes[from] == '\xE2') return from;
+    }
+    return std::string_view::npos;
+  };
   std::size_t plain = 0;
-  for (std::size_t at = bytes.find('\xE2'); at != std::string_view::npos;
-       at = bytes.find('\xE2', at + 1)) {
+  for (std::size_t at = next(0); at != std::string_view::npos; at = next(at + 1)) {
     if (at + 2 >= bytes.size() || bytes[at + 1] != '\x90') continue;
     const auto last = static_cast<unsigned char>(bytes[at + 2]);
     if (last < 0x80 || last > 0xA1 || last == 0xA0) continue;
