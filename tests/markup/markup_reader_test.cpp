@@ -355,6 +355,18 @@ TEST(MarkupReaderTest, BrokenOrUnknownMarkupStaysText) {
   for (const Case& c : cases) {
     EXPECT_EQ(Read(c.format, c.markup).text, c.text) << c.markup;
   }
+  // Bytes that are not UTF-8 on both sides of a tag inside a gradient stay two pieces of text,
+  // each coloured on its own, not one code point across the tag.
+  const MarkupRead split =
+      Read(Format::MiniMessage, "<gradient:#000000:#FFFFFF>\xE2\x90<b>\x9B</gradient>");
+  EXPECT_EQ(split.text, "\xE2\x90\x9B");
+  std::size_t end = 0;
+  for (const ReadRun& run : split.runs) {
+    EXPECT_EQ(run.begin, end);
+    EXPECT_GT(run.end, run.begin);
+    end = run.end;
+  }
+  EXPECT_EQ(end, split.text.size());
   // The game's first component is the parent of the rest of an array.
   const MarkupRead parent =
       Read(Format::TellrawJson,
