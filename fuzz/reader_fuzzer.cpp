@@ -152,7 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MarkupRead spare;
   if ((how & 1) != 0 && !any && IsUtf8(rest)) {
     if (const std::optional<std::string> written = Written(info, rest, true)) {
-      info.reader(*written, read);
+      info.reader.read(*written, read);
       if (WritersKeep(rest)) Expect(read.text == rest, "the writer's markup lost its text", rest);
       markup = *written;
     } else {
@@ -175,10 +175,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (any) {
     const Format found = ReadAnyFormat(markup, read, spare);
-    CheckReading(markup, read, InfoOf(found).reader);
+    CheckReading(markup, read, InfoOf(found).reader.read);
   } else {
-    info.reader(markup, read);
-    CheckReading(markup, read, info.reader);
+    info.reader.read(markup, read);
+    CheckReading(markup, read, info.reader.read);
   }
   return 0;
 }

@@ -134,7 +134,9 @@ TEST(MarkupReaderTest, EveryFormatReadsBackTheTextColoursAndStyleItsWriterWrote)
       ASSERT_EQ(CodePointColors(read), ColorsOfRuns(runs, info.dialect->colorsHaveNoEnd));
       // Where a colour code carries the style, text before the first has none.
       for (const ReadRun& run : read.runs) {
-        if (run.color || !info.dialect->styleAfterEachColor) ASSERT_EQ(run.parts, style.parts);
+        if (run.color || !info.dialect->styleAfterEachColor) {
+          ASSERT_EQ(run.parts, style.parts);
+        }
       }
       ++checked;
     }
@@ -393,7 +395,7 @@ TEST(MarkupReaderTest, AnyFormatIsFoundByTheReaderThatUnderstandsMostOfIt) {
     MarkupRead read;
     MarkupRead spare;
     const Format found = ReadAnyFormat(markup, read, spare);
-    EXPECT_EQ(InfoOf(found).reader, info.reader);
+    EXPECT_EQ(InfoOf(found).reader.read, info.reader.read);
     EXPECT_EQ(read.text, text);
     EXPECT_EQ(CodePointColors(read), ColorsOfRuns(runs, false));
   }

@@ -35,7 +35,7 @@ bool ReadParameters(std::string_view parameters, std::vector<int>& values) {
       value = 0;
       digits = 0;
     } else if (c >= '0' && c <= '9') {
-      value = value * 10 + (c - '0');
+      if (digits < 5) value = value * 10 + (c - '0');
       ++digits;
     } else {
       return false;

@@ -5,16 +5,16 @@
 namespace tamrela {
 
 void ReadFormat(Format format, std::string_view markup, MarkupRead& read) {
-  InfoOf(format).reader(markup, read);
+  InfoOf(format).reader.read(markup, read);
 }
 
 Format ReadAnyFormat(std::string_view markup, MarkupRead& read, MarkupRead& spare) {
   Format found = kFormats.front().format;
-  kFormats.front().reader(markup, read);
+  kFormats.front().reader.read(markup, read);
   for (std::size_t row = 1; row < kFormats.size(); ++row) {
     // Formats that share a reader read alike: the first of them stands for the rest.
-    if (kFormats[row].reader == kFormats[row - 1].reader) continue;
-    kFormats[row].reader(markup, spare);
+    if (kFormats[row].reader.read == kFormats[row - 1].reader.read) continue;
+    kFormats[row].reader.read(markup, spare);
     if (spare.markupBytes > read.markupBytes) {
       std::swap(read, spare);
       found = kFormats[row].format;

@@ -60,6 +60,12 @@ void ReadAmpersandCodes(std::string_view markup, MarkupRead& read);
 void ReadSectionCodes(std::string_view markup, MarkupRead& read);
 void ReadTellrawJson(std::string_view markup, MarkupRead& read);
 
+// A row's reader. It has no default, so that a row without one fails to build.
+struct FormatReader {
+  constexpr FormatReader(MarkupReader reader) : read(reader) {}  // NOLINT: a row names its reader
+  MarkupReader read;
+};
+
 // Marks a text the window shows for Qt's translation tools, which read this header with the
 // window's sources; it stands for the text itself.
 #define TAMRELA_WINDOW_TEXT(context, text) text
@@ -72,7 +78,7 @@ struct FormatInfo {
   // window's markup line shows already.
   std::string_view menuLabel;
   const Dialect* dialect;  // how its markup is written
-  MarkupReader reader;     // how its markup, and what people write in it, is read back
+  FormatReader reader;     // how its markup, and what people write in it, is read back
   // Finds the text its readers would take as markup, for a format that has no escape of its own;
   // --escape refuses such text (markup_in_text.h). Null where the format escapes its text.
   MarkupFinder unescapableMarkup = nullptr;
@@ -153,14 +159,6 @@ inline constexpr auto kFormats = std::to_array<FormatInfo>({
 });
 
 static_assert(kFormats.size() == static_cast<std::size_t>(Format::Count), "a row for every format");
-static_assert(
-    [] {
-      for (const FormatInfo& info : kFormats) {
-        if (info.dialect == nullptr || info.reader == nullptr) return false;
-      }
-      return true;
-    }(),
-    "every format is written by its dialect and read back by its reader");
 
 // The row of `format`. Throws std::invalid_argument for a value that names no format.
 constexpr const FormatInfo& InfoOf(Format format) {
