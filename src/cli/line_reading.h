@@ -17,13 +17,47 @@
 
 namespace tamrela::cli {
 
-// What is written of a line read as markup.
+// What is written of a line read as markup. Count is the number of uses, which kReadingUses
+// must match.
 enum class ReadingUse {
   ColorAnew,   // its text, coloured as if it had come plain
   KeepColors,  // its own colours and style, in the output format
   Strip,       // its text alone
   PrintStops,  // the stops of a gradient that gives its colours back
+  Count,
 };
+
+// Each use: whether it colours the text, so that --across-lines lays colours over the lines;
+// whether it writes markup in the output format, which --escape then holds the text to; and
+// whether a line with no text still gets what it writes (the stops of no colours are
+// an empty list, written as such).
+struct ReadingUseInfo {
+  ReadingUse use;
+  bool colorsText = false;
+  bool writesMarkup = false;
+  bool writesForNoText = false;
+};
+
+inline constexpr auto kReadingUses = std::to_array<ReadingUseInfo>({
+    {.use = ReadingUse::ColorAnew, .colorsText = true, .writesMarkup = true},
+    {.use = ReadingUse::KeepColors, .writesMarkup = true},
+    {.use = ReadingUse::Strip},
+    {.use = ReadingUse::PrintStops, .writesForNoText = true},
+});
+static_assert(kReadingUses.size() == static_cast<std::size_t>(ReadingUse::Count),
+              "a row for every use");
+static_assert(
+    [] {
+      for (std::size_t k = 0; k < kReadingUses.size(); ++k) {
+        if (static_cast<std::size_t>(kReadingUses[k].use) != k) return false;
+      }
+      return true;
+    }(),
+    "the rows of kReadingUses follow the order of the enum");
+
+constexpr const ReadingUseInfo& InfoOf(ReadingUse use) {
+  return kReadingUses[static_cast<std::size_t>(use)];
+}
 
 class LineReading {
  public:

@@ -5,6 +5,7 @@
 
 #include <new>
 #include <ostream>
+#include <stdexcept>
 
 #include "cli/line_reading.h"
 #include "cli/markup_refusal.h"
@@ -39,6 +40,8 @@ void LineStep::AppendReadLine(std::string_view text) {
       return;
     case ReadingUse::KeepColors:
       break;
+    case ReadingUse::Count:
+      throw std::logic_error("no use of a reading");
   }
   const std::span<const ColoredRun> runs = reading.Runs();
   LineReading::StyledWriter& styled = reading.WriterOf(rules_.settings.style(), rules_.format);
@@ -97,10 +100,9 @@ PassEnd LineStep::Color(std::string_view text, std::size_t lineNumber, bool ends
     if (rules_.reading != nullptr) {
       text = rules_.reading->Read(text);
       // Plain text and stops are no markup of the format's to escape.
-      const ReadingUse use = rules_.reading->use();
-      const bool written = use == ReadingUse::ColorAnew || use == ReadingUse::KeepColors;
-      if (written) problem = MarkupRefusal(rules_, text);
-      if (problem.empty() && (!text.empty() || use == ReadingUse::PrintStops)) {
+      const ReadingUseInfo& use = InfoOf(rules_.reading->use());
+      if (use.writesMarkup) problem = MarkupRefusal(rules_, text);
+      if (problem.empty() && (!text.empty() || use.writesForNoText)) {
         AppendReadLine(text);
       }
     } else {

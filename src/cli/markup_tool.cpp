@@ -125,7 +125,7 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
   GatherWriter writer(out, !options.maxBytes, buffering);
   PassEnd outcome = PassEnd::AllDone;
   // Only colouring anew lays colours over the lines; the rest is written line by line.
-  if (options.acrossLines && (!reading || reading->use() == ReadingUse::ColorAnew)) {
+  if (options.acrossLines && (!reading || InfoOf(reading->use()).colorsText)) {
     outcome = ColorAcrossLines(in, buffering, rules, writer, err, options.layout);
   } else {
     EachLineRuns runs(*settings, random);
