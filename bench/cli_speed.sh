@@ -10,7 +10,8 @@
 #         against `dd if=markup bs=1M | dd bs=1M of=/dev/null`.
 # The peak resident size of the tool is shown beside them.
 #
-# Usage: bench/cli_speed.sh [path/to/tamrela-markup] [runs]
+# Usage: bench/cli_speed.sh [path/to/tamrela-markup] [runs] [rows]
+# With `rows`, only the workloads whose names hold it are timed.
 # Build a release binary first, e.g.
 #   scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DTAMRELA_BUILD_APP=OFF \
 #     -DTAMRELA_BUILD_TESTS=OFF
@@ -18,6 +19,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tool=$(realpath "${1:-build-release/src/cli/tamrela-markup}")
 runs=${2:-7}
+only=${3:-}
 [ -x "$tool" ] || { echo "no tamrela-markup at $tool; build one first (see the top of $0)" >&2; exit 2; }
 
 # The files live on the disk the project is on, not in a memory file system, as a user's would.
@@ -64,6 +66,7 @@ printf '%-32s %9s %9s %6s   %9s %9s %6s %9s\n' workload tool_file dd_file ratio 
   dd_pipe ratio peak_MiB
 row() {  # name, input file, tool arguments
   local name=$1 input=$2 args=$3
+  [[ -z $only || $name == *"$only"* ]] || return 0
   local out="$work/out" copy="$work/copy"
   "$tool" $args --seed 1 <"$input" >"$out"
   local toolFile=() floorFile=() toolPipe=() floorPipe=()
@@ -89,6 +92,13 @@ row "16 MiB Russian line, mode 2" "$work/russian-16MiB" "--mode 2"
 row "16 MiB mixed line, mode 2" "$work/mixed-16MiB" "--mode 2"
 row "16 MiB mixed line, the default" "$work/mixed-16MiB" ""
 row "1,000,000 short mixed lines, mode 4" "$work/short-lines" "--mode 4"
+# The same lines coloured in the terminal format, read back: converted with their own colours,
+# and coloured anew, against colouring them as they came.
+"$tool" --format ansi --seed 1 <"$work/short-lines" >"$work/short-lines-ansi"
+row "1,000,000 short lines, ansi" "$work/short-lines" "--format ansi"
+row "1,000,000 short lines, ansi read, kept" "$work/short-lines-ansi" \
+  "--from ansi --keep-colors --format ansi"
+row "1,000,000 short lines, ansi read, anew" "$work/short-lines-ansi" "--from ansi --format ansi"
 row "100,000 lines of 1,000, mode 4" "$work/long-lines" "--mode 4"
 # A tall block of lines of 20 through --across-lines in the gradient mode: laid out by diagonals
 # it has as many places as lines, and each line's colours must be found in time that does not

@@ -20,7 +20,7 @@ CC=clang CXX=clang++ scripts/build.sh build-fuzz -DTAMRELA_BUILD_FUZZ=ON -DTAMRE
 mkdir -p build-fuzz/fuzz/artifacts build-fuzz/fuzz/logs
 pids=()
 names=()
-for target in markup_fuzzer markup_long_fuzzer cli_fuzzer cli_stream_fuzzer presets_fuzzer; do
+for target in markup_fuzzer markup_long_fuzzer cli_fuzzer cli_stream_fuzzer presets_fuzzer reader_fuzzer; do
   work=build-fuzz/fuzz/corpus-work/$target
   mkdir -p "$work"
   echo "== $target, ${seconds} s (build-fuzz/fuzz/logs/$target.log)"

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/line_reader.h"
+#include "cli/line_reading.h"
 #include "cli/long_line.h"
 #include "cli/markup_refusal.h"
 #include "cli/two_readings.h"
@@ -98,9 +99,10 @@ std::optional<Tally> CountLines(LineReader& reader, const LineRules& rules, Bloc
     switch (reader.Next()) {
       case LineReader::Event::Line:
         try {
-          if (MarkupRefusal(rules, reader.line()).empty()) {
-            measure.Add(reader.line(), RowOf(reader));
-          }
+          // A line read as markup (--from) counts the characters of its text.
+          const std::string_view text =
+              rules.reading != nullptr ? rules.reading->Read(reader.line()) : reader.line();
+          if (MarkupRefusal(rules, text).empty()) measure.Add(text, RowOf(reader));
         } catch (const InvalidText&) {
         }
         break;

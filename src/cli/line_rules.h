@@ -13,6 +13,8 @@
 
 namespace tamrela::cli {
 
+class LineReading;
+
 struct LineRules {
   const CheckedSettings& settings;
   const OutputFormat& format;
@@ -21,6 +23,7 @@ struct LineRules {
   std::size_t maxLineBytes;             // longer lines are refused unread
   bool refuseMarkup = false;            // refuse text holding markup the format cannot escape
   bool keepCrLf = false;                // a line read with CR LF is written with CR LF
+  LineReading* reading = nullptr;       // --from: each line read as markup first
 };
 
 // Tells the user what went wrong: "tamrela-markup: line 12: PROBLEM" for a line of standard

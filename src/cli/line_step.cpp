@@ -5,9 +5,12 @@
 
 #include <new>
 #include <ostream>
+#include <stdexcept>
 
 #include "cli/budget_windows.h"
+#include "cli/line_reading.h"
 #include "cli/markup_refusal.h"
+#include "cli/stop_fitting.h"
 #include "cli/usage.h"
 #include "markup/coloring/modes.h"
 #include "markup/text/display_width.h"
@@ -40,6 +43,32 @@ std::size_t CharactersBesidesSpaces(std::string_view text) {
 
 std::string TooLongProblem(std::size_t maxLineBytes) {
   return "text is longer than --max-line-bytes " + std::to_string(maxLineBytes) + " bytes";
+}
+
+// A line read as markup (--from) that is not coloured anew: its text, or its own colours in the
+// output format, held to --max-bytes as a whole, or the stops of its colours.
+void LineStep::AppendReadLine(std::string_view text) {
+  LineReading& reading = *rules_.reading;
+  switch (reading.use()) {
+    case ReadingUse::ColorAnew:
+      return AppendMarkupOf(text);
+    case ReadingUse::Strip:
+      return writer_.markup().AppendText(text);
+    case ReadingUse::PrintStops:
+      writer_.markup() += FittedStops(reading.reading(), reading.mostStops());
+      return;
+    case ReadingUse::KeepColors:
+      break;
+    case ReadingUse::Count:
+      throw std::logic_error("no use of a reading");
+  }
+  const std::span<const ColoredRun> runs = reading.Runs();
+  LineReading::StyledWriter& styled = reading.WriterOf(rules_.settings.style(), rules_.format);
+  if (rules_.maxBytes) {
+    const std::size_t size = MarkupSize(runs, styled.style, rules_.format);
+    if (size > *rules_.maxBytes) throw MarkupTooLong(size, *rules_.maxBytes);
+  }
+  styled.writer->Append(writer_.markup(), runs);
 }
 
 void LineStep::AppendMarkupOf(std::string_view text) {
@@ -89,8 +118,18 @@ PassEnd LineStep::Color(std::string_view text, std::size_t lineNumber, bool ends
   bool uncolored = false;
   PassEnd outcome = PassEnd::AllDone;
   try {
-    problem = MarkupRefusal(rules_, text);
-    if (problem.empty() && !text.empty()) AppendMarkupOf(text);
+    if (rules_.reading != nullptr) {
+      text = rules_.reading->Read(text);
+      // Plain text and stops are no markup of the format's to escape.
+      const ReadingUseInfo& use = InfoOf(rules_.reading->use());
+      if (use.writesMarkup) problem = MarkupRefusal(rules_, text);
+      if (problem.empty() && (!text.empty() || use.writesForNoText)) {
+        AppendReadLine(text);
+      }
+    } else {
+      problem = MarkupRefusal(rules_, text);
+      if (problem.empty() && !text.empty()) AppendMarkupOf(text);
+    }
   } catch (const InputChangedError&) {
     writer_.TakeBack(mark);
     return PassEnd::InputChanged;

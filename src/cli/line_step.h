@@ -89,6 +89,7 @@ class LineStep {
 
  private:
   void AppendMarkupOf(std::string_view text);
+  void AppendReadLine(std::string_view text);
   void AppendUncolored(std::string_view text);
   std::string WhyRefused() const;
 

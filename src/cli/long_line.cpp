@@ -163,9 +163,10 @@ PassEnd EndLongLine(LineStep& step, std::size_t lineNumber, const LongLineTally&
 }  // namespace
 
 std::size_t LongLineWindow(const LineRules& rules, const Buffering& sizes) {
-  // A format whose tags reach over the line, and colours that white space takes no step of, are
-  // made from the line held whole.
-  if (rules.maxBytes || WritesWholeLine(rules.format.format) || rules.settings.skipSpaces()) {
+  // A format whose tags reach over the line, colours that white space takes no step of, and a
+  // line read as markup (its text is not its bytes) are made from the line held whole.
+  if (rules.maxBytes || WritesWholeLine(rules.format.format) || rules.settings.skipSpaces() ||
+      rules.reading != nullptr) {
     return 0;
   }
   const bool byStretches = TraitsOf(rules.settings.mode()).makeSpansIn != nullptr;

@@ -17,6 +17,7 @@
 #include "cli/gather_writer.h"
 #include "cli/line_pipeline.h"
 #include "cli/line_reader.h"
+#include "cli/line_reading.h"
 #include "cli/long_line.h"
 #include "cli/presets.h"
 #include "cli/usage.h"
@@ -83,6 +84,14 @@ int WritePresetList(const ToolOptions& options, ByteSink& out, std::ostream& err
   return kExitLineFailed;
 }
 
+// What --from's reading is written as.
+ReadingUse ReadingUseOf(const ToolOptions& options) {
+  if (options.keepColors) return ReadingUse::KeepColors;
+  if (options.strip) return ReadingUse::Strip;
+  if (options.printStops) return ReadingUse::PrintStops;
+  return ReadingUse::ColorAnew;
+}
+
 }  // namespace
 
 int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostream& err,
@@ -99,18 +108,25 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
   }
   // One generator for the whole run, so that a seed repeats every line's draws.
   SeededRandom random(options.seed ? *options.seed : SeededRandom::ClockSeed());
+  std::optional<LineReading> reading;
+  if (options.from) {
+    reading.emplace(*options.from, ReadingUseOf(options), options.printStops.value_or(0),
+                    options.style.parts);
+  }
   const LineRules rules{*settings,
                         format,
                         random,
                         options.maxBytes,
                         options.maxLineBytes,
                         options.escape && RefusesMarkupToEscape(format.format),
-                        options.acrossLines};
+                        options.acrossLines,
+                        reading ? &*reading : nullptr};
   // A markup that must fit in --max-bytes is counted, not held, before any of it is written, and
   // then goes out as it is made, as any other line's does.
   GatherWriter writer(out, /*handOnText=*/true, buffering);
   PassEnd outcome = PassEnd::AllDone;
-  if (options.acrossLines) {
+  // Only colouring anew lays colours over the lines; the rest is written line by line.
+  if (options.acrossLines && (!reading || InfoOf(reading->use()).colorsText)) {
     outcome = ColorAcrossLines(in, buffering, rules, writer, err, options.layout);
   } else {
     EachLineRuns runs(*settings, random);

@@ -322,6 +322,70 @@ void AddInputOptions(CLI::App& app, ToolOptions& options) {
       ->needs("--across-lines");
 }
 
+// "auto", or the name of a format, in any letter case.
+constexpr std::string_view kAnyFormat = "auto";
+
+CLI::Validator FromName() {
+  return CLI::Validator(
+      [](std::string& input) -> std::string {
+        if (LowerCase(input) == kAnyFormat || FindName(kFormatNames, input)) return {};
+        return Quoted(input) + " is not a format; formats: " + std::string(kAnyFormat) + ", " +
+               NameList(kFormatNames);
+      },
+      "");
+}
+
+// The stops --print-stops may print: as many as the gradient mode takes.
+int FewestStops() {
+  return TraitsOf(Mode::Gradient).fewestStops;
+}
+int MostStops() {
+  return TraitsOf(Mode::Gradient).mostStops;
+}
+
+// --from and what is made of the markup it reads.
+void AddReadingOptions(CLI::App& app, ToolOptions& options) {
+  auto* from =
+      app.add_option_function<std::string>(
+             "--from",
+             [&options](const std::string& name) {
+               if (LowerCase(name) == kAnyFormat) {
+                 options.from.emplace(std::nullopt);
+               } else {
+                 options.from.emplace(FindName(kFormatNames, name));
+               }
+             },
+             "Read each input line as markup in FORMAT, from the list below, or in auto, "
+             "whichever format each line is in; unknown or broken markup stays text. The text "
+             "is coloured anew unless --keep-colors, --strip or --print-stops says otherwise")
+          ->check(FromName())
+          ->type_name("FORMAT|auto");
+  auto* keep = app.add_flag("--keep-colors", options.keepColors,
+                            "With --from: write the input's own colours and style in --format")
+                   ->check(SwitchValue())
+                   ->needs(from);
+  auto* strip = app.add_flag("--strip", options.strip, "With --from: write the input's text alone")
+                    ->check(SwitchValue())
+                    ->needs(from)
+                    ->excludes(keep);
+  app.add_option("--print-stops", options.printStops,
+                 "With --from: print at most N stops (2..32), as --stops takes them, whose "
+                 "gradient gives each line's colours back within 0.02 in OKLab where N stops can")
+      ->type_name("N")
+      ->transform(Decimal<int>(FewestStops(), MostStops()))
+      ->check(CLI::Validator(
+          [](std::string& input) -> std::string {
+            const int stops = std::stoi(input);
+            if (stops >= FewestStops() && stops <= MostStops()) return {};
+            return input + " is out of range " + std::to_string(FewestStops()) + ".." +
+                   std::to_string(MostStops());
+          },
+          ""))
+      ->needs(from)
+      ->excludes(keep)
+      ->excludes(strip);
+}
+
 // "--stops #f00,#00f" unquoted reaches the tool as "--stops" alone, the shell taking the rest of
 // the line for a comment: only stops that end the command line can have lost colours so. And
 // --list-presets, which the run takes in place of colouring.
@@ -383,6 +447,7 @@ void SetupOptions(CLI::App& app, ToolOptions& options) {
   AddFormatOptions(app, options);
   AddWritingOptions(app, options);
   AddInputOptions(app, options);
+  AddReadingOptions(app, options);
   GiveEachOptionOnce(app);
   NoteWhereTheStopsEnd(app, options);
 }

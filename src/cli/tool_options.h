@@ -64,7 +64,13 @@ struct ToolOptions {
   BlockLayout layout{BlockLayout::ReadingOrder};   // how --across-lines lays its colours out
   // --stops came last: a colour after it that starts with # may have been cut as a comment.
   bool stopsEndTheLine{false};
-  bool listPresets{false};  // --list-presets: write the presets in place of any markup
+  // --from: the input lines are markup, in this format, or with none in whichever each is in
+  // (auto); not given, they are plain text.
+  std::optional<std::optional<Format>> from{};
+  bool keepColors{false};           // --keep-colors: write the input's own colours
+  bool strip{false};                // --strip: write the input's text alone
+  std::optional<int> printStops{};  // --print-stops N: the stops of the input's colours
+  bool listPresets{false};          // --list-presets: write the presets in place of any markup
   // The presets --stops and --preset looked up, loaded once for the run; none when not bound.
   std::shared_ptr<PresetBook> presetBook{};
 };

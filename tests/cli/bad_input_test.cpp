@@ -35,6 +35,7 @@ using tamrela::testing::AddressSpaceInUse;
 using tamrela::testing::AddressSpaceLimit;
 using tamrela::testing::kAddressSanitizer;
 using tamrela::testing::Lines;
+using tamrela::testing::LiteralTextOf;
 using tamrela::testing::ReadFile;
 using tamrela::testing::RunShell;
 using tamrela::testing::ShellQuote;
@@ -62,7 +63,7 @@ void ExpectLinesKept(const std::string& input, const RunResult& result) {
   for (std::size_t k = 0; k < in.size(); ++k) {
     std::string line = in[k];
     if (line.ends_with('\r')) line.pop_back();  // the CR of a CR LF line end
-    EXPECT_TRUE(TextOf(out[k]) == line) << "line " << k + 1 << " not kept";
+    EXPECT_TRUE(LiteralTextOf(out[k]) == line) << "line " << k + 1 << " not kept";
   }
 }
 

@@ -17,6 +17,7 @@
 namespace tamrela::cli {
 namespace {
 
+using ::testing::AnyOf;
 using ::testing::HasSubstr;
 using testing::RunProgram;
 using testing::RunResult;
@@ -59,7 +60,8 @@ TEST(LowMemoryTest, EveryLimitEndsWithTheOutputOrAMessage) {
           c.args, c.input,
           {.pipe = true, .first = "ulimit -v " + std::to_string(megabytes * 1000000 / 1024)});
       if (result.status == kNotLoaded) {
-        EXPECT_THAT(result.err, HasSubstr("error while loading shared libraries"));
+        EXPECT_THAT(result.err, AnyOf(HasSubstr("error while loading shared libraries"),
+                                      HasSubstr("cannot allocate TLS data structures")));
         continue;
       }
       ++ran;

@@ -19,8 +19,8 @@ namespace {
 
 using namespace std::string_literals;
 using testing::Element;
-using testing::Elements;
 using testing::kModes;
+using testing::LiteralElements;
 using ::testing::Property;
 using testing::Request;
 using testing::ScriptedRandom;
@@ -63,7 +63,7 @@ bool IsBoundary(const TextCharacters& characters, std::size_t byte) {
 std::vector<Element> ExpectTextKept(const std::string& text, Mode mode) {
   ScriptedRandom random;
   const std::vector<Element> elements =
-      Elements(Unwrapped(MakeMarkup(Request(mode, text), random)));
+      LiteralElements(Unwrapped(MakeMarkup(Request(mode, text), random)));
   EXPECT_LE(elements.size(), MostElements(mode));
 
   const TextCharacters characters(text);

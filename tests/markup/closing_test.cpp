@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <stdexcept>
@@ -14,14 +17,86 @@
 
 #include "markup/writing/formats.h"
 #include "markup/writing/size_budget.h"
-#include "markup_reader.h"
 
 namespace tamrela {
 namespace {
 
-using testing::CodesInForceAtEnd;
-using testing::OpenTagsAtEnd;
-using testing::TerminalCodesInForceAtEnd;
+// The tags a reader still holds open where `markup` ends, innermost last, so that text put after
+// it would show them. Tags run from `open` to `close` (< and >, or [ and ]); one whose name starts
+// with / closes the innermost tag of that name and those opened inside it; `reset`, where named,
+// closes all. Where `backslashEscapes`, a backslash makes the next character text.
+std::vector<std::string> OpenTagsAtEnd(std::string_view markup, char open, char close,
+                                       bool backslashEscapes, std::string_view reset = {}) {
+  std::vector<std::string> tags;
+  for (std::size_t at = 0; at < markup.size(); ++at) {
+    if (backslashEscapes && markup[at] == '\\') {
+      ++at;
+      continue;
+    }
+    if (markup[at] != open) continue;
+    const std::size_t end = markup.find(close, at);
+    if (end == std::string_view::npos) throw std::runtime_error("unended tag");
+    std::string tag(markup.substr(at + 1, end - at - 1));
+    at = end;
+    std::transform(tag.begin(), tag.end(), tag.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (!reset.empty() && tag == reset) {
+      tags.clear();
+    } else if (tag.starts_with("/")) {
+      const auto name = [](std::string_view t) { return t.substr(0, t.find_first_of(" =:")); };
+      const auto match = std::find_if(tags.rbegin(), tags.rend(), [&](const std::string& o) {
+        return name(o) == name(std::string_view(tag).substr(1));
+      });
+      if (match == tags.rend()) throw std::runtime_error("closes what is not open: " + tag);
+      tags.erase(std::prev(match.base()), tags.end());
+    } else {
+      tags.push_back(tag);
+    }
+  }
+  return tags;
+}
+
+// The codes of the game's kind, led by `lead` (& or the section sign), still in force where
+// `markup` ends: the last colour (lead and # or x), and the style codes after it; lead and r
+// resets both.
+std::string CodesInForceAtEnd(std::string_view markup, std::string_view lead) {
+  std::string color;
+  std::string style;
+  for (std::size_t at = markup.find(lead); at != std::string_view::npos;
+       at = markup.find(lead, at + 1)) {
+    const std::size_t code = at + lead.size();
+    if (code >= markup.size()) break;
+    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(markup[code])));
+    if (c == 'r') {
+      color.clear();
+      style.clear();
+    } else if (c == '#' || c == 'x') {
+      color = c;
+      style.clear();
+    } else if (c == 'l' || c == 'o' || c == 'n' || c == 'm') {
+      style += c;
+    }
+  }
+  return color + style;
+}
+
+// The terminal's select-graphic-rendition codes still in force where `markup` ends: every code
+// since the last reset (ESC[0m or ESC[m).
+std::vector<std::string> TerminalCodesInForceAtEnd(std::string_view markup) {
+  std::vector<std::string> codes;
+  for (std::size_t at = markup.find("\x1B["); at != std::string_view::npos;
+       at = markup.find("\x1B[", at + 1)) {
+    const std::size_t end = markup.find('m', at);
+    if (end == std::string_view::npos) throw std::runtime_error("unended code");
+    const std::string code(markup.substr(at + 2, end - at - 2));
+    if (code.empty() || code == "0") {
+      codes.clear();
+    } else {
+      codes.push_back(code);
+    }
+  }
+  return codes;
+}
 
 // Whether a JSON text ends where its outermost array or object closes, with nothing left open.
 bool JsonClosedAtEnd(std::string_view json) {

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -19,16 +20,68 @@
 #include "markup/coloring/across_lines.h"
 #include "markup/markup.h"
 #include "markup/writing/formats.h"
-#include "markup_reader.h"
 
 namespace tamrela {
 namespace {
 
-// A run as read back from markup: its colour code (empty for bare text) and its text.
-using ReadRun = testing::Element;
-using testing::AsIs;
-using testing::ReadElements;
-using testing::Strip;
+// This test's own reader, apart from the engine's, so that it checks the writers on its own: it
+// reads markup made of elements `open CODE openEnd TEXT close`, one pattern for each format.
+
+// One coloured element of a markup: its colour code and content; bare text has an empty code.
+struct ReadRun {
+  std::string code;
+  std::string content;
+  friend bool operator==(const ReadRun&, const ReadRun&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const ReadRun& e) {
+    return out << '{' << e.code << " \"" << e.content << "\"}";
+  }
+};
+
+// The markup between `head` and `tail`, which it must start and end with.
+inline std::string_view Strip(std::string_view markup, std::string_view head,
+                              std::string_view tail) {
+  if (!markup.starts_with(head) || !markup.ends_with(tail)) {
+    throw std::runtime_error("markup lacks its style wrapper");
+  }
+  markup.remove_prefix(head.size());
+  markup.remove_suffix(tail.size());
+  return markup;
+}
+
+inline std::string AsIs(std::string_view text) {
+  return std::string(text);
+}
+
+// Reads markup made of coloured elements `open CODE openEnd TEXT close` and bare text between
+// them; `decode` turns written text back into the text. Where a format closes nothing (`close`
+// empty), an element's text runs to the next opening.
+template <typename Decode>
+std::vector<ReadRun> ReadElements(std::string_view markup, std::string_view open,
+                                  std::string_view openEnd, std::string_view close, Decode decode) {
+  std::vector<ReadRun> elements;
+  while (!markup.empty()) {
+    if (markup.starts_with(open)) {
+      const std::size_t codeEnd = markup.find(openEnd, open.size());
+      if (codeEnd == std::string_view::npos) throw std::runtime_error("unended element opening");
+      const std::size_t textEnd =
+          close.empty() ? markup.find(open, codeEnd) : markup.find(close, codeEnd);
+      if (!close.empty() && textEnd == std::string_view::npos) {
+        throw std::runtime_error("unclosed element");
+      }
+      const std::string_view code = markup.substr(open.size(), codeEnd - open.size());
+      const std::string_view text =
+          markup.substr(codeEnd + openEnd.size(), textEnd - codeEnd - openEnd.size());
+      elements.push_back({std::string(code), decode(text)});
+      markup.remove_prefix(textEnd == std::string_view::npos ? markup.size()
+                                                             : textEnd + close.size());
+    } else {
+      const std::size_t next = markup.find(open);
+      elements.push_back({"", decode(markup.substr(0, next))});
+      markup.remove_prefix(next == std::string_view::npos ? markup.size() : next);
+    }
+  }
+  return elements;
+}
 
 std::string FromHtml(std::string_view text) {
   std::string plain;

@@ -24,8 +24,8 @@
 
 #include "markup/coloring/random_source.h"
 #include "markup/markup.h"
+#include "markup/reading/markup_readers.h"
 #include "markup/writing/formats.h"
-#include "markup_reader.h"
 
 namespace tamrela::testing {
 
@@ -37,9 +37,65 @@ inline constexpr Rgb kBlue{0, 0, 0xFF};
 inline constexpr Mode kModes[] = {Mode::Spectrum, Mode::TwoColor, Mode::ThreeColor,
                                   Mode::FourColor};
 
-// Splits font markup without its style wrapper into elements. The text must not hold "</font>".
+// One coloured element of a markup: its colour code and content; bare text has an empty code.
+struct Element {
+  std::string code;
+  std::string content;
+  friend bool operator==(const Element&, const Element&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Element& e) {
+    return out << '{' << e.code << " \"" << e.content << "\"}";
+  }
+};
+
+// Splits font markup without its style wrapper into elements, as the engine's font reader reads
+// it: a run per element, each with its colour's code. The text must hold no markup of its own.
 inline std::vector<Element> Elements(std::string_view markup) {
-  return ReadElements(markup, "<font color=", ">", "</font>", AsIs);
+  MarkupRead read;
+  ReadFontMarkup(markup, read);
+  std::vector<Element> elements;
+  for (const ReadRun& run : read.runs) {
+    elements.push_back({run.color ? RgbToHtmlCode(*run.color) : "",
+                        read.text.substr(run.begin, run.end - run.begin)});
+  }
+  return elements;
+}
+
+// Splits font markup without its style wrapper into elements by the pattern the font writer
+// writes, taking each element's text as it stands up to its "</font>": for texts that hold markup
+// of their own, which any reader of the format would read as markup, to check that the writer
+// keeps them whole. The text must not hold "</font>".
+inline std::vector<Element> LiteralElements(std::string_view markup) {
+  constexpr std::string_view kOpen = "<font color=";
+  constexpr std::string_view kClose = "</font>";
+  std::vector<Element> elements;
+  while (!markup.empty()) {
+    if (!markup.starts_with(kOpen)) {
+      const std::size_t next = markup.find(kOpen);
+      elements.push_back({"", std::string(markup.substr(0, next))});
+      markup.remove_prefix(next == std::string_view::npos ? markup.size() : next);
+      continue;
+    }
+    const std::size_t codeEnd = markup.find('>');
+    const std::size_t textEnd = markup.find(kClose, codeEnd);
+    if (codeEnd == std::string_view::npos || textEnd == std::string_view::npos) {
+      throw std::runtime_error("unclosed element");
+    }
+    elements.push_back({std::string(markup.substr(kOpen.size(), codeEnd - kOpen.size())),
+                        std::string(markup.substr(codeEnd + 1, textEnd - codeEnd - 1))});
+    markup.remove_prefix(textEnd + kClose.size());
+  }
+  return elements;
+}
+
+// The markup between `head` and `tail`, which it must start and end with.
+inline std::string_view Strip(std::string_view markup, std::string_view head,
+                              std::string_view tail) {
+  if (!markup.starts_with(head) || !markup.ends_with(tail)) {
+    throw std::runtime_error("markup lacks its style wrapper");
+  }
+  markup.remove_prefix(head.size());
+  markup.remove_suffix(tail.size());
+  return markup;
 }
 
 // Every colour whose channels are each a multiple of `step` up to 255.
@@ -84,6 +140,13 @@ inline std::string_view Unwrapped(std::string_view markup) {
 inline std::string TextOf(std::string_view markup) {
   std::string text;
   for (const Element& e : Elements(Unwrapped(markup))) text += e.content;
+  return text;
+}
+
+// The same for a text that holds markup of its own (see LiteralElements).
+inline std::string LiteralTextOf(std::string_view markup) {
+  std::string text;
+  for (const Element& e : LiteralElements(Unwrapped(markup))) text += e.content;
   return text;
 }
 

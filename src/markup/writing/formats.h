@@ -50,6 +50,24 @@ extern const Dialect kAmpersandHexDialect;
 extern const Dialect kSectionHexDialect;
 extern const Dialect kTellrawJsonDialect;
 
+// How a format is read back: the text, and each stretch's colour and style (reading/).
+struct MarkupRead;
+using MarkupReader = void (*)(std::string_view markup, MarkupRead& read);
+void ReadFontMarkup(std::string_view markup, MarkupRead& read);
+void ReadHtmlMarkup(std::string_view markup, MarkupRead& read);
+void ReadBbCode(std::string_view markup, MarkupRead& read);
+void ReadAnsi(std::string_view markup, MarkupRead& read);
+void ReadMiniMessage(std::string_view markup, MarkupRead& read);
+void ReadAmpersandCodes(std::string_view markup, MarkupRead& read);
+void ReadSectionCodes(std::string_view markup, MarkupRead& read);
+void ReadTellrawJson(std::string_view markup, MarkupRead& read);
+
+// A row's reader. It has no default, so that a row without one fails to build.
+struct FormatReader {
+  constexpr FormatReader(MarkupReader reader) : read(reader) {}  // NOLINT: a row names its reader
+  MarkupReader read;
+};
+
 // Marks a text the window shows for Qt's translation tools, which read this header with the
 // window's sources; it stands for the text itself.
 #define TAMRELA_WINDOW_TEXT(context, text) text
@@ -63,6 +81,7 @@ struct FormatInfo {
   // window's markup line shows already.
   std::string_view menuLabel;
   const Dialect* dialect;  // how its markup is written
+  FormatReader reader;     // how its markup, and what people write in it, is read back
   // Finds the text its readers would take as markup, for a format that has no escape of its own;
   // --escape refuses such text (markup_in_text.h). Null where the format escapes its text.
   MarkupFinder unescapableMarkup = nullptr;
@@ -72,6 +91,9 @@ struct FormatInfo {
   // The window's own markup, whose style the window sets: the parts of a style not given are the
   // window's, and its size is written unless left out.
   bool window = false;
+  // Its colours are its readers' to work out, and come back within one step per channel of the
+  // colours asked for, not exactly (a tag that spreads colours over its text).
+  bool colorsWithinAStep = false;
 };
 
 // Every format, in the order of the enum, which is the order the help, the manual and the window's
@@ -84,58 +106,69 @@ inline constexpr auto kFormats = std::to_array<FormatInfo>({
      .example = "<font color=FF0000>Hi</font>",
      .menuLabel = {},
      .dialect = &kFontDialect,
+     .reader = &ReadFontMarkup,
      .escapeNote = "writes &, < and > as &amp;, &lt; and &gt;",
      .window = true},
     {.format = Format::Html,
      .name = "html",
      .example = "<span style=\"color:#FF0000\">Hi</span>",
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "HTML с CSS"),
-     .dialect = &kHtmlDialect},
+     .dialect = &kHtmlDialect,
+     .reader = &ReadHtmlMarkup},
     {.format = Format::BbCode,
      .name = "bbcode",
      .example = "[color=#FF0000]Hi[/color]",
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "BBCode"),
      .dialect = &kBbCodeDialect,
+     .reader = &ReadBbCode,
      .unescapableMarkup = FindBbCodeTag},
     {.format = Format::Ansi,
      .name = "ansi",
      .example = "ESC[38;2;255;0;0mHi",
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "ANSI"),
      .dialect = &kAnsiDialect,
+     .reader = &ReadAnsi,
      .terminalColors = true},
     {.format = Format::MiniMessage,
      .name = "minimessage",
      .example = "<#FF0000>Hi<reset>",
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "MiniMessage"),
-     .dialect = &kMiniMessageDialect},
+     .dialect = &kMiniMessageDialect,
+     .reader = &ReadMiniMessage},
     {.format = Format::MiniMessageGradient,
      .name = "minimessage-gradient",
      .example = "<gradient:#FF0000:#0000FF>Hi<reset>",
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "MiniMessage с <gradient>"),
-     .dialect = &kMiniMessageGradientDialect},
+     .dialect = &kMiniMessageGradientDialect,
+     .reader = &ReadMiniMessage,
+     .colorsWithinAStep = true},
     {.format = Format::Legacy,
      .name = "legacy",
      .example = "&#FF0000Hi&r",
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "&&#RRGGBB"),
      .dialect = &kLegacyDialect,
+     .reader = &ReadAmpersandCodes,
      .unescapableMarkup = FindAmpersandCode},
     {.format = Format::AmpersandHex,
      .name = "ampersand-hex",
      .example = "&x&F&F&0&0&0&0Hi&r",
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "&&x&&R&&R&&G&&G&&B&&B"),
      .dialect = &kAmpersandHexDialect,
+     .reader = &ReadAmpersandCodes,
      .unescapableMarkup = FindAmpersandCode},
     {.format = Format::SectionHex,
      .name = "section-hex",
      .example = "§x§F§F§0§0§0§0Hi§r",
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "§x§R§R§G§G§B§B"),
      .dialect = &kSectionHexDialect,
+     .reader = &ReadSectionCodes,
      .unescapableMarkup = FindSectionCode},
     {.format = Format::TellrawJson,
      .name = "tellraw-json",
      .example = "[{\"color\":\"#FF0000\",\"text\":\"Hi\"}]",
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "JSON для /tellraw"),
-     .dialect = &kTellrawJsonDialect},
+     .dialect = &kTellrawJsonDialect,
+     .reader = &ReadTellrawJson},
 });
 
 static_assert(kFormats.size() == static_cast<std::size_t>(Format::Count), "a row for every format");

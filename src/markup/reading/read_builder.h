@@ -1,0 +1,60 @@
+#pragma once
+
+// What every reader shares: the read text built stretch by stretch in the colour and style the
+// markup so far sets, and the small scanners the formats' codes are read with.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "markup/reading/markup_read.h"
+
+namespace tamrela {
+
+class ReadBuilder {
+ public:
+  explicit ReadBuilder(MarkupRead& read);
+
+  // Appends text in the current colour and style, joined to the run before when they are the
+  // same and no Break() came between.
+  void Text(std::string_view bytes);
+  // The same, with the control pictures the writers show controls as (U+2400..U+241F, U+2421)
+  // read back as those controls.
+  void ShownText(std::string_view bytes);
+  // `bytes` of the markup were read as markup.
+  void Markup(std::size_t bytes) { read_.markupBytes += bytes; }
+  // The next text starts a run of its own, as a new colour tag does even in the same colour.
+  void Break() { joinable_ = false; }
+
+  std::optional<Rgb> color;
+  StyleParts parts;
+  // A tag of the reader's own on the runs made from here on; runs of different marks are never
+  // joined. -1 for none.
+  int mark = -1;
+
+  MarkupRead& read() { return read_; }
+  // The mark of each run, beside read().runs.
+  std::vector<int>& marks() { return marks_; }
+
+ private:
+  void Append(std::string_view bytes);
+
+  MarkupRead& read_;
+  std::vector<int> marks_;
+  bool joinable_ = false;
+};
+
+// Whether `c` is a hexadecimal digit.
+bool IsHexDigit(char c);
+// The value of a hexadecimal digit.
+int HexValue(char c);
+// The colour of six hexadecimal digits at the start of `digits`; none unless there are six.
+std::optional<Rgb> ReadSixDigits(std::string_view digits);
+// A decimal number of at most `most` from all of `digits`; none for anything else.
+std::optional<int> ReadDecimal(std::string_view digits, int most);
+// `text` in lower case, ASCII letters only, into `lower`.
+void LowerInto(std::string_view text, std::string& lower);
+
+}  // namespace tamrela
