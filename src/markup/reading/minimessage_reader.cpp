@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "markup/color/minimessage_gradient.h"
 #include "markup/reading/game_colors.h"
 #include "markup/reading/markup_readers.h"
 #include "markup/reading/read_builder.h"
@@ -15,33 +16,6 @@
 
 namespace tamrela {
 namespace {
-
-// MiniMessage's gradient: for k colours over n code points, code point i sits at
-// p = i(k-1)/(n-1) (0 when n is 1) plus the phase times (k-1); it mixes colours floor(p) and
-// ceil(p), each modulo k, at t = p - floor(p) held to 0..1, each channel a + t(b - a) in single
-// precision, rounded half up.
-Rgb GradientColor(const std::vector<Rgb>& colors, double phase, std::size_t i, std::size_t n) {
-  const auto k = static_cast<double>(colors.size());
-  const double p = (n <= 1 ? 0.0 : static_cast<double>(i) * (k - 1) / static_cast<double>(n - 1)) +
-                   phase * (k - 1);
-  const double low = std::floor(p);
-  const double high = std::ceil(p);
-  const auto entry = [&](double at) {
-    const auto count = static_cast<long long>(colors.size());
-    long long index = static_cast<long long>(at) % count;
-    if (index < 0) index += count;
-    return colors[static_cast<std::size_t>(index)];
-  };
-  float t = static_cast<float>(p - low);
-  t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-  const Rgb a = entry(low);
-  const Rgb b = entry(high);
-  const auto mix = [t](std::uint8_t from, std::uint8_t to) {
-    const float value = static_cast<float>(from) + t * (static_cast<float>(to) - from);
-    return static_cast<std::uint8_t>(std::floor(value + 0.5f));
-  };
-  return {mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue)};
-}
 
 struct Gradient {
   std::vector<Rgb> colors;
@@ -100,7 +74,7 @@ void FinishGradient(ReadBuilder& read, MiniMessageState& state, int g) {
       const std::size_t end = ReadCodePoint(piece, at).end;
       runs.push_back({.begin = run.begin + at,
                       .end = run.begin + end,
-                      .color = GradientColor(gradient.colors, gradient.phase, i, n),
+                      .color = MiniMessageGradientColor(gradient.colors, i, n, gradient.phase),
                       .parts = run.parts});
       runMarks.push_back(-1);
       ++i;
