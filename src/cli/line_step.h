@@ -74,6 +74,8 @@ class LineStep {
   PassEnd Color(std::string_view text, std::size_t lineNumber, bool endsWithCr = false);
   // A line that could not be read whole: an empty line and a message.
   void Skip(std::size_t lineNumber, std::string_view problem);
+  // Ends the value that a destination joining lines into one left open, at the end of input.
+  void EndJoinedLines();
 
   GatherWriter& writer() { return writer_; }
   RunSource& runs() { return runs_; }
@@ -84,6 +86,10 @@ class LineStep {
 
  private:
   void AppendMarkupOf(std::string_view text);
+  void AppendWithin(MarkupBuffer& out, std::string_view text);
+  // Whether `lineNumber` goes on the value the line before it began, for a destination that
+  // joins lines.
+  bool JoinsLineBefore(std::size_t lineNumber) const;
   void AppendUncolored(std::string_view text);
   std::string WhyRefused() const;
 
@@ -91,7 +97,8 @@ class LineStep {
   RunSource& runs_;
   GatherWriter& writer_;
   std::ostream& err_;
-  MarkupWriter markup_;  // lays out once what every line's markup shares
+  bool joinedLineOpen_ = false;  // a line awaits the next one to join it, or the end of input
+  MarkupWriter markup_;          // lays out once what every line's markup shares
 };
 
 }  // namespace tamrela::cli

@@ -192,7 +192,8 @@ PassEnd EndLongLine(LineStep& step, std::size_t lineNumber, const LongLineTally&
 }  // namespace
 
 std::size_t LongLineWindow(const LineRules& rules, const Buffering& sizes) {
-  if (rules.maxBytes) return 0;
+  // A markup measured, escaped or joined to the next line's is held whole.
+  if (rules.budget || rules.destination != nullptr) return 0;
   const bool byStretches = TraitsOf(rules.settings.mode()).makeSpansIn != nullptr;
   if (byStretches) return std::min(sizes.windowBytes, sizes.colorWindowBytes);
   return rules.format.runTemplate ? 0 : sizes.windowBytes;

@@ -25,9 +25,27 @@ void ReportFailure(const char* what) {
   [[maybe_unused]] const ssize_t written = ::writev(STDERR_FILENO, pieces, 3);
 }
 
+// Before main, the objects that CLI11's headers define are made, and they allocate: a process
+// that the memory runs out for there cannot even allocate the exception, and the runtime calls
+// std::terminate. Until main starts, that is what terminate means; it is told as any run short
+// of memory is, with status 1, instead of an abort.
+[[noreturn]] void OutOfMemoryBeforeMain() {
+  ReportFailure("not enough memory to run");
+  ::_exit(tamrela::cli::kExitLineFailed);
+}
+
+// Made before every other static object of the program (the lowest priority number runs first).
+struct BeforeMainTerminate {
+  BeforeMainTerminate() : runtimes(std::set_terminate(OutOfMemoryBeforeMain)) {}
+  std::terminate_handler runtimes;  // the runtime's own, which main puts back
+};
+__attribute__((init_priority(101))) const BeforeMainTerminate kBeforeMainTerminate;
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // From here a terminate is a fault of the program's, and aborts as it should.
+  std::set_terminate(kBeforeMainTerminate.runtimes);
   // Everything from the first allocation on is inside: a run short of memory, at any point, ends
   // with a message and status 1, never with std::terminate.
   try {

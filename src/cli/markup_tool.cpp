@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <new>
 #include <ostream>
 #include <string_view>
+#include <vector>
 
 #include "cli/across_lines_input.h"
 #include "cli/background_sink.h"
@@ -18,6 +20,7 @@
 #include "cli/line_pipeline.h"
 #include "cli/line_reader.h"
 #include "cli/long_line.h"
+#include "cli/option_names.h"
 #include "cli/presets.h"
 #include "cli/usage.h"
 #include "markup/coloring/modes.h"
@@ -70,11 +73,8 @@ int Finish(PassEnd outcome, GatherWriter& writer, const ByteSource& in, ByteSink
   return outcome == PassEnd::AllDone ? kExitSuccess : kExitLineFailed;
 }
 
-// --list-presets: the presets, the user's file read once for the run, in place of any markup.
-// The list must reach its reader whole, as the markup must.
-int WritePresetList(const ToolOptions& options, ByteSink& out, std::ostream& err) {
-  const std::string list = PresetList(
-      options.presetBook ? options.presetBook->presets() : LoadPresets(err), SampleDepth());
+// A list written in place of any markup, which must reach its reader whole, as the markup must.
+int WriteWhole(const std::string& list, ByteSink& out, std::ostream& err) {
   const iovec piece{const_cast<char*>(list.data()), list.size()};
   if (out.Write(std::span(&piece, 1)) && out.Drain()) return kExitSuccess;
   if (!out.ReaderGone()) {
@@ -83,16 +83,63 @@ int WritePresetList(const ToolOptions& options, ByteSink& out, std::ostream& err
   return kExitLineFailed;
 }
 
+// --list-presets: the presets, the user's file read once for the run, in place of any markup.
+int WritePresetList(const ToolOptions& options, ByteSink& out, std::ostream& err) {
+  return WriteWhole(
+      PresetList(options.presetBook ? options.presetBook->presets() : LoadPresets(err),
+                 SampleDepth()),
+      out, err);
+}
+
+// The format a destination writes, with the colours it takes: "ansi --colors 8".
+std::string FormatOfDestination(const DestinationInfo& row) {
+  std::string format(InfoOf(row.format).name);
+  if (!row.colors) return format;
+  for (const auto& depth : kDepthNames.rows) {
+    if (depth.value != ColorDepth::Auto && TerminalColorsOf(depth.value) == *row.colors) {
+      return format + " --colors " + std::string(depth.name);
+    }
+  }
+  return format;
+}
+
+// --list-destinations: each destination's name, format, colours, unit and limit, and what it
+// is, in columns.
+std::string DestinationList() {
+  std::vector<std::array<std::string, 4>> rows;
+  std::array<std::size_t, 3> widths{};
+  for (const DestinationInfo& row : kDestinations) {
+    const std::string limit =
+        row.limit == 0 ? "no limit"
+                       : std::to_string(row.limit) + " " + std::string(InfoOf(row.unit).plural);
+    rows.push_back({std::string(row.name), FormatOfDestination(row), limit, std::string(row.note)});
+    for (std::size_t k = 0; k < widths.size(); ++k) {
+      widths[k] = std::max(widths[k], rows.back()[k].size());
+    }
+  }
+  std::string list;
+  for (const auto& row : rows) {
+    for (std::size_t k = 0; k < widths.size(); ++k) {
+      list += row[k] + std::string(widths[k] - row[k].size() + 2, ' ');
+    }
+    list += row[3] + "\n";
+  }
+  return list;
+}
+
 }  // namespace
 
 int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostream& err,
             const Buffering& buffering) {
   if (options.listPresets) return WritePresetList(options, out, err);
+  if (options.listDestinations) return WriteWhole(DestinationList(), out, err);
   std::optional<CheckedSettings> settings;
   OutputFormat format;
+  std::optional<LengthBudget> budget;
   try {
     settings = CheckOptions(options);
     format = CheckFormatOptions(options);
+    budget = LengthBudgetOf(options);
   } catch (const std::invalid_argument& e) {
     ReportUsageError(err, e.what());
     return kExitBadUsage;
@@ -102,12 +149,14 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
   const LineRules rules{*settings,
                         format,
                         random,
-                        options.maxBytes,
+                        budget,
                         options.maxLineBytes,
                         options.escape && RefusesMarkupToEscape(format.format),
-                        options.acrossLines};
-  // A markup that must fit in --max-bytes is measured whole before it is written.
-  GatherWriter writer(out, !options.maxBytes, buffering);
+                        options.acrossLines,
+                        options.destination ? &InfoOf(*options.destination) : nullptr};
+  // A markup that must fit in a length, or that a destination rewrites, is made whole before it
+  // is written.
+  GatherWriter writer(out, !budget && !options.destination, buffering);
   PassEnd outcome = PassEnd::AllDone;
   if (options.acrossLines) {
     outcome = ColorAcrossLines(in, buffering, rules, writer, err, options.layout);

@@ -173,6 +173,10 @@ std::vector<ReadRun> ReadBack(Format format, bool templated, std::string_view ma
     case Format::TellrawJson:
       // Read by python3's json module instead (tests/cli/minecraft_formats_test.py).
       break;
+    case Format::SectionCodes:
+      // Its colours are the nearest of sixteen, not the runs' own; read by the destination
+      // tests (tests/cli/destinations_test.cpp).
+      break;
     case Format::Count:
       break;
   }
@@ -300,7 +304,7 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheFontMarkupsRuns) {
     ASSERT_EQ(joinedText, request.text);
 
     for (const FormatInfo& info : kFormats) {
-      if (info.format == Format::TellrawJson) continue;
+      if (info.format == Format::TellrawJson || info.format == Format::SectionCodes) continue;
       OutputFormat format;
       format.format = info.format;
       const std::string markup = WriteMarkup(runs, kStyle, format);
@@ -362,7 +366,10 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheRunsOfLinesColouredAsOneText) {
       for (const ReadRun& run : expected) text += run.content;
       ASSERT_EQ(text, line);
       for (const FormatInfo& info : kFormats) {
-        if (info.format == Format::Font || info.format == Format::TellrawJson) continue;
+        if (info.format == Format::Font || info.format == Format::TellrawJson ||
+            info.format == Format::SectionCodes) {
+          continue;
+        }
         OutputFormat format;
         format.format = info.format;
         const bool endless = info.format != Format::Html && info.format != Format::BbCode;

@@ -1,5 +1,6 @@
 // The dialect of each format that kFormats (formats.h) names.
 
+#include "markup/color/game_palette.h"
 #include "markup/writing/dialect.h"
 #include "markup/writing/formats.h"
 
@@ -65,7 +66,7 @@ const Dialect kAmpersandHexDialect = {.style = {{{"&l", ""}, {"&o", ""}, {"&n", 
                                       .text = AppendTextShowingControls,
                                       .escapedText = AppendTextShowingControls,
                                       .colorsHaveNoEnd = true};
-// The game's own form of the same code, with section signs.
+// The hex colour code with section signs, as Spigot- and Bungee-based servers translate it.
 const Dialect kSectionHexDialect = {
     .style = {{{"\u00A7l", ""}, {"\u00A7o", ""}, {"\u00A7n", ""}, {"\u00A7m", ""}}},
     .styleAfterEachColor = true,
@@ -74,6 +75,16 @@ const Dialect kSectionHexDialect = {
     .text = AppendTextShowingControls,
     .escapedText = AppendTextShowingControls,
     .colorsHaveNoEnd = true};
+// The game's own sixteen colour codes, §0..§f, each colour the nearest of them.
+const Dialect kSectionCodeDialect = {
+    .style = {{{"\u00A7l", ""}, {"\u00A7o", ""}, {"\u00A7n", ""}, {"\u00A7m", ""}}},
+    .styleAfterEachColor = true,
+    .runOpen = "\u00A7",
+    .color = AppendGameColorDigit,
+    .text = AppendTextShowingControls,
+    .escapedText = AppendTextShowingControls,
+    .colorsHaveNoEnd = true,
+    .paletteCode = NearestGameColor};
 // An array of text components, one per colour, each with its style as fields:
 // [{"color":"#FF0000","bold":true,"text":"H"},...]. JSON escapes any text.
 const Dialect kTellrawJsonDialect = {.style = {{{",\"bold\":true", ""},

@@ -32,6 +32,7 @@ enum class Format {
   AmpersandHex,
   SectionHex,
   TellrawJson,
+  SectionCodes,
   Count  // the number of formats, which kFormats must match
 };
 
@@ -47,6 +48,7 @@ extern const Dialect kLegacyDialect;
 extern const Dialect kAmpersandHexDialect;
 extern const Dialect kSectionHexDialect;
 extern const Dialect kTellrawJsonDialect;
+extern const Dialect kSectionCodeDialect;
 
 // Marks a text the window shows for Qt's translation tools, which read this header with the
 // window's sources; it stands for the text itself.
@@ -128,6 +130,12 @@ inline constexpr auto kFormats = std::to_array<FormatInfo>({
      .example = "[{\"color\":\"#FF0000\",\"text\":\"Hi\"}]",
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "JSON для /tellraw"),
      .dialect = &kTellrawJsonDialect},
+    {.format = Format::SectionCodes,
+     .name = "section-16",
+     .example = "\u00A7cHi",
+     .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "§c (16 цветов игры)"),
+     .dialect = &kSectionCodeDialect,
+     .unescapableMarkup = FindSectionCode},
 });
 
 static_assert(kFormats.size() == static_cast<std::size_t>(Format::Count), "a row for every format");

@@ -9,17 +9,39 @@
 
 namespace tamrela {
 
-MarkupTooLong::MarkupTooLong(std::size_t needed, std::size_t budget)
-    : std::length_error("markup needs at least " + std::to_string(needed) + " bytes, more than " +
-                        std::to_string(budget)),
+MarkupTooLong::MarkupTooLong(std::size_t needed, std::size_t budget, LengthUnit unit)
+    : std::length_error("markup needs at least " + std::to_string(needed) + " " +
+                        std::string(InfoOf(unit).plural) + ", more than " + std::to_string(budget)),
       needed_(needed) {}
 
+namespace {
+
+// A length being counted in a unit, and the spill that counts and drops what is buffered.
+struct LengthCount {
+  LengthUnit unit;
+  std::size_t length = 0;
+
+  static void CountAndDrop(void* self, std::string& buffered, std::string_view text) {
+    auto& count = *static_cast<LengthCount*>(self);
+    count.length += LengthIn(buffered, count.unit) + LengthIn(text, count.unit);
+    buffered.clear();
+  }
+};
+
+}  // namespace
+
 std::size_t MarkupSize(std::span<const ColoredRun> runs, const FontStyle& style,
-                       const OutputFormat& format) {
-  std::size_t count = 0;
-  MarkupBuffer counter = MarkupBuffer::Counting(count);
+                       const OutputFormat& format, LengthUnit unit) {
+  if (InfoOf(unit).everyByte) {
+    std::size_t count = 0;
+    MarkupBuffer counter = MarkupBuffer::Counting(count);
+    AppendMarkup(counter, runs, style, format);
+    return count + counter.bytes().size();
+  }
+  LengthCount count{unit};
+  MarkupBuffer counter(&LengthCount::CountAndDrop, &count, 0, 4096);
   AppendMarkup(counter, runs, style, format);
-  return count + counter.bytes().size();
+  return count.length + LengthIn(counter.bytes(), unit);
 }
 
 namespace {
@@ -34,11 +56,12 @@ int UsefulCap(const CheckedSettings& settings, std::size_t characters) {
 // One pass per cap tried, each making the same random draws; the last pass's runs are kept.
 struct CappedPasses {
   CappedPasses(std::string_view text, const CheckedSettings& settings, const OutputFormat& format,
-               std::size_t maxBytes, RandomSource& random)
+               std::size_t maxBytes, LengthUnit unit, RandomSource& random)
       : text(text),
         settings(settings),
         format(format),
         maxBytes(maxBytes),
+        unit(unit),
         draws(random),
         capped(settings) {}
 
@@ -46,6 +69,7 @@ struct CappedPasses {
   const CheckedSettings& settings;
   const OutputFormat& format;
   std::size_t maxBytes;
+  LengthUnit unit;
   RepeatableRandom draws;
   RunMaker runMaker;
   CheckedSettings capped;
@@ -57,7 +81,7 @@ struct CappedPasses {
     draws.Rewind();
     capped = settings.WithLimitsCappedAt(cap);
     runs = runMaker.Make(text, capped, draws);
-    size = MarkupSize(runs, capped.style(), format);
+    size = MarkupSize(runs, capped.style(), format, unit);
     lastCap = cap;
     return size <= maxBytes;
   }
@@ -73,7 +97,7 @@ int LargestCapThatFits(CappedPasses& passes, int high) {
     for (int cap = high; cap >= 1; --cap) {
       if (passes.Fits(cap)) return cap;
     }
-    throw MarkupTooLong(passes.size, passes.maxBytes);
+    throw MarkupTooLong(passes.size, passes.maxBytes, passes.unit);
   }
   int low = 1;
   while (low < high) {
@@ -94,14 +118,15 @@ int LargestCapThatFits(CappedPasses& passes, int high) {
 // a markup far over the budget (a template repeating {text} thousands of times); only the pass
 // that fits is written.
 void AppendMarkupWithin(MarkupBuffer& out, std::string_view text, const CheckedSettings& settings,
-                        const OutputFormat& format, std::size_t maxBytes, RandomSource& random) {
-  CappedPasses passes(text, settings, format, maxBytes, random);
+                        const OutputFormat& format, std::size_t maxBytes, RandomSource& random,
+                        LengthUnit unit) {
+  CappedPasses passes(text, settings, format, maxBytes, unit, random);
   const std::vector<int>& limits = settings.limits();
   const int largest = limits.empty() ? 1 : *std::max_element(limits.begin(), limits.end());
   // A gradient that does not fit at cap 1 fits at no cap; that pass is cheap, and spares a
   // refused line the uncapped pass, a run per character.
   if (!TraitsOf(settings.mode()).window && !passes.Fits(1)) {
-    throw MarkupTooLong(passes.size, maxBytes);
+    throw MarkupTooLong(passes.size, maxBytes, unit);
   }
   if (!passes.Fits(largest)) {
     const int useful = UsefulCap(settings, passes.runMaker.characterCount());
@@ -111,10 +136,10 @@ void AppendMarkupWithin(MarkupBuffer& out, std::string_view text, const CheckedS
 }
 
 std::string MakeMarkupWithin(std::string_view text, const CheckedSettings& settings,
-                             const OutputFormat& format, std::size_t maxBytes,
-                             RandomSource& random) {
+                             const OutputFormat& format, std::size_t maxBytes, RandomSource& random,
+                             LengthUnit unit) {
   MarkupBuffer out;
-  AppendMarkupWithin(out, text, settings, format, maxBytes, random);
+  AppendMarkupWithin(out, text, settings, format, maxBytes, random, unit);
   return std::move(out.bytes());
 }
 
