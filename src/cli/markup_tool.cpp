@@ -109,9 +109,10 @@ std::string DestinationList() {
   std::vector<std::array<std::string, 4>> rows;
   std::array<std::size_t, 3> widths{};
   for (const DestinationInfo& row : kDestinations) {
-    const std::string limit =
-        row.limit == 0 ? "no limit"
-                       : std::to_string(row.limit) + " " + std::string(InfoOf(row.unit).plural);
+    std::string limit = std::to_string(row.limit) + " " + std::string(InfoOf(row.unit).plural);
+    if (row.limit == 0) {
+      limit = row.mostLines != 0 ? "at most " + CountOf(row.mostLines, "line") : "no limit";
+    }
     rows.push_back({std::string(row.name), FormatOfDestination(row), limit, std::string(row.note)});
     for (std::size_t k = 0; k < widths.size(); ++k) {
       widths[k] = std::max(widths[k], rows.back()[k].size());

@@ -259,7 +259,7 @@ void AddWritingOptions(CLI::App& app, ToolOptions& options) {
                  "Fit each line's markup in N of --unit, as --max-bytes fits it in bytes "
                  "(default the --for destination's limit)")
       ->type_name("N")
-      ->transform(Decimal<std::size_t>())
+      ->transform(Decimal<std::size_t>(1))
       ->excludes(maxBytes);
   app.add_option("--unit", options.unit,
                  "What --max-length counts: " + HelpList(kUnitNames) +

@@ -43,7 +43,7 @@ struct Backdrop {
 struct DestinationInfo {
   Destination destination;
   std::string_view name;  // as the command line spells it
-  std::string_view note;  // what it is, for --list-destinations and the help
+  std::string_view note;  // what it is, for --list-destinations
   Format format;
   std::optional<TerminalColors> colors{};  // the colours a terminal format may use there
   LengthUnit unit = LengthUnit::Bytes;
@@ -77,7 +77,7 @@ void EscapeForProperties(std::string& out, std::string_view markup, bool first);
 inline constexpr auto kDestinations = std::to_array<DestinationInfo>({
     {.destination = Destination::MinecraftChat,
      .name = "minecraft-chat",
-     .note = "a chat message on a server that reads MiniMessage",
+     .note = "chat on MiniMessage servers",
      .format = Format::MiniMessage,
      .unit = LengthUnit::Utf16,
      .limit = 256,
@@ -87,7 +87,7 @@ inline constexpr auto kDestinations = std::to_array<DestinationInfo>({
      .background = {{0x00, 0x00, 0x00}, 25}},
     {.destination = Destination::MinecraftMotd,
      .name = "minecraft-motd",
-     .note = "the motd= value of server.properties, in the game's sixteen colours",
+     .note = "server.properties motd=",
      .format = Format::SectionCodes,
      .escape = EscapeForProperties,
      .mostLines = 2,
@@ -95,7 +95,7 @@ inline constexpr auto kDestinations = std::to_array<DestinationInfo>({
      .background = {{0x00, 0x00, 0x00}, 25}},
     {.destination = Destination::Discord,
      .name = "discord",
-     .note = "a message with an ansi code block, in the eight colours it shows",
+     .note = "a message, an ansi block",
      .format = Format::Ansi,
      .colors = TerminalColors::Palette8,
      .unit = LengthUnit::Utf16,
@@ -107,7 +107,7 @@ inline constexpr auto kDestinations = std::to_array<DestinationInfo>({
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "Discord (блок ansi)")},
     {.destination = Destination::DiscordNitro,
      .name = "discord-nitro",
-     .note = "the same, for a subscriber's longer messages",
+     .note = "the same, for Nitro",
      .format = Format::Ansi,
      .colors = TerminalColors::Palette8,
      .unit = LengthUnit::Utf16,
@@ -118,7 +118,7 @@ inline constexpr auto kDestinations = std::to_array<DestinationInfo>({
      .background = {{0x31, 0x33, 0x38}}},
     {.destination = Destination::PhpbbSignature,
      .name = "phpbb-signature",
-     .note = "a phpBB forum signature",
+     .note = "a phpBB signature",
      .format = Format::BbCode,
      .unit = LengthUnit::CodePoints,
      .limit = 255,
@@ -126,7 +126,7 @@ inline constexpr auto kDestinations = std::to_array<DestinationInfo>({
      .background = {{0xFF, 0xFF, 0xFF}}},
     {.destination = Destination::SmfSignature,
      .name = "smf-signature",
-     .note = "an SMF forum signature, its BBCode counted",
+     .note = "SMF signature, tags counted",
      .format = Format::BbCode,
      .unit = LengthUnit::CodePoints,
      .limit = 300,
@@ -134,14 +134,14 @@ inline constexpr auto kDestinations = std::to_array<DestinationInfo>({
      .background = {{0xFF, 0xFF, 0xFF}}},
     {.destination = Destination::BashPrompt,
      .name = "bash-prompt",
-     .note = "bash's PS1, the colours kept out of the line editor's width",
+     .note = "bash's PS1",
      .format = Format::Ansi,
      .escape = EscapeForBashPrompt,
      .mostLines = 1,
      .background = {{0x00, 0x00, 0x00}}},
     {.destination = Destination::ZshPrompt,
      .name = "zsh-prompt",
-     .note = "zsh's PROMPT, PROMPT_SUBST off as zsh starts",
+     .note = "zsh's PROMPT",
      .format = Format::Ansi,
      .escape = EscapeForZshPrompt,
      .mostLines = 1,
