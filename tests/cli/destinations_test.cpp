@@ -480,6 +480,13 @@ TEST(DestinationsTest, BadInputIsRefusedWithWhatIsAccepted) {
        kExitLineFailed,
        "tamrela-markup: line 2: bash-prompt takes at most 1 line\n",
        "\\[\\e[31m\\]a\\[\\e[0m\\]\n\n"},
+      {"a fence in the text",
+       {"--for", "discord"},
+       "ok\nsee ```here\n",
+       kExitLineFailed,
+       "tamrela-markup: line 2: text holds '```' at byte offset 4, which would end discord's "
+       "block early\n",
+       "```ansi\n\x1B[31mo\x1B[34mk\x1B[0m\n```\n\n"},
       {"a length for an escaped markup",
        {"--for", "zsh-prompt", "--max-length", "99", "Hi"},
        "",

@@ -52,6 +52,9 @@ struct DestinationInfo {
   std::string_view before{};       // written before each markup, as a code block's fence
   std::string_view after{};
   MarkupEscaper escape = nullptr;  // null: written as it is
+  // Text that would end what goes around the markup early, which the place has no escape for
+  // (``` closes a code block): a line holding it is refused. Empty for none.
+  std::string_view endsBlock{};
   // The most input lines a value takes, joined by `join`; 0 for any, each line on its own.
   std::size_t mostLines = 0;
   std::string_view join{};
@@ -103,6 +106,7 @@ inline constexpr auto kDestinations = std::to_array<DestinationInfo>({
      .limitSource = "a message holds at most 2,000 characters",
      .before = "```ansi\n",
      .after = "\n```",
+     .endsBlock = "```",
      .background = {{0x31, 0x33, 0x38}},  // the dark theme's message background
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "Discord (блок ansi)")},
     {.destination = Destination::DiscordNitro,
@@ -115,6 +119,7 @@ inline constexpr auto kDestinations = std::to_array<DestinationInfo>({
      .limitSource = "a subscriber's message holds at most 4,000 characters",
      .before = "```ansi\n",
      .after = "\n```",
+     .endsBlock = "```",
      .background = {{0x31, 0x33, 0x38}}},
     {.destination = Destination::PhpbbSignature,
      .name = "phpbb-signature",

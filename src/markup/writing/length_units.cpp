@@ -16,11 +16,12 @@ const LengthUnitInfo& InfoOf(LengthUnit unit) {
 std::size_t LengthIn(std::string_view text, LengthUnit unit) {
   const LengthUnitInfo& info = InfoOf(unit);
   if (info.everyByte) return text.size();
+  // Branch-free sums, which the compiler makes into vector code: a budget counts every markup
+  // it tries.
   std::size_t length = 0;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte & 0xC0) != 0x80) ++length;
-    if (info.astralTwice && byte >= 0xF0) ++length;
+  for (const char c : text) length += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  if (info.astralTwice) {
+    for (const char c : text) length += static_cast<unsigned char>(c) >= 0xF0;
   }
   return length;
 }
