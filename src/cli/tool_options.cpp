@@ -403,19 +403,22 @@ std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* ar
 }
 
 std::optional<LengthBudget> LengthBudgetOf(const ToolOptions& options) {
+  const DestinationInfo* destination =
+      options.destination ? &InfoOf(*options.destination) : nullptr;
+  // A budget measures the markup before a destination's escaping, which lengthens it.
+  if (destination != nullptr && destination->escape != nullptr &&
+      (options.maxBytes || options.maxLength)) {
+    throw std::invalid_argument(std::string(options.maxBytes ? "--max-bytes: " : "--max-length: ") +
+                                std::string(destination->name) +
+                                " escapes its markup after it is measured; it takes no length");
+  }
   if (options.maxBytes) {
     return LengthBudget{*options.maxBytes, LengthUnit::Bytes,
                         "--max-bytes " + std::to_string(*options.maxBytes)};
   }
-  const DestinationInfo* destination =
-      options.destination ? &InfoOf(*options.destination) : nullptr;
   if (options.maxLength) {
     if (*options.maxLength == 0) {
       throw std::invalid_argument("--max-length: the length must be a positive number, not 0");
-    }
-    if (destination != nullptr && destination->escape != nullptr) {
-      throw std::invalid_argument("--max-length: " + std::string(destination->name) +
-                                  " escapes its markup after it is measured; it takes no length");
     }
     const LengthUnit unit = options.unit.value_or(
         destination != nullptr && destination->limit != 0 ? destination->unit : LengthUnit::Bytes);

@@ -495,6 +495,14 @@ TEST(DestinationsTest, BadInputIsRefusedWithWhatIsAccepted) {
        "takes no length\n" +
            kTry,
        ""},
+      {"bytes for an escaped markup",
+       {"--for", "minecraft-motd", "--max-bytes", "99", "Hi"},
+       "",
+       kExitBadUsage,
+       "tamrela-markup: --max-bytes: minecraft-motd escapes its markup after it is measured; it "
+       "takes no length\n" +
+           kTry,
+       ""},
       {"across lines",
        {"--for", "discord", "--across-lines"},
        "Hi\n",
