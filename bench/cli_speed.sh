@@ -11,7 +11,8 @@
 # The peak resident size of the tool is shown beside them.
 #
 # Usage: bench/cli_speed.sh [path/to/tamrela-markup] [runs] [rows]
-# With `rows`, only the workloads whose names hold it are timed.
+# With `rows`, only the workloads whose names hold it are timed; CLI_SPEED_ROWS=PATTERN runs only
+# those whose name matches the grep pattern.
 # Build a release binary first, e.g.
 #   scripts/build.sh build-release -DCMAKE_BUILD_TYPE=Release -DTAMRELA_BUILD_APP=OFF \
 #     -DTAMRELA_BUILD_TESTS=OFF
@@ -67,6 +68,7 @@ printf '%-32s %9s %9s %6s   %9s %9s %6s %9s\n' workload tool_file dd_file ratio 
 row() {  # name, input file, tool arguments
   local name=$1 input=$2 args=$3
   [[ -z $only || $name == *"$only"* ]] || return 0
+  if [ -n "${CLI_SPEED_ROWS:-}" ] && ! grep -q -- "$CLI_SPEED_ROWS" <<<"$name"; then return; fi
   local out="$work/out" copy="$work/copy"
   "$tool" $args --seed 1 <"$input" >"$out"
   local toolFile=() floorFile=() toolPipe=() floorPipe=()
@@ -106,3 +108,9 @@ row "100,000 lines of 1,000, mode 4" "$work/long-lines" "--mode 4"
 row "320,000 lines by columns" "$work/block-lines" "--across-lines --layout columns --mode gradient"
 row "320,000 lines by diagonals" "$work/block-lines" \
   "--across-lines --layout diagonal --mode gradient"
+# Lines held to a place: a Discord message, its markup fenced and counted in UTF-16 units; and the
+# long lines fitted to a length in UTF-16 units, the budget's passes counting each markup.
+row "1,000,000 short lines, --for discord" "$work/short-lines" "--for discord"
+row "100,000 lines of 1,000, --max-bytes" "$work/long-lines" "--mode 4 --max-bytes 8000"
+row "100,000 lines of 1,000, --max-length" "$work/long-lines" \
+  "--mode 4 --max-length 8000 --unit utf16"

@@ -429,6 +429,7 @@ std::optional<std::string> ReadBack(const tamrela::OutputFormat& format, bool es
       return text;
     case Format::AmpersandHex:
     case Format::SectionHex:
+    case Format::SectionCodes:
     case Format::TellrawJson:
       // Read back by the format tests' own readers of the game's rules and of JSON.
       return std::nullopt;

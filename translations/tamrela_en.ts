@@ -40,6 +40,14 @@
         <translation>JSON for /tellraw</translation>
     </message>
     <message>
+        <source>§c (16 цветов игры)</source>
+        <translation>§c (the game&apos;s 16 colours)</translation>
+    </message>
+    <message>
+        <source>Discord (блок ansi)</source>
+        <translation>Discord (ansi block)</translation>
+    </message>
+    <message>
         <source>Копировать как</source>
         <translation>Copy as</translation>
     </message>

@@ -8,6 +8,7 @@
 #include <QMenu>
 
 #include "app/last_transform.h"
+#include "markup/writing/destinations.h"
 #include "markup/writing/formats.h"
 #include "widgets/text_line.h"
 
@@ -28,6 +29,20 @@ QMenu* createMarkupLineMenu(TextLine* line, const LastTransform& last) {
       tamrela::OutputFormat output;
       output.format = format;
       QGuiApplication::clipboard()->setText(QString::fromStdString(last.markupIn(output)));
+    });
+  }
+  // Then every destination with a label in the engine's table: its format and colours, and what
+  // it writes around the markup.
+  for (const tamrela::DestinationInfo& info : tamrela::kDestinations) {
+    if (info.menuLabel.empty()) continue;
+    QAction* action =
+        copyAs->addAction(QCoreApplication::translate("CopyAsMenu", info.menuLabel.data()));
+    QObject::connect(action, &QAction::triggered, line, [&last, &info] {
+      tamrela::OutputFormat output;
+      output.format = info.format;
+      output.terminalColors = info.colors;
+      QGuiApplication::clipboard()->setText(
+          QString::fromStdString(tamrela::ForDestination(info, last.markupIn(output))));
     });
   }
   return menu;

@@ -58,13 +58,16 @@ class WindowPasses final : public CappedPasses {
 }  // namespace
 
 bool FitsInWindows(const LineRules& rules, std::size_t bytes, std::size_t windowBytes) {
-  return bytes > windowBytes && TraitsOf(rules.settings.mode()).makeSpansIn != nullptr;
+  // The windows count bytes; a length in another unit, or with a destination's own text around
+  // it, is measured on the line held whole.
+  return bytes > windowBytes && TraitsOf(rules.settings.mode()).makeSpansIn != nullptr &&
+         rules.budget && rules.budget->unit == LengthUnit::Bytes && rules.destination == nullptr;
 }
 
 void AppendWindowsWithin(MarkupBuffer& out, std::string_view text, const LineRules& rules,
                          std::size_t windowBytes) {
   WindowPasses passes(text, rules, windowBytes);
-  const int cap = CapWithin(rules.settings, *rules.maxBytes, passes);
+  const int cap = CapWithin(rules.settings, rules.budget->limit, passes);
   passes.Write(out, rules.settings.WithLimitsCappedAt(cap));
 }
 

@@ -15,9 +15,9 @@ namespace tamrela::cli {
 // colour, whose runs weigh many times the text when the line is coloured whole.
 bool FitsInWindows(const LineRules& rules, std::size_t bytes, std::size_t windowBytes);
 
-// Appends the markup of `text`, held whole, within rules.maxBytes as AppendMarkupWithin() does,
-// byte for byte: each try is coloured and counted a window of about `windowBytes` at a time, and
-// so is the one that fits when it is written, so that nothing but the windows' runs is held
+// Appends the markup of `text`, held whole, within rules.budget (in bytes) as AppendMarkupWithin()
+// does, byte for byte: each try is coloured and counted a window of about `windowBytes` at a time,
+// and so is the one that fits when it is written, so that nothing but the windows' runs is held
 // beside the line. Throws what AppendMarkupWithin() throws.
 void AppendWindowsWithin(MarkupBuffer& out, std::string_view text, const LineRules& rules,
                          std::size_t windowBytes);

@@ -52,6 +52,7 @@ PassEnd ColorEachLine(LineReader& reader, LineStep& step) {
         if (!reader.Fill()) return PassEnd::ReadFailed;
         break;
       case LineReader::Event::End:
+        step.EndJoinedLines();
         if (!writer.Flush()) return PassEnd::WriteFailed;
         return refused ? PassEnd::SomeRefused : PassEnd::AllDone;
     }

@@ -8,7 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "cli/tool_options.h"
 #include "markup/markup.h"
+#include "markup/writing/destinations.h"
 #include "markup/writing/formats.h"
 
 namespace tamrela::cli {
@@ -19,11 +21,15 @@ struct LineRules {
   const CheckedSettings& settings;
   const OutputFormat& format;
   RandomSource& random;
-  std::optional<std::size_t> maxBytes;  // each line's markup within it, its limits lowered
-  std::size_t maxLineBytes;             // longer lines are refused unread
-  bool refuseMarkup = false;            // refuse text holding markup the format cannot escape
-  bool keepCrLf = false;                // a line read with CR LF is written with CR LF
-  LineReading* reading = nullptr;       // --from: each line read as markup first
+  // Each line's markup within it, its limits lowered; the length of what a destination writes
+  // around it counted in.
+  std::optional<LengthBudget> budget;
+  std::size_t maxLineBytes;        // longer lines are refused unread
+  bool refuseMarkup = false;       // refuse text holding markup the format cannot escape
+  bool keepCrLf = false;           // a line read with CR LF is written with CR LF
+  LineReading* reading = nullptr;  // --from: each line read as markup first
+  // Where the markup goes: what is written around it, its escaping, how many lines it takes.
+  const DestinationInfo* destination = nullptr;
 };
 
 // Tells the user what went wrong: "tamrela-markup: line 12: PROBLEM" for a line of standard

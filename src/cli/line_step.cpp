@@ -14,6 +14,7 @@
 #include "cli/usage.h"
 #include "markup/coloring/modes.h"
 #include "markup/text/display_width.h"
+#include "markup/writing/destinations.h"
 #include "markup/writing/size_budget.h"
 
 namespace tamrela::cli {
@@ -46,7 +47,7 @@ std::string TooLongProblem(std::size_t maxLineBytes) {
 }
 
 // A line read as markup (--from) that is not coloured anew: its text, or its own colours in the
-// output format, held to --max-bytes as a whole, or the stops of its colours.
+// output format, held to the length budget as a whole, or the stops of its colours.
 void LineStep::AppendReadLine(std::string_view text) {
   LineReading& reading = *rules_.reading;
   switch (reading.use()) {
@@ -64,22 +65,62 @@ void LineStep::AppendReadLine(std::string_view text) {
   }
   const std::span<const ColoredRun> runs = reading.Runs();
   LineReading::StyledWriter& styled = reading.WriterOf(rules_.settings.style(), rules_.format);
-  if (rules_.maxBytes) {
-    const std::size_t size = MarkupSize(runs, styled.style, rules_.format);
-    if (size > *rules_.maxBytes) throw MarkupTooLong(size, *rules_.maxBytes);
+  if (rules_.budget) {
+    const std::size_t size = MarkupSize(runs, styled.style, rules_.format, rules_.budget->unit);
+    if (size > rules_.budget->limit) {
+      throw MarkupTooLong(size, rules_.budget->limit, rules_.budget->unit);
+    }
   }
   styled.writer->Append(writer_.markup(), runs);
 }
 
-void LineStep::AppendMarkupOf(std::string_view text) {
-  if (rules_.maxBytes && FitsInWindows(rules_, text.size(), fitWindowBytes_)) {
-    AppendWindowsWithin(writer_.markup(), text, rules_, fitWindowBytes_);
-  } else if (rules_.maxBytes) {
-    AppendMarkupWithin(writer_.markup(), text, rules_.settings, rules_.format, *rules_.maxBytes,
-                       rules_.random);
-  } else {
-    markup_.Append(writer_.markup(), runs_.Next(text));
+// The markup of `text` within the budget, which what the destination writes around it takes
+// its share of; a budget too small for that alone fits no markup. A long line whose markup is
+// counted in bytes is fitted a window at a time.
+void LineStep::AppendWithin(MarkupBuffer& out, std::string_view text) {
+  if (FitsInWindows(rules_, text.size(), fitWindowBytes_)) {
+    AppendWindowsWithin(out, text, rules_, fitWindowBytes_);
+    return;
   }
+  const LengthBudget& budget = *rules_.budget;
+  const std::size_t around =
+      rules_.destination != nullptr ? AroundLength(*rules_.destination, budget.unit) : 0;
+  try {
+    AppendMarkupWithin(out, text, rules_.settings, rules_.format,
+                       budget.limit > around ? budget.limit - around : 0, rules_.random,
+                       budget.unit);
+  } catch (const MarkupTooLong& e) {
+    throw MarkupTooLong(e.needed() + around, budget.limit, budget.unit);
+  }
+}
+
+void LineStep::AppendMarkupOf(std::string_view text) {
+  if (rules_.destination == nullptr) {
+    if (rules_.budget) {
+      AppendWithin(writer_.markup(), text);
+    } else {
+      markup_.Append(writer_.markup(), runs_.Next(text));
+    }
+    return;
+  }
+  MarkupBuffer markup;
+  if (rules_.budget) {
+    AppendWithin(markup, text);
+  } else {
+    markup_.Append(markup, runs_.Next(text));
+  }
+  writer_.markup() += ForDestination(*rules_.destination, markup.bytes(), !joinedLineOpen_);
+}
+
+bool LineStep::JoinsLineBefore(std::size_t lineNumber) const {
+  return rules_.destination != nullptr && !rules_.destination->join.empty() && lineNumber > 1 &&
+         joinedLineOpen_;
+}
+
+void LineStep::EndJoinedLines() {
+  if (!joinedLineOpen_) return;
+  joinedLineOpen_ = false;
+  writer_.EndLine();
 }
 
 std::string LineStep::TooShortProblem(std::size_t characters, int minimum) const {
@@ -95,8 +136,19 @@ void LineStep::AppendUncolored(std::string_view text) {
   const ColoredRun run{.text = text, .color = std::nullopt};
   const std::span<const ColoredRun> runs(&run, 1);
   const FontStyle& style = rules_.settings.style();
-  if (rules_.maxBytes && MarkupSize(runs, style, rules_.format) > *rules_.maxBytes) return;
-  AppendMarkup(writer_.markup(), runs, style, rules_.format);
+  if (rules_.destination == nullptr) {
+    if (rules_.budget &&
+        MarkupSize(runs, style, rules_.format, rules_.budget->unit) > rules_.budget->limit) {
+      return;
+    }
+    AppendMarkup(writer_.markup(), runs, style, rules_.format);
+    return;
+  }
+  MarkupBuffer markup;
+  AppendMarkup(markup, runs, style, rules_.format);
+  const std::string written = ForDestination(*rules_.destination, markup.bytes(), !joinedLineOpen_);
+  if (rules_.budget && LengthIn(written, rules_.budget->unit) > rules_.budget->limit) return;
+  writer_.markup() += written;
 }
 
 // Why the engine refused a text, in plain words; called while the engine's exception is being
@@ -107,13 +159,24 @@ std::string LineStep::WhyRefused() const {
   } catch (const InvalidText& e) {
     return "text is not valid UTF-8 at byte offset " + std::to_string(e.byteOffset());
   } catch (const MarkupTooLong& e) {
-    return "markup needs at least " + std::to_string(e.needed()) +
-           " bytes, more than --max-bytes " + std::to_string(rules_.maxBytes.value_or(0));
+    const LengthUnit unit = rules_.budget ? rules_.budget->unit : LengthUnit::Bytes;
+    return "markup needs at least " + std::to_string(e.needed()) + " " +
+           std::string(InfoOf(unit).plural) + ", more than " +
+           (rules_.budget ? rules_.budget->source : std::string());
   }
 }
 
 PassEnd LineStep::Color(std::string_view text, std::size_t lineNumber, bool endsWithCr) {
+  const DestinationInfo* destination = rules_.destination;
+  if (destination != nullptr && destination->mostLines != 0 &&
+      lineNumber > destination->mostLines) {
+    Skip(lineNumber, std::string(destination->name) + " takes at most " +
+                         CountOf(destination->mostLines, "line"));
+    return PassEnd::SomeRefused;
+  }
+  const bool joins = JoinsLineBefore(lineNumber);
   const GatherWriter::Mark mark = writer_.mark();
+  if (joins) writer_.markup() += destination->join;
   std::string problem;
   bool uncolored = false;
   PassEnd outcome = PassEnd::AllDone;
@@ -165,12 +228,21 @@ PassEnd LineStep::Color(std::string_view text, std::size_t lineNumber, bool ends
     Report(err_, lineNumber, problem);
     outcome = PassEnd::SomeRefused;
   }
+  // A line that a later one may join ends with the value, at the end of input or before a line
+  // too many.
+  if (destination != nullptr && !destination->join.empty() && lineNumber != 0 &&
+      lineNumber < destination->mostLines) {
+    joinedLineOpen_ = true;
+    return outcome;
+  }
+  joinedLineOpen_ = false;
   if (endsWithCr && rules_.keepCrLf) writer_.markup() += '\r';
   writer_.EndLine();
   return outcome;
 }
 
 void LineStep::Skip(std::size_t lineNumber, std::string_view problem) {
+  EndJoinedLines();
   Report(err_, lineNumber, problem);
   writer_.EndLine();
 }

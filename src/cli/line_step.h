@@ -75,6 +75,8 @@ class LineStep {
   PassEnd Color(std::string_view text, std::size_t lineNumber, bool endsWithCr = false);
   // A line that could not be read whole: an empty line and a message.
   void Skip(std::size_t lineNumber, std::string_view problem);
+  // Ends the value that a destination joining lines into one left open, at the end of input.
+  void EndJoinedLines();
 
   // A line longer than `bytes` that must fit --max-bytes is measured and written a window of
   // about that size at a time, where its mode colours a stretch alone (FitsInWindows()).
@@ -90,6 +92,10 @@ class LineStep {
  private:
   void AppendMarkupOf(std::string_view text);
   void AppendReadLine(std::string_view text);
+  void AppendWithin(MarkupBuffer& out, std::string_view text);
+  // Whether `lineNumber` goes on the value the line before it began, for a destination that
+  // joins lines.
+  bool JoinsLineBefore(std::size_t lineNumber) const;
   void AppendUncolored(std::string_view text);
   std::string WhyRefused() const;
 
@@ -97,7 +103,8 @@ class LineStep {
   RunSource& runs_;
   GatherWriter& writer_;
   std::ostream& err_;
-  MarkupWriter markup_;  // lays out once what every line's markup shares
+  bool joinedLineOpen_ = false;  // a line awaits the next one to join it, or the end of input
+  MarkupWriter markup_;          // lays out once what every line's markup shares
   std::size_t fitWindowBytes_ = Buffering{}.colorWindowBytes;
 };
 

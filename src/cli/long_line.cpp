@@ -163,10 +163,11 @@ PassEnd EndLongLine(LineStep& step, std::size_t lineNumber, const LongLineTally&
 }  // namespace
 
 std::size_t LongLineWindow(const LineRules& rules, const Buffering& sizes) {
-  // A format whose tags reach over the line, colours that white space takes no step of, and a
-  // line read as markup (its text is not its bytes) are made from the line held whole.
-  if (rules.maxBytes || WritesWholeLine(rules.format.format) || rules.settings.skipSpaces() ||
-      rules.reading != nullptr) {
+  // A format whose tags reach over the line, colours that white space takes no step of, a line
+  // read as markup (its text is not its bytes), and a markup measured, escaped or joined to the
+  // next line's are made from the line held whole.
+  if (rules.budget || rules.destination != nullptr || WritesWholeLine(rules.format.format) ||
+      rules.settings.skipSpaces() || rules.reading != nullptr) {
     return 0;
   }
   const bool byStretches = TraitsOf(rules.settings.mode()).makeSpansIn != nullptr;

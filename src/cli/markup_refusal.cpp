@@ -9,6 +9,14 @@
 namespace tamrela::cli {
 
 std::string MarkupRefusal(const LineRules& rules, std::string_view text, std::size_t offset) {
+  if (const DestinationInfo* destination = rules.destination;
+      destination != nullptr && !destination->endsBlock.empty()) {
+    if (const std::size_t at = text.find(destination->endsBlock); at != std::string_view::npos) {
+      return "text holds " + Quoted(destination->endsBlock) + " at byte offset " +
+             std::to_string(offset + at) + ", which would end " + std::string(destination->name) +
+             "'s block early";
+    }
+  }
   if (!rules.refuseMarkup) return {};
   const std::optional<MarkupInText> markup = FindUnescapableMarkup(rules.format.format, text);
   if (!markup) return {};

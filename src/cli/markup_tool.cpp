@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <new>
 #include <ostream>
 #include <string_view>
+#include <vector>
 
 #include "cli/across_lines_input.h"
 #include "cli/background_sink.h"
@@ -19,6 +21,7 @@
 #include "cli/line_reader.h"
 #include "cli/line_reading.h"
 #include "cli/long_line.h"
+#include "cli/option_names.h"
 #include "cli/presets.h"
 #include "cli/usage.h"
 #include "markup/coloring/modes.h"
@@ -71,11 +74,8 @@ int Finish(PassEnd outcome, GatherWriter& writer, const ByteSource& in, ByteSink
   return outcome == PassEnd::AllDone ? kExitSuccess : kExitLineFailed;
 }
 
-// --list-presets: the presets, the user's file read once for the run, in place of any markup.
-// The list must reach its reader whole, as the markup must.
-int WritePresetList(const ToolOptions& options, ByteSink& out, std::ostream& err) {
-  const std::string list = PresetList(
-      options.presetBook ? options.presetBook->presets() : LoadPresets(err), SampleDepth());
+// A list written in place of any markup, which must reach its reader whole, as the markup must.
+int WriteWhole(const std::string& list, ByteSink& out, std::ostream& err) {
   const iovec piece{const_cast<char*>(list.data()), list.size()};
   if (out.Write(std::span(&piece, 1)) && out.Drain()) return kExitSuccess;
   if (!out.ReaderGone()) {
@@ -92,16 +92,64 @@ ReadingUse ReadingUseOf(const ToolOptions& options) {
   return ReadingUse::ColorAnew;
 }
 
+// --list-presets: the presets, the user's file read once for the run, in place of any markup.
+int WritePresetList(const ToolOptions& options, ByteSink& out, std::ostream& err) {
+  return WriteWhole(
+      PresetList(options.presetBook ? options.presetBook->presets() : LoadPresets(err),
+                 SampleDepth()),
+      out, err);
+}
+
+// The format a destination writes, with the colours it takes: "ansi --colors 8".
+std::string FormatOfDestination(const DestinationInfo& row) {
+  std::string format(InfoOf(row.format).name);
+  if (!row.colors) return format;
+  for (const auto& depth : kDepthNames.rows) {
+    if (depth.value != ColorDepth::Auto && TerminalColorsOf(depth.value) == *row.colors) {
+      return format + " --colors " + std::string(depth.name);
+    }
+  }
+  return format;
+}
+
+// --list-destinations: each destination's name, format, colours, unit and limit, and what it
+// is, in columns.
+std::string DestinationList() {
+  std::vector<std::array<std::string, 4>> rows;
+  std::array<std::size_t, 3> widths{};
+  for (const DestinationInfo& row : kDestinations) {
+    std::string limit = std::to_string(row.limit) + " " + std::string(InfoOf(row.unit).plural);
+    if (row.limit == 0) {
+      limit = row.mostLines != 0 ? "at most " + CountOf(row.mostLines, "line") : "no limit";
+    }
+    rows.push_back({std::string(row.name), FormatOfDestination(row), limit, std::string(row.note)});
+    for (std::size_t k = 0; k < widths.size(); ++k) {
+      widths[k] = std::max(widths[k], rows.back()[k].size());
+    }
+  }
+  std::string list;
+  for (const auto& row : rows) {
+    for (std::size_t k = 0; k < widths.size(); ++k) {
+      list += row[k] + std::string(widths[k] - row[k].size() + 2, ' ');
+    }
+    list += row[3] + "\n";
+  }
+  return list;
+}
+
 }  // namespace
 
 int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostream& err,
             const Buffering& buffering) {
   if (options.listPresets) return WritePresetList(options, out, err);
+  if (options.listDestinations) return WriteWhole(DestinationList(), out, err);
   std::optional<CheckedSettings> settings;
   OutputFormat format;
+  std::optional<LengthBudget> budget;
   try {
     settings = CheckOptions(options);
     format = CheckFormatOptions(options);
+    budget = LengthBudgetOf(options);
   } catch (const std::invalid_argument& e) {
     ReportUsageError(err, e.what());
     return kExitBadUsage;
@@ -116,14 +164,16 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
   const LineRules rules{*settings,
                         format,
                         random,
-                        options.maxBytes,
+                        budget,
                         options.maxLineBytes,
                         options.escape && RefusesMarkupToEscape(format.format),
                         options.acrossLines,
-                        reading ? &*reading : nullptr};
-  // A markup that must fit in --max-bytes is counted, not held, before any of it is written, and
-  // then goes out as it is made, as any other line's does.
-  GatherWriter writer(out, /*handOnText=*/true, buffering);
+                        reading ? &*reading : nullptr,
+                        options.destination ? &InfoOf(*options.destination) : nullptr};
+  // A markup that must fit in a length is counted, not held, before any of it is written, and
+  // then goes out as it is made, as any other line's does; one that a destination rewrites is
+  // made whole first.
+  GatherWriter writer(out, !options.destination, buffering);
   PassEnd outcome = PassEnd::AllDone;
   // Only colouring anew lays colours over the lines; the rest is written line by line.
   if (options.acrossLines && (!reading || InfoOf(reading->use()).colorsText)) {

@@ -74,6 +74,24 @@ constexpr NamedValue<ColorDepth> kDepthRows[] = {
      .note = "the basic eight, as chat ansi blocks show"},
 };
 
+// The destinations and the length units as the engine's tables name them, in their order.
+constexpr auto kDestinationRows = [] {
+  std::array<NamedValue<Destination>, kDestinations.size()> rows{};
+  for (std::size_t k = 0; k < kDestinations.size(); ++k) {
+    rows[k] = {.name = kDestinations[k].name, .value = kDestinations[k].destination};
+  }
+  return rows;
+}();
+
+constexpr auto kUnitRows = [] {
+  std::array<NamedValue<LengthUnit>, kLengthUnits.size()> rows{};
+  for (std::size_t k = 0; k < kLengthUnits.size(); ++k) {
+    rows[k] = {
+        .name = kLengthUnits[k].name, .value = kLengthUnits[k].unit, .note = kLengthUnits[k].note};
+  }
+  return rows;
+}();
+
 // Whether every value of an enumeration that ends in Count has a name among `rows`.
 template <typename Rows>
 constexpr bool NamesEveryValue(const Rows& rows) {
@@ -87,7 +105,8 @@ constexpr bool NamesEveryValue(const Rows& rows) {
 }
 static_assert(NamesEveryValue(kModeRows) && NamesEveryValue(kFormatRows) &&
                   NamesEveryValue(kBlendRows) && NamesEveryValue(kHueRows) &&
-                  NamesEveryValue(kDepthRows),
+                  NamesEveryValue(kDepthRows) && NamesEveryValue(kDestinationRows) &&
+                  NamesEveryValue(kUnitRows),
               "a name for every value of each option's enumeration");
 
 }  // namespace
@@ -100,6 +119,9 @@ const NamedValues<BlockLayout> kLayoutNames{"--layout", "a layout", "layouts", k
 const NamedValues<TextEscape> kEscapeNames{"--template-escape", "an escape", "escapes",
                                            kEscapeRows};
 const NamedValues<ColorDepth> kDepthNames{"--colors", "a colour depth", "depths", kDepthRows};
+const NamedValues<Destination> kDestinationNames{"--for", "a destination", "destinations",
+                                                 kDestinationRows};
+const NamedValues<LengthUnit> kUnitNames{"--unit", "a unit", "units", kUnitRows};
 
 // "a, b or c", or with `afterComma` "a, b, or c", as a note with a comma in it needs.
 std::string Spoken(const std::vector<std::string>& items, bool afterComma) {
@@ -162,5 +184,9 @@ template std::string NotANameMessage(const NamedValues<TextEscape>&, std::string
 template std::string HelpList(const NamedValues<TextEscape>&, bool);
 template std::string NotANameMessage(const NamedValues<ColorDepth>&, std::string_view);
 template std::string HelpList(const NamedValues<ColorDepth>&, bool);
+template std::string NotANameMessage(const NamedValues<Destination>&, std::string_view);
+template std::string HelpList(const NamedValues<Destination>&, bool);
+template std::string NotANameMessage(const NamedValues<LengthUnit>&, std::string_view);
+template std::string HelpList(const NamedValues<LengthUnit>&, bool);
 
 }  // namespace tamrela::cli

@@ -15,7 +15,9 @@
 #include "markup/coloring/block_layout.h"
 #include "markup/coloring/gradient.h"
 #include "markup/coloring/modes.h"
+#include "markup/writing/destinations.h"
 #include "markup/writing/formats.h"
+#include "markup/writing/length_units.h"
 
 namespace tamrela::cli {
 
@@ -42,6 +44,8 @@ extern const NamedValues<HueInterpolation> kHueNames;
 extern const NamedValues<BlockLayout> kLayoutNames;
 extern const NamedValues<TextEscape> kEscapeNames;
 extern const NamedValues<ColorDepth> kDepthNames;
+extern const NamedValues<Destination> kDestinationNames;
+extern const NamedValues<LengthUnit> kUnitNames;
 
 // "a, b or c", or with `afterComma` "a, b, or c", as a note with a comma in it needs.
 std::string Spoken(const std::vector<std::string>& items, bool afterComma = false);

@@ -282,11 +282,37 @@ void AddWritingOptions(CLI::App& app, ToolOptions& options) {
                      std::string(NameOf(kDepthNames, options.colors)) + ")")
       ->transform(OneOf(kDepthNames))
       ->type_name("DEPTH");
-  app.add_option("--max-bytes", options.maxBytes,
-                 "Fit each line's markup in N bytes, lowering the limits of a gradient as far "
-                 "as needed; a line that cannot fit is refused")
+  auto* maxBytes =
+      app.add_option("--max-bytes", options.maxBytes,
+                     "Fit each line's markup in N bytes, lowering the limits of a gradient as far "
+                     "as needed; a line that cannot fit is refused; the same as --max-length N "
+                     "--unit bytes")
+          ->type_name("N")
+          ->transform(Decimal<std::size_t>());
+  app.add_option("--max-length", options.maxLength,
+                 "Fit each line's markup in N of --unit, as --max-bytes fits it in bytes "
+                 "(default the --for destination's limit)")
       ->type_name("N")
-      ->transform(Decimal<std::size_t>());
+      ->transform(Decimal<std::size_t>(1))
+      ->excludes(maxBytes);
+  app.add_option("--unit", options.unit,
+                 "What --max-length counts: " + HelpList(kUnitNames) +
+                     " (default the --for destination's, or bytes)")
+      ->transform(OneOf(kUnitNames))
+      ->type_name("UNIT")
+      ->excludes(maxBytes);
+}
+
+// --for and --list-destinations.
+void AddDestinationOptions(CLI::App& app, ToolOptions& options) {
+  app.add_option("--for", options.destination,
+                 "Write for a destination, as --list-destinations shows them: its format, "
+                 "colours and length limit, what goes around the markup and its escaping; "
+                 "--format, --template, --colors, --max-length and --unit override its choices")
+      ->transform(OneOf(kDestinationNames))
+      ->type_name("NAME");
+  app.add_flag("--list-destinations")
+      ->description("Print each destination with its format, unit and limit, and exit");
 }
 
 // The random seed, the text, and how standard input is read.
@@ -311,6 +337,8 @@ void AddInputOptions(CLI::App& app, ToolOptions& options) {
       ->excludes(text)
       ->excludes("--max-bytes")
       ->excludes("--skip-spaces")
+      ->excludes("--max-length")
+      ->excludes("--for")
       ->check(SwitchValue());
   app.add_option(
          "--layout", options.layout,
@@ -392,6 +420,10 @@ void AddReadingOptions(CLI::App& app, ToolOptions& options) {
 void NoteWhereTheStopsEnd(CLI::App& app, ToolOptions& options) {
   app.callback([&app, &options] {
     options.listPresets = app.get_option("--list-presets")->count() > 0;
+    options.listDestinations = app.get_option("--list-destinations")->count() > 0;
+    ApplyDestination(
+        options, app.get_option("--format")->count() + app.get_option("--template")->count() > 0,
+        app.get_option("--colors")->count() > 0);
     const std::vector<CLI::Option*>& order = app.parse_order();
     options.stopsEndTheLine = !order.empty() && order.back() == app.get_option("--stops");
   });
@@ -430,9 +462,9 @@ int WriteHelpOrVersion(const CLI::App& app, const CLI::ParseError& request, std:
 
 void SetupOptions(CLI::App& app, ToolOptions& options) {
   app.name(std::string(kProgramName));
-  // The first line names every format, and fits 80 columns.
+  // The first line fits 80 columns; the formats are listed below it, from their table.
   app.description(
-      "Colours text as HTML font, HTML/CSS, BBCode, ANSI, MiniMessage or legacy markup. Each "
+      "Colours text as markup in one of the formats below, or for a place (--for). Each "
       "character, or group of characters, gets its colour from a gradient or a spectrum; a "
       "template of your own can write the runs instead.");
   app.formatter(MakeHelpFormatter());
@@ -446,6 +478,7 @@ void SetupOptions(CLI::App& app, ToolOptions& options) {
   AddStyleOptions(app, options.style, options.writeSize);
   AddFormatOptions(app, options);
   AddWritingOptions(app, options);
+  AddDestinationOptions(app, options);
   AddInputOptions(app, options);
   AddReadingOptions(app, options);
   GiveEachOptionOnce(app);
@@ -469,6 +502,53 @@ std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* ar
   return kExitBadUsage;
 }
 
+std::optional<LengthBudget> LengthBudgetOf(const ToolOptions& options) {
+  const DestinationInfo* destination =
+      options.destination ? &InfoOf(*options.destination) : nullptr;
+  // A budget measures the markup before a destination's escaping, which lengthens it.
+  if (destination != nullptr && destination->escape != nullptr &&
+      (options.maxBytes || options.maxLength)) {
+    throw std::invalid_argument(std::string(options.maxBytes ? "--max-bytes: " : "--max-length: ") +
+                                std::string(destination->name) +
+                                " escapes its markup after it is measured; it takes no length");
+  }
+  if (options.maxBytes) {
+    return LengthBudget{*options.maxBytes, LengthUnit::Bytes,
+                        "--max-bytes " + std::to_string(*options.maxBytes)};
+  }
+  if (options.maxLength) {
+    if (*options.maxLength == 0) {
+      throw std::invalid_argument("--max-length: the length must be a positive number, not 0");
+    }
+    const LengthUnit unit = options.unit.value_or(
+        destination != nullptr && destination->limit != 0 ? destination->unit : LengthUnit::Bytes);
+    return LengthBudget{*options.maxLength, unit,
+                        "--max-length " + std::to_string(*options.maxLength)};
+  }
+  if (destination == nullptr || destination->limit == 0) {
+    if (options.unit) {
+      throw std::invalid_argument(
+          "--unit: a unit needs a length to count, from --max-length or a --for destination "
+          "with a limit");
+    }
+    return std::nullopt;
+  }
+  return LengthBudget{destination->limit, options.unit.value_or(destination->unit),
+                      std::string(destination->name) + "'s " + std::to_string(destination->limit)};
+}
+
+void ApplyDestination(ToolOptions& options, bool formatGiven, bool colorsGiven) {
+  if (!options.destination) return;
+  const DestinationInfo& destination = InfoOf(*options.destination);
+  if (formatGiven) return;  // the colours are the destination format's
+  options.format = destination.format;
+  if (!colorsGiven && destination.colors) {
+    for (const auto& [depth, colors] : kDepthColors) {
+      if (colors == *destination.colors) options.colors = depth;
+    }
+  }
+}
+
 TerminalColors TerminalColorsOf(ColorDepth depth) {
   for (const auto& [each, colors] : kDepthColors) {
     if (each == depth) return colors;
@@ -484,11 +564,24 @@ std::vector<Rgb> StopsOf(const ToolOptions& options) {
   return options.stops.empty() ? DefaultStopsOf(options.mode) : options.stops;
 }
 
+// The page a destination's markup is read on: its backdrop, and a translucent one (the game's
+// chat over the world) laid over a middle grey, the world behind it being anything.
+Rgb PageOf(const Backdrop& backdrop) {
+  const auto over = [&backdrop](std::uint8_t channel) {
+    const int mixed =
+        (channel * backdrop.opacityPercent + 0x80 * (100 - backdrop.opacityPercent) + 50) / 100;
+    return static_cast<std::uint8_t>(mixed);
+  };
+  return {over(backdrop.color.red), over(backdrop.color.green), over(backdrop.color.blue)};
+}
+
 std::optional<ContrastFloor> ContrastFloorOf(const ToolOptions& options) {
   if (!options.minContrast) return std::nullopt;
-  const std::optional<Rgb> page = options.background;
+  std::optional<Rgb> page = options.background;
+  if (!page && options.destination) page = PageOf(InfoOf(*options.destination).background);
   if (!page) {
-    throw std::invalid_argument("--min-contrast: name the page's colour with --background COLOUR");
+    throw std::invalid_argument(
+        "--min-contrast: name the page's colour with --background COLOUR, or a place with --for");
   }
   return ContrastFloor{*page, *options.minContrast};
 }

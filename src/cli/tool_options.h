@@ -16,7 +16,9 @@
 #include "cli/style_options.h"
 #include "markup/coloring/block_layout.h"
 #include "markup/markup.h"
+#include "markup/writing/destinations.h"
 #include "markup/writing/formats.h"
+#include "markup/writing/length_units.h"
 
 namespace CLI {
 class App;
@@ -57,8 +59,13 @@ struct ToolOptions {
   std::optional<TextEscape> templateEscape{};  // how the template writes {text}; none as it is
   std::optional<std::string> separator{};      // between the template's runs
   bool escape{false};  // escape the text, or refuse it where the format cannot escape
-  ColorDepth colors{ColorDepth::Auto};             // ansi format only
-  std::optional<std::size_t> maxBytes{};           // the most bytes a line's markup may take
+  ColorDepth colors{ColorDepth::Auto};     // ansi format only
+  std::optional<std::size_t> maxBytes{};   // the most bytes a line's markup may take
+  std::optional<std::size_t> maxLength{};  // the most a line's markup may take, in unit
+  std::optional<LengthUnit> unit{};        // what maxLength counts; none: the default
+  // Where the markup goes: --for picks the row, whose format, colours, unit and limit stand in
+  // for those not given; applied as the command line is parsed (ApplyDestination).
+  std::optional<Destination> destination{};
   std::size_t maxLineBytes{kDefaultMaxLineBytes};  // longer input lines are refused unread
   bool acrossLines{false};                         // colour all of standard input as one text
   BlockLayout layout{BlockLayout::ReadingOrder};   // how --across-lines lays its colours out
@@ -71,9 +78,26 @@ struct ToolOptions {
   bool strip{false};                // --strip: write the input's text alone
   std::optional<int> printStops{};  // --print-stops N: the stops of the input's colours
   bool listPresets{false};          // --list-presets: write the presets in place of any markup
+  bool listDestinations{false};     // --list-destinations: write the destinations in their place
   // The presets --stops and --preset looked up, loaded once for the run; none when not bound.
   std::shared_ptr<PresetBook> presetBook{};
 };
+
+// The length each line's markup is held to: what counts it, and how the refusal names it.
+struct LengthBudget {
+  std::size_t limit;
+  LengthUnit unit;
+  std::string source;  // "--max-bytes 256", "--max-length 300", "discord's 2000"
+};
+
+// The budget of `options`: --max-bytes in bytes, --max-length in --unit (bytes unless a
+// destination says otherwise), or the destination's own limit; none when nothing limits the
+// length. Throws std::invalid_argument naming the option at fault: --max-length 0, --unit
+// without a length, a length asked of a destination whose markup is escaped.
+std::optional<LengthBudget> LengthBudgetOf(const ToolOptions& options);
+
+// The options with --for's row standing in for the format and colours not given.
+void ApplyDestination(ToolOptions& options, bool formatGiven, bool colorsGiven);
 
 // Binds the tool's options and its TEXT argument to `options`.
 void SetupOptions(CLI::App& app, ToolOptions& options);

@@ -15,6 +15,7 @@
 #include "app/language.h"
 #include "app/last_transform.h"
 #include "app/radio_group.h"
+#include "markup/writing/destinations.h"
 #include "markup/writing/formats.h"
 #include "window_test_support.h"
 
@@ -94,6 +95,15 @@ QString seenColours(QWebEnginePage& page, const QString& markup) {
   return seen.value_or(u"<no answer>"_s);
 }
 
+// The entries the menu has: every format but font, then the destinations with a label.
+qsizetype menuEntries() {
+  qsizetype entries = static_cast<qsizetype>(tamrela::kFormats.size()) - 1;
+  for (const tamrela::DestinationInfo& info : tamrela::kDestinations) {
+    if (!info.menuLabel.empty()) ++entries;
+  }
+  return entries;
+}
+
 }  // namespace
 
 class CopyAsTest : public FreshHomeTest {
@@ -106,6 +116,7 @@ class CopyAsTest : public FreshHomeTest {
   void neighbouringRunsOfOneColourAreCopiedAsOne();
   void entriesWaitForATransform();
   void menuHasAnEntryForEveryFormatButFont();
+  void discordEntryCopiesAFencedBlockInEightColours();
   void everyEntryHasItsEnglishLabel();
   void webEngineShowsFontAndHtmlInTheSameColours();
   void aPagesContrastIsKeptOnlyWhereTheFormatAsksForIt();
@@ -123,13 +134,46 @@ void CopyAsTest::eachEntryCopiesTheLastTransformInItsFormat_data() {
   QTest::newRow("legacy") << u"&&#RRGGBB"_s << Format::Legacy;
 }
 
-// The menu follows the engine's table of formats: a format added there has its entry here.
+// The menu follows the engine's tables of formats and destinations: a format added there has
+// its entry here, and so has a destination with a label.
 void CopyAsTest::menuHasAnEntryForEveryFormatButFont() {
   auto form = openWindow();
   transform(*form, Mode::FourColor, u"Hello world"_s);
   qsizetype entries = -1;
   withMarkupLineMenu(*form, [&](QMenu* menu) { entries = copyAsMenu(menu)->actions().size(); });
-  QCOMPARE(entries, static_cast<qsizetype>(tamrela::kFormats.size()) - 1);
+  QVERIFY(menuEntries() > static_cast<qsizetype>(tamrela::kFormats.size()) - 1);
+  QCOMPARE(entries, menuEntries());
+}
+
+// The Discord entry copies a code block fenced as ```ansi, the markup in the eight colours such
+// blocks show (SGR 30..37), bold as the window's style has it, and a reset; the output line
+// keeps the font markup.
+void CopyAsTest::discordEntryCopiesAFencedBlockInEightColours() {
+  auto form = openWindow();
+  transform(*form, Mode::FourColor, u"Hello world"_s);
+  const QString font = markupLine(*form)->text();
+  const QString copied = copyAs(*form, u"Discord (блок ansi)"_s);
+  QVERIFY2(copied.startsWith(u"```ansi\n"_s) && copied.endsWith(u"\x1B[0m\n```"_s),
+           qPrintable(copied));
+  const QString inside = copied.mid(8, copied.size() - 12);
+  QString text;
+  int colours = 0;
+  for (qsizetype at = 0; at < inside.size();) {
+    if (inside[at] != u'\x1B') {
+      text += inside[at++];
+      continue;
+    }
+    const qsizetype end = inside.indexOf(u'm', at);
+    QVERIFY(end > at);
+    const QString code = inside.mid(at + 2, end - at - 2);
+    const int number = code.toInt();
+    QVERIFY2(code == u"0"_s || code == u"1"_s || (number >= 30 && number <= 37), qPrintable(code));
+    if (number >= 30) ++colours;
+    at = end + 1;
+  }
+  QCOMPARE(text, u"Hello world"_s);
+  QVERIFY(colours > 1);
+  QCOMPARE(markupLine(*form)->text(), font);
 }
 
 // The labels live in the engine's table, away from the window's sources: a label that the
@@ -143,6 +187,11 @@ void CopyAsTest::everyEntryHasItsEnglishLabel() {
         QString::fromUtf8(info.menuLabel.data(), static_cast<qsizetype>(info.menuLabel.size()));
     QVERIFY2(!english.translate("CopyAsMenu", info.menuLabel.data()).isEmpty(),
              qPrintable(label + u" has no English label"_s));
+  }
+  for (const tamrela::DestinationInfo& info : tamrela::kDestinations) {
+    if (info.menuLabel.empty()) continue;
+    QVERIFY2(!english.translate("CopyAsMenu", info.menuLabel.data()).isEmpty(),
+             qPrintable(QString::fromUtf8(info.menuLabel.data()) + u" has no English label"_s));
   }
 }
 
@@ -201,9 +250,9 @@ void CopyAsTest::entriesWaitForATransform() {
   withMarkupLineMenu(*form, [](QMenu* menu) {
     QVERIFY(copyAsMenu(menu) != nullptr);
     QVERIFY(!copyAsMenu(menu)->isEnabled());
-    // Every format but the window's own font markup has an entry, disabled as well.
-    QCOMPARE(copyAsMenu(menu)->actions().size(),
-             static_cast<qsizetype>(tamrela::kFormats.size()) - 1);
+    // Every format but the window's own font markup has an entry, disabled as well, and so has
+    // every destination with a label.
+    QCOMPARE(copyAsMenu(menu)->actions().size(), menuEntries());
   });
   transform(*form, Mode::TwoColor, u"Hi"_s);
   withMarkupLineMenu(*form, [](QMenu* menu) { QVERIFY(copyAsMenu(menu)->isEnabled()); });

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "markup/writing/formats.h"
 #include "run_program.h"
 #include "test_support.h"
 
@@ -64,14 +65,16 @@ TEST(CommandLineTest, MistakesAndAcceptedForms) {
        {"--format", "bbcode2", "Hi"},
        2,
        "tamrela-markup: --format: 'bbcode2' is not a format; formats: font, html, bbcode, ansi, "
-       "minimessage, minimessage-gradient, legacy, ampersand-hex, section-hex, tellraw-json\n" +
+       "minimessage, minimessage-gradient, legacy, ampersand-hex, section-hex, tellraw-json, "
+       "section-16\n" +
            kTry,
        ""},
       {"format by number",
        {"--format", "2", "Hi"},
        2,
        "tamrela-markup: --format: '2' is not a format; formats: font, html, bbcode, ansi, "
-       "minimessage, minimessage-gradient, legacy, ampersand-hex, section-hex, tellraw-json\n" +
+       "minimessage, minimessage-gradient, legacy, ampersand-hex, section-hex, tellraw-json, "
+       "section-16\n" +
            kTry,
        ""},
       {"mode by its tab number",
@@ -330,10 +333,18 @@ TEST(CommandLineTest, HelpFitsTheWidth) {
 
 TEST(CommandLineTest, HelpNamesEachOptionOnceAndTheModesShortestTexts) {
   const std::string help = RunProgram({"--help"}).out;
-  // The first line says what the tool does, in every format.
+  // The first line says what the tool does and names no formats of its own, which would fall
+  // behind the table; the list below it names every one.
   const std::string first = help.substr(0, help.find('\n'));
-  for (const char* format : {"HTML font", "HTML/CSS", "BBCode", "ANSI", "MiniMessage", "legacy"}) {
-    EXPECT_THAT(first, ::testing::HasSubstr(format));
+  for (const char* format : {"HTML font", "BBCode", "ANSI", "MiniMessage", "legacy"}) {
+    EXPECT_THAT(first, ::testing::Not(::testing::HasSubstr(format)));
+  }
+  const std::string formats = help.substr(help.find("\nFormats"));
+  for (const tamrela::FormatInfo& info : tamrela::kFormats) {
+    const std::string row = "\n  " + std::string(info.name);
+    EXPECT_TRUE(formats.find(row + " ") != std::string::npos ||
+                formats.find(row + "\n") != std::string::npos)
+        << info.name;
   }
   std::vector<std::string> rows;
   for (const std::string& line : tamrela::testing::Lines(help)) {

@@ -83,7 +83,7 @@ offered=$(offers "tamrela-markup -" | tr '\n' ' ' | sed 's/ $//')
     fail "the completion offers options '$offered', --help lists '$help_options'"
 
 # The formats offered are the formats --help lists.
-help_formats=$("$program" --help | sed -n '/^Formats/,/^$/p' | sed -n 's/^  \([a-z][a-z-]*\)\( .*\)*$/\1/p' |
+help_formats=$("$program" --help | sed -n '/^Formats/,/^$/p' | sed -n 's/^  \([a-z][a-z0-9-]*\)\( .*\)*$/\1/p' |
     LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
 offered=$(offers "tamrela-markup --format " | tr '\n' ' ' | sed 's/ $//')
 [[ -n $help_formats && $offered == "$help_formats" ]] ||

@@ -241,6 +241,17 @@ TEST(ContrastOptionsTest, ColoursThatReadAreWrittenAsTheyAre) {
   }
 }
 
+// A destination brings the page its markup is read on: Discord's dark theme, #313338, for
+// --for discord, whose eight colours are the entries that reach the ratio there.
+TEST(ContrastOptionsTest, ADestinationBringsItsPage) {
+  const RunResult result = RunProgram({"--for", "discord", "--min-contrast", "4.5", "--stops",
+                                       "navy,darkgreen", "Hello there, readers"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::vector<Rgb> colors = PaletteColorsIn(result.out);
+  ASSERT_FALSE(colors.empty()) << result.out;
+  for (const Rgb& color : colors) EXPECT_GE(Contrast(color, FromHex("313338")), 4.5);
+}
+
 // Bad values: one message naming the option and what it takes, and exit 2.
 TEST(ContrastOptionsTest, BadValuesAreRefusedWithTheOptionAndItsRange) {
   struct Case {

@@ -251,6 +251,7 @@ TEST(OptionNamesTest, EachTableParsesAndIsInTheManual) {
   ExpectTableHolds(kLayoutNames, manual);
   ExpectTableHolds(kEscapeNames, manual);
   ExpectTableHolds(kDepthNames, manual);
+  ExpectTableHolds(kUnitNames, manual);
 }
 
 // `text` as roff writes it, each '-' as "\-".

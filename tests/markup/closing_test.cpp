@@ -70,7 +70,7 @@ std::string CodesInForceAtEnd(std::string_view markup, std::string_view lead) {
     if (c == 'r') {
       color.clear();
       style.clear();
-    } else if (c == '#' || c == 'x') {
+    } else if (c == '#' || c == 'x' || std::isxdigit(static_cast<unsigned char>(c))) {
       color = c;
       style.clear();
     } else if (c == 'l' || c == 'o' || c == 'n' || c == 'm') {
@@ -145,6 +145,7 @@ std::string InForceAfter(Format format, const std::string& markup, const std::st
       held = CodesInForceAtEnd(line, "&");
       break;
     case Format::SectionHex:
+    case Format::SectionCodes:
       held = CodesInForceAtEnd(line, "\u00A7");
       break;
     case Format::TellrawJson:

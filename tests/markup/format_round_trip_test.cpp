@@ -238,6 +238,10 @@ std::vector<ReadRun> ReadBack(Format format, bool templated, std::string_view ma
     case Format::TellrawJson:
       // Read by python3's json module instead (tests/cli/minecraft_formats_test.py).
       break;
+    case Format::SectionCodes:
+      // Its colours are the nearest of sixteen, not the runs' own; read by the destination
+      // tests (tests/cli/destinations_test.cpp).
+      break;
     case Format::Count:
       break;
   }
@@ -365,7 +369,8 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheFontMarkupsRuns) {
     ASSERT_EQ(joinedText, request.text);
 
     for (const FormatInfo& info : kFormats) {
-      if (info.format == Format::TellrawJson || info.format == Format::MiniMessageGradient) {
+      if (info.format == Format::TellrawJson || info.format == Format::MiniMessageGradient ||
+          info.format == Format::SectionCodes) {
         continue;
       }
       OutputFormat format;
@@ -430,7 +435,8 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheRunsOfLinesColouredAsOneText) {
       ASSERT_EQ(text, line);
       for (const FormatInfo& info : kFormats) {
         if (info.format == Format::Font || info.format == Format::TellrawJson ||
-            info.format == Format::MiniMessageGradient) {
+            info.format == Format::MiniMessageGradient ||
+            info.format == Format::SectionCodes) {
           continue;
         }
         OutputFormat format;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "markup/color/game_palette.h"
 #include "markup/writing/color_digits.h"
 
 namespace tamrela {
@@ -66,6 +67,10 @@ void AppendAmpersandDigits(MarkupBuffer& out, const Rgb& color, PaletteEntries&)
 
 void AppendSectionDigits(MarkupBuffer& out, const Rgb& color, PaletteEntries&) {
   AppendLedDigits(out, color, "\u00A7");
+}
+
+void AppendGameColorDigit(MarkupBuffer& out, const Rgb& color, PaletteEntries&) {
+  out += "0123456789abcdef"[NearestGameColor(color)];
 }
 
 }  // namespace tamrela

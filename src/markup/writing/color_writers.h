@@ -48,4 +48,7 @@ void AppendAmpersandDigits(MarkupBuffer& out, const Rgb& color, PaletteEntries& 
 // The six digits of RRGGBB, each after a section sign: §R§R§G§G§B§B.
 void AppendSectionDigits(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette);
 
+// The hex digit, 0..9 or a..f, of the game's sixteen colours the nearest in OKLab.
+void AppendGameColorDigit(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette);
+
 }  // namespace tamrela

@@ -1,5 +1,6 @@
 // The dialect of each format that kFormats (formats.h) names.
 
+#include "markup/color/game_palette.h"
 #include "markup/writing/dialect.h"
 #include "markup/writing/formats.h"
 #include "markup/writing/minimessage_gradient_runs.h"
@@ -81,7 +82,7 @@ const Dialect kAmpersandHexDialect = {.style = {{{"&l", ""}, {"&o", ""}, {"&n", 
                                       .escapedText = AppendTextShowingControls,
                                       .reset = "&r",
                                       .colorsHaveNoEnd = true};
-// The game's own form of the same code, with section signs.
+// The hex colour code with section signs, as Spigot- and Bungee-based servers translate it.
 const Dialect kSectionHexDialect = {
     .style = {{{"\u00A7l", ""}, {"\u00A7o", ""}, {"\u00A7n", ""}, {"\u00A7m", ""}}},
     .styleAfterEachColor = true,
@@ -91,6 +92,17 @@ const Dialect kSectionHexDialect = {
     .escapedText = AppendTextShowingControls,
     .reset = "\u00A7r",
     .colorsHaveNoEnd = true};
+// The game's own sixteen colour codes, §0..§f, each colour the nearest of them.
+const Dialect kSectionCodeDialect = {
+    .style = {{{"\u00A7l", ""}, {"\u00A7o", ""}, {"\u00A7n", ""}, {"\u00A7m", ""}}},
+    .styleAfterEachColor = true,
+    .runOpen = "\u00A7",
+    .color = AppendGameColorDigit,
+    .text = AppendTextShowingControls,
+    .escapedText = AppendTextShowingControls,
+    .reset = "\u00A7r",
+    .colorsHaveNoEnd = true,
+    .paletteCode = NearestGameColor};
 // An array of text components, one per colour. The elements of an array after the first take
 // the first's style, so a style is written once, as fields of an empty first element:
 // [{"text":"","bold":true},{"color":"#FF0000","text":"H"},...]. JSON escapes any text.

@@ -54,12 +54,16 @@ std::span<const ColoredRun> StretchFrom(std::span<const ColoredRun> runs, std::s
   const bool endless = writing.dialect.colorsHaveNoEnd;
   // Colours that a palette shows as one entry are written as one.
   const std::optional<Rgb>& color = runs[first].color;
-  const int entry = color ? writing.palette.Of(*color) : -1;
+  const auto code = writing.dialect.paletteCode;
+  const auto entryOf = [&](const Rgb& each) {
+    return code != nullptr ? code(each) : writing.palette.Of(each);
+  };
+  const int entry = color ? entryOf(*color) : -1;
   const std::size_t end =
       SameColorEnd(runs, first, [&](const std::optional<Rgb>& next, const std::optional<Rgb>&) {
         if (endless && color && !next) return true;
         if (entry < 0 || !next) return next == color;
-        return writing.palette.Of(*next) == entry;
+        return entryOf(*next) == entry;
       });
   return runs.subspan(first, end - first);
 }

@@ -33,6 +33,7 @@ enum class Format {
   AmpersandHex,
   SectionHex,
   TellrawJson,
+  SectionCodes,
   Count  // the number of formats, which kFormats must match
 };
 
@@ -49,6 +50,7 @@ extern const Dialect kLegacyDialect;
 extern const Dialect kAmpersandHexDialect;
 extern const Dialect kSectionHexDialect;
 extern const Dialect kTellrawJsonDialect;
+extern const Dialect kSectionCodeDialect;
 
 // How a format is read back: the text, and each stretch's colour and style (reading/).
 struct MarkupRead;
@@ -91,8 +93,9 @@ struct FormatInfo {
   // The window's own markup, whose style the window sets: the parts of a style not given are the
   // window's, and its size is written unless left out.
   bool window = false;
-  // Its colours are its readers' to work out, and come back within one step per channel of the
-  // colours asked for, not exactly (a tag that spreads colours over its text).
+  // Its colours do not come back exactly as asked: within one step per channel (a tag that
+  // spreads colours over its text), or as the nearest of a palette of its own (the game's
+  // sixteen). Its readers give the colours it shows.
   bool colorsWithinAStep = false;
 };
 
@@ -162,13 +165,22 @@ inline constexpr auto kFormats = std::to_array<FormatInfo>({
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "§x§R§R§G§G§B§B"),
      .dialect = &kSectionHexDialect,
      .reader = &ReadSectionCodes,
-     .unescapableMarkup = FindSectionCode},
+     .unescapableMarkup = FindSectionCode,
+     .colorsWithinAStep = true},
     {.format = Format::TellrawJson,
      .name = "tellraw-json",
      .example = "[{\"color\":\"#FF0000\",\"text\":\"Hi\"}]",
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "JSON для /tellraw"),
      .dialect = &kTellrawJsonDialect,
      .reader = &ReadTellrawJson},
+    {.format = Format::SectionCodes,
+     .name = "section-16",
+     .example = "\u00A7cHi\u00A7r",
+     .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "§c (16 цветов игры)"),
+     .dialect = &kSectionCodeDialect,
+     .reader = &ReadSectionCodes,
+     .unescapableMarkup = FindSectionCode,
+     .colorsWithinAStep = true},
 });
 
 static_assert(kFormats.size() == static_cast<std::size_t>(Format::Count), "a row for every format");

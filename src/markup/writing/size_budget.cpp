@@ -10,17 +10,39 @@
 
 namespace tamrela {
 
-MarkupTooLong::MarkupTooLong(std::size_t needed, std::size_t budget)
-    : std::length_error("markup needs at least " + std::to_string(needed) + " bytes, more than " +
-                        std::to_string(budget)),
+MarkupTooLong::MarkupTooLong(std::size_t needed, std::size_t budget, LengthUnit unit)
+    : std::length_error("markup needs at least " + std::to_string(needed) + " " +
+                        std::string(InfoOf(unit).plural) + ", more than " + std::to_string(budget)),
       needed_(needed) {}
 
+namespace {
+
+// A length being counted in a unit, and the spill that counts and drops what is buffered.
+struct LengthCount {
+  LengthUnit unit;
+  std::size_t length = 0;
+
+  static void CountAndDrop(void* self, std::string& buffered, std::string_view text) {
+    auto& count = *static_cast<LengthCount*>(self);
+    count.length += LengthIn(buffered, count.unit) + LengthIn(text, count.unit);
+    buffered.clear();
+  }
+};
+
+}  // namespace
+
 std::size_t MarkupSize(std::span<const ColoredRun> runs, const FontStyle& style,
-                       const OutputFormat& format) {
-  std::size_t count = 0;
-  MarkupBuffer counter = MarkupBuffer::Counting(count);
+                       const OutputFormat& format, LengthUnit unit) {
+  if (InfoOf(unit).everyByte) {
+    std::size_t count = 0;
+    MarkupBuffer counter = MarkupBuffer::Counting(count);
+    AppendMarkup(counter, runs, style, format);
+    return count + counter.bytes().size();
+  }
+  LengthCount count{unit};
+  MarkupBuffer counter(&LengthCount::CountAndDrop, &count, 0, 4096);
   AppendMarkup(counter, runs, style, format);
-  return count + counter.bytes().size();
+  return count.length + LengthIn(counter.bytes(), unit);
 }
 
 namespace {
@@ -34,19 +56,21 @@ int UsefulCap(const CheckedSettings& settings, std::size_t characters) {
 
 // A pass that colours the text whole and keeps its runs, the last pass's in the end.
 struct RunPasses final : CappedPasses {
-  RunPasses(std::string_view text, const OutputFormat& format, RandomSource& random)
-      : text(text), format(format), draws(random) {}
+  RunPasses(std::string_view text, const OutputFormat& format, LengthUnit unit,
+            RandomSource& random)
+      : text(text), format(format), unit(unit), draws(random) {}
 
   std::size_t SizeAt(const CheckedSettings& settings) override {
     draws.Rewind();
     capped = settings;
     runs = runMaker.Make(text, *capped, draws);
-    return MarkupSize(runs, capped->style(), format);
+    return MarkupSize(runs, capped->style(), format, unit);
   }
   std::size_t characters() const override { return runMaker.characterCount(); }
 
   std::string_view text;
   const OutputFormat& format;
+  LengthUnit unit;
   RepeatableRandom draws;
   RunMaker runMaker;
   std::optional<CheckedSettings> capped;
@@ -58,6 +82,7 @@ struct CapTries {
   CappedPasses& passes;
   const CheckedSettings& settings;
   std::size_t maxBytes;
+  LengthUnit unit;
   std::size_t size = 0;
 
   bool Fits(int cap) {
@@ -76,7 +101,7 @@ int LargestCapThatFits(CapTries& tries, int high) {
     for (int cap = high; cap >= 1; --cap) {
       if (tries.Fits(cap)) return cap;
     }
-    throw MarkupTooLong(tries.size, tries.maxBytes);
+    throw MarkupTooLong(tries.size, tries.maxBytes, tries.unit);
   }
   int low = 1;
   while (low < high) {
@@ -92,14 +117,15 @@ int LargestCapThatFits(CapTries& tries, int high) {
 
 }  // namespace
 
-int CapWithin(const CheckedSettings& settings, std::size_t maxBytes, CappedPasses& passes) {
-  CapTries tries{passes, settings, maxBytes};
+int CapWithin(const CheckedSettings& settings, std::size_t maxBytes, CappedPasses& passes,
+              LengthUnit unit) {
+  CapTries tries{passes, settings, maxBytes, unit};
   const std::vector<int>& limits = settings.limits();
   const int largest = limits.empty() ? 1 : *std::max_element(limits.begin(), limits.end());
   // A gradient that does not fit at cap 1 fits at no cap; that pass is cheap, and spares a
   // refused line the uncapped pass, a run per character.
   if (!TraitsOf(settings.mode()).window && !tries.Fits(1)) {
-    throw MarkupTooLong(tries.size, maxBytes);
+    throw MarkupTooLong(tries.size, maxBytes, unit);
   }
   if (tries.Fits(largest)) return largest;
   const int useful = UsefulCap(settings, passes.characters());
@@ -110,19 +136,20 @@ int CapWithin(const CheckedSettings& settings, std::size_t maxBytes, CappedPasse
 // a markup far over the budget (a template repeating {text} thousands of times); only the pass
 // that fits is written, made again when another was made after it.
 void AppendMarkupWithin(MarkupBuffer& out, std::string_view text, const CheckedSettings& settings,
-                        const OutputFormat& format, std::size_t maxBytes, RandomSource& random) {
-  RunPasses passes(text, format, random);
-  const int cap = CapWithin(settings, maxBytes, passes);
+                        const OutputFormat& format, std::size_t maxBytes, RandomSource& random,
+                        LengthUnit unit) {
+  RunPasses passes(text, format, unit, random);
+  const int cap = CapWithin(settings, maxBytes, passes, unit);
   const CheckedSettings capped = settings.WithLimitsCappedAt(cap);
   if (passes.capped->limits() != capped.limits()) passes.SizeAt(capped);
   AppendMarkup(out, passes.runs, passes.capped->style(), format);
 }
 
 std::string MakeMarkupWithin(std::string_view text, const CheckedSettings& settings,
-                             const OutputFormat& format, std::size_t maxBytes,
-                             RandomSource& random) {
+                             const OutputFormat& format, std::size_t maxBytes, RandomSource& random,
+                             LengthUnit unit) {
   MarkupBuffer out;
-  AppendMarkupWithin(out, text, settings, format, maxBytes, random);
+  AppendMarkupWithin(out, text, settings, format, maxBytes, random, unit);
   return std::move(out.bytes());
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+
+// The game's sixteen chat colours, as its section-sign codes 0..9 and a..f name them.
+
+#include "markup/color/color_code.h"
+
+namespace tamrela {
+
+// The code (0..15, written as one hex digit after the section sign) of the game colour nearest
+// `color` in OKLab; ties go to the lower code.
+int NearestGameColor(const Rgb& color);
+
+// The colour of code `code` (0..15).
+Rgb GameColor(int code);
+
+}  // namespace tamrela
