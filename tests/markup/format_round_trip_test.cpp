@@ -435,8 +435,7 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheRunsOfLinesColouredAsOneText) {
       ASSERT_EQ(text, line);
       for (const FormatInfo& info : kFormats) {
         if (info.format == Format::Font || info.format == Format::TellrawJson ||
-            info.format == Format::MiniMessageGradient ||
-            info.format == Format::SectionCodes) {
+            info.format == Format::MiniMessageGradient || info.format == Format::SectionCodes) {
           continue;
         }
         OutputFormat format;
