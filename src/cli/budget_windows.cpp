@@ -67,8 +67,7 @@ bool FitsInWindows(const LineRules& rules, std::size_t bytes, std::size_t window
 void AppendWindowsWithin(MarkupBuffer& out, std::string_view text, const LineRules& rules,
                          std::size_t windowBytes) {
   WindowPasses passes(text, rules, windowBytes);
-  const int cap = CapWithin(rules.settings, rules.budget->limit, passes);
-  passes.Write(out, rules.settings.WithLimitsCappedAt(cap));
+  passes.Write(out, LimitsWithin(rules.settings, rules.budget->limit, passes));
 }
 
 }  // namespace tamrela::cli

@@ -166,6 +166,14 @@ CheckedSettings CheckedSettings::WithLimitsCappedAt(int cap) const {
   return capped;
 }
 
+CheckedSettings CheckedSettings::WithLimitsCappedAt(const std::vector<int>& caps) const {
+  CheckedSettings capped = *this;
+  for (std::size_t k = 0; k < capped.limits_.size() && k < caps.size(); ++k) {
+    capped.limits_[k] = std::min(capped.limits_[k], std::max(caps[k], 1));
+  }
+  return capped;
+}
+
 int CheckedSettings::minimumLength() const {
   return MinimumLength(mode_);
 }

@@ -77,6 +77,9 @@ class CheckedSettings {
 
   // The same settings with every limit lowered to at most `cap` (1 or more).
   CheckedSettings WithLimitsCappedAt(int cap) const;
+  // The same settings with each transition's limit lowered to at most its entry of `caps`
+  // (1 or more each; one per transition).
+  CheckedSettings WithLimitsCappedAt(const std::vector<int>& caps) const;
 
  private:
   friend CheckedSettings CheckSettings(const MarkupRequest& request);

@@ -35,6 +35,21 @@ RunResult RunWindowed(const std::vector<std::string>& args, const std::string& i
   return result;
 }
 
+// A six-stop preset in a forum's 255 bytes: one cap for all transitions gave six solid blocks in
+// 163 bytes, as cap 2 did not fit; the transitions now take what the budget holds between, and
+// every stop is still there.
+TEST(FittedMarkupTest, ASignatureUsesTheBudgetBetweenTwoCaps) {
+  const RunResult result = RunProgram({"--format", "bbcode", "--preset", "rainbow", "--max-bytes",
+                                       "255", "Forum signature by Vasya"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string line = result.out.substr(0, result.out.find('\n'));
+  EXPECT_LE(line.size(), 255u);
+  EXPECT_GT(line.size(), 230u) << line;
+  for (const char* stop : {"FF4040", "FF9A1F", "FFE03D", "3DDC5A", "4D9BFF", "B77CFF"}) {
+    EXPECT_NE(line.find(stop), std::string::npos) << stop << " in " << line;
+  }
+}
+
 // An 8 MB line fits its budget in an address space that holds the line about twice. Measured
 // whole, the default gradient's runs and their markup took about 75 bytes a character, 600 MB; and
 // the markup that fit was held whole before it was written, a template writing the text four

@@ -94,5 +94,39 @@ TEST(SizeBudgetTest, NeverExceedsTheBudgetAndRepeatsWithTheSeed) {
   }
 }
 
+// The gradient mode with several transitions uses a budget that falls between two common caps:
+// transitions take different numbers of colours, the markup is longer than at the common cap
+// below yet within the budget, and every stop is still reached.
+TEST(SizeBudgetTest, TransitionsTakeMoreColoursWhereTheBudgetAllows) {
+  MarkupRequest request;
+  request.mode = Mode::Gradient;
+  request.text = "Forum signature by Vasya";
+  request.stops = {Rgb{0xFF, 0x40, 0x40}, Rgb{0xFF, 0x9A, 0x1F}, Rgb{0xFF, 0xE0, 0x3D},
+                   Rgb{0x3D, 0xDC, 0x5A}, Rgb{0x4D, 0x9B, 0xFF}, Rgb{0xB7, 0x7C, 0xFF}};
+  request.limits = std::vector<int>(5, 20);
+  OutputFormat bbcode;
+  bbcode.format = Format::BbCode;
+  // The first two common caps that give different markup.
+  int cap = 1;
+  while (CappedMarkup(request, cap + 1, bbcode).size() == CappedMarkup(request, cap, bbcode).size())
+    ++cap;
+  const std::string atOne = CappedMarkup(request, cap, bbcode);
+  const std::string atTwo = CappedMarkup(request, cap + 1, bbcode);
+  ASSERT_LT(atOne.size() + 40, atTwo.size());
+  // One more colour takes a tag pair and its colour, 23 bytes and the text's.
+  for (std::size_t budget = atOne.size() + 40; budget < atTwo.size(); budget += 10) {
+    const std::string markup = Within(request, budget, bbcode);
+    EXPECT_LE(markup.size(), budget);
+    EXPECT_GT(markup.size(), atOne.size()) << "budget " << budget;
+    for (const char* stop : {"FF4040", "FF9A1F", "FFE03D", "3DDC5A", "4D9BFF", "B77CFF"}) {
+      EXPECT_NE(markup.find(stop), std::string::npos) << stop << " at budget " << budget;
+    }
+  }
+  // The window's modes keep one cap for all transitions.
+  const MarkupRequest four = FourColors("Twenty-three characters", {6, 4, 6});
+  const std::string fourAtTwo = CappedMarkup(four, 2, bbcode);
+  EXPECT_EQ(Within(four, CappedMarkup(four, 3, bbcode).size() - 1, bbcode), fourAtTwo);
+}
+
 }  // namespace
 }  // namespace tamrela

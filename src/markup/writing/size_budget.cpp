@@ -132,6 +132,43 @@ int CapWithin(const CheckedSettings& settings, std::size_t maxBytes, CappedPasse
   return LargestCapThatFits(tries, std::min(largest, useful) - 1);
 }
 
+CheckedSettings LimitsWithin(const CheckedSettings& settings, std::size_t maxBytes,
+                             CappedPasses& passes, LengthUnit unit) {
+  const int cap = CapWithin(settings, maxBytes, passes, unit);
+  CheckedSettings fitted = settings.WithLimitsCappedAt(cap);
+  const std::vector<int>& own = settings.limits();
+  if (TraitsOf(settings.mode()).window || own.size() < 2) return fitted;
+  // A transition shows no more colours than the line has characters.
+  const int useful = UsefulCap(settings, passes.characters());
+  std::vector<int> caps = fitted.limits();
+  // Steps from the common cap down to 1: each round offers every transition in turn a step
+  // more, and a round in which none takes it halves the step; at most 16 passes a transition.
+  bool lastFits = false;
+  std::size_t passesLeft = 16 * caps.size();
+  for (int step = std::max(cap, 1); step >= 1 && passesLeft > 0; step /= 2) {
+    for (bool grew = true; grew && passesLeft > 0;) {
+      grew = false;
+      for (std::size_t k = 0; k < caps.size() && passesLeft > 0; ++k) {
+        const int most = std::min(own[k], useful);
+        if (caps[k] >= most) continue;
+        --passesLeft;
+        std::vector<int> tried = caps;
+        tried[k] = std::min(caps[k] + step, most);
+        const CheckedSettings trial = settings.WithLimitsCappedAt(tried);
+        lastFits = passes.SizeAt(trial) <= maxBytes;
+        if (lastFits) {
+          caps = std::move(tried);
+          fitted = trial;
+          grew = true;
+        }
+      }
+    }
+  }
+  // The pass that fits is the last one made unless a later try was refused.
+  if (!lastFits) passes.SizeAt(fitted);
+  return fitted;
+}
+
 // Each pass counts the markup instead of writing it, so that neither time nor memory grows with
 // a markup far over the budget (a template repeating {text} thousands of times); only the pass
 // that fits is written, made again when another was made after it.
@@ -139,9 +176,8 @@ void AppendMarkupWithin(MarkupBuffer& out, std::string_view text, const CheckedS
                         const OutputFormat& format, std::size_t maxBytes, RandomSource& random,
                         LengthUnit unit) {
   RunPasses passes(text, format, unit, random);
-  const int cap = CapWithin(settings, maxBytes, passes, unit);
-  const CheckedSettings capped = settings.WithLimitsCappedAt(cap);
-  if (passes.capped->limits() != capped.limits()) passes.SizeAt(capped);
+  const CheckedSettings fitted = LimitsWithin(settings, maxBytes, passes, unit);
+  if (passes.capped->limits() != fitted.limits()) passes.SizeAt(fitted);
   AppendMarkup(out, passes.runs, passes.capped->style(), format);
 }
 

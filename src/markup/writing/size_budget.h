@@ -46,6 +46,14 @@ class CappedPasses {
 int CapWithin(const CheckedSettings& settings, std::size_t maxBytes, CappedPasses& passes,
               LengthUnit unit = LengthUnit::Bytes);
 
+// The settings AppendMarkupWithin colours at: every limit capped at CapWithin's cap, and then, in
+// the gradient mode with more than one transition, each transition given more colours in turn
+// while the markup still fits, so that a budget between two common caps is used and every stop
+// is still reached. The window's modes keep their common cap. A bounded number of passes more:
+// a few per transition. The last pass made is at the settings returned.
+CheckedSettings LimitsWithin(const CheckedSettings& settings, std::size_t maxBytes,
+                             CappedPasses& passes, LengthUnit unit = LengthUnit::Bytes);
+
 // The markup of `text` in `format`, at most `maxBytes` long: each limit becomes the smaller of
 // its own and a cap L, for L from the largest limit down to 1, and the first L that fits is used;
 // the gradient mode, whose caps may run up to a line's length, takes the largest L that fits
