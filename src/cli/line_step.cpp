@@ -47,31 +47,42 @@ std::string TooLongProblem(std::size_t maxLineBytes) {
 }
 
 // A line read as markup (--from) that is not coloured anew: its text, or its own colours in the
-// output format, held to the length budget as a whole, or the stops of its colours.
+// output format, held to the length budget as a whole, or the stops of its colours. Text and
+// colours go where the markup goes: into the destination's block, escaped as it escapes.
 void LineStep::AppendReadLine(std::string_view text) {
   LineReading& reading = *rules_.reading;
   switch (reading.use()) {
     case ReadingUse::ColorAnew:
       return AppendMarkupOf(text);
-    case ReadingUse::Strip:
-      return writer_.markup().AppendText(text);
     case ReadingUse::PrintStops:
       writer_.markup() += FittedStops(reading.reading(), reading.mostStops());
       return;
+    case ReadingUse::Strip:
     case ReadingUse::KeepColors:
       break;
     case ReadingUse::Count:
       throw std::logic_error("no use of a reading");
   }
-  const std::span<const ColoredRun> runs = reading.Runs();
-  LineReading::StyledWriter& styled = reading.WriterOf(rules_.settings.style(), rules_.format);
-  if (rules_.budget) {
-    const std::size_t size = MarkupSize(runs, styled.style, rules_.format, rules_.budget->unit);
-    if (size > rules_.budget->limit) {
-      throw MarkupTooLong(size, rules_.budget->limit, rules_.budget->unit);
+  MarkupBuffer forDestination;
+  MarkupBuffer& out = rules_.destination != nullptr ? forDestination : writer_.markup();
+  if (reading.use() == ReadingUse::Strip) {
+    out.AppendText(text);
+  } else {
+    const std::span<const ColoredRun> runs = reading.Runs();
+    LineReading::StyledWriter& styled = reading.WriterOf(rules_.settings.style(), rules_.format);
+    if (rules_.budget) {
+      const LengthUnit unit = rules_.budget->unit;
+      const std::size_t around =
+          rules_.destination != nullptr ? AroundLength(*rules_.destination, unit) : 0;
+      const std::size_t size = MarkupSize(runs, styled.style, rules_.format, unit) + around;
+      if (size > rules_.budget->limit) throw MarkupTooLong(size, rules_.budget->limit, unit);
     }
+    styled.writer->Append(out, runs);
   }
-  styled.writer->Append(writer_.markup(), runs);
+  if (rules_.destination != nullptr) {
+    writer_.markup() +=
+        ForDestination(*rules_.destination, forDestination.bytes(), !joinedLineOpen_);
+  }
 }
 
 // The markup of `text` within the budget, which what the destination writes around it takes

@@ -252,5 +252,18 @@ TEST(ReadingTest, PrintedStopsGiveTheColoursBack) {
   EXPECT_EQ(RunProgram({"--from", "ansi", "--print-stops", "4"}, two).out, "#FF0000,#0000FF\n");
 }
 
+// What is read goes where the markup goes: a conversion into Discord's block, plain text escaped
+// for a bash prompt, whose expansion would otherwise run `$x`.
+TEST(ReadingTest, ReadLinesGoWhereTheDestinationPutsThem) {
+  const RunResult kept =
+      RunProgram({"--from", "legacy", "--keep-colors", "--for", "discord"}, "&cHi there\n");
+  EXPECT_EQ(kept.status, 0) << kept.err;
+  EXPECT_EQ(kept.out, "```ansi\n\x1B[31mHi there\x1B[0m\n```\n");
+  const RunResult stripped =
+      RunProgram({"--from", "legacy", "--strip", "--for", "bash-prompt"}, "&cHi $x\n");
+  EXPECT_EQ(stripped.status, 0) << stripped.err;
+  EXPECT_EQ(stripped.out, "Hi \\\\$x\n");
+}
+
 }  // namespace
 }  // namespace tamrela::cli
