@@ -401,7 +401,9 @@ TEST(MarkupReaderTest, AnyFormatIsFoundByTheReaderThatUnderstandsMostOfIt) {
     const Format found = ReadAnyFormat(markup, read, spare);
     EXPECT_EQ(InfoOf(found).reader.read, info.reader.read);
     EXPECT_EQ(read.text, text);
-    if (!info.colorsWithinAStep) EXPECT_EQ(CodePointColors(read), ColorsOfRuns(runs, false));
+    if (!info.colorsWithinAStep) {
+      EXPECT_EQ(CodePointColors(read), ColorsOfRuns(runs, false));
+    }
   }
   // Plain text is read as it is.
   MarkupRead read;
