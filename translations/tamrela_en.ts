@@ -44,6 +44,10 @@
         <translation>§c (the game&apos;s 16 colours)</translation>
     </message>
     <message>
+        <source>Unity / TextMeshPro</source>
+        <translation>Unity / TextMeshPro</translation>
+    </message>
+    <message>
         <source>Discord (блок ansi)</source>
         <translation>Discord (ansi block)</translation>
     </message>

@@ -30,5 +30,8 @@ void ReadSectionCodes(std::string_view markup, MarkupRead& read);
 // A JSON text component, or an array of them, as /tellraw takes it; a line that is not one
 // stays text whole.
 void ReadTellrawJson(std::string_view markup, MarkupRead& read);
+// Unity's and TextMeshPro's rich text: <color=#RRGGBB> (or #RGB, #RRGGBBAA, a name), </color>,
+// <b>, <i>, <u>, <s> and their closing tags, and <noparse>...</noparse> as its text.
+void ReadUnityRichText(std::string_view markup, MarkupRead& read);
 
 }  // namespace tamrela

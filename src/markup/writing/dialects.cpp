@@ -123,4 +123,15 @@ const Dialect kTellrawJsonDialect = {.style = {{{",\"bold\":true", ""},
                                      .styleHolder = {"{\"text\":\"\"", "}"},
                                      .colorsHaveNoEnd = true};
 
+// Unity's and TextMeshPro's rich text. Asked to escape, each '<' is written inside <noparse>,
+// which TextMeshPro reads; Unity's own UI text has no escape, so the text is written as it is
+// unless asked.
+const Dialect kUnityDialect = {
+    .style = {{{"<b>", "</b>"}, {"<i>", "</i>"}, {"<u>", "</u>"}, {"<s>", "</s>"}}},
+    .runOpen = "<color=#",
+    .runMiddle = ">",
+    .runClose = "</color>",
+    .text = AppendTextShowingControls,
+    .escapedText = AppendUnityText};
+
 }  // namespace tamrela
