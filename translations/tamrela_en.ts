@@ -48,6 +48,10 @@
         <translation>Unity / TextMeshPro</translation>
     </message>
     <message>
+        <source>Pango</source>
+        <translation>Pango</translation>
+    </message>
+    <message>
         <source>Discord (блок ansi)</source>
         <translation>Discord (ansi block)</translation>
     </message>

@@ -246,6 +246,10 @@ std::vector<ReadRun> ReadBack(Format format, bool templated, std::string_view ma
     case Format::Unity:
       return ReadElements(Strip(markup, "<b><i>", "</i></b>"), "<color=#", ">", "</color>",
                           [](std::string_view text) { return FromTerminal(FromNoParse(text)); });
+    case Format::Pango:
+      return ReadElements(Strip(markup, "<b><i>", "</i></b>"), "<span foreground=\"#", "\">",
+                          "</span>",
+                          [](std::string_view text) { return FromTerminal(FromHtml(text)); });
     case Format::Legacy:
       return ReadElements(ResetEnded(markup, "&#", "&r"), "&#", "&l&o", "", FromTerminal);
     case Format::AmpersandHex:
@@ -401,7 +405,7 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheFontMarkupsRuns) {
       }
       const std::vector<ReadRun> read = ReadBack(info.format, false, markup);
       const bool endless = info.format != Format::Html && info.format != Format::BbCode &&
-                           info.format != Format::Unity;
+                           info.format != Format::Unity && info.format != Format::Pango;
       if (info.format == Format::Font) {
         ASSERT_EQ(read, expected);
         continue;
@@ -469,7 +473,7 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheRunsOfLinesColouredAsOneText) {
         OutputFormat format;
         format.format = info.format;
         const bool endless = info.format != Format::Html && info.format != Format::BbCode &&
-                             info.format != Format::Unity;
+                             info.format != Format::Unity && info.format != Format::Pango;
         ASSERT_EQ(ReadBack(info.format, false, WriteMarkup(runs, kStyle, format)),
                   JoinSameColorRuns(endless ? JoinBareRuns(expected) : expected))
             << info.name << " of " << line;

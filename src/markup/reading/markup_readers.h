@@ -11,7 +11,8 @@
 namespace tamrela {
 
 // The window's font elements and HTML: <font color> in any CSS colour, <b>, <i>, <u>, <s> and
-// their longer names, character references; HTML also <span style="color:...">, and the control
+// their longer names, character references; HTML also <span style="color:..."> and Pango's
+// <span foreground="..."> (or fgcolor, color), and the control
 // pictures its writer shows controls as.
 void ReadFontMarkup(std::string_view markup, MarkupRead& read);
 void ReadHtmlMarkup(std::string_view markup, MarkupRead& read);

@@ -134,4 +134,14 @@ const Dialect kUnityDialect = {
     .text = AppendTextShowingControls,
     .escapedText = AppendUnityText};
 
+// Pango's markup, as GTK and the bars and notifiers built on it read it: its text is XML, so it
+// is always escaped, and controls XML may not hold are shown as pictures.
+const Dialect kPangoDialect = {
+    .style = {{{"<b>", "</b>"}, {"<i>", "</i>"}, {"<u>", "</u>"}, {"<s>", "</s>"}}},
+    .runOpen = "<span foreground=\"#",
+    .runMiddle = "\">",
+    .runClose = "</span>",
+    .text = AppendHtmlTextShowingControls,
+    .escapedText = AppendHtmlTextShowingControls};
+
 }  // namespace tamrela

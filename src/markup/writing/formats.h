@@ -35,6 +35,7 @@ enum class Format {
   TellrawJson,
   SectionCodes,
   Unity,
+  Pango,
   Count  // the number of formats, which kFormats must match
 };
 
@@ -53,6 +54,7 @@ extern const Dialect kSectionHexDialect;
 extern const Dialect kTellrawJsonDialect;
 extern const Dialect kSectionCodeDialect;
 extern const Dialect kUnityDialect;
+extern const Dialect kPangoDialect;
 
 // How a format is read back: the text, and each stretch's colour and style (reading/).
 struct MarkupRead;
@@ -191,6 +193,12 @@ inline constexpr auto kFormats = std::to_array<FormatInfo>({
      .dialect = &kUnityDialect,
      .reader = &ReadUnityRichText,
      .escapeNote = "writes < as <noparse><</noparse>, which TextMeshPro reads"},
+    {.format = Format::Pango,
+     .name = "pango",
+     .example = "<span foreground=\"#FF0000\">Hi</span>",
+     .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "Pango"),
+     .dialect = &kPangoDialect,
+     .reader = &ReadHtmlMarkup},
 });
 
 static_assert(kFormats.size() == static_cast<std::size_t>(Format::Count), "a row for every format");
