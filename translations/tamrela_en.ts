@@ -44,6 +44,14 @@
         <translation>§c (the game&apos;s 16 colours)</translation>
     </message>
     <message>
+        <source>Unity / TextMeshPro</source>
+        <translation>Unity / TextMeshPro</translation>
+    </message>
+    <message>
+        <source>Pango</source>
+        <translation>Pango</translation>
+    </message>
+    <message>
         <source>Discord (блок ansi)</source>
         <translation>Discord (ansi block)</translation>
     </message>

@@ -251,10 +251,14 @@ TEST(FormatOptionsTest, EscapeHelpNamesEveryFormat) {
   for (const FormatInfo& info : kFormats) {
     const std::regex named("(^|[ ,])" + std::string(info.name) + "([ ,]|$)");
     switch (EscapingOf(info.format)) {
-      case TextEscaping::OnRequest:
-        EXPECT_THAT(line, HasSubstr(": " + std::string(info.name) + " " +
-                                    std::string(info.escapeNote) + "; "));
+      case TextEscaping::OnRequest: {
+        // Its note is a clause of its own, after the summary or another format's clause.
+        const std::string clause = std::string(info.name) + " " + std::string(info.escapeNote);
+        EXPECT_TRUE(line.find(": " + clause + "; ") != std::string::npos ||
+                    line.find("; " + clause + "; ") != std::string::npos)
+            << info.name;
         break;
+      }
       case TextEscaping::Never:
         EXPECT_TRUE(std::regex_search(clauseWith("which cannot escape"), named)) << info.name;
         break;

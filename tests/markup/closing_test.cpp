@@ -128,6 +128,8 @@ std::string InForceAfter(Format format, const std::string& markup, const std::st
   switch (format) {
     case Format::Font:
     case Format::Html:
+    case Format::Unity:
+    case Format::Pango:
       join(OpenTagsAtEnd(line, '<', '>', false));
       break;
     case Format::BbCode:

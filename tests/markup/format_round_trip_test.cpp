@@ -115,6 +115,23 @@ std::string FromMiniMessage(std::string_view text) {
   return plain;
 }
 
+// Unity's text, each `<noparse>...</noparse>` as its content.
+std::string FromNoParse(std::string_view text) {
+  constexpr std::string_view kOpen = "<noparse>";
+  constexpr std::string_view kClose = "</noparse>";
+  std::string plain;
+  for (std::size_t at = text.find(kOpen); at != std::string_view::npos; at = text.find(kOpen)) {
+    plain += text.substr(0, at);
+    text.remove_prefix(at + kOpen.size());
+    const std::size_t end = text.find(kClose);
+    if (end == std::string_view::npos) throw std::runtime_error("unended noparse");
+    plain += text.substr(0, end);
+    text.remove_prefix(end + kClose.size());
+  }
+  plain += text;
+  return plain;
+}
+
 // Control pictures back to the controls they stand for.
 std::string FromTerminal(std::string_view text) {
   std::string plain;
@@ -226,6 +243,13 @@ std::vector<ReadRun> ReadBack(Format format, bool templated, std::string_view ma
       return ReadElements(
           Strip(markup, "<b><i>", "<reset>"), "<#", ">", "",
           [](std::string_view text) { return FromTerminal(FromMiniMessage(text)); });
+    case Format::Unity:
+      return ReadElements(Strip(markup, "<b><i>", "</i></b>"), "<color=#", ">", "</color>",
+                          [](std::string_view text) { return FromTerminal(FromNoParse(text)); });
+    case Format::Pango:
+      return ReadElements(Strip(markup, "<b><i>", "</i></b>"), "<span foreground=\"#", "\">",
+                          "</span>",
+                          [](std::string_view text) { return FromTerminal(FromHtml(text)); });
     case Format::Legacy:
       return ReadElements(ResetEnded(markup, "&#", "&r"), "&#", "&l&o", "", FromTerminal);
     case Format::AmpersandHex:
@@ -380,13 +404,21 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheFontMarkupsRuns) {
         ASSERT_EQ(markup, font);
       }
       const std::vector<ReadRun> read = ReadBack(info.format, false, markup);
-      const bool endless = info.format != Format::Html && info.format != Format::BbCode;
+      const bool endless = info.format != Format::Html && info.format != Format::BbCode &&
+                           info.format != Format::Unity && info.format != Format::Pango;
       if (info.format == Format::Font) {
         ASSERT_EQ(read, expected);
         continue;
       }
-      ASSERT_EQ(read, JoinSameColorRuns(endless ? JoinBareRuns(expected) : expected))
-          << info.name << " of " << request.text;
+      const std::vector<ReadRun> merged =
+          JoinSameColorRuns(endless ? JoinBareRuns(expected) : expected);
+      ASSERT_EQ(read, merged) << info.name << " of " << request.text;
+      if (EscapingOf(info.format) == TextEscaping::OnRequest) {
+        // Escaped as asked, its text reads back the same.
+        format.escapeText = true;
+        ASSERT_EQ(ReadBack(info.format, false, WriteMarkup(runs, kStyle, format)), merged)
+            << info.name << " escaped, of " << request.text;
+      }
       // No code repeats the one before it.
       for (std::size_t k = 1; k < read.size(); ++k) {
         ASSERT_TRUE(read[k].code.empty() || read[k].code != read[k - 1].code)
@@ -440,7 +472,8 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheRunsOfLinesColouredAsOneText) {
         }
         OutputFormat format;
         format.format = info.format;
-        const bool endless = info.format != Format::Html && info.format != Format::BbCode;
+        const bool endless = info.format != Format::Html && info.format != Format::BbCode &&
+                             info.format != Format::Unity && info.format != Format::Pango;
         ASSERT_EQ(ReadBack(info.format, false, WriteMarkup(runs, kStyle, format)),
                   JoinSameColorRuns(endless ? JoinBareRuns(expected) : expected))
             << info.name << " of " << line;

@@ -156,6 +156,11 @@ bool ApplyTag(std::string_view inside, ReadBuilder& read, HtmlState& state) {
     if (const auto style = Attribute(attributes, "style", state.lower)) {
       color = StyleColor(*style, state.lower);
     }
+    for (const std::string_view name : {"foreground", "fgcolor", "color"}) {
+      // Pango's spans give their colour as an attribute of its own.
+      if (color) break;
+      if (const auto value = Attribute(attributes, name, state.lower)) color = ParseColor(*value);
+    }
   } else if (const auto value = Attribute(attributes, "color", state.lower)) {
     color = ParseColor(*value);
   }

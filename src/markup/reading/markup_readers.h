@@ -11,7 +11,8 @@
 namespace tamrela {
 
 // The window's font elements and HTML: <font color> in any CSS colour, <b>, <i>, <u>, <s> and
-// their longer names, character references; HTML also <span style="color:...">, and the control
+// their longer names, character references; HTML also <span style="color:..."> and Pango's
+// <span foreground="..."> (or fgcolor, color), and the control
 // pictures its writer shows controls as.
 void ReadFontMarkup(std::string_view markup, MarkupRead& read);
 void ReadHtmlMarkup(std::string_view markup, MarkupRead& read);
@@ -30,5 +31,8 @@ void ReadSectionCodes(std::string_view markup, MarkupRead& read);
 // A JSON text component, or an array of them, as /tellraw takes it; a line that is not one
 // stays text whole.
 void ReadTellrawJson(std::string_view markup, MarkupRead& read);
+// Unity's and TextMeshPro's rich text: <color=#RRGGBB> (or #RGB, #RRGGBBAA, a name), </color>,
+// <b>, <i>, <u>, <s> and their closing tags, and <noparse>...</noparse> as its text.
+void ReadUnityRichText(std::string_view markup, MarkupRead& read);
 
 }  // namespace tamrela

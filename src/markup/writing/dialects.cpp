@@ -123,4 +123,25 @@ const Dialect kTellrawJsonDialect = {.style = {{{",\"bold\":true", ""},
                                      .styleHolder = {"{\"text\":\"\"", "}"},
                                      .colorsHaveNoEnd = true};
 
+// Unity's and TextMeshPro's rich text. Asked to escape, each '<' is written inside <noparse>,
+// which TextMeshPro reads; Unity's own UI text has no escape, so the text is written as it is
+// unless asked.
+const Dialect kUnityDialect = {
+    .style = {{{"<b>", "</b>"}, {"<i>", "</i>"}, {"<u>", "</u>"}, {"<s>", "</s>"}}},
+    .runOpen = "<color=#",
+    .runMiddle = ">",
+    .runClose = "</color>",
+    .text = AppendTextShowingControls,
+    .escapedText = AppendUnityText};
+
+// Pango's markup, as GTK and the bars and notifiers built on it read it: its text is XML, so it
+// is always escaped, and controls XML may not hold are shown as pictures.
+const Dialect kPangoDialect = {
+    .style = {{{"<b>", "</b>"}, {"<i>", "</i>"}, {"<u>", "</u>"}, {"<s>", "</s>"}}},
+    .runOpen = "<span foreground=\"#",
+    .runMiddle = "\">",
+    .runClose = "</span>",
+    .text = AppendHtmlTextShowingControls,
+    .escapedText = AppendHtmlTextShowingControls};
+
 }  // namespace tamrela

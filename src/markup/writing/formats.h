@@ -34,6 +34,8 @@ enum class Format {
   SectionHex,
   TellrawJson,
   SectionCodes,
+  Unity,
+  Pango,
   Count  // the number of formats, which kFormats must match
 };
 
@@ -51,6 +53,8 @@ extern const Dialect kAmpersandHexDialect;
 extern const Dialect kSectionHexDialect;
 extern const Dialect kTellrawJsonDialect;
 extern const Dialect kSectionCodeDialect;
+extern const Dialect kUnityDialect;
+extern const Dialect kPangoDialect;
 
 // How a format is read back: the text, and each stretch's colour and style (reading/).
 struct MarkupRead;
@@ -63,6 +67,7 @@ void ReadMiniMessage(std::string_view markup, MarkupRead& read);
 void ReadAmpersandCodes(std::string_view markup, MarkupRead& read);
 void ReadSectionCodes(std::string_view markup, MarkupRead& read);
 void ReadTellrawJson(std::string_view markup, MarkupRead& read);
+void ReadUnityRichText(std::string_view markup, MarkupRead& read);
 
 // A row's reader. It has no default, so that a row without one fails to build.
 struct FormatReader {
@@ -181,6 +186,19 @@ inline constexpr auto kFormats = std::to_array<FormatInfo>({
      .reader = &ReadSectionCodes,
      .unescapableMarkup = FindSectionCode,
      .colorsWithinAStep = true},
+    {.format = Format::Unity,
+     .name = "unity",
+     .example = "<color=#FF0000>Hi</color>",
+     .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "Unity / TextMeshPro"),
+     .dialect = &kUnityDialect,
+     .reader = &ReadUnityRichText,
+     .escapeNote = "writes < as <noparse><</noparse>, which TextMeshPro reads"},
+    {.format = Format::Pango,
+     .name = "pango",
+     .example = "<span foreground=\"#FF0000\">Hi</span>",
+     .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "Pango"),
+     .dialect = &kPangoDialect,
+     .reader = &ReadHtmlMarkup},
 });
 
 static_assert(kFormats.size() == static_cast<std::size_t>(Format::Count), "a row for every format");

@@ -162,6 +162,11 @@ std::string_view HtmlAttributeEntity(char c) {
   return HtmlEntity(c);
 }
 
+std::string_view UnityEscape(char c) {
+  if (c == '<') return "<noparse><</noparse>";
+  return {};
+}
+
 std::string_view MiniMessageEscape(char c) {
   if (c == '<') return "\\<";
   if (c == '\\') return "\\\\";
@@ -213,6 +218,11 @@ void AppendMiniMessageText(MarkupBuffer& out, std::string_view text) {
   AppendShowingControls(out, text, false, MiniMessageEscape, [](std::uint64_t word) {
     return HasByte(word, '<') | HasByte(word, '\\');
   });
+}
+
+void AppendUnityText(MarkupBuffer& out, std::string_view text) {
+  AppendShowingControls(out, text, false, UnityEscape,
+                        [](std::uint64_t word) { return HasByte(word, '<'); });
 }
 
 void AppendCssString(MarkupBuffer& out, std::string_view face) {

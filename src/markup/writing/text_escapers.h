@@ -39,6 +39,8 @@ void AppendTerminalText(MarkupBuffer& out, std::string_view text);
 // '<' and '\' escaped with a backslash, as MiniMessage reads them, the controls shown as
 // AppendTextShowingControls shows them.
 void AppendMiniMessageText(MarkupBuffer& out, std::string_view text);
+// Each '<' as <noparse><</noparse>, so that TextMeshPro takes none of the text for a tag.
+void AppendUnityText(MarkupBuffer& out, std::string_view text);
 
 // The face as one single-quoted CSS string inside a double-quoted attribute.
 void AppendCssString(MarkupBuffer& out, std::string_view face);
