@@ -4,6 +4,12 @@
 
 #include "markup/coloring/looped_gradient.h"
 
+#include "markup/coloring/modes.h"
+#include "markup/coloring/run_maker.h"
+#include "markup/errors.h"
+#include "markup/settings.h"
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -55,7 +61,7 @@ TEST(LoopedGradient, EachFrameIsTheOneBeforeMovedOnAndTheLoopCloses) {
       {1, 4, {Stop(255, 0, 0), Stop(0, 0, 255)}, {}, {open}},
   };
   for (const LoopCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.length << " characters, " << c.frames << " frames");
+    SCOPED_TRACE(::testing::Message() << c.length << " characters, " << c.frames << " frames");
     const std::vector<StopPlace> places = PlacesOfStops(c.positions, c.stops.size());
     const std::size_t loop = LoopLengthFor(c.length, c.frames);
     ASSERT_GE(loop, c.length);
@@ -96,6 +102,34 @@ TEST(LoopedGradient, RefusesAPlaceOffTheLoop) {
   EXPECT_THROW(AppendLoopedGradientSpans(spans, 5, {5, 5}, stops, PlacesOfStops({}, 2), limits),
                std::invalid_argument);
   EXPECT_THROW(LoopLengthFor(5, 0), std::invalid_argument);
+}
+
+// Through the settings, the runs of a looped line are those of the loop at the frame's place, so
+// that the first frame starts on the first stop and the next one a step further round.
+TEST(LoopedGradient, TheSettingsCloseTheGradientModeOnly) {
+  MarkupRequest request;
+  request.mode = Mode::Gradient;
+  request.text = "abcdefgh";
+  request.stops = {Rgb{255, 0, 0}, Rgb{0, 0, 255}};
+  request.limits = {};
+  const CheckedSettings settings = CheckSettings(request);
+  testing::ScriptedRandom random;
+  RunMaker first;
+  RunMaker second;
+  const auto frame0 = first.Make(request.text, settings.WithLoop({4, 0}), random);
+  const auto frame1 = second.Make(request.text, settings.WithLoop({4, 1}), random);
+  ASSERT_EQ(frame0.size(), 8u);
+  ASSERT_EQ(frame1.size(), 8u);
+  EXPECT_EQ(frame0[0].color, (Rgb{255, 0, 0}));
+  // Eight characters in four frames: two characters a step.
+  for (std::size_t i = 0; i + 2 < 8; ++i) EXPECT_EQ(frame1[i].color, frame0[i + 2].color) << i;
+  EXPECT_THROW((void)settings.WithLoop({4, 4}), InvalidSetting);
+
+  MarkupRequest window = request;
+  window.mode = Mode::FourColor;
+  window.stops.resize(static_cast<std::size_t>(StopCount(Mode::FourColor)), Rgb{0, 0, 0});
+  window.limits.assign(static_cast<std::size_t>(LimitCount(Mode::FourColor)), 2);
+  EXPECT_THROW((void)CheckSettings(window).WithLoop({4, 0}), InvalidSetting);
 }
 
 }  // namespace
