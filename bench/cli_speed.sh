@@ -48,6 +48,10 @@ line "$mixed" $((16 << 20)) >"$work/mixed-16MiB"
 lines "$shortMixed" 20 1000000 >"$work/short-lines"
 lines "$russian" 1000 100000 >"$work/long-lines"
 lines "$ascii" 20 320000 >"$work/block-lines"
+lines "$ascii" 40 1 >"$work/frame-line"
+lines "$ascii" 40 100 >"$work/frame-lines"
+lines "$ascii" 40 10000 >"$work/frame-lines-10k"
+lines "$ascii" 40 1000000 >"$work/frame-lines-1M"
 
 # Wall-clock seconds of a shell command, to the millisecond. What earlier runs left for the disk
 # is written out first, so that no run pays for another's output.
@@ -110,6 +114,11 @@ row "320,000 lines by diagonals" "$work/block-lines" \
   "--across-lines --layout diagonal --mode gradient"
 # Lines held to a place: a Discord message, its markup fenced and counted in UTF-16 units; and the
 # long lines fitted to a length in UTF-16 units, the budget's passes counting each markup.
+# 100 frames of a line against 100 lines coloured, and the same a great many times over.
+row "frames: 100 of a 40-char line" "$work/frame-line" "--frames 100"
+row "frames: 100 40-char lines" "$work/frame-lines" ""
+row "frames: 100 each of 10,000 lines" "$work/frame-lines-10k" "--frames 100"
+row "frames: 1,000,000 40-char lines" "$work/frame-lines-1M" ""
 row "1,000,000 short lines, --for discord" "$work/short-lines" "--for discord"
 row "100,000 lines of 1,000, --max-bytes" "$work/long-lines" "--mode 4 --max-bytes 8000"
 row "100,000 lines of 1,000, --max-length" "$work/long-lines" \

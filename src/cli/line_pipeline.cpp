@@ -26,8 +26,9 @@ PassEnd ColorEachLine(LineReader& reader, LineStep& step) {
   for (;;) {
     switch (reader.Next()) {
       case LineReader::Event::Line:
-        if (const std::optional<PassEnd> end = EndsPass(
-                step.Color(reader.line(), reader.lineNumber(), reader.endsWithCr()), refused)) {
+        if (const std::optional<PassEnd> end =
+                EndsPass(step.ColorFrames(reader.line(), reader.lineNumber(), reader.endsWithCr()),
+                         refused)) {
           return *end;
         }
         break;

@@ -252,10 +252,31 @@ PassEnd LineStep::Color(std::string_view text, std::size_t lineNumber, bool ends
   return outcome;
 }
 
+PassEnd LineStep::ColorFrames(std::string_view text, std::size_t lineNumber, bool endsWithCr) {
+  PassEnd outcome = PassEnd::AllDone;
+  for (std::size_t frame = 0; frame < runs_.frames(); ++frame) {
+    runs_.ShowFrame(frame);
+    const PassEnd end = Color(text, lineNumber, endsWithCr);
+    if (end != PassEnd::AllDone) outcome = end;
+    if (end != PassEnd::AllDone && end != PassEnd::SomeRefused) break;
+  }
+  runs_.ShowFrame(0);
+  return outcome;
+}
+
 void LineStep::Skip(std::size_t lineNumber, std::string_view problem) {
   EndJoinedLines();
   Report(err_, lineNumber, problem);
   writer_.EndLine();
+}
+
+FrameRuns::FrameRuns(const CheckedSettings& settings, std::size_t frames, FrameStyle style,
+                     RandomSource& random)
+    : random_(random) {
+  frames_.reserve(frames);
+  for (std::size_t k = 0; k < frames; ++k) {
+    frames_.push_back(settings.WithLoop({frames, FrameTraitsOf(style).frameOnLoop(k, frames)}));
+  }
 }
 
 }  // namespace tamrela::cli

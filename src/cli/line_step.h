@@ -9,8 +9,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/buffering.h"
+#include "cli/frame_styles.h"
 #include "cli/gather_writer.h"
 #include "cli/line_rules.h"
 #include "cli/outcome.h"
@@ -41,6 +43,11 @@ class RunSource {
     std::size_t places = 0;
   };
   virtual Whole WholeText() { return {}; }
+
+  // How many times each line is written, a frame of a moving gradient each time; frame() tells
+  // which of them the next Next() colours.
+  virtual std::size_t frames() const { return 1; }
+  virtual void ShowFrame(std::size_t /*frame*/) {}
 };
 
 // Each line coloured on its own.
@@ -58,6 +65,25 @@ class EachLineRuns final : public RunSource {
   RunMaker runs_;  // keeps its working memory from line to line
 };
 
+// Each line coloured on its own as the frames of a gradient moving round a loop: the same
+// settings closed into the loop, one for each frame, in the order the frame style shows them.
+class FrameRuns final : public RunSource {
+ public:
+  FrameRuns(const CheckedSettings& settings, std::size_t frames, FrameStyle style,
+            RandomSource& random);
+  std::span<const ColoredRun> Next(std::string_view text) override {
+    return runs_.Make(text, frames_[frame_], random_);
+  }
+  std::size_t frames() const override { return frames_.size(); }
+  void ShowFrame(std::size_t frame) override { frame_ = frame; }
+
+ private:
+  std::vector<CheckedSettings> frames_;
+  std::size_t frame_ = 0;
+  RandomSource& random_;
+  RunMaker runs_;
+};
+
 // Turns lines into lines of markup in `writer`, telling on `err` why a line was refused.
 class LineStep {
  public:
@@ -73,6 +99,8 @@ class LineStep {
   // text too short for its mode is written uncoloured, with a message, and counts as refused.
   // InputChanged when the run source found the text is not the one it laid out for.
   PassEnd Color(std::string_view text, std::size_t lineNumber, bool endsWithCr = false);
+  // Color() once for each of the run source's frames, ending early when the output fails.
+  PassEnd ColorFrames(std::string_view text, std::size_t lineNumber, bool endsWithCr = false);
   // A line that could not be read whole: an empty line and a message.
   void Skip(std::size_t lineNumber, std::string_view problem);
   // Ends the value that a destination joining lines into one left open, at the end of input.

@@ -39,7 +39,7 @@ PassEnd TransformArgument(LineStep& step, const std::string& text) {
   }
   // The argument lasts the whole run; its long stretches are written from where they are.
   const GatherWriter::Loan loan(step.writer(), text);
-  const PassEnd outcome = step.Color(text, 0);
+  const PassEnd outcome = step.ColorFrames(text, 0);
   if (!step.writer().Flush()) return PassEnd::WriteFailed;
   return outcome == PassEnd::AllDone ? PassEnd::AllDone : PassEnd::SomeRefused;
 }
@@ -47,7 +47,10 @@ PassEnd TransformArgument(LineStep& step, const std::string& text) {
 // A line longer than the window is coloured a window at a time (LongLineWindow()).
 PassEnd TransformLines(LineStep& step, ByteSource& in, const Buffering& buffering) {
   LineReader reader(in, step.rules().maxLineBytes, buffering.blockBytes);
-  reader.HandOnLinesLongerThan(LongLineWindow(step.rules(), buffering));
+  // A line written as frames is held whole, so that each frame can be made from it.
+  if (step.runs().frames() == 1) {
+    reader.HandOnLinesLongerThan(LongLineWindow(step.rules(), buffering));
+  }
   return ColorEachLine(reader, step);
 }
 
@@ -179,7 +182,10 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
   if (options.acrossLines && (!reading || InfoOf(reading->use()).colorsText)) {
     outcome = ColorAcrossLines(in, buffering, rules, writer, err, options.layout);
   } else {
-    EachLineRuns runs(*settings, random);
+    EachLineRuns eachLine(*settings, random);
+    std::optional<FrameRuns> frames;
+    if (options.frames) frames.emplace(*settings, *options.frames, options.frameStyle, random);
+    RunSource& runs = frames ? static_cast<RunSource&>(*frames) : eachLine;
     LineStep step(rules, runs, writer, err);
     step.FitLongLinesInWindowsOf(buffering.colorWindowBytes);
     try {

@@ -92,6 +92,15 @@ constexpr auto kUnitRows = [] {
   return rows;
 }();
 
+constexpr auto kFrameStyleRows = [] {
+  std::array<NamedValue<FrameStyle>, kFrameStyles.size()> rows{};
+  for (std::size_t k = 0; k < kFrameStyles.size(); ++k) {
+    rows[k] = {
+        .name = kFrameStyles[k].name, .value = kFrameStyles[k].style, .note = kFrameStyles[k].note};
+  }
+  return rows;
+}();
+
 // Whether every value of an enumeration that ends in Count has a name among `rows`.
 template <typename Rows>
 constexpr bool NamesEveryValue(const Rows& rows) {
@@ -106,7 +115,7 @@ constexpr bool NamesEveryValue(const Rows& rows) {
 static_assert(NamesEveryValue(kModeRows) && NamesEveryValue(kFormatRows) &&
                   NamesEveryValue(kBlendRows) && NamesEveryValue(kHueRows) &&
                   NamesEveryValue(kDepthRows) && NamesEveryValue(kDestinationRows) &&
-                  NamesEveryValue(kUnitRows),
+                  NamesEveryValue(kUnitRows) && NamesEveryValue(kFrameStyleRows),
               "a name for every value of each option's enumeration");
 
 }  // namespace
@@ -122,6 +131,8 @@ const NamedValues<ColorDepth> kDepthNames{"--colors", "a colour depth", "depths"
 const NamedValues<Destination> kDestinationNames{"--for", "a destination", "destinations",
                                                  kDestinationRows};
 const NamedValues<LengthUnit> kUnitNames{"--unit", "a unit", "units", kUnitRows};
+const NamedValues<FrameStyle> kFrameStyleNames{"--frame-style", "a frame style", "frame styles",
+                                               kFrameStyleRows};
 
 // "a, b or c", or with `afterComma` "a, b, or c", as a note with a comma in it needs.
 std::string Spoken(const std::vector<std::string>& items, bool afterComma) {
@@ -188,5 +199,7 @@ template std::string NotANameMessage(const NamedValues<Destination>&, std::strin
 template std::string HelpList(const NamedValues<Destination>&, bool);
 template std::string NotANameMessage(const NamedValues<LengthUnit>&, std::string_view);
 template std::string HelpList(const NamedValues<LengthUnit>&, bool);
+template std::string NotANameMessage(const NamedValues<FrameStyle>&, std::string_view);
+template std::string HelpList(const NamedValues<FrameStyle>&, bool);
 
 }  // namespace tamrela::cli

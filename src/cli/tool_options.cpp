@@ -209,6 +209,18 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
                "White space takes no step of the colours and no colour of its own: it joins "
                "the run before it, as web gradient generators offer")
       ->check(SwitchValue());
+  app.add_option("--frames", options.frames,
+                 "Write each line N times (1.." + std::to_string(kMostFrames) +
+                     "), one a line, the gradient closed into a loop (its last stop blending "
+                     "back into the first) and moved on by the same number of characters each "
+                     "frame, the frame after the last being the first; the gradient mode only")
+      ->type_name("N")
+      ->transform(Decimal<std::size_t>(1, kMostFrames));
+  app.add_option("--frame-style", options.frameStyle,
+                 "Which way --frames moves the gradient: " + HelpList(kFrameStyleNames) +
+                     " (default " + std::string(NameOf(kFrameStyleNames, options.frameStyle)) + ")")
+      ->transform(OneOf(kFrameStyleNames))
+      ->type_name("STYLE");
 }
 
 void AddFormatOptions(CLI::App& app, ToolOptions& options) {
@@ -617,6 +629,19 @@ CheckedSettings CheckOptions(const ToolOptions& options) {
   if (options.lightnessOfStops && TraitsOf(options.mode).stopCount == 0) {
     throw std::invalid_argument("--lightness: auto is the stops' lightness, and mode " +
                                 std::string(ModeName(options.mode)) + " has no stops");
+  }
+  if (options.frames && (*options.frames == 0 || *options.frames > kMostFrames)) {
+    throw std::invalid_argument("--frames: " + std::to_string(*options.frames) +
+                                " is out of range 1.." + std::to_string(kMostFrames));
+  }
+  if (options.frames && (options.acrossLines || options.from)) {
+    throw std::invalid_argument(std::string("--frames and ") +
+                                (options.acrossLines ? "--across-lines" : "--from") +
+                                " cannot be given together");
+  }
+  if (options.frames && !TraitsOf(options.mode).placesStops) {
+    throw std::invalid_argument("--frames: mode " + std::string(ModeName(options.mode)) +
+                                " cannot move round a loop; the gradient mode can");
   }
   const MarkupRequest request = BuildRequest(options);
   try {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/color_depth.h"
+#include "cli/frame_styles.h"
 #include "cli/style_options.h"
 #include "markup/coloring/block_layout.h"
 #include "markup/markup.h"
@@ -34,6 +35,9 @@ inline constexpr std::size_t kDefaultMaxLineBytes = std::size_t{1} << 30;
 // The terminal colours of a depth other than auto.
 TerminalColors TerminalColorsOf(ColorDepth depth);
 
+// The most frames --frames writes of a line: each is a line of markup of its own.
+inline constexpr std::size_t kMostFrames = 1000;
+
 // What the command line asks for: the modern gradient, red to blue, unless told otherwise. The
 // window's modes (spectrum, 2, 3 and 4) are its own, with its stops and limits.
 struct ToolOptions {
@@ -45,7 +49,10 @@ struct ToolOptions {
   Blend blend{Blend::Rgb};                             // how the gradient modes mix their stops
   HueInterpolation hue{HueInterpolation::Shorter};     // which way oklch and hsl turn
   bool skipSpaces{false};                              // white space joins the run before it
-  StyleOptions style{};                                // as given; see StyleOf
+  // Each line written this many times, the gradient moving round a loop; none: once, unmoved.
+  std::optional<std::size_t> frames{};
+  FrameStyle frameStyle{FrameStyle::Normal};  // which way the frames move round
+  StyleOptions style{};                       // as given; see StyleOf
   // Every colour written at this OKLCh lightness, 0..1; none keeps each colour's own.
   std::optional<double> lightness{};
   bool lightnessOfStops{false};         // --lightness auto: the stops' average lightness

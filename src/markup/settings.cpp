@@ -174,6 +174,20 @@ CheckedSettings CheckedSettings::WithLimitsCappedAt(const std::vector<int>& caps
   return capped;
 }
 
+CheckedSettings CheckedSettings::WithLoop(const GradientLoop& loop) const {
+  if (!TraitsOf(mode_).placesStops) {
+    throw InvalidSetting(Setting::Mode,
+                         "mode " + std::string(TraitsOf(mode_).name) + " cannot move round a loop");
+  }
+  if (loop.frames == 0 || loop.frame >= loop.frames) {
+    throw InvalidSetting(Setting::Mode, "frame " + std::to_string(loop.frame) + " of " +
+                                            std::to_string(loop.frames) + " is off the loop");
+  }
+  CheckedSettings looped = *this;
+  looped.loop_ = loop;
+  return looped;
+}
+
 int CheckedSettings::minimumLength() const {
   return MinimumLength(mode_);
 }

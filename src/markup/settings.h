@@ -50,6 +50,14 @@ struct MarkupRequest {
   SystemColorResolver resolveSystemColor;  // needed only when a stop is a system colour
 };
 
+// The gradient closed into a loop that moves round in `frames` frames, shown as frame `frame`
+// (below `frames`): each frame the one before it moved on by the same number of characters.
+struct GradientLoop {
+  std::size_t frames = 1;
+  std::size_t frame = 0;
+  friend bool operator==(const GradientLoop&, const GradientLoop&) = default;
+};
+
 // A request's settings that passed CheckSettings, with every stop resolved to RGB.
 class CheckedSettings {
  public:
@@ -72,6 +80,8 @@ class CheckedSettings {
   // A colour as it is written: at the lightness, then brought to the contrast.
   Rgb FinishedColor(const Rgb& color) const;
   bool skipSpaces() const { return skipSpaces_; }
+  // The loop the gradient is closed into; none for the open gradient.
+  const std::optional<GradientLoop>& loop() const { return loop_; }
   // The fewest characters these settings can colour.
   int minimumLength() const;
 
@@ -80,6 +90,10 @@ class CheckedSettings {
   // The same settings with each transition's limit lowered to at most its entry of `caps`
   // (1 or more each; one per transition).
   CheckedSettings WithLimitsCappedAt(const std::vector<int>& caps) const;
+  // The same settings with the gradient closed into `loop` (1 or more frames, the frame below
+  // them). Throws InvalidSetting for a mode whose stops have no places of their own, and for a
+  // frame off the loop.
+  CheckedSettings WithLoop(const GradientLoop& loop) const;
 
  private:
   friend CheckedSettings CheckSettings(const MarkupRequest& request);
@@ -96,6 +110,7 @@ class CheckedSettings {
   std::optional<double> lightness_;
   std::optional<ContrastFloor> contrast_;
   bool skipSpaces_ = false;
+  std::optional<GradientLoop> loop_;
 };
 
 // The request's settings, its text aside, checked: the mode, the scheme of the spectrum, the

@@ -1,0 +1,64 @@
+#include "markup/coloring/looped_gradient.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace tamrela {
+
+std::size_t LoopLengthFor(std::size_t length, std::size_t frames) {
+  if (length == 0 || frames == 0)
+    throw std::invalid_argument("a loop needs a character and a frame");
+  const std::size_t step = (length + frames - 1) / frames;
+  return step * frames;
+}
+
+void AppendLoopedGradientSpans(std::vector<ColoredSpan>& spans, std::size_t length,
+                               const LoopPhase& phase, std::span<const GradientStop> stops,
+                               std::span<const StopPlace> places, std::span<const int> limits,
+                               const Mixing& mixing) {
+  if (stops.size() < 2 || places.size() != stops.size() || limits.size() + 1 != stops.size()) {
+    throw std::invalid_argument(
+        "a gradient takes two stops or more, a place each and a limit per transition");
+  }
+  if (length == 0) throw std::invalid_argument("a gradient needs a character");
+  if (phase.loopLength == 0 || phase.offset >= phase.loopLength) {
+    throw std::invalid_argument("the place on the loop is off it");
+  }
+  const auto count = static_cast<std::int64_t>(stops.size());
+  std::vector<GradientStop> closed(stops.begin(), stops.end());
+  closed.push_back(stops.front());
+  std::vector<StopPlace> closedPlaces;
+  closedPlaces.reserve(closed.size());
+  for (const StopPlace& place : places) {
+    closedPlaces.push_back({place.numerator * (count - 1), place.denominator * count});
+  }
+  closedPlaces.push_back({1, 1});
+  std::vector<int> closedLimits(limits.begin(), limits.end());
+  closedLimits.push_back(*std::max_element(limits.begin(), limits.end()));
+
+  // The closing stop stands on character loopLength, which is character 0 again, so the loop
+  // is made over one character more and that one never shown. Where the line passes the loop's
+  // end it goes on from its start.
+  const std::size_t loop = phase.loopLength;
+  std::vector<ColoredSpan> line;
+  std::vector<ColoredSpan> stretch;
+  for (std::size_t done = 0, at = phase.offset; done < length; at = 0) {
+    const std::size_t take = std::min(length - done, loop - at);
+    stretch.clear();
+    AppendMultiStopGradientSpansIn(stretch, loop + 1, at, at + take, closed, closedPlaces,
+                                   closedLimits, mixing);
+    for (ColoredSpan span : stretch) {
+      span.begin = span.begin - at + done;
+      span.end = span.end - at + done;
+      if (!line.empty() && line.back().end == span.begin && line.back().color == span.color) {
+        line.back().end = span.end;
+      } else {
+        line.push_back(span);
+      }
+    }
+    done += take;
+  }
+  spans.insert(spans.end(), line.begin(), line.end());
+}
+
+}  // namespace tamrela

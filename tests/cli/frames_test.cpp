@@ -1,0 +1,110 @@
+// --frames through the program: each frame read back from its format is the frame before it with
+// every colour moved on by the same number of characters, the way its style moves, and the frame
+// after the last is the first again.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "markup/reading/format_reading.h"
+#include "markup/reading/markup_read.h"
+#include "run_program.h"
+
+namespace tamrela::cli {
+namespace {
+
+using testing::RunProgram;
+using Colors = std::vector<std::optional<Rgb>>;
+
+std::vector<Colors> FramesOf(const std::string& out, Format format) {
+  std::vector<Colors> frames;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    MarkupRead read;
+    ReadFormat(format, line, read);
+    frames.push_back(CodePointColors(read));
+  }
+  return frames;
+}
+
+// Whether `next` is `frame` with every colour moved on by `step` characters (back for a negative
+// step), over the characters both show.
+bool MovedOn(const Colors& frame, const Colors& next, long step) {
+  const long length = static_cast<long>(frame.size());
+  for (long i = 0; i < length; ++i) {
+    const long from = i + step;
+    if (from < 0 || from >= length) continue;
+    if (next[static_cast<std::size_t>(i)] != frame[static_cast<std::size_t>(from)]) return false;
+  }
+  return true;
+}
+
+struct FramesCase {
+  std::string style;
+  std::string format;
+  Format readAs;
+  std::string text;
+  std::size_t frames;
+  std::string stops;
+  // The step each frame moves: +1 forward, -1 back; bouncing turns half way.
+  int direction;
+  bool bounces;
+};
+
+TEST(FramesTest, EachFrameMovesOnByOneStepAndTheLoopCloses) {
+  const std::string forty(40, 'x');
+  const std::vector<FramesCase> cases = {
+      {"normal", "font", Format::Font, forty, 100, "red,blue", 1, false},
+      {"normal", "ansi", Format::Ansi, forty, 8, "red,lime,blue", 1, false},
+      {"reversed", "minimessage", Format::MiniMessage, forty, 10, "gold,purple", -1, false},
+      {"reversed", "html", Format::Html, "abcdefghijkl", 4, "red,blue", -1, false},
+      {"bouncing", "font", Format::Font, forty, 8, "red,lime,blue", 1, true},
+      {"bouncing", "ansi", Format::Ansi, "abcdefghijkl", 6, "black,white", 1, true},
+  };
+  for (const FramesCase& c : cases) {
+    SCOPED_TRACE(c.style + " " + c.format + " " + std::to_string(c.frames));
+    const auto result = RunProgram({"--frames", std::to_string(c.frames), "--frame-style", c.style,
+                                    "--format", c.format, "--stops", c.stops, c.text});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::vector<Colors> frames = FramesOf(result.out, c.readAs);
+    ASSERT_EQ(frames.size(), c.frames);
+    const std::size_t length = c.text.size();
+    const long step = static_cast<long>((length + c.frames - 1) / c.frames);
+    for (std::size_t k = 0; k < c.frames; ++k) {
+      ASSERT_EQ(frames[k].size(), length) << k;
+      // The frame after the last is the first.
+      const Colors& next = frames[(k + 1) % c.frames];
+      const bool back = c.bounces && 2 * (k + 1) > c.frames;
+      const long signedStep = (back ? -1 : 1) * c.direction * step;
+      EXPECT_TRUE(MovedOn(frames[k], next, signedStep)) << "frame " << k;
+      EXPECT_NE(frames[k], next) << "frame " << k;
+    }
+  }
+}
+
+TEST(FramesTest, BadFramesAreRefused) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--frames", "0", "abc"}, "--frames: 0 is out of range 1..1000"},
+      {{"--frames", "1001", "abc"}, "--frames: 1001 is out of range 1..1000"},
+      {{"--frames", "99999999999999999999", "abc"}, "--frames"},
+      {{"--frames", "2", "--frame-style", "sideways", "abc"},
+       "--frame-style: 'sideways' is not a frame style; frame styles: normal, reversed, "
+       "bouncing"},
+      {{"--frames", "2", "--mode", "4", "abcdefghijkl"},
+       "--frames: mode 4 cannot move round a loop; the gradient mode can"},
+      {{"--frames", "2", "--across-lines"}, "--frames and --across-lines cannot be given together"},
+  };
+  for (const auto& [args, message] : cases) {
+    const auto result = RunProgram(args);
+    EXPECT_EQ(result.status, 2) << message;
+    EXPECT_NE(result.err.find(message), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+}  // namespace
+}  // namespace tamrela::cli
