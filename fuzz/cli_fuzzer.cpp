@@ -431,6 +431,8 @@ std::optional<std::string> ReadBack(const tamrela::OutputFormat& format, bool es
     case Format::SectionHex:
     case Format::SectionCodes:
     case Format::TellrawJson:
+    case Format::Unity:
+    case Format::Pango:
       // Read back by the format tests' own readers of the game's rules and of JSON.
       return std::nullopt;
     case Format::Count:
