@@ -38,7 +38,7 @@
 
 #include "cli/markup_tool.h"
 #include "markup/coloring/modes.h"
-#include "markup/coloring/spectrum.h"
+#include "markup/coloring/palette_slots.h"
 #include "markup/writing/formats.h"
 
 namespace {

@@ -38,7 +38,7 @@
 #include <variant>
 #include <vector>
 
-#include "markup/coloring/spectrum.h"
+#include "markup/coloring/palette_slots.h"
 #include "markup/markup.h"
 #include "markup/writing/formats.h"
 #include "reference_boundaries.h"

@@ -22,7 +22,7 @@
 #include "cli/usage.h"
 #include "markup/color/color_names.h"
 #include "markup/color/oklab.h"
-#include "markup/coloring/spectrum.h"
+#include "markup/coloring/palette_slots.h"
 #include "markup/writing/formats.h"
 
 namespace tamrela::cli {

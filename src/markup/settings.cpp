@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "markup/color/oklab.h"
-#include "markup/coloring/spectrum.h"
+#include "markup/coloring/palette_slots.h"
 
 namespace tamrela {
 namespace {

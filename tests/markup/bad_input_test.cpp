@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "markup/coloring/spectrum.h"
+#include "markup/coloring/palette_slots.h"
 #include "markup/markup.h"
 #include "markup/text/characters.h"
 #include "test_support.h"

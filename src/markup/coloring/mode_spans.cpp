@@ -6,7 +6,7 @@
 #include "markup/coloring/gradient.h"
 #include "markup/coloring/looped_gradient.h"
 #include "markup/coloring/multi_stop_gradient.h"
-#include "markup/coloring/spectrum.h"
+#include "markup/coloring/palette_slots.h"
 #include "markup/settings.h"
 
 namespace tamrela {

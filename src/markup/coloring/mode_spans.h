@@ -25,7 +25,7 @@ using SpanMaker = void (*)(std::vector<ColoredSpan>& spans, std::vector<std::siz
 using RangeSpanMaker = void (*)(std::vector<ColoredSpan>& spans, std::size_t length,
                                 std::size_t from, std::size_t to, const CheckedSettings& settings);
 
-// The spectrum's 19 slots (spectrum.h).
+// The spectrum's 19 slots (palette_slots.h).
 void MakeSpectrumSpans(std::vector<ColoredSpan>& spans, std::vector<std::size_t>& starts,
                        std::size_t length, const CheckedSettings& settings, RandomSource& random);
 // The window's gradients, cut into even pieces (gradient.h).

@@ -1,4 +1,4 @@
-#include "markup/coloring/spectrum.h"
+#include "markup/coloring/palette_slots.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The spectrum mode and its palette: worked examples for each scheme, lone spaces left bare,
 // the random scheme's draws scripted one by one, and the schemes it never picks.
 
-#include "markup/coloring/spectrum.h"
+#include "markup/coloring/palette_slots.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
