@@ -92,20 +92,8 @@ void ReadBbCode(std::string_view markup, MarkupRead& out) {
   BbCodeState state;
   std::size_t plain = 0;
   for (std::size_t at = markup.find('['); at != std::string_view::npos; at = markup.find('[', at)) {
-    const std::size_t close = markup.find_first_of("[]", at + 1);
-    if (close == std::string_view::npos || markup[close] != ']') {
-      ++at;
-      continue;
-    }
-    read.ShownText(markup.substr(plain, at - plain));
-    plain = at;
-    if (!ApplyTag(markup.substr(at + 1, close - at - 1), read, state)) {
-      ++at;
-      continue;
-    }
-    read.Markup(close + 1 - at);
-    at = close + 1;
-    plain = at;
+    at = ReadTagAt(markup, at, '[', ']', plain, read,
+                   [&](std::string_view tag) { return ApplyTag(tag, read, state); });
   }
   read.ShownText(markup.substr(plain));
 }

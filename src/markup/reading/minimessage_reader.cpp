@@ -243,20 +243,8 @@ void ReadMiniMessage(std::string_view markup, MarkupRead& out) {
       }
       continue;
     }
-    const std::size_t close = markup.find_first_of("<>", at + 1);
-    if (close == std::string_view::npos || markup[close] != '>') {
-      ++at;
-      continue;
-    }
-    read.ShownText(markup.substr(plain, at - plain));
-    plain = at;
-    if (!ApplyTag(markup.substr(at + 1, close - at - 1), read, state)) {
-      ++at;
-      continue;
-    }
-    read.Markup(close + 1 - at);
-    at = close + 1;
-    plain = at;
+    at = ReadTagAt(markup, at, '<', '>', plain, read,
+                   [&](std::string_view tag) { return ApplyTag(tag, read, state); });
   }
   read.ShownText(markup.substr(plain));
   while (!state.open.empty()) CloseColor(read, state);

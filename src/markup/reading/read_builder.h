@@ -57,4 +57,22 @@ std::optional<int> ReadDecimal(std::string_view digits, int most);
 // `text` in lower case, ASCII letters only, into `lower`.
 void LowerInto(std::string_view text, std::string& lower);
 
+// Reads the tag that `markup[at]`, its `opening` character, begins, up to the first `closing`
+// before another opening: the text since `plain` is shown, and the tag is markup when `apply`
+// takes its body, `plain` then moving past it. Returns where the reading goes on: past the tag,
+// or past its opening character when it is no tag of the format's and so stays text.
+template <typename Apply>
+std::size_t ReadTagAt(std::string_view markup, std::size_t at, char opening, char closing,
+                      std::size_t& plain, ReadBuilder& read, Apply&& apply) {
+  const char ends[] = {opening, closing};
+  const std::size_t close = markup.find_first_of(std::string_view(ends, 2), at + 1);
+  if (close == std::string_view::npos || markup[close] != closing) return at + 1;
+  read.ShownText(markup.substr(plain, at - plain));
+  plain = at;
+  if (!apply(markup.substr(at + 1, close - at - 1))) return at + 1;
+  read.Markup(close + 1 - at);
+  plain = close + 1;
+  return plain;
+}
+
 }  // namespace tamrela
