@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cli/across_lines_input.h"
+#include "cli/animation.h"
 #include "cli/background_sink.h"
 #include "cli/byte_streams.h"
 #include "cli/gather_writer.h"
@@ -151,6 +152,7 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
   std::optional<LengthBudget> budget;
   try {
     settings = CheckOptions(options);
+    if (options.loopFrame) settings = settings->WithLoop(*options.loopFrame);
     format = CheckFormatOptions(options);
     budget = LengthBudgetOf(options);
   } catch (const std::invalid_argument& e) {
@@ -215,11 +217,15 @@ int RunToolOnDescriptors(const ToolOptions& options, int in, int out, std::ostre
   DescriptorSource source(in);
   DescriptorSink descriptor(out);
   BackgroundSink sink(descriptor);
-  if (options.colors != ColorDepth::Auto || !InfoOf(options.format).terminalColors) {
-    return RunTool(options, source, sink, err);
-  }
+  const bool terminal = ::isatty(out) == 1;
   ToolOptions settled = options;
-  settled.colors = AutoColorDepth(::isatty(out) == 1, std::getenv("COLORTERM"));
+  if (options.colors == ColorDepth::Auto && InfoOf(options.format).terminalColors) {
+    settled.colors = AutoColorDepth(terminal, std::getenv("COLORTERM"));
+  }
+  // Into a pipe or a file --animate writes the text once, as it is without it.
+  if (options.animateSeconds && terminal && !options.listPresets && !options.listDestinations) {
+    return PlayAnimation(settled, in, out, err);
+  }
   return RunTool(settled, source, sink, err);
 }
 

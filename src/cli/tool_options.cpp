@@ -4,7 +4,10 @@
 #include <unicode/uscript.h>
 #include <CLI/CLI.hpp>
 
+#include <array>
 #include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <ostream>
 #include <sstream>
@@ -175,6 +178,32 @@ void AddLightnessOptions(CLI::App& app, ToolOptions& options) {
       ->type_name("RATIO");
 }
 
+// A number as short as it reads back: 5, 0.5, 86400.
+std::string NumberText(double number) {
+  std::array<char, 32> digits{};
+  const auto [end, error] = std::to_chars(digits.data(), digits.data() + digits.size(), number);
+  return error == std::errc{} ? std::string(digits.data(), end) : std::to_string(number);
+}
+
+// --animate's time: a number of seconds more than 0.
+CLI::Validator AnimateSeconds() {
+  return CLI::Validator(
+      [](std::string& input) -> std::string {
+        double seconds = 0;
+        const char* end = input.data() + input.size();
+        const auto [stop, error] = std::from_chars(input.data(), end, seconds);
+        if (error != std::errc{} || stop != end || !std::isfinite(seconds)) {
+          return Quoted(input) + " is not a number of seconds";
+        }
+        if (seconds <= 0) return "the time must be more than 0 seconds, not " + input;
+        if (seconds > kMostAnimateSeconds) {
+          return input + " seconds is more than the most, " + NumberText(kMostAnimateSeconds);
+        }
+        return {};
+      },
+      "");
+}
+
 void AddModeOptions(CLI::App& app, ToolOptions& options) {
   app.add_option("--mode", options.mode, "Colouring mode, from the list below")
       ->transform(OneOf(kModeNames))
@@ -221,6 +250,24 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
                      " (default " + std::string(NameOf(kFrameStyleNames, options.frameStyle)) + ")")
       ->transform(OneOf(kFrameStyleNames))
       ->type_name("STYLE");
+  auto* animate =
+      app.add_option("--animate", options.animateSeconds,
+                     "On a terminal, redraw the text in place for SECONDS (more than 0, at most " +
+                         NumberText(kMostAnimateSeconds) + "; default " +
+                         NumberText(kDefaultAnimateSeconds) +
+                         ") or until interrupted, the gradient moving round its loop, then leave "
+                         "it written once as it is without --animate; into a pipe or a file it "
+                         "is written once; the ansi format and the gradient mode only")
+          ->type_name("[SECONDS]")
+          ->expected(0, 1)
+          ->transform(AnimateSeconds());
+  app.add_option("--speed", options.animateSpeed,
+                 "How fast --animate moves the colours, in characters a second (" +
+                     NumberText(kLeastAnimateSpeed) + ".." + NumberText(kMostAnimateSpeed) +
+                     ", default " + NumberText(kDefaultAnimateSpeed) + ")")
+      ->type_name("CHARS")
+      ->transform(RealNumber(kLeastAnimateSpeed, kMostAnimateSpeed))
+      ->needs(animate);
 }
 
 void AddFormatOptions(CLI::App& app, ToolOptions& options) {
@@ -433,9 +480,15 @@ void NoteWhereTheStopsEnd(CLI::App& app, ToolOptions& options) {
   app.callback([&app, &options] {
     options.listPresets = app.get_option("--list-presets")->count() > 0;
     options.listDestinations = app.get_option("--list-destinations")->count() > 0;
-    ApplyDestination(
-        options, app.get_option("--format")->count() + app.get_option("--template")->count() > 0,
-        app.get_option("--colors")->count() > 0);
+    const bool formatGiven =
+        app.get_option("--format")->count() + app.get_option("--template")->count() > 0;
+    ApplyDestination(options, formatGiven, app.get_option("--colors")->count() > 0);
+    // --animate draws on a terminal: the terminal's format unless another is given.
+    if (options.animateSeconds && !formatGiven && !options.destination) {
+      for (const FormatInfo& row : kFormats) {
+        if (row.terminalColors) options.format = row.format;
+      }
+    }
     const std::vector<CLI::Option*>& order = app.parse_order();
     options.stopsEndTheLine = !order.empty() && order.back() == app.get_option("--stops");
   });
@@ -470,6 +523,35 @@ int WriteHelpOrVersion(const CLI::App& app, const CLI::ParseError& request, std:
   return kExitLineFailed;
 }
 
+// Whether a word reads as a number, signed or not, as --animate's time would be written.
+bool LooksLikeANumber(std::string_view word) {
+  if (!word.empty() && (word.front() == '-' || word.front() == '+')) word.remove_prefix(1);
+  if (!word.empty() && word.front() == '.') word.remove_prefix(1);
+  return !word.empty() && word.front() >= '0' && word.front() <= '9';
+}
+
+// The arguments with a number after --animate joined to it as its time, and --animate with no
+// number after it given the default time, so that "--animate Hello" animates the text Hello for the
+// default time: CLI11 would take any word after it for the time. Nothing after "--" changes.
+std::vector<std::string> WithAnimateTimeJoined(int argc, const char* const* argv) {
+  std::vector<std::string> words(argv, argv + argc);
+  std::vector<std::string> joined;
+  for (std::size_t k = 0; k < words.size(); ++k) {
+    if (words[k] == "--") {
+      joined.insert(joined.end(), words.begin() + static_cast<std::ptrdiff_t>(k), words.end());
+      break;
+    }
+    if (k == 0 || words[k] != "--animate") {
+      joined.push_back(words[k]);
+      continue;
+    }
+    const bool timed = k + 1 < words.size() && LooksLikeANumber(words[k + 1]);
+    joined.push_back("--animate=" + (timed ? words[k + 1] : NumberText(kDefaultAnimateSeconds)));
+    if (timed) ++k;
+  }
+  return joined;
+}
+
 }  // namespace
 
 void SetupOptions(CLI::App& app, ToolOptions& options) {
@@ -501,7 +583,10 @@ std::optional<int> ParseArguments(CLI::App& app, int argc, const char* const* ar
                                   std::ostream& out, std::ostream& err) {
   std::string problem;
   try {
-    app.parse(argc, argv);
+    const std::vector<std::string> words = WithAnimateTimeJoined(argc, argv);
+    std::vector<const char*> joined;
+    for (const std::string& word : words) joined.push_back(word.c_str());
+    app.parse(static_cast<int>(joined.size()), joined.data());
     problem = LeftoverMessage(app);
   } catch (const CLI::ParseError& e) {
     if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
@@ -625,6 +710,35 @@ MarkupRequest BuildRequest(const ToolOptions& options) {
   return request;
 }
 
+namespace {
+
+// --animate draws the ansi format's colours moving round the gradient's loop on a terminal.
+void CheckAnimateOptions(const ToolOptions& options) {
+  const auto refuse = [](const std::string& why) {
+    throw std::invalid_argument("--animate: " + why);
+  };
+  if (!TraitsOf(options.mode).placesStops) {
+    refuse("mode " + std::string(ModeName(options.mode)) +
+           " cannot move round a loop; the gradient mode can");
+  }
+  // The formats whose colours a terminal draws: ansi.
+  std::vector<std::string> drawn;
+  for (const FormatInfo& row : kFormats) {
+    if (row.terminalColors) drawn.emplace_back(row.name);
+  }
+  const std::string give = "; give --format " + Spoken(drawn);
+  if (options.runTemplate) refuse("a terminal draws its own colours, not a --template" + give);
+  if (!InfoOf(options.format).terminalColors) {
+    refuse("a terminal draws its own colours, not the " + std::string(InfoOf(options.format).name) +
+           " format's" + give);
+  }
+  if (options.frames) refuse("--frames writes the frames as lines; give one or the other");
+  if (options.from) refuse("--from reads markup; the moving colours are the gradient's own");
+  if (options.destination) refuse("--for is for markup that goes elsewhere, not to a terminal");
+}
+
+}  // namespace
+
 CheckedSettings CheckOptions(const ToolOptions& options) {
   if (options.lightnessOfStops && TraitsOf(options.mode).stopCount == 0) {
     throw std::invalid_argument("--lightness: auto is the stops' lightness, and mode " +
@@ -639,6 +753,7 @@ CheckedSettings CheckOptions(const ToolOptions& options) {
                                 (options.acrossLines ? "--across-lines" : "--from") +
                                 " cannot be given together");
   }
+  if (options.animateSeconds) CheckAnimateOptions(options);
   if (options.frames && !TraitsOf(options.mode).placesStops) {
     throw std::invalid_argument("--frames: mode " + std::string(ModeName(options.mode)) +
                                 " cannot move round a loop; the gradient mode can");

@@ -38,6 +38,14 @@ TerminalColors TerminalColorsOf(ColorDepth depth);
 // The most frames --frames writes of a line: each is a line of markup of its own.
 inline constexpr std::size_t kMostFrames = 1000;
 
+// How long --animate plays when not told, and the longest it is told to: in seconds.
+inline constexpr double kDefaultAnimateSeconds = 5;
+inline constexpr double kMostAnimateSeconds = 86400;
+// How fast its colours move, in characters a second: the default, and the range --speed takes.
+inline constexpr double kDefaultAnimateSpeed = 10;
+inline constexpr double kLeastAnimateSpeed = 0.5;
+inline constexpr double kMostAnimateSpeed = 60;
+
 // What the command line asks for: the modern gradient, red to blue, unless told otherwise. The
 // window's modes (spectrum, 2, 3 and 4) are its own, with its stops and limits.
 struct ToolOptions {
@@ -52,7 +60,13 @@ struct ToolOptions {
   // Each line written this many times, the gradient moving round a loop; none: once, unmoved.
   std::optional<std::size_t> frames{};
   FrameStyle frameStyle{FrameStyle::Normal};  // which way the frames move round
-  StyleOptions style{};                       // as given; see StyleOf
+  // --animate: this many seconds of the gradient moving round on the terminal; none: not asked.
+  std::optional<double> animateSeconds{};
+  double animateSpeed{kDefaultAnimateSpeed};  // characters the colours move on a second
+  // The frame of a loop every line is shown at, set by --animate for each frame it draws; none
+  // colours the open gradient. Not an option of its own.
+  std::optional<GradientLoop> loopFrame{};
+  StyleOptions style{};  // as given; see StyleOf
   // Every colour written at this OKLCh lightness, 0..1; none keeps each colour's own.
   std::optional<double> lightness{};
   bool lightnessOfStops{false};         // --lightness auto: the stops' average lightness
