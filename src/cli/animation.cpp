@@ -267,8 +267,9 @@ class Player {
   int Unfit(bool playing) {
     if (!End()) return Failed();
     Report(err_, 0,
-           "--animate: the text takes " + std::to_string(up_ + 1) + " rows of the terminal's " +
-               std::to_string(size_.rows) + ", which leaves none to redraw it in place; it is " +
+           "--animate: the text takes " + std::to_string(RowsTaken(last_, size_.columns)) +
+               " rows of the terminal's " + std::to_string(size_.rows) +
+               ", which leaves none to redraw it in place; it is " +
                (playing ? "left" : "written") + " once");
     return kExitLineFailed;
   }

@@ -1,0 +1,312 @@
+// --animate on a real terminal: the program runs on a pseudo-terminal, and what it writes there
+// is shown on a terminal emulator library. Nothing here waits on a clock: a run is read to its
+// end, and a signal is sent only once the first frames were seen.
+
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+#include "test_support.h"
+
+namespace tamrela::cli {
+namespace {
+
+constexpr int kRows = 24;
+constexpr int kColumns = 80;
+constexpr std::string_view kHideCursor = "\x1B[?25l";
+constexpr std::string_view kShowCursor = "\x1B[?25h";
+constexpr std::string_view kResetColors = "\x1B[0m";
+
+struct TerminalRun {
+  std::string out;     // all the program wrote to the terminal
+  int waitStatus = 0;  // as waitpid tells it
+};
+
+// Runs the program on a terminal of kRows by kColumns, its standard input `input` (a file) or,
+// with none, the terminal. With `signal`, the signal is sent once `framesBeforeSignal` frames
+// were drawn (counted by their colour resets).
+TerminalRun RunOnTerminal(const std::vector<std::string>& args,
+                          const std::optional<std::string>& input = std::nullopt, int signal = 0,
+                          int framesBeforeSignal = 3, bool hangUp = false) {
+  const tamrela::testing::TempDir dir("tamrela-animate");
+  const std::string inPath = (dir.path() / "in").string();
+  if (input) std::ofstream(inPath, std::ios::binary) << *input;
+  winsize size{};
+  size.ws_row = kRows;
+  size.ws_col = kColumns;
+  int terminal = -1;
+  const pid_t child = ::forkpty(&terminal, nullptr, nullptr, &size);
+  if (child == 0) {
+    if (input) {
+      const int file = ::open(inPath.c_str(), O_RDONLY);
+      ::dup2(file, STDIN_FILENO);
+    }
+    ::unsetenv("COLORTERM");
+    testing::ExecProgram(args);
+  }
+  TerminalRun run;
+  bool sent = false;
+  char block[4096];
+  for (;;) {
+    const ssize_t got = ::read(terminal, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;  // EIO once the program and the terminal's other end are gone
+    run.out.append(block, static_cast<std::size_t>(got));
+    std::size_t resets = 0;
+    for (std::size_t at = run.out.find(kResetColors); at != std::string::npos;
+         at = run.out.find(kResetColors, at + 1)) {
+      ++resets;
+    }
+    if (!sent && (signal != 0 || hangUp) &&
+        resets >= static_cast<std::size_t>(framesBeforeSignal)) {
+      sent = true;
+      if (hangUp) {
+        ::close(terminal);
+        terminal = -1;
+        break;
+      }
+      ::kill(child, signal);
+    }
+  }
+  if (terminal >= 0) ::close(terminal);
+  ::waitpid(child, &run.waitStatus, 0);
+  return run;
+}
+
+struct Cell {
+  char32_t character = 0;
+  int color = -1;  // the palette index or packed RGB; -1 the default
+};
+
+// The screen after `bytes`, as the terminal shows them.
+std::vector<std::vector<Cell>> Screen(std::string_view bytes) {
+  std::unique_ptr<VTerm, void (*)(VTerm*)> vt(vterm_new(kRows, kColumns), vterm_free);
+  vterm_set_utf8(vt.get(), 1);
+  VTermScreen* screen = vterm_obtain_screen(vt.get());
+  vterm_screen_reset(screen, 1);
+  vterm_input_write(vt.get(), bytes.data(), bytes.size());
+  std::vector<std::vector<Cell>> rows(kRows, std::vector<Cell>(kColumns));
+  for (int row = 0; row < kRows; ++row) {
+    for (int column = 0; column < kColumns; ++column) {
+      VTermScreenCell cell{};
+      vterm_screen_get_cell(screen, {row, column}, &cell);
+      Cell& seen = rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+      seen.character = cell.chars[0];
+      if (VTERM_COLOR_IS_RGB(&cell.fg)) {
+        seen.color = cell.fg.rgb.red << 16 | cell.fg.rgb.green << 8 | cell.fg.rgb.blue;
+      } else if (VTERM_COLOR_IS_INDEXED(&cell.fg) && !VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)) {
+        seen.color = cell.fg.indexed.idx;
+      }
+    }
+  }
+  return rows;
+}
+
+// The colours of a row's first `length` characters.
+std::vector<int> ColorsOf(const std::vector<Cell>& row, std::size_t length) {
+  std::vector<int> colors;
+  for (std::size_t k = 0; k < length; ++k) colors.push_back(row[k].color);
+  return colors;
+}
+
+std::u32string TextOf(const std::vector<Cell>& row) {
+  std::u32string text;
+  for (const Cell& cell : row) text += cell.character == 0 ? U' ' : cell.character;
+  while (!text.empty() && text.back() == U' ') text.pop_back();
+  return text;
+}
+
+// The screen seen after each frame: the output cut where each redraw goes back up.
+std::vector<std::vector<std::vector<Cell>>> ScreensBetweenFrames(const std::string& out) {
+  std::vector<std::vector<std::vector<Cell>>> screens;
+  for (std::size_t at = out.find("\r\x1B["); at != std::string::npos;
+       at = out.find("\r\x1B[", at + 1)) {
+    screens.push_back(Screen(std::string_view(out).substr(0, at)));
+  }
+  return screens;
+}
+
+// Everything the terminal needs put back comes after the last frame, and the text is left once.
+void ExpectTerminalPutBack(const TerminalRun& run, std::u32string_view text) {
+  const std::size_t hidden = run.out.rfind(kHideCursor);
+  const std::size_t shown = run.out.rfind(kShowCursor);
+  ASSERT_NE(hidden, std::string::npos);
+  ASSERT_NE(shown, std::string::npos);
+  EXPECT_GT(shown, hidden);
+  EXPECT_NE(run.out.find(std::string(kResetColors) + std::string(kShowCursor)), std::string::npos);
+  // Nothing is written after the cursor is shown again.
+  EXPECT_EQ(shown + kShowCursor.size(), run.out.size());
+  const std::vector<std::vector<Cell>> screen = Screen(run.out);
+  EXPECT_EQ(TextOf(screen[0]), text);
+  for (std::size_t row = 1; row < screen.size(); ++row) EXPECT_EQ(TextOf(screen[row]), U"");
+}
+
+// The colours of the text as the program writes it with `args` into a file, without --animate,
+// shown on the same terminal.
+std::vector<int> StillColors(std::vector<std::string> args, std::size_t length) {
+  args.insert(args.begin(), {"--format", "ansi"});
+  const testing::RunResult run = testing::RunProgram(args);
+  return ColorsOf(Screen(run.out)[0], length);
+}
+
+const std::vector<std::string> kHello = {"--colors", "256", "--stops", "red,gold,blue",
+                                         "Hello, terminal"};
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.begin(), more.begin(), more.end());
+  return args;
+}
+
+TEST(AnimateTerminalTest, ColoursMoveWhileItPlaysAndItEndsByItselfWithTheTextLeftOnce) {
+  const std::vector<std::string> args = With(kHello, {"--animate", "0.5", "--speed", "40"});
+  const TerminalRun run = RunOnTerminal(args);
+  ASSERT_TRUE(WIFEXITED(run.waitStatus)) << run.out;
+  EXPECT_EQ(WEXITSTATUS(run.waitStatus), kExitSuccess);
+  // 0.5 seconds at 40 characters a second: twenty steps after the first frame, however slowly
+  // they were drawn, and the text written once more at the end.
+  const auto screens = ScreensBetweenFrames(run.out);
+  ASSERT_EQ(screens.size(), 21u);
+  std::set<std::vector<int>> seen;
+  for (const auto& screen : screens) {
+    EXPECT_EQ(TextOf(screen[0]), U"Hello, terminal");
+    EXPECT_EQ(TextOf(screen[1]), U"");
+    seen.insert(ColorsOf(screen[0], 15));
+  }
+  EXPECT_GE(seen.size(), 10u);
+  ExpectTerminalPutBack(run, U"Hello, terminal");
+  // The text left is the one written without --animate.
+  EXPECT_EQ(ColorsOf(Screen(run.out)[0], 15), StillColors(kHello, 15));
+}
+
+TEST(AnimateTerminalTest, ASignalPutsTheTerminalBackAndEndsTheProgramByItself) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(signal);
+    const TerminalRun run = RunOnTerminal(With(kHello, {"--animate", "600"}), std::nullopt, signal);
+    ASSERT_TRUE(WIFSIGNALED(run.waitStatus)) << run.out;
+    EXPECT_EQ(WTERMSIG(run.waitStatus), signal);
+    ExpectTerminalPutBack(run, U"Hello, terminal");
+  }
+}
+
+TEST(AnimateTerminalTest, ATerminalThatClosesEndsIt) {
+  const TerminalRun run = RunOnTerminal(With(kHello, {"--animate", "600"}), std::nullopt, 0, 3,
+                                        /*hangUp=*/true);
+  // Ended by the hangup, not left running on a terminal that is gone.
+  ASSERT_TRUE(WIFSIGNALED(run.waitStatus));
+  EXPECT_EQ(WTERMSIG(run.waitStatus), SIGHUP);
+}
+
+TEST(AnimateTerminalTest, LinesOfInputMoveAsABlockRedrawnOverTheRowsTheyTake) {
+  // A line longer than the terminal is wide takes two rows, a wide character one column from
+  // the end of the row takes the next; all of it is redrawn in place.
+  const std::string wide = std::string(79, 'x') + "\u4E16\u754C";
+  const std::string input = "first line\n" + std::string(100, 'y') + "\n" + wide + "\n";
+  for (const std::vector<std::string>& extra :
+       {std::vector<std::string>{}, std::vector<std::string>{"--across-lines"}}) {
+    std::vector<std::string> args = {"--colors", "256", "--animate", "0.2", "--speed", "20"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const TerminalRun run = RunOnTerminal(args, input);
+    ASSERT_TRUE(WIFEXITED(run.waitStatus));
+    EXPECT_EQ(WEXITSTATUS(run.waitStatus), kExitSuccess);
+    EXPECT_NE(run.out.find("\r\x1B[5A"), std::string::npos) << "five rows climbed";
+    const auto screens = ScreensBetweenFrames(run.out);
+    ASSERT_EQ(screens.size(), 5u);
+    std::set<std::vector<int>> seen;
+    for (const auto& screen : screens) {
+      EXPECT_EQ(TextOf(screen[0]), U"first line");
+      EXPECT_EQ(TextOf(screen[1]), std::u32string(80, U'y'));
+      EXPECT_EQ(TextOf(screen[2]), std::u32string(20, U'y'));
+      EXPECT_EQ(TextOf(screen[3]), std::u32string(79, U'x'));
+      EXPECT_EQ(screen[4][0].character, U'\u4E16');
+      EXPECT_EQ(TextOf(screen[5]), U"");
+      seen.insert(ColorsOf(screen[1], 80));
+    }
+    EXPECT_GE(seen.size(), 3u);
+  }
+}
+
+TEST(AnimateTerminalTest, ATextTallerThanTheTerminalIsWrittenOnceWithAMessage) {
+  std::string input;
+  for (int k = 0; k < kRows; ++k) input += "line " + std::to_string(k) + "\n";
+  const TerminalRun run = RunOnTerminal({"--animate", "60"}, input);
+  ASSERT_TRUE(WIFEXITED(run.waitStatus));
+  EXPECT_EQ(WEXITSTATUS(run.waitStatus), kExitLineFailed);
+  EXPECT_EQ(run.out.find(kHideCursor), std::string::npos);
+  EXPECT_NE(run.out.find("the text takes 24 rows of the terminal's 24"), std::string::npos);
+  // Every line is written, the last on the row above the message.
+  const std::vector<std::vector<Cell>> screen = Screen(run.out);
+  EXPECT_EQ(TextOf(screen[kRows - 4]), U"line 23");
+}
+
+TEST(AnimateTerminalTest, InputPastTheLimitIsRefusedWithAMessage) {
+  const TerminalRun run = RunOnTerminal({"--animate", "60"}, std::string(300 << 10, 'a'));
+  ASSERT_TRUE(WIFEXITED(run.waitStatus));
+  EXPECT_EQ(WEXITSTATUS(run.waitStatus), kExitLineFailed);
+  EXPECT_NE(run.out.find("longer than 262144 bytes"), std::string::npos);
+  EXPECT_EQ(run.out.find(kHideCursor), std::string::npos);
+}
+
+TEST(AnimateTerminalTest, IntoAFileTheTextIsWrittenOnceAsWithoutIt) {
+  const std::vector<std::string> still = {"--format", "ansi", "--stops", "red,blue"};
+  const testing::RunResult once = testing::RunProgram(still, "two\nlines\n");
+  for (const std::string time : {"--animate", "--animate=3"}) {
+    std::vector<std::string> animated = still;
+    animated.push_back(time);
+    testing::ExpectRun(testing::RunProgram(animated, "two\nlines\n"), kExitSuccess, "", once.out);
+    testing::ExpectRun(testing::RunProgram(animated, "two\nlines\n", {.pipe = true}), kExitSuccess,
+                       "", once.out);
+  }
+}
+
+TEST(AnimateTerminalTest, BadValuesAndFormatsAreRefusedBeforeAnythingIsDrawn) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"--animate", "-1", "Hi"}, "--animate: the time must be more than 0 seconds, not -1"},
+      {{"--animate", "0", "Hi"}, "--animate: the time must be more than 0 seconds, not 0"},
+      {{"--animate=x", "Hi"}, "--animate: 'x' is not a number of seconds"},
+      {{"--animate", "100000", "Hi"}, "--animate: 100000 seconds is more than the most, 86400"},
+      {{"--animate", "--speed", "fast", "Hi"}, "--speed: 'fast' is not a number 0.5..60"},
+      {{"--animate", "--speed", "0", "Hi"}, "--speed: '0' is not a number 0.5..60"},
+      {{"--speed", "5", "Hi"}, "--speed requires --animate"},
+      {{"--animate", "--format", "html", "Hi"},
+       "--animate: a terminal draws its own colours, not the html format's; give --format ansi"},
+      {{"--animate", "--mode", "3", "Hi"},
+       "--animate: mode 3 cannot move round a loop; the gradient mode can"},
+      {{"--animate", "--frames", "4", "Hi"},
+       "--animate: --frames writes the frames as lines; give one or the other"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+    // On a terminal, with nothing drawn and the terminal's own input never waited for.
+    const TerminalRun run = RunOnTerminal(c.args);
+    ASSERT_TRUE(WIFEXITED(run.waitStatus));
+    EXPECT_EQ(WEXITSTATUS(run.waitStatus), kExitBadUsage);
+    EXPECT_NE(run.out.find(c.message), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(kHideCursor), std::string::npos);
+    // And into a file, the same.
+    const testing::RunResult file = testing::RunProgram(c.args);
+    EXPECT_EQ(file.status, kExitBadUsage);
+    EXPECT_NE(file.err.find(c.message), std::string::npos) << file.err;
+    EXPECT_EQ(file.out, "");
+  }
+}
+
+}  // namespace
+}  // namespace tamrela::cli
