@@ -57,7 +57,8 @@ std::size_t RowsOfLine(std::string_view line, std::size_t columns) {
       if (column < columns) column = std::min(NextColumn(column, character), columns - 1);
       continue;
     }
-    const auto width = static_cast<std::size_t>(CharacterWidth(character));
+    const bool byte = character.size() == 1 && static_cast<unsigned char>(character[0]) >= 0x80;
+    const auto width = byte ? std::size_t{1} : static_cast<std::size_t>(CharacterWidth(character));
     if (width == 0) continue;
     if (column + width > columns) {
       ++rows;

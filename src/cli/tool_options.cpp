@@ -251,13 +251,15 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
       ->transform(OneOf(kFrameStyleNames))
       ->type_name("STYLE");
   auto* animate =
-      app.add_option("--animate", options.animateSeconds,
-                     "On a terminal, redraw the text in place for SECONDS (more than 0, at most " +
-                         NumberText(kMostAnimateSeconds) + "; default " +
-                         NumberText(kDefaultAnimateSeconds) +
-                         ") or until interrupted, the gradient moving round its loop, then leave "
-                         "it written once as it is without --animate; into a pipe or a file it "
-                         "is written once; the ansi format and the gradient mode only")
+      app.add_option(
+             "--animate", options.animateSeconds,
+             "On a terminal, redraw the text in place for SECONDS (more than 0, at most " +
+                 NumberText(kMostAnimateSeconds) + "; default " +
+                 NumberText(kDefaultAnimateSeconds) +
+                 ") or until interrupted, the gradient moving round its loop, then leave "
+                 "it written once as it is without --animate; into a pipe or a file it "
+                 "is written once; the ansi format (the default with it) and the gradient mode "
+                 "only")
           ->type_name("[SECONDS]")
           ->expected(0, 1)
           ->transform(AnimateSeconds());
