@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -38,10 +39,11 @@ struct TerminalRun {
 
 // Runs the program on a terminal of kRows by kColumns, its standard input `input` (a file) or,
 // with none, the terminal. With `signal`, the signal is sent once `framesBeforeSignal` frames
-// were drawn (counted by their colour resets).
+// were drawn (counted by their colour resets); `hangUp` closes the terminal then instead, and
+// `resizeTo` makes it that many columns wide then, the signal following a frame drawn after.
 TerminalRun RunOnTerminal(const std::vector<std::string>& args,
                           const std::optional<std::string>& input = std::nullopt, int signal = 0,
-                          int framesBeforeSignal = 3, bool hangUp = false) {
+                          int framesBeforeSignal = 3, bool hangUp = false, int resizeTo = 0) {
   const tamrela::testing::TempDir dir("tamrela-animate");
   const std::string inPath = (dir.path() / "in").string();
   if (input) std::ofstream(inPath, std::ios::binary) << *input;
@@ -60,6 +62,7 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& args,
   }
   TerminalRun run;
   bool sent = false;
+  bool resized = false;  // then `signal` goes once a frame was drawn at the new size
   char block[4096];
   for (;;) {
     const ssize_t got = ::read(terminal, block, sizeof block);
@@ -71,9 +74,24 @@ TerminalRun RunOnTerminal(const std::vector<std::string>& args,
          at = run.out.find(kResetColors, at + 1)) {
       ++resets;
     }
-    if (!sent && (signal != 0 || hangUp) &&
+    if (resized && signal != 0) {
+      const std::size_t cleared = run.out.find("\x1B[J");
+      if (cleared != std::string::npos &&
+          run.out.find(kResetColors, cleared) != std::string::npos) {
+        ::kill(child, signal);
+        resized = false;
+      }
+    }
+    if (!sent && (signal != 0 || hangUp || resizeTo != 0) &&
         resets >= static_cast<std::size_t>(framesBeforeSignal)) {
       sent = true;
+      if (resizeTo != 0) {
+        // The terminal's new width; the kernel tells the program with SIGWINCH.
+        size.ws_col = static_cast<unsigned short>(resizeTo);
+        ::ioctl(terminal, TIOCSWINSZ, &size);
+        resized = true;
+        continue;
+      }
       if (hangUp) {
         ::close(terminal);
         terminal = -1;
@@ -93,11 +111,19 @@ struct Cell {
 };
 
 // The screen after `bytes`, as the terminal shows them.
-std::vector<std::vector<Cell>> Screen(std::string_view bytes) {
+// With `narrower`, the terminal is made that many columns wide (keeping what it shows, as a
+// terminal that does not reflow its lines does) once `resizedAt` bytes were shown.
+std::vector<std::vector<Cell>> Screen(std::string_view bytes, std::size_t resizedAt = 0,
+                                      int narrower = 0) {
   std::unique_ptr<VTerm, void (*)(VTerm*)> vt(vterm_new(kRows, kColumns), vterm_free);
   vterm_set_utf8(vt.get(), 1);
   VTermScreen* screen = vterm_obtain_screen(vt.get());
   vterm_screen_reset(screen, 1);
+  if (narrower != 0) {
+    vterm_input_write(vt.get(), bytes.data(), resizedAt);
+    vterm_set_size(vt.get(), kRows, narrower);
+    bytes.remove_prefix(resizedAt);
+  }
   vterm_input_write(vt.get(), bytes.data(), bytes.size());
   std::vector<std::vector<Cell>> rows(kRows, std::vector<Cell>(kColumns));
   for (int row = 0; row < kRows; ++row) {
@@ -237,6 +263,23 @@ TEST(AnimateTerminalTest, LinesOfInputMoveAsABlockRedrawnOverTheRowsTheyTake) {
     }
     EXPECT_GE(seen.size(), 3u);
   }
+}
+
+TEST(AnimateTerminalTest, ATerminalMadeNarrowerHasTheTextDrawnAgainAtItsNewWidth) {
+  const std::string line = std::string(30, 'a') + std::string(30, 'b');
+  const TerminalRun run =
+      RunOnTerminal({"--colors", "256", "--animate", "600", line}, std::nullopt, SIGTERM, 3, false,
+                    /*resizeTo=*/40);
+  ASSERT_TRUE(WIFSIGNALED(run.waitStatus));
+  EXPECT_EQ(WTERMSIG(run.waitStatus), SIGTERM);
+  // The block is cleared from its first row once the size changed, and redrawn over two rows.
+  const std::size_t cleared = run.out.find("\x1B[J");
+  ASSERT_NE(cleared, std::string::npos);
+  EXPECT_NE(run.out.find("\r\x1B[2A", cleared), std::string::npos);
+  const std::vector<std::vector<Cell>> screen = Screen(run.out, cleared, 40);
+  EXPECT_EQ(TextOf(screen[0]), std::u32string(30, U'a') + std::u32string(10, U'b'));
+  EXPECT_EQ(TextOf(screen[1]), std::u32string(20, U'b'));
+  for (std::size_t row = 2; row < screen.size(); ++row) EXPECT_EQ(TextOf(screen[row]), U"");
 }
 
 TEST(AnimateTerminalTest, ATextTallerThanTheTerminalIsWrittenOnceWithAMessage) {
