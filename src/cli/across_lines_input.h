@@ -8,10 +8,12 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <span>
 
 #include "cli/buffering.h"
 #include "cli/byte_streams.h"
 #include "cli/gather_writer.h"
+#include "cli/input_files.h"
 #include "cli/line_pipeline.h"
 #include "markup/coloring/block_layout.h"
 
@@ -28,5 +30,13 @@ namespace tamrela::cli {
 PassEnd ColorAcrossLines(ByteSource& in, const Buffering& sizes, const LineRules& rules,
                          GatherWriter& writer, std::ostream& err,
                          BlockLayout layout = BlockLayout::ReadingOrder);
+
+// The same over the lines of `inputs` in turn, one block across them all as if they were one
+// file, each input's last line ending with it; messages about a line name its input. A read
+// that fails ends the pass with ReadFailed, `failed` naming the input, which is for the caller
+// to tell once what was written before it has gone out.
+PassEnd ColorAcrossLines(std::span<InputFile> inputs, const Buffering& sizes,
+                         const LineRules& rules, GatherWriter& writer, std::ostream& err,
+                         BlockLayout layout, const InputFile*& failed);
 
 }  // namespace tamrela::cli

@@ -61,6 +61,8 @@ struct ToolOptions {
   bool writeSize{true};                 // false: --size none, no size in any format
   std::optional<std::uint64_t> seed{};  // none: seeded from the clock
   std::optional<std::string> text{};    // none: transform standard input line by line
+  // --input: the files whose lines are read in turn, "-" standard input; none: standard input.
+  std::vector<std::string> inputs{};
   Format format{Format::Font};
   std::optional<std::string> runTemplate{};    // a pattern of the user's own in place of a format
   std::optional<TextEscape> templateEscape{};  // how the template writes {text}; none as it is
