@@ -278,6 +278,9 @@ PassEnd ColorCountedLines(std::vector<FirstReading>& readings, const BlockShape&
     }
     if (end != PassEnd::AllDone && end != PassEnd::SomeRefused) return end;
     refused = refused || end == PassEnd::SomeRefused;
+    // Its copy is done with: the writer's loan of it ends, and the next input's reader lends its
+    // own.
+    reading.held.reset();
   }
   return refused ? PassEnd::SomeRefused : PassEnd::AllDone;
 }

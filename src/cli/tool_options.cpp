@@ -350,7 +350,8 @@ void AddInputOptions(CLI::App& app, ToolOptions& options) {
       ->allow_extra_args(false)
       ->excludes(text);
   app.add_flag("--across-lines", options.acrossLines,
-               "Colour all of standard input as one text, characters counted over the lines, "
+               "Colour all of standard input, or of the --input files in turn, as one text, "
+               "characters counted over the lines, "
                "each line's markup complete on its own; a regular file is read twice, other "
                "input is held in memory, at most --max-line-bytes of it")
       ->excludes(text)
