@@ -180,7 +180,8 @@ LineRules RulesOf(const LineRules& rules, const InputFile& input) {
 // The first reading of each input in turn: input that can be read again from its start counted
 // as it is read, other input, such as a pipe, copied whole, at most the line limit of it, held in
 // memory and counted from the copy. Input too long to copy is told and left out of the block
-// (`refused`). Ends at the first read that failed, `failedAt` then naming its input.
+// (`refused`), as is a named input whose reading failed, which is told; standard input read
+// without --input ends the pass when its reading fails, `failed` then naming it.
 PassEnd ReadFirst(std::span<InputFile> inputs, const Buffering& sizes, const LineRules& rules,
                   BlockMeasure& measure, std::vector<FirstReading>& readings,
                   std::size_t& longLinePlaces, bool& refused, const InputFile*& failed,
@@ -188,6 +189,9 @@ PassEnd ReadFirst(std::span<InputFile> inputs, const Buffering& sizes, const Lin
   const std::size_t windowBytes = AcrossLinesWindow(rules, measure.shape().layout, sizes);
   std::size_t rows = 0;
   for (InputFile& input : inputs) {
+    // What the inputs before it measured, for an input that fails part way to give back.
+    const BlockMeasure measured = measure;
+    const std::size_t longPlacesBefore = longLinePlaces;
     FirstReading reading{.input = &input,
                          // Held in memory up to the line limit, which is all that is read of
                          // such input.
@@ -217,9 +221,17 @@ PassEnd ReadFirst(std::span<InputFile> inputs, const Buffering& sizes, const Lin
       LineReader counter(input.source(), rules.maxLineBytes, sizes.blockBytes);
       lines = CountLines(counter, rules, measure, rows, longLinePlaces, windowBytes);
     }
-    if (!lines) {
+    if (!lines && input.name().shown.empty()) {
       failed = &input;
       return PassEnd::ReadFailed;
+    }
+    if (!lines) {
+      const std::string reason = input.source().FailureReason();
+      Report(err, 0, "cannot read " + input.name().shown + (reason.empty() ? "" : ": ") + reason);
+      measure = measured;
+      longLinePlaces = longPlacesBefore;
+      refused = true;
+      continue;
     }
     reading.lines = *lines;
     rows += *lines;

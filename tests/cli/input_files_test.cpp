@@ -207,6 +207,37 @@ TEST(InputFilesTest, EachFileIsReadAsStandardInputIs) {
   for (const Case& c : cases) Check(dir, c);
 }
 
+// A destination that takes a few lines into one value takes them from each file, whose lines
+// are counted from its first.
+TEST(InputFilesTest, EachFileGivesADestinationItsOwnLines) {
+  const TempDir dir("tamrela-input-files");
+  WriteFixtures(dir);
+  Write(dir, "motd.txt", "first\nsecond\nthird\n");
+  const std::vector<std::string> motd = {"--for", "minecraft-motd"};
+  const RunResult result =
+      RunIn(dir, {"--for", "minecraft-motd", "-i", "motd.txt", "-i", "hello.txt"}, "");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "tamrela-markup: motd.txt:3: minecraft-motd takes at most 2 lines\n");
+  EXPECT_EQ(result.out,
+            RunIn(dir, motd, "first\nsecond\nthird\n").out + RunIn(dir, motd, kHello).out);
+}
+
+// A file that opens and then fails to read, as the kernel's /proc/self/mem fails at its start:
+// named with the reason, and the others still read, line by line and as one block alike.
+TEST(InputFilesTest, FileWhoseReadingFailsIsNamedAndTheOthersRead) {
+  const TempDir dir("tamrela-input-files");
+  WriteFixtures(dir);
+  if (RunShell("! head -c 1 /proc/self/mem >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "/proc/self/mem reads here";
+  }
+  const std::string told = "tamrela-markup: cannot read /proc/self/mem: Input/output error\n";
+  for (const bool across : {false, true}) {
+    std::vector<std::string> args = {"-i", "hello.txt", "-i", "/proc/self/mem", "-i", "crlf.txt"};
+    if (across) args.insert(args.begin(), "--across-lines");
+    Check(dir, {across ? "as one block" : "line by line", args, "", {}, 1, told, kHelloAndCrLf});
+  }
+}
+
 TEST(InputFilesTest, UnreadableFileIsNamedAndTheOthersRead) {
   if (::geteuid() == 0) GTEST_SKIP() << "root reads a file of mode 000";
   const TempDir dir("tamrela-input-files");
