@@ -1,10 +1,11 @@
 #pragma once
 
-// --across-lines: all of standard input coloured as one text, each output line complete on its
-// own. The characters are counted first and coloured on a second pass: a regular file is read
-// twice, other input is held in memory up to a limit. Each line goes through the same line step
-// as a line coloured on its own; from a regular file, a line longer than the window in a mode
-// that colours a stretch alone is coloured a window at a time, as a long line on its own is.
+// --across-lines: all of standard input, or of the --input files in turn, coloured as one text,
+// each output line complete on its own. The characters are counted first and coloured on a second
+// pass: a regular file is read twice, other input is held in memory up to a limit. Each line goes
+// through the same line step as a line coloured on its own; from a regular file, a line longer than
+// the window in a mode that colours a stretch alone is coloured a window at a time, as a long line
+// on its own is.
 
 #include <cstddef>
 #include <iosfwd>

@@ -1,5 +1,5 @@
 // tamrela-markup's start: the command line parsed into the tool's options, then the tool run
-// from standard input to standard output.
+// from standard input, or the --input files, to standard output.
 
 #include <sys/uio.h>
 #include <unistd.h>

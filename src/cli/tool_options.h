@@ -76,7 +76,7 @@ struct ToolOptions {
   // for those not given; applied as the command line is parsed (ApplyDestination).
   std::optional<Destination> destination{};
   std::size_t maxLineBytes{kDefaultMaxLineBytes};  // longer input lines are refused unread
-  bool acrossLines{false};                         // colour all of standard input as one text
+  bool acrossLines{false};                         // colour all of the input as one text
   BlockLayout layout{BlockLayout::ReadingOrder};   // how --across-lines lays its colours out
   // --stops came last: a colour after it that starts with # may have been cut as a comment.
   bool stopsEndTheLine{false};
