@@ -25,6 +25,14 @@ void Report(std::ostream& err, std::size_t lineNumber, std::string_view problem)
   err << problem << '\n';
 }
 
+void Report(std::ostream& err, const InputName& input, std::size_t lineNumber,
+            std::string_view problem) {
+  if (input.shown.empty()) return Report(err, lineNumber, problem);
+  err << kProgramName << ": " << input.shown;
+  if (lineNumber != 0) err << ':' << lineNumber;
+  err << ": " << problem << '\n';
+}
+
 namespace {
 
 // The characters of a text that are not white space: those a mode that skips spaces colours.
@@ -236,7 +244,7 @@ PassEnd LineStep::Color(std::string_view text, std::size_t lineNumber, bool ends
     // huge line's markup have gone out already, the line ends where it stopped.
     writer_.TakeBack(mark);
     if (uncolored) AppendUncolored(text);
-    Report(err_, lineNumber, problem);
+    Report(err_, rules_.input, lineNumber, problem);
     outcome = PassEnd::SomeRefused;
   }
   // A line that a later one may join ends with the value, at the end of input or before a line
@@ -266,7 +274,7 @@ PassEnd LineStep::ColorFrames(std::string_view text, std::size_t lineNumber, boo
 
 void LineStep::Skip(std::size_t lineNumber, std::string_view problem) {
   EndJoinedLines();
-  Report(err_, lineNumber, problem);
+  Report(err_, rules_.input, lineNumber, problem);
   writer_.EndLine();
 }
 

@@ -148,7 +148,8 @@ PassEnd EndLongLine(LineStep& step, std::size_t lineNumber, const LongLineTally&
     return PassEnd::ReadFailed;
   }
   if (end.kind == SecondReadingEnd::Kind::Changed) {
-    ReportChange(step.err(), lineNumber, "the line", second.ChangeWords(end.change));
+    ReportChange(step.err(), step.rules().input, lineNumber, "the line",
+                 second.ChangeWords(end.change));
     writer.EndLine();
     return PassEnd::InputChanged;
   }
@@ -156,7 +157,8 @@ PassEnd EndLongLine(LineStep& step, std::size_t lineNumber, const LongLineTally&
   writer.EndLine();
   if (writer.failed()) return PassEnd::WriteFailed;
   if (!coloring.tooShortFor()) return PassEnd::AllDone;
-  Report(step.err(), lineNumber, step.TooShortProblem(tally.characters, *coloring.tooShortFor()));
+  Report(step.err(), step.rules().input, lineNumber,
+         step.TooShortProblem(tally.characters, *coloring.tooShortFor()));
   return PassEnd::SomeRefused;
 }
 
@@ -203,7 +205,7 @@ PassEnd ColorLongLine(LineReader& reader, LineStep& step) {
     return PassEnd::ReadFailed;
   }
   if (const std::string problem = LongLineProblem(tally, step.rules()); !problem.empty()) {
-    Report(step.err(), reader.lineNumber(), problem);
+    Report(step.err(), step.rules().input, reader.lineNumber(), problem);
     // Refused for what it holds, the line keeps its CR LF, as a refused line held whole does.
     const bool refusedText = !tally.tooLong && tally.notHeld.empty();
     if (refusedText && tally.endsWithCr && step.rules().keepCrLf) step.writer().markup() += '\r';

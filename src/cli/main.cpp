@@ -1,5 +1,5 @@
 // tamrela-markup's start: the command line parsed into the tool's options, then the tool run
-// from standard input to standard output.
+// from standard input, or the --input files, to standard output.
 
 #include <sys/uio.h>
 #include <unistd.h>
@@ -13,6 +13,7 @@
 #include <new>
 
 #include "cli/exit_status.h"
+#include "cli/input_files.h"
 #include "cli/markup_tool.h"
 
 namespace {
@@ -61,7 +62,12 @@ int main(int argc, char** argv) {
     if (const auto status = tamrela::cli::ParseArguments(app, argc, argv, std::cout, std::cerr)) {
       return *status;
     }
-    return tamrela::cli::RunToolOnDescriptors(options, STDIN_FILENO, STDOUT_FILENO, std::cerr);
+    const int status =
+        tamrela::cli::RunToolOnDescriptors(options, STDIN_FILENO, STDOUT_FILENO, std::cerr);
+    if (options.text && ::isatty(STDERR_FILENO) == 1) {
+      tamrela::cli::NoteTextNamingAFile(*options.text, std::cerr);
+    }
+    return status;
   } catch (const std::bad_alloc&) {
     ReportFailure("not enough memory to run");
   } catch (const std::exception& e) {

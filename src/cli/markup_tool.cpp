@@ -18,6 +18,7 @@
 #include "cli/background_sink.h"
 #include "cli/byte_streams.h"
 #include "cli/gather_writer.h"
+#include "cli/input_files.h"
 #include "cli/line_pipeline.h"
 #include "cli/line_reader.h"
 #include "cli/line_reading.h"
@@ -55,15 +56,40 @@ PassEnd TransformLines(LineStep& step, ByteSource& in, const Buffering& bufferin
   return ColorEachLine(reader, step);
 }
 
-void ReportStreamFailure(const char* what, const std::string& reason, std::ostream& err) {
-  Report(err, 0, std::string(what) + (reason.empty() ? "" : ": ") + reason);
+void ReportStreamFailure(const std::string& what, const std::string& reason, std::ostream& err) {
+  Report(err, 0, what + (reason.empty() ? "" : ": ") + reason);
+}
+
+// --input: the lines of each input in turn, through a step that names it in its messages. An
+// input that cannot be read, or fails part way, is told and the next one read, what was written
+// of it first going out; input that changed between its readings was told. A failed write ends
+// the run.
+PassEnd TransformEachInput(InputFiles& inputs, const LineRules& rules, RunSource& runs,
+                           GatherWriter& writer, ByteSink& out, std::ostream& err,
+                           const Buffering& buffering) {
+  bool refused = false;
+  while (std::optional<InputFile> input = inputs.Next()) {
+    LineRules named = rules;
+    named.input = input->name();
+    LineStep step(named, runs, writer, err);
+    step.FitLongLinesInWindowsOf(buffering.colorWindowBytes);
+    const PassEnd end = TransformLines(step, input->source(), buffering);
+    if (end == PassEnd::WriteFailed) return end;
+    if (end == PassEnd::ReadFailed) {
+      if (!writer.Flush() || !out.Drain()) return PassEnd::WriteFailed;
+      ReportStreamFailure("cannot read " + input->name().shown, input->source().FailureReason(),
+                          err);
+    }
+    if (end != PassEnd::AllDone) refused = true;
+  }
+  return refused || inputs.failed() ? PassEnd::SomeRefused : PassEnd::AllDone;
 }
 
 // Writes out what is gathered and tells how the run ended. What was done before a read error is
 // written before it is reported. A reader that went away ends the run quietly, as SIGPIPE ends
 // it where that is not ignored: a filter such as head took what it wanted, and nothing was wrong.
 int Finish(PassEnd outcome, GatherWriter& writer, const ByteSource& in, ByteSink& out,
-           std::ostream& err) {
+           std::ostream& err, const std::string& inName = "standard input") {
   if (outcome == PassEnd::WriteFailed || !writer.Flush() || !out.Drain()) {
     if (!out.ReaderGone()) {
       ReportStreamFailure("cannot write standard output", out.FailureReason(), err);
@@ -71,11 +97,28 @@ int Finish(PassEnd outcome, GatherWriter& writer, const ByteSource& in, ByteSink
     return kExitLineFailed;
   }
   if (outcome == PassEnd::ReadFailed) {
-    ReportStreamFailure("cannot read standard input", in.FailureReason(), err);
+    ReportStreamFailure("cannot read " + inName, in.FailureReason(), err);
     return kExitLineFailed;
   }
   // A refused line and changed input were told as they were found.
   return outcome == PassEnd::AllDone ? kExitSuccess : kExitLineFailed;
+}
+
+// --across-lines over the --input files: every one that can be read opened first, as the block
+// is laid out over them all.
+int ColorInputsAcrossLines(const ToolOptions& options, ByteSource& in, const Buffering& buffering,
+                           const LineRules& rules, GatherWriter& writer, ByteSink& out,
+                           std::ostream& err) {
+  InputFiles files(options.inputs, in, err);
+  std::vector<InputFile> inputs;
+  while (std::optional<InputFile> input = files.Next()) inputs.push_back(std::move(*input));
+  const InputFile* failed = nullptr;
+  PassEnd outcome = ColorAcrossLines(inputs, buffering, rules, writer, err, options.layout, failed);
+  if (failed != nullptr) {
+    return Finish(outcome, writer, failed->source(), out, err, failed->name().shown);
+  }
+  if (files.failed() && outcome == PassEnd::AllDone) outcome = PassEnd::SomeRefused;
+  return Finish(outcome, writer, in, out, err);
 }
 
 // A list written in place of any markup, which must reach its reader whole, as the markup must.
@@ -182,6 +225,8 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
   PassEnd outcome = PassEnd::AllDone;
   // Only colouring anew lays colours over the lines; the rest is written line by line.
   if (options.acrossLines && (!reading || InfoOf(reading->use()).colorsText)) {
+    if (!options.inputs.empty())
+      return ColorInputsAcrossLines(options, in, buffering, rules, writer, out, err);
     outcome = ColorAcrossLines(in, buffering, rules, writer, err, options.layout);
   } else {
     EachLineRuns eachLine(*settings, random);
@@ -191,10 +236,18 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
     LineStep step(rules, runs, writer, err);
     step.FitLongLinesInWindowsOf(buffering.colorWindowBytes);
     try {
-      outcome = options.text ? TransformArgument(step, *options.text)
-                             : TransformLines(step, in, buffering);
+      if (options.text) {
+        outcome = TransformArgument(step, *options.text);
+      } else if (!options.inputs.empty()) {
+        InputFiles inputs(options.inputs, in, err);
+        outcome = TransformEachInput(inputs, rules, runs, writer, out, err, buffering);
+      } else {
+        outcome = TransformLines(step, in, buffering);
+      }
     } catch (const std::bad_alloc&) {
-      Report(err, 0, "not enough memory to read standard input");
+      Report(err, 0,
+             options.inputs.empty() ? "not enough memory to read standard input"
+                                    : "not enough memory to read the input");
       return kExitLineFailed;
     }
   }

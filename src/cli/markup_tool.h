@@ -19,9 +19,9 @@ class ByteSource;
 // (null when unset) is neither "truecolor" nor "24bit", then the 256-colour palette.
 ColorDepth AutoColorDepth(bool outputIsTerminal, const char* colorterm);
 
-// Transforms the text, or each line of `in` when the options hold none, writing one line of
-// markup per line to `out` and problems to `err`. Returns the exit status. A failed write ends
-// the run at once.
+// Transforms the text, or each line of `in` when the options hold none, or of each --input file
+// in turn ("-" being `in`), writing one line of markup per line to `out` and problems to `err`.
+// Returns the exit status. A failed write ends the run at once.
 int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostream& err,
             const Buffering& buffering = {});
 

@@ -391,8 +391,16 @@ void AddInputOptions(CLI::App& app, ToolOptions& options) {
       ->transform(Decimal<std::size_t>());
   auto* text = app.add_option("TEXT", options.text,
                               "Text to colour; without it each line of standard input is coloured");
+  // Each --input takes one file, however many are named; a word after it is the TEXT.
+  app.add_option("-i,--input", options.inputs,
+                 "Read the lines of FILE, as standard input's are read, in place of standard "
+                 "input; given again, each file in turn; - is standard input")
+      ->type_name("FILE")
+      ->allow_extra_args(false)
+      ->excludes(text);
   app.add_flag("--across-lines", options.acrossLines,
-               "Colour all of standard input as one text, characters counted over the lines, "
+               "Colour all of standard input, or of the --input files in turn, as one text, "
+               "characters counted over the lines, "
                "each line's markup complete on its own; a regular file is read twice, other "
                "input is held in memory, at most --max-line-bytes of it")
       ->excludes(text)
@@ -504,6 +512,8 @@ void GiveEachOptionOnce(CLI::App& app) {
     if (option != app.get_help_ptr() && option != app.get_version_ptr()) {
       option->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     }
+    // --input names one file each time it is given.
+    if (option->check_lname("input")) option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   }
 }
 

@@ -75,6 +75,8 @@ struct ToolOptions {
   bool writeSize{true};                 // false: --size none, no size in any format
   std::optional<std::uint64_t> seed{};  // none: seeded from the clock
   std::optional<std::string> text{};    // none: transform standard input line by line
+  // --input: the files whose lines are read in turn, "-" standard input; none: standard input.
+  std::vector<std::string> inputs{};
   Format format{Format::Font};
   std::optional<std::string> runTemplate{};    // a pattern of the user's own in place of a format
   std::optional<TextEscape> templateEscape{};  // how the template writes {text}; none as it is
@@ -88,7 +90,7 @@ struct ToolOptions {
   // for those not given; applied as the command line is parsed (ApplyDestination).
   std::optional<Destination> destination{};
   std::size_t maxLineBytes{kDefaultMaxLineBytes};  // longer input lines are refused unread
-  bool acrossLines{false};                         // colour all of standard input as one text
+  bool acrossLines{false};                         // colour all of the input as one text
   BlockLayout layout{BlockLayout::ReadingOrder};   // how --across-lines lays its colours out
   // --stops came last: a colour after it that starts with # may have been cut as a comment.
   bool stopsEndTheLine{false};

@@ -100,10 +100,10 @@ std::string SecondReading::ChangeWords(std::string_view seen) const {
 // Weak, so that a build of the program for tests can put its own in its place.
 [[gnu::weak]] void BetweenReadings() {}
 
-void ReportChange(std::ostream& err, std::size_t lineNumber, std::string_view what,
-                  std::string_view how) {
-  Report(err, lineNumber,
-         "standard input changed between the two readings of " + std::string(what) + ": " +
+void ReportChange(std::ostream& err, const InputName& input, std::size_t lineNumber,
+                  std::string_view what, std::string_view how) {
+  Report(err, input, lineNumber,
+         input.noun + " changed between the two readings of " + std::string(what) + ": " +
              std::string(how));
 }
 

@@ -12,6 +12,7 @@
 
 #include "cli/byte_streams.h"
 #include "cli/held_bytes.h"
+#include "cli/line_rules.h"
 
 namespace tamrela::cli {
 
@@ -74,8 +75,9 @@ class SecondReading {
 // so that a change between the readings is tested without leaning on timing.
 void BetweenReadings();
 
-// "standard input changed between the two readings of WHAT: HOW".
-void ReportChange(std::ostream& err, std::size_t lineNumber, std::string_view what,
-                  std::string_view how);
+// "standard input changed between the two readings of WHAT: HOW", or of a named input,
+// "notes.txt:12: the file changed between ...".
+void ReportChange(std::ostream& err, const InputName& input, std::size_t lineNumber,
+                  std::string_view what, std::string_view how);
 
 }  // namespace tamrela::cli

@@ -149,8 +149,8 @@ class HelpFormatter : public CLI::FormatterBase {
     std::string help = Wrap(app->get_description(), width, 0);
     help += "\nUsage: " + std::string(kProgramName) + " [OPTIONS] [TEXT]\n\n";
     help += Wrap(
-        "Without TEXT each line of standard input is coloured on its own, one line of markup "
-        "for each. Put a text with spaces in quotes.",
+        "Without TEXT each line of standard input, or of the --input files, is coloured on its "
+        "own, one line of markup for each. Put a text with spaces in quotes.",
         width, 0);
     help += "\nOptions:\n";
     for (const CLI::Option* option : app->get_options()) {
@@ -163,7 +163,8 @@ class HelpFormatter : public CLI::FormatterBase {
     for (const char* example :
          {"tamrela-markup Hello",
           "tamrela-markup --mode 4 --stops 'red, #0f0, yellow, blue' 'Hi there!'",
-          "tamrela-markup --format ansi --mode spectrum < poem.txt"}) {
+          "tamrela-markup --format ansi --mode spectrum < poem.txt",
+          "tamrela-markup --format ansi --mode spectrum --input poem.txt"}) {
       help += Wrap(example, width, 2);
     }
     return help;

@@ -74,6 +74,17 @@ expect "tamrela-markup --seed " ""
 expect "tamrela-markup Hel" ""
 expect "tamrela-markup --mode 2 Hel" ""
 
+# --input completes the names of files, in the folder the command line is typed in.
+files=$(mktemp -d)
+mkdir "$files/notes folder"
+touch "$files/notes.txt" "$files/notes two.txt" "$files/other.txt"
+cd "$files" || fail "cannot go into $files"
+expect "tamrela-markup --input no" "notes folder notes two.txt notes.txt"
+expect "tamrela-markup -i o" "other.txt"
+expect "tamrela-markup --input notes.txt -i " "notes folder notes two.txt notes.txt other.txt"
+cd - >/dev/null || fail "cannot go back"
+rm -rf "$files"
+
 # The options offered are the options --help lists.
 help_options=$("$program" --help | sed -n '/^Options:/,/^$/p' |
     sed -n 's/^  \(-[^ ,]*\(, -[^ ,]*\)*\).*/\1/p' |
