@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/frame_outputs.h"
 #include "cli/tool_options.h"
 #include "markup/markup.h"
 #include "markup/writing/destinations.h"
@@ -30,6 +31,8 @@ struct LineRules {
   LineReading* reading = nullptr;  // --from: each line read as markup first
   // Where the markup goes: what is written around it, its escaping, how many lines it takes.
   const DestinationInfo* destination = nullptr;
+  // How the frames of a line are written where they make an animation; none: a line each.
+  const FrameWriting* frameWriting = nullptr;
 };
 
 // Tells the user what went wrong: "tamrela-markup: line 12: PROBLEM" for a line of standard

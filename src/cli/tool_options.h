@@ -10,9 +10,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/color_depth.h"
+#include "cli/frame_outputs.h"
 #include "cli/frame_styles.h"
 #include "cli/style_options.h"
 #include "markup/coloring/block_layout.h"
@@ -38,6 +40,14 @@ TerminalColors TerminalColorsOf(ColorDepth depth);
 // The most frames --frames writes of a line: each is a line of markup of its own.
 inline constexpr std::size_t kMostFrames = 1000;
 
+// --frames-as tab: each animation shows a frame this many milliseconds, unless told otherwise,
+// at most kMostFrameInterval (an hour); it is called kDefaultAnimationName, its name at most
+// kMostAnimationNameCharacters long.
+inline constexpr std::size_t kDefaultFrameInterval = 100;
+inline constexpr std::size_t kMostFrameInterval = 3'600'000;
+inline constexpr std::string_view kDefaultAnimationName = "gradient";
+inline constexpr std::size_t kMostAnimationNameCharacters = 100;
+
 // What the command line asks for: the modern gradient, red to blue, unless told otherwise. The
 // window's modes (spectrum, 2, 3 and 4) are its own, with its stops and limits.
 struct ToolOptions {
@@ -52,6 +62,9 @@ struct ToolOptions {
   // Each line written this many times, the gradient moving round a loop; none: once, unmoved.
   std::optional<std::size_t> frames{};
   FrameStyle frameStyle{FrameStyle::Normal};  // which way the frames move round
+  FrameOutput framesAs{FrameOutput::Lines};   // how the frames of a line are written
+  std::optional<std::size_t> frameInterval{};  // an animation's milliseconds a frame
+  std::optional<std::string> animationName{};  // what the first line's animation is called
   StyleOptions style{};                       // as given; see StyleOf
   // Every colour written at this OKLCh lightness, 0..1; none keeps each colour's own.
   std::optional<double> lightness{};
@@ -134,6 +147,11 @@ MarkupRequest BuildRequest(const ToolOptions& options);
 // The settings of `options` as the engine checked them. Throws std::invalid_argument whose message
 // names the option at fault, as in "--limits: 7 is out of range 1..6 for mode 4".
 CheckedSettings CheckOptions(const ToolOptions& options);
+
+// How `options` ask the frames of a line to be written; none when each is a line of its own.
+// Throws std::invalid_argument naming the option at fault: --frames-as tab without --frames, an
+// interval out of range, an empty or overlong name, an animation's option without one.
+std::optional<FrameWriting> CheckFrameOutput(const ToolOptions& options);
 
 // How `options` ask the markup to be written. Throws std::invalid_argument whose message names
 // the option at fault, as in "--escape: a --template writes the text as it is".
