@@ -118,9 +118,7 @@ class LineStep {
 
   // Whether a line must be held whole to be written: once for each frame, or as a text of an
   // animation.
-  bool HoldsLinesWhole() const {
-    return runs_.frames() > 1 || rules_.frameWriting != nullptr;
-  }
+  bool HoldsLinesWhole() const { return runs_.frames() > 1 || rules_.frameWriting != nullptr; }
 
   GatherWriter& writer() { return writer_; }
   RunSource& runs() { return runs_; }

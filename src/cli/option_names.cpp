@@ -144,8 +144,8 @@ const NamedValues<Destination> kDestinationNames{"--for", "a destination", "dest
 const NamedValues<LengthUnit> kUnitNames{"--unit", "a unit", "units", kUnitRows};
 const NamedValues<FrameStyle> kFrameStyleNames{"--frame-style", "a frame style", "frame styles",
                                                kFrameStyleRows};
-const NamedValues<FrameOutput> kFrameOutputNames{"--frames-as", "a frame output",
-                                                 "frame outputs", kFrameOutputRows};
+const NamedValues<FrameOutput> kFrameOutputNames{"--frames-as", "a frame output", "frame outputs",
+                                                 kFrameOutputRows};
 
 // "a, b or c", or with `afterComma` "a, b, or c", as a note with a comma in it needs.
 std::string Spoken(const std::vector<std::string>& items, bool afterComma) {

@@ -12,22 +12,28 @@
 namespace tamrela::cli {
 namespace {
 
-// The short escapes YAML gives the control characters that have one.
+// The short escapes YAML gives the characters that have one.
+struct ShortEscape {
+  std::int32_t c;
+  std::string_view escape;
+};
+constexpr std::array<ShortEscape, 11> kShortEscapes{{{0x00, "\\0"},
+                                                     {0x07, "\\a"},
+                                                     {0x08, "\\b"},
+                                                     {0x09, "\\t"},
+                                                     {0x0A, "\\n"},
+                                                     {0x0B, "\\v"},
+                                                     {0x0C, "\\f"},
+                                                     {0x0D, "\\r"},
+                                                     {0x1B, "\\e"},
+                                                     {'"', "\\\""},
+                                                     {'\\', "\\\\"}}};
+
 std::string_view ShortEscapeOf(std::int32_t c) {
-  switch (c) {
-    case 0x00: return "\\0";
-    case 0x07: return "\\a";
-    case 0x08: return "\\b";
-    case 0x09: return "\\t";
-    case 0x0A: return "\\n";
-    case 0x0B: return "\\v";
-    case 0x0C: return "\\f";
-    case 0x0D: return "\\r";
-    case 0x1B: return "\\e";
-    case '"': return "\\\"";
-    case '\\': return "\\\\";
-    default: return {};
+  for (const ShortEscape& row : kShortEscapes) {
+    if (row.c == c) return row.escape;
   }
+  return {};
 }
 
 // Whether YAML takes `c` as it is inside a double-quoted scalar of one line: its printable
@@ -49,8 +55,8 @@ void AppendHexEscape(std::string& out, std::int32_t c) {
 
 // YAML 1.1's words for true, false and null, which a plain key would be read as.
 bool IsYamlWord(std::string_view name) {
-  constexpr std::array<std::string_view, 11> kWords = {"y",   "n",    "yes",   "no",  "on", "off",
-                                                       "true", "false", "null", "~", ""};
+  constexpr std::array<std::string_view, 10> kWords = {"y",   "n",    "yes",   "no",   "on",
+                                                       "off", "true", "false", "null", "~"};
   std::string lower(name);
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -83,7 +89,9 @@ bool AppendYamlQuoted(std::string& out, std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
     const CodePointAt c = ReadCodePoint(text, at);
     if (c.value < 0) return false;
-    if (const std::string_view escape = ShortEscapeOf(c.value); !escape.empty()) {
+    if (c.value >= 0x20 && c.value < 0x7F && c.value != '"' && c.value != '\\') {
+      quoted += static_cast<char>(c.value);  // most of any markup
+    } else if (const std::string_view escape = ShortEscapeOf(c.value); !escape.empty()) {
       quoted += escape;
     } else if (!WrittenAsItIs(c.value)) {
       AppendHexEscape(quoted, c.value);

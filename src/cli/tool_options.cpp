@@ -225,8 +225,7 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
   app.add_option("--frames-as", options.framesAs,
                  "How --frames writes a line's frames: " + HelpList(kFrameOutputNames) +
                      " (default " + std::string(NameOf(kFrameOutputNames, options.framesAs)) +
-                     "); an animation is named by --animation-name, the animation of input "
-                     "line N after the first NAME-N, and needs --frames")
+                     "); an animation needs --frames")
       ->transform(OneOf(kFrameOutputNames))
       ->type_name("OUTPUT");
   app.add_option("--frame-interval", options.frameInterval,
@@ -236,8 +235,11 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
       ->type_name("MS")
       ->transform(Decimal<std::size_t>(1, kMostFrameInterval));
   app.add_option("--animation-name", options.animationName,
-                 "The name of an animation of --frames-as (default " +
-                     std::string(kDefaultAnimationName) + "), quoted in the YAML where it must be")
+                 "The name of the first line's animation (default " +
+                     std::string(kDefaultAnimationName) + ", at most " +
+                     std::to_string(kMostAnimationNameCharacters) +
+                     " characters), input line N after it NAME-N; quoted in the YAML where it "
+                     "must be")
       ->type_name("NAME");
 }
 

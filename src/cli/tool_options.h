@@ -42,7 +42,8 @@ inline constexpr std::size_t kMostFrames = 1000;
 
 // --frames-as tab: each animation shows a frame this many milliseconds, unless told otherwise,
 // at most kMostFrameInterval (an hour); it is called kDefaultAnimationName, its name at most
-// kMostAnimationNameCharacters long.
+// kMostAnimationNameCharacters long, so that escaped and numbered it stays within the 1024
+// characters YAML allows a key written without "? ".
 inline constexpr std::size_t kDefaultFrameInterval = 100;
 inline constexpr std::size_t kMostFrameInterval = 3'600'000;
 inline constexpr std::string_view kDefaultAnimationName = "gradient";
@@ -61,11 +62,11 @@ struct ToolOptions {
   bool skipSpaces{false};                              // white space joins the run before it
   // Each line written this many times, the gradient moving round a loop; none: once, unmoved.
   std::optional<std::size_t> frames{};
-  FrameStyle frameStyle{FrameStyle::Normal};  // which way the frames move round
-  FrameOutput framesAs{FrameOutput::Lines};   // how the frames of a line are written
+  FrameStyle frameStyle{FrameStyle::Normal};   // which way the frames move round
+  FrameOutput framesAs{FrameOutput::Lines};    // how the frames of a line are written
   std::optional<std::size_t> frameInterval{};  // an animation's milliseconds a frame
   std::optional<std::string> animationName{};  // what the first line's animation is called
-  StyleOptions style{};                       // as given; see StyleOf
+  StyleOptions style{};                        // as given; see StyleOf
   // Every colour written at this OKLCh lightness, 0..1; none keeps each colour's own.
   std::optional<double> lightness{};
   bool lightnessOfStops{false};         // --lightness auto: the stops' average lightness

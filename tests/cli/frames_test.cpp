@@ -66,17 +66,31 @@ TEST(FramesTest, EachFrameMovesOnByOneStepAndTheLoopCloses) {
       {"bouncing", "font", Format::Font, forty, 8, "red,lime,blue", 1, true},
       {"bouncing", "ansi", Format::Ansi, "abcdefghijkl", 6, "black,white", 1, true},
       // A frame fitted to a length is still its own frame, moved on.
-      {"normal", "minimessage", Format::MiniMessage, "abcdefgh", 4, "red,blue", 1, false,
+      {"normal",
+       "minimessage",
+       Format::MiniMessage,
+       "abcdefgh",
+       4,
+       "red,blue",
+       1,
+       false,
        {"--max-length", "200"}},
-      {"reversed", "ansi", Format::Ansi, forty, 5, "red,lime,blue", -1, false,
+      {"reversed",
+       "ansi",
+       Format::Ansi,
+       forty,
+       5,
+       "red,lime,blue",
+       -1,
+       false,
        {"--max-length", "2000", "--unit", "utf16"}},
   };
   for (const FramesCase& c : cases) {
     SCOPED_TRACE(c.style + " " + c.format + " " + std::to_string(c.frames));
-    std::vector<std::string> args = {"--frames", std::to_string(c.frames), "--frame-style",
-                                     c.style,    "--format",
-                                     c.format,   "--stops",
-                                     c.stops};
+    std::vector<std::string> args = {"--frames",      std::to_string(c.frames),
+                                     "--frame-style", c.style,
+                                     "--format",      c.format,
+                                     "--stops",       c.stops};
     args.insert(args.end(), c.more.begin(), c.more.end());
     args.push_back(c.text);
     const auto result = RunProgram(args);
