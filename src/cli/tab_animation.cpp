@@ -84,24 +84,30 @@ std::string AnimationNameOf(std::string_view name, std::size_t lineNumber) {
 }
 
 bool AppendYamlQuoted(std::string& out, std::string_view text) {
-  std::string quoted = "\"";
-  quoted.reserve(text.size() + 2);
+  const std::size_t before = out.size();
+  out += '"';
+  // Runs of printable ASCII but quotes and backslashes, most of any markup, go in whole.
+  const auto plain = [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; };
   for (std::size_t at = 0; at < text.size();) {
-    const CodePointAt c = ReadCodePoint(text, at);
-    if (c.value < 0) return false;
-    if (c.value >= 0x20 && c.value < 0x7F && c.value != '"' && c.value != '\\') {
-      quoted += static_cast<char>(c.value);  // most of any markup
-    } else if (const std::string_view escape = ShortEscapeOf(c.value); !escape.empty()) {
-      quoted += escape;
+    std::size_t end = at;
+    while (end < text.size() && plain(text[end])) ++end;
+    out.append(text.substr(at, end - at));
+    if (end == text.size()) break;
+    const CodePointAt c = ReadCodePoint(text, end);
+    if (c.value < 0) {
+      out.resize(before);
+      return false;
+    }
+    if (const std::string_view escape = ShortEscapeOf(c.value); !escape.empty()) {
+      out += escape;
     } else if (!WrittenAsItIs(c.value)) {
-      AppendHexEscape(quoted, c.value);
+      AppendHexEscape(out, c.value);
     } else {
-      quoted.append(text.substr(at, c.end - at));
+      out.append(text.substr(end, c.end - end));
     }
     at = c.end;
   }
-  quoted += '"';
-  out += quoted;
+  out += '"';
   return true;
 }
 
@@ -119,11 +125,13 @@ std::string TabAnimationOpening(std::string_view name, std::size_t lineNumber,
 }
 
 bool TabAnimationText(std::string& out, std::size_t start) {
-  std::string item = "    - ";
-  if (!AppendYamlQuoted(item, std::string_view(out).substr(start))) return false;
+  const std::string frame = out.substr(start);
   out.resize(start);
-  out += item;
-  return true;
+  out += "    - ";
+  if (AppendYamlQuoted(out, frame)) return true;
+  out.resize(start);
+  out += frame;
+  return false;
 }
 
 }  // namespace tamrela::cli
