@@ -118,6 +118,7 @@ row "320,000 lines by diagonals" "$work/block-lines" \
 row "frames: 100 of a 40-char line" "$work/frame-line" "--frames 100"
 row "frames: 100 40-char lines" "$work/frame-lines" ""
 row "frames: 100 each of 10,000 lines" "$work/frame-lines-10k" "--frames 100"
+row "frames: 100 each of 10,000 lines as TAB animations" "$work/frame-lines-10k" "--frames 100 --frames-as tab"
 row "frames: 1,000,000 40-char lines" "$work/frame-lines-1M" ""
 row "1,000,000 short lines, --for discord" "$work/short-lines" "--for discord"
 row "100,000 lines of 1,000, --max-bytes" "$work/long-lines" "--mode 4 --max-bytes 8000"

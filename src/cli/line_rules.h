@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/frame_outputs.h"
 #include "cli/tool_options.h"
 #include "markup/markup.h"
 #include "markup/writing/destinations.h"
@@ -40,6 +41,8 @@ struct LineRules {
   // Where the markup goes: what is written around it, its escaping, how many lines it takes.
   const DestinationInfo* destination = nullptr;
   InputName input{};  // where the lines come from, for the messages about them
+  // How the frames of a line are written where they make an animation; none: a line each.
+  const FrameWriting* frameWriting = nullptr;
 };
 
 // Tells the user what went wrong: "tamrela-markup: line 12: PROBLEM" for a line of standard

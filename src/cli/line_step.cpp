@@ -97,7 +97,11 @@ void LineStep::AppendReadLine(std::string_view text) {
 // its share of; a budget too small for that alone fits no markup. A long line whose markup is
 // counted in bytes is fitted a window at a time.
 void LineStep::AppendWithin(MarkupBuffer& out, std::string_view text) {
-  if (FitsInWindows(rules_, text.size(), fitWindowBytes_)) {
+  // A frame is coloured with its own settings, the gradient moved on; the windows colour with
+  // the rules' own, which a line written once shares.
+  const CheckedSettings* shown = runs_.shownSettings();
+  const CheckedSettings& settings = shown != nullptr ? *shown : rules_.settings;
+  if (&settings == &rules_.settings && FitsInWindows(rules_, text.size(), fitWindowBytes_)) {
     AppendWindowsWithin(out, text, rules_, fitWindowBytes_);
     return;
   }
@@ -105,7 +109,7 @@ void LineStep::AppendWithin(MarkupBuffer& out, std::string_view text) {
   const std::size_t around =
       rules_.destination != nullptr ? AroundLength(*rules_.destination, budget.unit) : 0;
   try {
-    AppendMarkupWithin(out, text, rules_.settings, rules_.format,
+    AppendMarkupWithin(out, text, settings, rules_.format,
                        budget.limit > around ? budget.limit - around : 0, rules_.random,
                        budget.unit);
   } catch (const MarkupTooLong& e) {
@@ -187,14 +191,17 @@ std::string LineStep::WhyRefused() const {
 
 PassEnd LineStep::Color(std::string_view text, std::size_t lineNumber, bool endsWithCr) {
   const DestinationInfo* destination = rules_.destination;
+  const GatherWriter::Mark mark = writer_.mark();
   if (destination != nullptr && destination->mostLines != 0 &&
       lineNumber > destination->mostLines) {
-    Skip(lineNumber, std::string(destination->name) + " takes at most " +
-                         CountOf(destination->mostLines, "line"));
+    EndJoinedLines();
+    Report(err_, lineNumber,
+           std::string(destination->name) + " takes at most " +
+               CountOf(destination->mostLines, "line"));
+    EndLine(writer_.mark(), lineNumber);
     return PassEnd::SomeRefused;
   }
   const bool joins = JoinsLineBefore(lineNumber);
-  const GatherWriter::Mark mark = writer_.mark();
   if (joins) writer_.markup() += destination->join;
   std::string problem;
   bool uncolored = false;
@@ -256,12 +263,32 @@ PassEnd LineStep::Color(std::string_view text, std::size_t lineNumber, bool ends
   }
   joinedLineOpen_ = false;
   if (endsWithCr && rules_.keepCrLf) writer_.markup() += '\r';
-  writer_.EndLine();
+  if (!EndLine(mark, lineNumber)) outcome = PassEnd::SomeRefused;
   return outcome;
+}
+
+// A frame's markup is whole in the writer until its line ends (the writer of an animation hands
+// no text on), so it is quoted there as it stands. Markup that YAML cannot hold, which valid
+// input never makes, leaves an empty text and a message.
+bool LineStep::EndLine(const GatherWriter::Mark& start, std::size_t lineNumber) {
+  bool held = true;
+  if (rules_.frameWriting != nullptr &&
+      !rules_.frameWriting->output->frameText(writer_.markup().bytes(), start.bytes)) {
+    writer_.TakeBack(start);
+    Report(err_, lineNumber, "markup is not valid UTF-8, which YAML cannot hold");
+    rules_.frameWriting->output->frameText(writer_.markup().bytes(), start.bytes);
+    held = false;
+  }
+  writer_.EndLine();
+  return held;
 }
 
 PassEnd LineStep::ColorFrames(std::string_view text, std::size_t lineNumber, bool endsWithCr) {
   PassEnd outcome = PassEnd::AllDone;
+  if (const FrameWriting* animation = rules_.frameWriting; animation != nullptr) {
+    writer_.markup() +=
+        animation->output->opening(animation->name, lineNumber, animation->interval);
+  }
   for (std::size_t frame = 0; frame < runs_.frames(); ++frame) {
     runs_.ShowFrame(frame);
     const PassEnd end = Color(text, lineNumber, endsWithCr);

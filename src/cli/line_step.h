@@ -48,6 +48,9 @@ class RunSource {
   // which of them the next Next() colours.
   virtual std::size_t frames() const { return 1; }
   virtual void ShowFrame(std::size_t /*frame*/) {}
+  // The settings Next() colours the shown frame with, which a line fitted to a length is
+  // coloured with too; none for a source that places lines in a whole.
+  virtual const CheckedSettings* shownSettings() const { return nullptr; }
 };
 
 // Each line coloured on its own.
@@ -58,6 +61,7 @@ class EachLineRuns final : public RunSource {
   std::span<const ColoredRun> Next(std::string_view text) override {
     return runs_.Make(text, settings_, random_);
   }
+  const CheckedSettings* shownSettings() const override { return &settings_; }
 
  private:
   const CheckedSettings& settings_;
@@ -76,6 +80,7 @@ class FrameRuns final : public RunSource {
   }
   std::size_t frames() const override { return frames_.size(); }
   void ShowFrame(std::size_t frame) override { frame_ = frame; }
+  const CheckedSettings* shownSettings() const override { return &frames_[frame_]; }
 
  private:
   std::vector<CheckedSettings> frames_;
@@ -99,7 +104,8 @@ class LineStep {
   // text too short for its mode is written uncoloured, with a message, and counts as refused.
   // InputChanged when the run source found the text is not the one it laid out for.
   PassEnd Color(std::string_view text, std::size_t lineNumber, bool endsWithCr = false);
-  // Color() once for each of the run source's frames, ending early when the output fails.
+  // Color() once for each of the run source's frames, ending early when the output fails; where
+  // the frames make an animation, its opening first and each frame as a text of it.
   PassEnd ColorFrames(std::string_view text, std::size_t lineNumber, bool endsWithCr = false);
   // A line that could not be read whole: an empty line and a message.
   void Skip(std::size_t lineNumber, std::string_view problem);
@@ -109,6 +115,10 @@ class LineStep {
   // A line longer than `bytes` that must fit --max-bytes is measured and written a window of
   // about that size at a time, where its mode colours a stretch alone (FitsInWindows()).
   void FitLongLinesInWindowsOf(std::size_t bytes) { fitWindowBytes_ = bytes; }
+
+  // Whether a line must be held whole to be written: once for each frame, or as a text of an
+  // animation.
+  bool HoldsLinesWhole() const { return runs_.frames() > 1 || rules_.frameWriting != nullptr; }
 
   GatherWriter& writer() { return writer_; }
   RunSource& runs() { return runs_; }
@@ -125,6 +135,9 @@ class LineStep {
   // joins lines.
   bool JoinsLineBefore(std::size_t lineNumber) const;
   void AppendUncolored(std::string_view text);
+  // Ends the line begun at `start`, as a text of the animation where the frames make one; false
+  // when its markup could not be held there, and an empty text stands for it.
+  bool EndLine(const GatherWriter::Mark& start, std::size_t lineNumber);
   std::string WhyRefused() const;
 
   const LineRules& rules_;

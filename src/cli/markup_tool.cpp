@@ -50,7 +50,7 @@ PassEnd TransformArgument(LineStep& step, const std::string& text) {
 PassEnd TransformLines(LineStep& step, ByteSource& in, const Buffering& buffering) {
   LineReader reader(in, step.rules().maxLineBytes, buffering.blockBytes);
   // A line written as frames is held whole, so that each frame can be made from it.
-  if (step.runs().frames() == 1) {
+  if (!step.HoldsLinesWhole()) {
     reader.HandOnLinesLongerThan(LongLineWindow(step.rules(), buffering));
   }
   return ColorEachLine(reader, step);
@@ -193,11 +193,13 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
   std::optional<CheckedSettings> settings;
   OutputFormat format;
   std::optional<LengthBudget> budget;
+  std::optional<FrameWriting> frameWriting;
   try {
     settings = CheckOptions(options);
     if (options.loopFrame) settings = settings->WithLoop(*options.loopFrame);
     format = CheckFormatOptions(options);
     budget = LengthBudgetOf(options);
+    frameWriting = CheckFrameOutput(options);
   } catch (const std::invalid_argument& e) {
     ReportUsageError(err, e.what());
     return kExitBadUsage;
@@ -217,11 +219,12 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
                         options.escape && RefusesMarkupToEscape(format.format),
                         options.acrossLines,
                         reading ? &*reading : nullptr,
-                        options.destination ? &InfoOf(*options.destination) : nullptr};
+                        options.destination ? &InfoOf(*options.destination) : nullptr,
+                        frameWriting ? &*frameWriting : nullptr};
   // A markup that must fit in a length is counted, not held, before any of it is written, and
-  // then goes out as it is made, as any other line's does; one that a destination rewrites is
-  // made whole first.
-  GatherWriter writer(out, !options.destination, buffering);
+  // then goes out as it is made, as any other line's does; one that a destination rewrites, or
+  // that is quoted as a text of an animation, is made whole first.
+  GatherWriter writer(out, !options.destination && !frameWriting, buffering);
   PassEnd outcome = PassEnd::AllDone;
   // Only colouring anew lays colours over the lines; the rest is written line by line.
   if (options.acrossLines && (!reading || InfoOf(reading->use()).colorsText)) {

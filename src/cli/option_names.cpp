@@ -101,6 +101,16 @@ constexpr auto kFrameStyleRows = [] {
   return rows;
 }();
 
+constexpr auto kFrameOutputRows = [] {
+  std::array<NamedValue<FrameOutput>, kFrameOutputs.size()> rows{};
+  for (std::size_t k = 0; k < kFrameOutputs.size(); ++k) {
+    rows[k] = {.name = kFrameOutputs[k].name,
+               .value = kFrameOutputs[k].output,
+               .note = kFrameOutputs[k].note};
+  }
+  return rows;
+}();
+
 // Whether every value of an enumeration that ends in Count has a name among `rows`.
 template <typename Rows>
 constexpr bool NamesEveryValue(const Rows& rows) {
@@ -115,7 +125,8 @@ constexpr bool NamesEveryValue(const Rows& rows) {
 static_assert(NamesEveryValue(kModeRows) && NamesEveryValue(kFormatRows) &&
                   NamesEveryValue(kBlendRows) && NamesEveryValue(kHueRows) &&
                   NamesEveryValue(kDepthRows) && NamesEveryValue(kDestinationRows) &&
-                  NamesEveryValue(kUnitRows) && NamesEveryValue(kFrameStyleRows),
+                  NamesEveryValue(kUnitRows) && NamesEveryValue(kFrameStyleRows) &&
+                  NamesEveryValue(kFrameOutputRows),
               "a name for every value of each option's enumeration");
 
 }  // namespace
@@ -133,6 +144,8 @@ const NamedValues<Destination> kDestinationNames{"--for", "a destination", "dest
 const NamedValues<LengthUnit> kUnitNames{"--unit", "a unit", "units", kUnitRows};
 const NamedValues<FrameStyle> kFrameStyleNames{"--frame-style", "a frame style", "frame styles",
                                                kFrameStyleRows};
+const NamedValues<FrameOutput> kFrameOutputNames{"--frames-as", "a frame output", "frame outputs",
+                                                 kFrameOutputRows};
 
 // "a, b or c", or with `afterComma` "a, b, or c", as a note with a comma in it needs.
 std::string Spoken(const std::vector<std::string>& items, bool afterComma) {
@@ -201,5 +214,7 @@ template std::string NotANameMessage(const NamedValues<LengthUnit>&, std::string
 template std::string HelpList(const NamedValues<LengthUnit>&, bool);
 template std::string NotANameMessage(const NamedValues<FrameStyle>&, std::string_view);
 template std::string HelpList(const NamedValues<FrameStyle>&, bool);
+template std::string NotANameMessage(const NamedValues<FrameOutput>&, std::string_view);
+template std::string HelpList(const NamedValues<FrameOutput>&, bool);
 
 }  // namespace tamrela::cli

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/frame_outputs.h"
 #include "cli/frame_styles.h"
 #include "cli/tool_options.h"
 #include "markup/color/color_mix.h"
@@ -48,6 +49,7 @@ extern const NamedValues<ColorDepth> kDepthNames;
 extern const NamedValues<Destination> kDestinationNames;
 extern const NamedValues<LengthUnit> kUnitNames;
 extern const NamedValues<FrameStyle> kFrameStyleNames;
+extern const NamedValues<FrameOutput> kFrameOutputNames;
 
 // "a, b or c", or with `afterComma` "a, b, or c", as a note with a comma in it needs.
 std::string Spoken(const std::vector<std::string>& items, bool afterComma = false);

@@ -26,6 +26,7 @@
 #include "markup/color/color_names.h"
 #include "markup/color/oklab.h"
 #include "markup/coloring/palette_slots.h"
+#include "markup/text/utf8.h"
 #include "markup/writing/formats.h"
 
 namespace tamrela::cli {
@@ -270,6 +271,25 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
       ->type_name("CHARS")
       ->transform(RealNumber(kLeastAnimateSpeed, kMostAnimateSpeed))
       ->needs(animate);
+  app.add_option("--frames-as", options.framesAs,
+                 "How --frames writes a line's frames: " + HelpList(kFrameOutputNames) +
+                     " (default " + std::string(NameOf(kFrameOutputNames, options.framesAs)) +
+                     "); an animation needs --frames")
+      ->transform(OneOf(kFrameOutputNames))
+      ->type_name("OUTPUT");
+  app.add_option("--frame-interval", options.frameInterval,
+                 "The milliseconds each frame of an animation shows, its change-interval (1.." +
+                     std::to_string(kMostFrameInterval) + ", default " +
+                     std::to_string(kDefaultFrameInterval) + ")")
+      ->type_name("MS")
+      ->transform(Decimal<std::size_t>(1, kMostFrameInterval));
+  app.add_option("--animation-name", options.animationName,
+                 "The name of the first line's animation (default " +
+                     std::string(kDefaultAnimationName) + ", at most " +
+                     std::to_string(kMostAnimationNameCharacters) +
+                     " characters), input line N after it NAME-N; quoted in the YAML where it "
+                     "must be")
+      ->type_name("NAME");
 }
 
 void AddFormatOptions(CLI::App& app, ToolOptions& options) {
@@ -766,6 +786,13 @@ CheckedSettings CheckOptions(const ToolOptions& options) {
                                 " cannot be given together");
   }
   if (options.animateSeconds) CheckAnimateOptions(options);
+  // A destination that joins lines into one value would join the frames of a line with each
+  // other and with the next line's.
+  if (options.frames && options.destination && !InfoOf(*options.destination).join.empty()) {
+    throw std::invalid_argument("--frames and --for " +
+                                std::string(InfoOf(*options.destination).name) +
+                                " cannot be given together: it joins lines into one value");
+  }
   if (options.frames && !TraitsOf(options.mode).placesStops) {
     throw std::invalid_argument("--frames: mode " + std::string(ModeName(options.mode)) +
                                 " cannot move round a loop; the gradient mode can");
@@ -782,6 +809,49 @@ CheckedSettings CheckOptions(const ToolOptions& options) {
     }
     throw std::invalid_argument(message);
   }
+}
+
+std::optional<FrameWriting> CheckFrameOutput(const ToolOptions& options) {
+  const FrameOutputTraits& output = FrameOutputOf(options.framesAs);
+  if (!Animates(options.framesAs)) {
+    if (options.frameInterval || options.animationName) {
+      std::vector<std::string> animating;
+      for (const FrameOutputTraits& row : kFrameOutputs) {
+        if (Animates(row.output)) animating.push_back("--frames-as " + std::string(row.name));
+      }
+      throw std::invalid_argument(
+          std::string(options.frameInterval ? "--frame-interval" : "--animation-name") +
+          " times or names an animation, which only " + Spoken(animating) + " writes");
+    }
+    return std::nullopt;
+  }
+  const std::string asName = "--frames-as " + std::string(output.name);
+  if (!options.frames) {
+    throw std::invalid_argument(asName + " needs --frames N, the frames of each animation");
+  }
+  const std::size_t interval = options.frameInterval.value_or(kDefaultFrameInterval);
+  if (interval == 0 || interval > kMostFrameInterval) {
+    throw std::invalid_argument("--frame-interval: " + std::to_string(interval) +
+                                " is out of range 1.." + std::to_string(kMostFrameInterval) +
+                                " milliseconds");
+  }
+  const std::string name = options.animationName.value_or(std::string(kDefaultAnimationName));
+  if (name.empty()) throw std::invalid_argument("--animation-name: the name is empty");
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < name.size(); ++characters) {
+    const CodePointAt c = ReadCodePoint(name, at);
+    if (c.value < 0) {
+      throw std::invalid_argument("--animation-name: the name is not valid UTF-8 at byte offset " +
+                                  std::to_string(at));
+    }
+    at = c.end;
+  }
+  if (characters > kMostAnimationNameCharacters) {
+    throw std::invalid_argument("--animation-name: the name has " + std::to_string(characters) +
+                                " characters, at most " +
+                                std::to_string(kMostAnimationNameCharacters));
+  }
+  return FrameWriting{&output, name, interval};
 }
 
 OutputFormat CheckFormatOptions(const ToolOptions& options) {

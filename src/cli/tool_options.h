@@ -10,9 +10,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/color_depth.h"
+#include "cli/frame_outputs.h"
 #include "cli/frame_styles.h"
 #include "cli/style_options.h"
 #include "markup/coloring/block_layout.h"
@@ -45,6 +47,14 @@ inline constexpr double kMostAnimateSeconds = 86400;
 inline constexpr double kDefaultAnimateSpeed = 10;
 inline constexpr double kLeastAnimateSpeed = 0.5;
 inline constexpr double kMostAnimateSpeed = 60;
+// --frames-as tab: each animation shows a frame this many milliseconds, unless told otherwise,
+// at most kMostFrameInterval (an hour); it is called kDefaultAnimationName, its name at most
+// kMostAnimationNameCharacters long, so that escaped and numbered it stays within the 1024
+// characters YAML allows a key written without "? ".
+inline constexpr std::size_t kDefaultFrameInterval = 100;
+inline constexpr std::size_t kMostFrameInterval = 3'600'000;
+inline constexpr std::string_view kDefaultAnimationName = "gradient";
+inline constexpr std::size_t kMostAnimationNameCharacters = 100;
 
 // What the command line asks for: the modern gradient, red to blue, unless told otherwise. The
 // window's modes (spectrum, 2, 3 and 4) are its own, with its stops and limits.
@@ -66,7 +76,10 @@ struct ToolOptions {
   // The frame of a loop every line is shown at, set by --animate for each frame it draws; none
   // colours the open gradient. Not an option of its own.
   std::optional<GradientLoop> loopFrame{};
-  StyleOptions style{};  // as given; see StyleOf
+  FrameOutput framesAs{FrameOutput::Lines};    // how the frames of a line are written
+  std::optional<std::size_t> frameInterval{};  // an animation's milliseconds a frame
+  std::optional<std::string> animationName{};  // what the first line's animation is called
+  StyleOptions style{};                        // as given; see StyleOf
   // Every colour written at this OKLCh lightness, 0..1; none keeps each colour's own.
   std::optional<double> lightness{};
   bool lightnessOfStops{false};         // --lightness auto: the stops' average lightness
@@ -150,6 +163,11 @@ MarkupRequest BuildRequest(const ToolOptions& options);
 // The settings of `options` as the engine checked them. Throws std::invalid_argument whose message
 // names the option at fault, as in "--limits: 7 is out of range 1..6 for mode 4".
 CheckedSettings CheckOptions(const ToolOptions& options);
+
+// How `options` ask the frames of a line to be written; none when each is a line of its own.
+// Throws std::invalid_argument naming the option at fault: --frames-as tab without --frames, an
+// interval out of range, an empty or overlong name, an animation's option without one.
+std::optional<FrameWriting> CheckFrameOutput(const ToolOptions& options);
 
 // How `options` ask the markup to be written. Throws std::invalid_argument whose message names
 // the option at fault, as in "--escape: a --template writes the text as it is".

@@ -53,6 +53,7 @@ struct FramesCase {
   // The step each frame moves: +1 forward, -1 back; bouncing turns half way.
   int direction;
   bool bounces;
+  std::vector<std::string> more{};  // options besides
 };
 
 TEST(FramesTest, EachFrameMovesOnByOneStepAndTheLoopCloses) {
@@ -64,11 +65,35 @@ TEST(FramesTest, EachFrameMovesOnByOneStepAndTheLoopCloses) {
       {"reversed", "html", Format::Html, "abcdefghijkl", 4, "red,blue", -1, false},
       {"bouncing", "font", Format::Font, forty, 8, "red,lime,blue", 1, true},
       {"bouncing", "ansi", Format::Ansi, "abcdefghijkl", 6, "black,white", 1, true},
+      // A frame fitted to a length is still its own frame, moved on.
+      {"normal",
+       "minimessage",
+       Format::MiniMessage,
+       "abcdefgh",
+       4,
+       "red,blue",
+       1,
+       false,
+       {"--max-length", "200"}},
+      {"reversed",
+       "ansi",
+       Format::Ansi,
+       forty,
+       5,
+       "red,lime,blue",
+       -1,
+       false,
+       {"--max-length", "2000", "--unit", "utf16"}},
   };
   for (const FramesCase& c : cases) {
     SCOPED_TRACE(c.style + " " + c.format + " " + std::to_string(c.frames));
-    const auto result = RunProgram({"--frames", std::to_string(c.frames), "--frame-style", c.style,
-                                    "--format", c.format, "--stops", c.stops, c.text});
+    std::vector<std::string> args = {"--frames",      std::to_string(c.frames),
+                                     "--frame-style", c.style,
+                                     "--format",      c.format,
+                                     "--stops",       c.stops};
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    args.push_back(c.text);
+    const auto result = RunProgram(args);
     ASSERT_EQ(result.status, 0) << result.err;
     const std::vector<Colors> frames = FramesOf(result.out, c.readAs);
     ASSERT_EQ(frames.size(), c.frames);
@@ -97,6 +122,29 @@ TEST(FramesTest, BadFramesAreRefused) {
       {{"--frames", "2", "--mode", "4", "abcdefghijkl"},
        "--frames: mode 4 cannot move round a loop; the gradient mode can"},
       {{"--frames", "2", "--across-lines"}, "--frames and --across-lines cannot be given together"},
+      {{"--frames", "2", "--for", "minecraft-motd", "abc"},
+       "--frames and --for minecraft-motd cannot be given together: it joins lines into one value"},
+      {{"--frames-as", "gif", "--frames", "2", "abc"},
+       "--frames-as: 'gif' is not a frame output; frame outputs: lines, tab"},
+      {{"--frames-as", "tab", "abc"}, "--frames-as tab needs --frames N"},
+      {{"--frames", "2", "--frames-as", "tab", "--frame-interval", "0", "abc"},
+       "--frame-interval: 0 is out of range 1..3600000 milliseconds"},
+      {{"--frames", "2", "--frames-as", "tab", "--frame-interval", "3600001", "abc"},
+       "--frame-interval: 3600001 is out of range 1..3600000 milliseconds"},
+      {{"--frames", "2", "--frames-as", "tab", "--frame-interval", "99999999999999999999", "abc"},
+       "--frame-interval: '99999999999999999999' is not a whole number 1..3600000"},
+      {{"--frames", "2", "--frames-as", "tab", "--frame-interval=-50", "abc"},
+       "--frame-interval: '-50' is not a whole number 1..3600000"},
+      {{"--frames", "2", "--frames-as", "tab", "--animation-name", "", "abc"},
+       "--animation-name: the name is empty"},
+      {{"--frames", "2", "--frames-as", "tab", "--animation-name", std::string(101, 'a'), "abc"},
+       "--animation-name: the name has 101 characters, at most 100"},
+      {{"--frames", "2", "--frames-as", "tab", "--animation-name", "bad\xff", "abc"},
+       "--animation-name: the name is not valid UTF-8 at byte offset 3"},
+      {{"--frames", "2", "--frame-interval", "100", "abc"},
+       "--frame-interval times or names an animation, which only --frames-as tab writes"},
+      {{"--frames", "2", "--frames-as", "lines", "--animation-name", "x", "abc"},
+       "--animation-name times or names an animation, which only --frames-as tab writes"},
   };
   for (const auto& [args, message] : cases) {
     const auto result = RunProgram(args);

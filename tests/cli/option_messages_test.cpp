@@ -252,6 +252,8 @@ TEST(OptionNamesTest, EachTableParsesAndIsInTheManual) {
   ExpectTableHolds(kEscapeNames, manual);
   ExpectTableHolds(kDepthNames, manual);
   ExpectTableHolds(kUnitNames, manual);
+  ExpectTableHolds(kFrameStyleNames, manual);
+  ExpectTableHolds(kFrameOutputNames, manual);
 }
 
 // `text` as roff writes it, each '-' as "\-".
