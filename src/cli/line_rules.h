@@ -40,9 +40,9 @@ struct LineRules {
   LineReading* reading = nullptr;  // --from: each line read as markup first
   // Where the markup goes: what is written around it, its escaping, how many lines it takes.
   const DestinationInfo* destination = nullptr;
-  InputName input{};  // where the lines come from, for the messages about them
   // How the frames of a line are written where they make an animation; none: a line each.
   const FrameWriting* frameWriting = nullptr;
+  InputName input{};  // where the lines come from, for the messages about them
 };
 
 // Tells the user what went wrong: "tamrela-markup: line 12: PROBLEM" for a line of standard

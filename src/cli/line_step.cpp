@@ -195,7 +195,7 @@ PassEnd LineStep::Color(std::string_view text, std::size_t lineNumber, bool ends
   if (destination != nullptr && destination->mostLines != 0 &&
       lineNumber > destination->mostLines) {
     EndJoinedLines();
-    Report(err_, lineNumber,
+    Report(err_, rules_.input, lineNumber,
            std::string(destination->name) + " takes at most " +
                CountOf(destination->mostLines, "line"));
     EndLine(writer_.mark(), lineNumber);
@@ -275,7 +275,7 @@ bool LineStep::EndLine(const GatherWriter::Mark& start, std::size_t lineNumber) 
   if (rules_.frameWriting != nullptr &&
       !rules_.frameWriting->output->frameText(writer_.markup().bytes(), start.bytes)) {
     writer_.TakeBack(start);
-    Report(err_, lineNumber, "markup is not valid UTF-8, which YAML cannot hold");
+    Report(err_, rules_.input, lineNumber, "markup is not valid UTF-8, which YAML cannot hold");
     rules_.frameWriting->output->frameText(writer_.markup().bytes(), start.bytes);
     held = false;
   }
