@@ -433,7 +433,10 @@ std::optional<std::string> ReadBack(const tamrela::OutputFormat& format, bool es
     case Format::TellrawJson:
     case Format::Unity:
     case Format::Pango:
-      // Read back by the format tests' own readers of the game's rules and of JSON.
+    case Format::Irc:
+    case Format::Latex:
+      // Read back by the format tests' own readers of the game's rules, of JSON, of mIRC's codes
+      // and of LaTeX's rules.
       return std::nullopt;
     case Format::Count:
       break;

@@ -52,6 +52,14 @@
         <translation>Pango</translation>
     </message>
     <message>
+        <source>IRC (99 цветов mIRC)</source>
+        <translation>IRC (mIRC&apos;s 99 colours)</translation>
+    </message>
+    <message>
+        <source>LaTeX (xcolor)</source>
+        <translation>LaTeX (xcolor)</translation>
+    </message>
+    <message>
         <source>Discord (блок ansi)</source>
         <translation>Discord (ansi block)</translation>
     </message>

@@ -83,7 +83,8 @@ TEST(FormatOptionsTest, EachFormatWritesTheEnginesRuns) {
     cases.push_back({{"--format", std::string(info.name)}, FormatOf(info.format)});
   }
   // The formats that always escape their text write the same with --escape.
-  for (const Format format : {Format::Html, Format::Ansi, Format::MiniMessage}) {
+  for (const Format format :
+       {Format::Html, Format::Ansi, Format::MiniMessage, Format::Irc, Format::Latex}) {
     const std::string name(std::find_if(kFormats.begin(), kFormats.end(), [&](const auto& info) {
                              return info.format == format;
                            })->name);
@@ -145,6 +146,8 @@ TEST(FormatOptionsTest, RefusesOptionsThatDoNotGoTogether) {
       {{"--template", "{colour}{text}"}, "--template: template has an unknown placeholder"},
       {{"--template", "{text"}, "--template: template has a '{' with no '}'"},
       {{"--format", "bbcode", "--face", "A]B"}, "--face: a BBCode font face"},
+      {{"--format", "irc", "--colors", "16"}, "--colors: only the ansi format"},
+      {{"--format", "latex", "--colors", "256"}, "--colors: only the ansi format"},
   };
   for (const Case& c : cases) {
     const RunResult result = RunCommand(c.args, Input());
@@ -335,6 +338,16 @@ TEST(FormatOptionsTest, UnderlineAndStrikethroughInEveryFormat) {
        "strikethrough" +
            refused,
        ""},
+      {{"--format", "irc", "--underline", "--strikethrough", "--bold"},
+       0,
+       "",
+       "\x02\x1F\x1E\x03"
+       "04H\x03"
+       "60i\x0F\n"},
+      {{"--format", "latex", "--strikethrough", "--italic"},
+       0,
+       "",
+       "\\textit{\\sout{\\textcolor[HTML]{FF0000}{H}\\textcolor[HTML]{0000FF}{i}}}\n"},
       {{"--template", "{hex}", "--no-underline"}, 0, "", "FF00000000FF\n"},
   };
   for (const Case& c : cases) {
@@ -342,6 +355,85 @@ TEST(FormatOptionsTest, UnderlineAndStrikethroughInEveryFormat) {
     args.push_back("Hi");
     SCOPED_TRACE(::testing::PrintToString(args));
     ExpectRun(RunProgram(args), c.status, c.err, c.out);
+  }
+}
+
+// IRC's and LaTeX's text never acts as their markup, through the program: IRC's colour codes
+// always have two digits, so a digit after one stays text, a comma and a digit after one are kept
+// from reading as a background by two bold codes, which cancel out, and the codes of the text
+// itself are shown as pictures; LaTeX's special characters are written as commands and its line
+// ends as pictures. Neither writes a size or face, which it has no way of showing.
+TEST(FormatOptionsTest, IrcAndLatexTextNeverActsAsMarkup) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const std::vector<Case> cases = {
+      {{"--format", "irc", ",5 and 42"},
+       "\x03"
+       "04\x02\x02,5 and 42\x0F"},
+      {{"--format", "irc", ",x,5"},
+       "\x03"
+       "04,x,5\x0F"},
+      {{"--format", "irc", "--mode", "gradient", "--stops", "red,blue", "1,2"},
+       "\x03"
+       "041\x03"
+       "38,\x03"
+       "602\x0F"},
+      {{"--format", "irc",
+        "a\x02"
+        "b\x03"
+        "4\x0F"
+        "c\x1D"},
+       "\x03"
+       "04a\u2402b\u24034\u240Fc\u241D\x0F"},
+      {{"--format", "irc", "--stops", "#000001,#FFFFFE", "--mode", "gradient", "ab"},
+       "\x03"
+       "01a\x03"
+       "00b\x0F"},
+      {{"--format", "latex", R"(a\b{c}$&#^_~%<>|)"},
+       R"(\textcolor[HTML]{FF0000}{a\textbackslash{}b\{c\}\$\&\#\textasciicircum{})"
+       R"(\_\textasciitilde{}\%\textless{}\textgreater{}\textbar{}})"},
+      {{"--format", "latex", "two\rlines\x01"}, "\\textcolor[HTML]{FF0000}{two\u240Dlines\u2401}"},
+      {{"--format", "latex", "--size", "5", "--face", "Arial", "x"},
+       "\\textcolor[HTML]{FF0000}{x}"},
+  };
+  for (const Case& c : cases) {
+    // One red run unless the case gives its own stops.
+    std::vector<std::string> args = c.args;
+    if (std::ranges::find(args, "--stops") == args.end())
+      args.insert(args.begin(), {"--stops", "red,red"});
+    SCOPED_TRACE(::testing::PrintToString(args));
+    ExpectRun(RunProgram(args), 0, "", c.out + "\n");
+  }
+}
+
+// A LaTeX line fitted to --max-length closes every brace it opens, and reads back as its text.
+TEST(FormatOptionsTest, LatexFittedToALengthKeepsItsBracesBalanced) {
+  const std::string text = "Hello {world}, 100% of #1 \\o/ ~ ^_^";
+  const auto balanced = [](const std::string& markup) {
+    int depth = 0;
+    for (std::size_t at = 0; at < markup.size(); ++at) {
+      if (markup[at] == '\\')
+        ++at;  // \{ and \} are characters, not braces
+      else if (markup[at] == '{')
+        ++depth;
+      else if (markup[at] == '}' && --depth < 0)
+        return false;
+    }
+    return depth == 0;
+  };
+  const RunResult whole = RunProgram({"--format", "latex", "--bold", text});
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  for (const std::size_t length : {whole.out.size() - 2, whole.out.size() / 2, std::size_t{200}}) {
+    SCOPED_TRACE(length);
+    const RunResult fitted =
+        RunProgram({"--format", "latex", "--bold", "--max-length", std::to_string(length), text});
+    ASSERT_EQ(fitted.status, 0) << fitted.err;
+    EXPECT_LE(fitted.out.size(), length + 1);
+    EXPECT_LT(fitted.out.size(), whole.out.size());
+    EXPECT_TRUE(balanced(fitted.out)) << fitted.out;
+    EXPECT_EQ(RunProgram({"--from", "latex", "--strip"}, fitted.out).out, text + "\n");
   }
 }
 

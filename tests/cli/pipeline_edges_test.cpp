@@ -165,6 +165,8 @@ TEST(CliPipelineEdgesTest, EveryFormatWritesTheEnginesMarkupOfLongLines) {
       {"--format", "ansi"},
       {"--format", "minimessage"},
       {"--format", "legacy"},
+      {"--format", "irc"},
+      {"--format", "latex", "--bold"},
       {"--escape", "--format", "font"},
       {"--template", "{{\"c\":\"#{hex}\",\"t\":\"{text}\"}}", "--template-escape", "json"},
       {"--mode", "2", "--limits", "1"},

@@ -98,6 +98,46 @@ std::vector<std::string> TerminalCodesInForceAtEnd(std::string_view markup) {
   return codes;
 }
 
+// IRC's codes still in force where `markup` ends: the colour of the last \x03 and the style codes
+// toggled on since the last \x0F, which ends them all.
+std::string IrcCodesInForceAtEnd(std::string_view markup) {
+  std::string color;
+  std::string toggled;
+  for (std::size_t at = 0; at < markup.size(); ++at) {
+    const char c = markup[at];
+    if (c == '\x0F') {
+      color.clear();
+      toggled.clear();
+    } else if (c == '\x03') {
+      color = std::string(markup.substr(at + 1, 2));
+    } else if (std::string_view("\x02\x1D\x1F\x1E").find(c) != std::string_view::npos) {
+      const std::size_t on = toggled.find(c);
+      if (on == std::string::npos) {
+        toggled += c;
+      } else {
+        toggled.erase(on, 1);
+      }
+    }
+  }
+  return color + toggled;
+}
+
+// The brace groups of LaTeX still open where `markup` ends; a backslash makes the next character
+// part of a command, so that \{ and \} are no braces.
+int LatexGroupsOpenAtEnd(std::string_view markup) {
+  int depth = 0;
+  for (std::size_t at = 0; at < markup.size(); ++at) {
+    if (markup[at] == '\\') {
+      ++at;
+    } else if (markup[at] == '{') {
+      ++depth;
+    } else if (markup[at] == '}') {
+      if (--depth < 0) throw std::runtime_error("a brace closes nothing");
+    }
+  }
+  return depth;
+}
+
 // Whether a JSON text ends where its outermost array or object closes, with nothing left open.
 bool JsonClosedAtEnd(std::string_view json) {
   int depth = 0;
@@ -149,6 +189,14 @@ std::string InForceAfter(Format format, const std::string& markup, const std::st
     case Format::SectionHex:
     case Format::SectionCodes:
       held = CodesInForceAtEnd(line, "\u00A7");
+      break;
+    case Format::Irc:
+      held = IrcCodesInForceAtEnd(line);
+      break;
+    case Format::Latex:
+      if (const int open = LatexGroupsOpenAtEnd(line); open > 0) {
+        held = std::to_string(open) + " open groups";
+      }
       break;
     case Format::TellrawJson:
       // Text after a component array is outside it: the array must be whole.

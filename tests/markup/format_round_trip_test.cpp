@@ -17,9 +17,11 @@
 #include <string_view>
 #include <vector>
 
+#include "markup/color/oklab.h"
 #include "markup/coloring/across_lines.h"
 #include "markup/markup.h"
 #include "markup/writing/formats.h"
+#include "published_irc_colors.h"
 
 namespace tamrela {
 namespace {
@@ -206,6 +208,166 @@ std::string_view ResetEnded(std::string_view markup, std::string_view code,
   return Strip(markup, "", reset);
 }
 
+Rgb FromHex(std::string_view hex) {
+  const auto channel = [hex](std::size_t at) {
+    return static_cast<std::uint8_t>(std::stoi(std::string(hex.substr(at, 2)), nullptr, 16));
+  };
+  return {channel(0), channel(2), channel(4)};
+}
+
+// The two digits of the palette's colour nearest RRGGBB in OKLab, every entry compared, the
+// lowest of equally near ones.
+std::string NearestIrcCode(std::string_view hex) {
+  const OkLab lab = ToOkLab(FromHex(hex));
+  int nearest = 0;
+  double best = 0;
+  for (int code = 0; code < 99; ++code) {
+    const double distance =
+        DistanceSquared(lab, ToOkLab(FromHex(testing::kPublishedIrcColors[code])));
+    if (code == 0 || distance < best) {
+      best = distance;
+      nearest = code;
+    }
+  }
+  return std::string{static_cast<char>('0' + nearest / 10), static_cast<char>('0' + nearest % 10)};
+}
+
+// Reads mIRC's codes as its clients do: \x03 takes up to two digits, and after them a comma and
+// up to two more as a background; \x02, \x1D, \x1F and \x1E toggle bold, italic, underline
+// and strikethrough; \x0F ends everything. The text must be bold and italic throughout, as
+// kStyle asks, and ended by \x0F; a background, which the runs never ask for, means text was
+// taken for a code.
+std::vector<ReadRun> ReadIrc(std::string_view markup) {
+  if (!markup.ends_with("\x0F")) throw std::runtime_error("not ended by \\x0F");
+  markup.remove_suffix(1);
+  std::vector<ReadRun> runs;
+  bool parts[4] = {};
+  const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  for (std::size_t at = 0; at < markup.size(); ++at) {
+    const char c = markup[at];
+    if (const std::size_t toggle = std::string_view("\x02\x1D\x1F\x1E").find(c);
+        toggle != std::string_view::npos) {
+      parts[toggle] = !parts[toggle];
+      continue;
+    }
+    if (c == '\x03') {
+      std::string code;
+      while (code.size() < 2 && at + 1 < markup.size() && isDigit(markup[at + 1])) {
+        code += markup[++at];
+      }
+      if (code.size() != 2) throw std::runtime_error("a colour code of one digit or none");
+      if (at + 2 < markup.size() && markup[at + 1] == ',' && isDigit(markup[at + 2])) {
+        throw std::runtime_error("text read as a background colour");
+      }
+      runs.push_back({code, ""});
+      continue;
+    }
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+      throw std::runtime_error("a control character in the text");
+    }
+    if (!parts[0] || !parts[1] || parts[2] || parts[3]) {
+      throw std::runtime_error("text outside the style");
+    }
+    if (runs.empty()) runs.push_back({"", ""});
+    runs.back().content += c;
+  }
+  for (ReadRun& run : runs) run.content = FromTerminal(run.content);
+  return runs;
+}
+
+// Reads LaTeX as TeX does: a backslash starts a command, of letters (the spaces after it skipped)
+// or of one other character; braces group; $ & # ^ _ ~ % and the line ends may not stand as
+// themselves in text. The markup must be \textbf{\textit{...}}, as kStyle asks, holding text and
+// \textcolor[HTML]{RRGGBB}{...} of text, every brace closed; each element is a run of its own.
+std::vector<ReadRun> ReadLatex(std::string_view markup) {
+  if (!markup.starts_with("\\textbf{\\textit{")) {
+    throw std::runtime_error("markup lacks its style wrapper");
+  }
+  enum class Group { Style, Color, Empty };  // Empty: the {} after a command, which stays empty
+  std::vector<Group> groups;
+  std::vector<ReadRun> runs;
+  bool joinable = false;  // the last run takes the next text
+  const auto add = [&](std::string_view text) {
+    if (groups.empty() || groups.back() == Group::Empty) {
+      throw std::runtime_error("text outside the style, or in a command's {}");
+    }
+    if (joinable) {
+      runs.back().content += text;
+    } else {
+      runs.push_back({"", std::string(text)});
+      joinable = true;
+    }
+  };
+  const auto isLetter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; };
+  static const std::vector<std::pair<std::string, std::string>> kSymbols = {
+      {"textbackslash", "\\"}, {"textasciitilde", "~"}, {"textasciicircum", "^"},
+      {"textless", "<"},       {"textgreater", ">"},    {"textbar", "|"}};
+  for (std::size_t at = 0; at < markup.size();) {
+    const char c = markup[at];
+    if (std::string_view("$&#^_~%\n\r").find(c) != std::string_view::npos) {
+      throw std::runtime_error(std::string("a special character as it is: ") + c);
+    }
+    if (c == '{' || c == '}') {
+      if (c == '{') {
+        groups.push_back(Group::Empty);
+      } else if (groups.empty()) {
+        throw std::runtime_error("a brace closes nothing");
+      } else {
+        if (groups.back() == Group::Color) joinable = false;
+        groups.pop_back();
+        if (groups.empty() && at + 1 != markup.size()) {
+          throw std::runtime_error("markup after the style wrapper");
+        }
+      }
+      ++at;
+      continue;
+    }
+    if (c != '\\') {
+      add(markup.substr(at++, 1));
+      continue;
+    }
+    if (++at >= markup.size()) throw std::runtime_error("a backslash at the end");
+    if (!isLetter(markup[at])) {
+      if (std::string_view("{}$&#_%").find(markup[at]) == std::string_view::npos) {
+        throw std::runtime_error("an unknown control symbol");
+      }
+      add(markup.substr(at++, 1));
+      continue;
+    }
+    const std::size_t nameStart = at;
+    while (at < markup.size() && isLetter(markup[at])) ++at;
+    const std::string name(markup.substr(nameStart, at - nameStart));
+    while (at < markup.size() && markup[at] == ' ') ++at;  // TeX takes them after a command
+    const auto symbol = std::ranges::find(kSymbols, name, &decltype(kSymbols)::value_type::first);
+    if (symbol != kSymbols.end()) {
+      add(symbol->second);
+      continue;
+    }
+    if (name == "textcolor") {
+      const std::string_view rest = markup.substr(at);
+      if (!rest.starts_with("[HTML]{") || rest.size() < 15 || rest.substr(13, 2) != "}{") {
+        throw std::runtime_error("not [HTML]{RRGGBB}{");
+      }
+      if (std::ranges::find(groups, Group::Color) != groups.end()) {
+        throw std::runtime_error("a colour inside a colour");
+      }
+      runs.push_back({std::string(rest.substr(7, 6)), ""});
+      joinable = true;
+      groups.push_back(Group::Color);
+      at += 15;
+    } else if (name == "textbf" || name == "textit") {
+      if (at >= markup.size() || markup[at] != '{') throw std::runtime_error("no argument");
+      groups.push_back(Group::Style);
+      ++at;
+    } else {
+      throw std::runtime_error("an unknown command \\" + name);
+    }
+  }
+  if (!groups.empty()) throw std::runtime_error("a brace left open");
+  for (ReadRun& run : runs) run.content = FromTerminal(run.content);
+  return runs;
+}
+
 const FontStyle kStyle{5, "Arial", {StylePart::Italic, StylePart::Bold}};
 constexpr std::string_view kPattern = "\uE000{hex}\uE001{r};{g};{b}\uE002{text}\uE003";
 
@@ -250,6 +412,10 @@ std::vector<ReadRun> ReadBack(Format format, bool templated, std::string_view ma
       return ReadElements(Strip(markup, "<b><i>", "</i></b>"), "<span foreground=\"#", "\">",
                           "</span>",
                           [](std::string_view text) { return FromTerminal(FromHtml(text)); });
+    case Format::Irc:
+      return ReadIrc(markup);
+    case Format::Latex:
+      return ReadLatex(markup);
     case Format::Legacy:
       return ReadElements(ResetEnded(markup, "&#", "&r"), "&#", "&l&o", "", FromTerminal);
     case Format::AmpersandHex:
@@ -286,8 +452,11 @@ std::vector<ReadRun> JoinBareRuns(const std::vector<ReadRun>& runs) {
   return joined;
 }
 
-// Text with markup characters, braces, a backslash, controls, Cyrillic, combining marks and
-// emoji sequences; never the private-use characters the template test uses as delimiters.
+// Text with markup characters, braces, a backslash, LaTeX's special characters, controls (IRC's
+// codes among them), a comma and a digit, Cyrillic, combining marks and emoji sequences; never
+// the private-use characters the template test uses as delimiters. A # follows a letter: after &
+// or < it would open a colour of the game's codes, which cannot escape it, or of MiniMessage,
+// whose escaped \<# this test's reader does not tell from a tag.
 std::string RandomText(std::mt19937& random) {
   static const std::vector<std::string> kPieces = {"a",
                                                    "b",
@@ -315,7 +484,19 @@ std::string RandomText(std::mt19937& random) {
                                                    "\U0001F44D\U0001F3FD",
                                                    "\U0001F1F7\U0001F1FA",
                                                    "\U0001F468\u200D\U0001F469\u200D\U0001F467",
-                                                   "\u6F22"};
+                                                   "\u6F22",
+                                                   ",",
+                                                   "5",
+                                                   "%",
+                                                   "$",
+                                                   "x#",
+                                                   "^",
+                                                   "_",
+                                                   "~",
+                                                   "|",
+                                                   "\x02",
+                                                   "\x03",
+                                                   "\x0F"};
   std::uniform_int_distribution<std::size_t> length(1, 60);
   std::uniform_int_distribution<std::size_t> piece(0, kPieces.size() - 1);
   std::string text;
@@ -347,6 +528,21 @@ std::vector<ReadRun> JoinSameColorRuns(const std::vector<ReadRun>& runs) {
     }
   }
   return joined;
+}
+
+// What a format's reader gives for the runs the font markup reads back as: neighbouring runs of
+// one colour as one, bare text after a coloured run part of it where colours have no end tag,
+// and IRC's colours the nearest of its palette.
+std::vector<ReadRun> ExpectedOf(Format format, std::vector<ReadRun> font) {
+  const bool endless = format != Format::Html && format != Format::BbCode &&
+                       format != Format::Unity && format != Format::Pango &&
+                       format != Format::Latex;
+  if (format == Format::Irc) {
+    for (ReadRun& run : font) {
+      if (!run.code.empty()) run.code = NearestIrcCode(run.code);
+    }
+  }
+  return JoinSameColorRuns(endless ? JoinBareRuns(font) : font);
 }
 
 MarkupRequest RandomRequest(std::mt19937& random) {
@@ -404,14 +600,11 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheFontMarkupsRuns) {
         ASSERT_EQ(markup, font);
       }
       const std::vector<ReadRun> read = ReadBack(info.format, false, markup);
-      const bool endless = info.format != Format::Html && info.format != Format::BbCode &&
-                           info.format != Format::Unity && info.format != Format::Pango;
       if (info.format == Format::Font) {
         ASSERT_EQ(read, expected);
         continue;
       }
-      const std::vector<ReadRun> merged =
-          JoinSameColorRuns(endless ? JoinBareRuns(expected) : expected);
+      const std::vector<ReadRun> merged = ExpectedOf(info.format, expected);
       ASSERT_EQ(read, merged) << info.name << " of " << request.text;
       if (EscapingOf(info.format) == TextEscaping::OnRequest) {
         // Escaped as asked, its text reads back the same.
@@ -472,10 +665,8 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheRunsOfLinesColouredAsOneText) {
         }
         OutputFormat format;
         format.format = info.format;
-        const bool endless = info.format != Format::Html && info.format != Format::BbCode &&
-                             info.format != Format::Unity && info.format != Format::Pango;
         ASSERT_EQ(ReadBack(info.format, false, WriteMarkup(runs, kStyle, format)),
-                  JoinSameColorRuns(endless ? JoinBareRuns(expected) : expected))
+                  ExpectedOf(info.format, expected))
             << info.name << " of " << line;
       }
     }

@@ -17,6 +17,7 @@
 #include "markup/reading/format_reading.h"
 #include "markup/text/utf8.h"
 #include "markup/writing/formats.h"
+#include "published_irc_colors.h"
 
 namespace tamrela {
 namespace {
@@ -357,6 +358,15 @@ TEST(MarkupReaderTest, BrokenOrUnknownMarkupStaysText) {
       {Format::TellrawJson, "{\"text\":\"a\\q\"}", "{\"text\":\"a\\q\"}"},
       {Format::TellrawJson, "[\"a\",{\"text\":\"\\u00e9\\ud83d\\udc4d\",\"color\":\"red\"}]",
        "a\u00E9\U0001F44D"},
+      // A colour code takes two digits at most, a background only after a colour; \x04 without
+      // a hex colour ends the colour, as \x03 does without digits.
+      {Format::Irc,
+       "\x03,5a\x03"
+       "100b\x04GG",
+       ",5a0bGG"},
+      {Format::Latex, "\\textcolor[HTML]{FF00}{a}", "\\textcolor[HTML]{FF00}{a}"},
+      {Format::Latex, "\\textcolor{red}{a} \\foo{b} 100% ~", "\\textcolor{red}{a} \\foo{b} 100% ~"},
+      {Format::Latex, "a}b\\\\{c}\\textbf{d", "a}b\\\\{c}d"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Read(c.format, c.markup).text, c.text) << c.markup;
@@ -384,6 +394,62 @@ TEST(MarkupReaderTest, BrokenOrUnknownMarkupStaysText) {
   EXPECT_EQ(CodePointColors(parent), colors);
   EXPECT_EQ(parent.runs.back().parts, StyleParts{});
   EXPECT_EQ(parent.runs.front().parts, StyleParts{StylePart::Bold});
+}
+
+TEST(MarkupReaderTest, IrcCodesAreMircsPaletteAndToggles) {
+  for (int code = 0; code < 99; ++code) {
+    const std::string digits = {static_cast<char>('0' + code / 10),
+                                static_cast<char>('0' + code % 10)};
+    const MarkupRead read = Read(Format::Irc, "\x03" + digits + "x");
+    SCOPED_TRACE(digits);
+    ASSERT_EQ(read.text, "x");
+    EXPECT_EQ(read.runs.at(0).color, Hex(testing::kPublishedIrcColors[code]));
+  }
+  // One digit, a background left out, 99 the client's own colour, \x04's hex colour; the style
+  // codes toggle, \x0F ends everything, \x16 and \x11 show nothing this program writes.
+  const MarkupRead read = Read(Format::Irc,
+                               "\x02\x1D"
+                               "a\x03"
+                               "4,12b\x03"
+                               "99c\x1D\x1F\x1E\x04"
+                               "102030d\x03"
+                               "e\x02\x16\x11"
+                               "f\x03"
+                               "3\x0Fg");
+  ASSERT_EQ(read.text, "abcdefg");
+  const std::vector<std::optional<Rgb>> colors = {std::nullopt,  Hex("FF0000"), std::nullopt,
+                                                  Hex("102030"), std::nullopt,  std::nullopt,
+                                                  std::nullopt};
+  EXPECT_EQ(CodePointColors(read), colors);
+  const StyleParts boldItalic{StylePart::Bold, StylePart::Italic};
+  const StyleParts rest{StylePart::Bold, StylePart::Underline, StylePart::Strikethrough};
+  const std::vector<StyleParts> parts = {
+      boldItalic, boldItalic, boldItalic,
+      rest,       rest,       {StylePart::Underline, StylePart::Strikethrough},
+      {}};
+  ASSERT_EQ(read.runs.size(), parts.size());
+  for (std::size_t k = 0; k < parts.size(); ++k) EXPECT_EQ(read.runs[k].parts, parts[k]) << k;
+}
+
+TEST(MarkupReaderTest, LatexAsPeopleWriteIt) {
+  const MarkupRead read = Read(
+      Format::Latex,
+      "\\textbf{a\\textcolor [HTML] {1A2b3C} {b\\emph{c}}\\textcolor[html]{FFFFFF}{\\uline{d}}}"
+      "\\sout{e\\textbackslash f\\textasciitilde{}g}{\\%\\_h}");
+  ASSERT_EQ(read.text, "abcde\\f~g{%_h}");
+  const std::vector<std::optional<Rgb>> colors = {
+      std::nullopt, Hex("1A2B3C"), Hex("1A2B3C"), Hex("FFFFFF"), std::nullopt,
+      std::nullopt, std::nullopt,  std::nullopt,  std::nullopt,  std::nullopt,
+      std::nullopt, std::nullopt,  std::nullopt,  std::nullopt};
+  EXPECT_EQ(CodePointColors(read), colors);
+  const std::vector<StyleParts> parts = {{StylePart::Bold},
+                                         {StylePart::Bold},
+                                         {StylePart::Bold, StylePart::Italic},
+                                         {StylePart::Bold, StylePart::Underline},
+                                         {StylePart::Strikethrough},
+                                         {}};
+  ASSERT_EQ(read.runs.size(), parts.size());
+  for (std::size_t k = 0; k < parts.size(); ++k) EXPECT_EQ(read.runs[k].parts, parts[k]) << k;
 }
 
 TEST(MarkupReaderTest, AnyFormatIsFoundByTheReaderThatUnderstandsMostOfIt) {

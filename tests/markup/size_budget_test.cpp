@@ -53,6 +53,13 @@ TEST(SizeBudgetTest, JustBelowOneCapGivesTheNextCapDown) {
       const std::string atK = CappedMarkup(request, k, format);
       const std::string below = CappedMarkup(request, k - 1, format);
       if (below.size() >= atK.size()) continue;  // the cap does not shorten this one
+      // Where colours become a palette's codes, a higher cap can merge into fewer codes and fit
+      // where this one does: the fit rightly takes it.
+      bool higherFits = false;
+      for (int higher = k + 1; higher <= 6; ++higher) {
+        higherFits = higherFits || CappedMarkup(request, higher, format).size() <= atK.size();
+      }
+      if (higherFits) continue;
       EXPECT_EQ(Within(request, atK.size(), format), atK) << info.name << " k=" << k;
       EXPECT_EQ(Within(request, atK.size() - 1, format), Within(request, below.size(), format))
           << info.name << " k=" << k;

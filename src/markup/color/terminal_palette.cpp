@@ -1,10 +1,10 @@
 #include "markup/color/terminal_palette.h"
 
-#include <algorithm>
 #include <array>
 #include <stdexcept>
 #include <string>
 
+#include "markup/color/nearest_entry.h"
 #include "markup/color/oklab.h"
 
 namespace tamrela {
@@ -29,73 +29,6 @@ constexpr std::array<Rgb, 16> kStandardColors = {{{0x00, 0x00, 0x00},
 
 constexpr std::array<std::uint8_t, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 
-// A palette entry in OKLab.
-struct LabEntry {
-  OkLab lab;
-  int index;
-};
-
-// The entries first..end-1 in OKLab, in order of lightness, worked out once: constant tables, as
-// pow and cbrt cannot run at compile time.
-template <int first, int end>
-const std::array<LabEntry, end - first>& ByLightness() {
-  static const std::array<LabEntry, end - first> entries = [] {
-    std::array<LabEntry, end - first> table{};
-    for (int index = first; index < end; ++index) {
-      table[static_cast<std::size_t>(index - first)] = {ToOkLab(PaletteColor(index)), index};
-    }
-    std::sort(table.begin(), table.end(), [](const LabEntry& x, const LabEntry& y) {
-      return x.lab.lightness < y.lab.lightness ||
-             (x.lab.lightness == y.lab.lightness && x.index < y.index);
-    });
-    return table;
-  }();
-  return entries;
-}
-
-// The entry nearest `color`, the lowest-numbered of equally near ones. Entries whose lightness
-// alone puts them farther than the best found so far are passed over: the search starts at the
-// entries of the colour's lightness and goes out both ways.
-template <std::size_t count>
-int NearestIn(const Rgb& color, const std::array<LabEntry, count>& entries) {
-  const OkLab lab = ToOkLab(color);
-  const auto start =
-      static_cast<std::size_t>(std::lower_bound(entries.begin(), entries.end(), lab.lightness,
-                                                [](const LabEntry& entry, double lightness) {
-                                                  return entry.lab.lightness < lightness;
-                                                }) -
-                               entries.begin());
-  int nearest = -1;
-  double best = 0;
-  const auto consider = [&](const LabEntry& entry) {
-    const double distance = DistanceSquared(lab, entry.lab);
-    if (nearest < 0 || distance < best || (distance == best && entry.index < nearest)) {
-      best = distance;
-      nearest = entry.index;
-    }
-  };
-  std::size_t up = start;
-  std::size_t down = start;
-  for (bool going = true; going;) {
-    going = false;
-    if (up < count) {
-      const double gap = entries[up].lab.lightness - lab.lightness;
-      if (nearest < 0 || gap * gap <= best) {
-        consider(entries[up++]);
-        going = true;
-      }
-    }
-    if (down > 0) {
-      const double gap = lab.lightness - entries[down - 1].lab.lightness;
-      if (nearest < 0 || gap * gap <= best) {
-        consider(entries[--down]);
-        going = true;
-      }
-    }
-  }
-  return nearest;
-}
-
 }  // namespace
 
 Rgb PaletteColor(int index) {
@@ -114,15 +47,18 @@ Rgb PaletteColor(int index) {
 }
 
 int Nearest256(const Rgb& color) {
-  return NearestIn(color, ByLightness<16, 256>());
+  static const NearestEntrySearch kSearch(16, 256, PaletteColor);
+  return kSearch.Nearest(color);
 }
 
 int Nearest16(const Rgb& color) {
-  return NearestIn(color, ByLightness<0, 16>());
+  static const NearestEntrySearch kSearch(0, 16, PaletteColor);
+  return kSearch.Nearest(color);
 }
 
 int Nearest8(const Rgb& color) {
-  return NearestIn(color, ByLightness<0, 8>());
+  static const NearestEntrySearch kSearch(0, 8, PaletteColor);
+  return kSearch.Nearest(color);
 }
 
 const TerminalDepthInfo& InfoOf(TerminalColors colors) {

@@ -34,5 +34,11 @@ void ReadTellrawJson(std::string_view markup, MarkupRead& read);
 // Unity's and TextMeshPro's rich text: <color=#RRGGBB> (or #RGB, #RRGGBBAA, a name), </color>,
 // <b>, <i>, <u>, <s> and their closing tags, and <noparse>...</noparse> as its text.
 void ReadUnityRichText(std::string_view markup, MarkupRead& read);
+// IRC's codes: \x03 and a colour of 00..98 (the extended palette's, 99 the client's own) with an
+// optional background, \x04 and a hex colour, the style toggles and \x0F (irc_reader.cpp).
+void ReadIrcCodes(std::string_view markup, MarkupRead& read);
+// LaTeX: xcolor's \textcolor[HTML]{RRGGBB}{...}, the style commands, the escaped special
+// characters and the commands of characters (latex_reader.cpp).
+void ReadLatex(std::string_view markup, MarkupRead& read);
 
 }  // namespace tamrela

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "markup/color/game_palette.h"
+#include "markup/color/irc_palette.h"
 #include "markup/writing/color_digits.h"
 
 namespace tamrela {
@@ -71,6 +72,12 @@ void AppendSectionDigits(MarkupBuffer& out, const Rgb& color, PaletteEntries&) {
 
 void AppendGameColorDigit(MarkupBuffer& out, const Rgb& color, PaletteEntries&) {
   out += "0123456789abcdef"[NearestGameColor(color)];
+}
+
+void AppendIrcColorCode(MarkupBuffer& out, const Rgb& color, PaletteEntries&) {
+  const int code = NearestIrcColor(color);
+  out += static_cast<char>('0' + code / 10);
+  out += static_cast<char>('0' + code % 10);
 }
 
 }  // namespace tamrela

@@ -51,4 +51,8 @@ void AppendSectionDigits(MarkupBuffer& out, const Rgb& color, PaletteEntries& pa
 // The hex digit, 0..9 or a..f, of the game's sixteen colours the nearest in OKLab.
 void AppendGameColorDigit(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette);
 
+// The two decimal digits, 00..98, of IRC's colour the nearest in OKLab; always two, so that a
+// digit of the text after them is never read as part of the code.
+void AppendIrcColorCode(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette);
+
 }  // namespace tamrela

@@ -92,6 +92,9 @@ struct Dialect {
   // runs of one code are written as one. Null where the colour is written as it is (or as the
   // output format's terminal palette has it).
   int (*paletteCode)(const Rgb& color) = nullptr;
+  // What goes between a colour code and the text after it, given the first bytes of that text,
+  // where they would be read as more of the code; null where no text can be.
+  std::string_view (*afterColor)(std::string_view textStart) = nullptr;
 };
 
 // Appends the tags that open the parts of `style` that are on, to a markup or a string.

@@ -1,6 +1,7 @@
 // The dialect of each format that kFormats (formats.h) names.
 
 #include "markup/color/game_palette.h"
+#include "markup/color/irc_palette.h"
 #include "markup/writing/dialect.h"
 #include "markup/writing/formats.h"
 #include "markup/writing/minimessage_gradient_runs.h"
@@ -143,5 +144,38 @@ const Dialect kPangoDialect = {
     .runClose = "</span>",
     .text = AppendHtmlTextShowingControls,
     .escapedText = AppendHtmlTextShowingControls};
+
+// A comma and a digit right after a colour code would be read as its background: two bold codes,
+// which cancel out, stand between them. Writing a background instead would paint one the text
+// never asked for (99, the client's own, is not one every client knows).
+std::string_view IrcAfterColor(std::string_view textStart) {
+  if (textStart.size() == 2 && textStart[0] == ',' && textStart[1] >= '0' && textStart[1] <= '9') {
+    return "\x02\x02";
+  }
+  return {};
+}
+
+// IRC's mIRC codes: \x03 and two digits, the nearest of its ninety-nine colours, which does not
+// end the style; the style codes are toggles, written once, and \x0F ends everything. Its codes
+// are controls, so a text showing its controls as pictures holds none of them.
+const Dialect kIrcDialect = {.style = {{{"\x02", ""}, {"\x1D", ""}, {"\x1F", ""}, {"\x1E", ""}}},
+                             .runOpen = "\x03",
+                             .color = AppendIrcColorCode,
+                             .text = AppendTextShowingControls,
+                             .escapedText = AppendTextShowingControls,
+                             .end = "\x0F",
+                             .colorsHaveNoEnd = true,
+                             .paletteCode = NearestIrcColor,
+                             .afterColor = IrcAfterColor};
+
+// LaTeX with xcolor's \textcolor[HTML]; the strike-through is ulem's \sout. Every brace the
+// markup opens it closes, its text's braces escaped.
+const Dialect kLatexDialect = {
+    .style = {{{"\\textbf{", "}"}, {"\\textit{", "}"}, {"\\underline{", "}"}, {"\\sout{", "}"}}},
+    .runOpen = "\\textcolor[HTML]{",
+    .runMiddle = "}{",
+    .runClose = "}",
+    .text = AppendLatexText,
+    .escapedText = AppendLatexText};
 
 }  // namespace tamrela

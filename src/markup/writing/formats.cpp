@@ -27,6 +27,16 @@ void AppendBetween(MarkupBuffer& out, Writing& writing) {
   writing.first = false;
 }
 
+// The first two bytes of the stretch's text, which may lie in two of its runs.
+std::string TextStart(std::span<const ColoredRun> stretch) {
+  std::string start;
+  for (const ColoredRun& run : stretch) {
+    start += run.text.substr(0, 2 - start.size());
+    if (start.size() == 2) break;
+  }
+  return start;
+}
+
 // One colour code, then the text of every run of `stretch`, which share its colour.
 void AppendColoredRun(MarkupBuffer& out, Writing& writing, const FontStyle& style, const Rgb& color,
                       std::span<const ColoredRun> stretch) {
@@ -36,6 +46,7 @@ void AppendColoredRun(MarkupBuffer& out, Writing& writing, const FontStyle& styl
   out += dialect.runMiddle;
   if (dialect.styleAfterEachColor) OpenStyle(out, dialect, style);
   out += dialect.beforeText;
+  if (dialect.afterColor != nullptr) out += dialect.afterColor(TextStart(stretch));
   for (const ColoredRun& run : stretch) writing.text(out, run.text);
   out += dialect.runClose;
 }

@@ -36,6 +36,8 @@ enum class Format {
   SectionCodes,
   Unity,
   Pango,
+  Irc,
+  Latex,
   Count  // the number of formats, which kFormats must match
 };
 
@@ -55,6 +57,8 @@ extern const Dialect kTellrawJsonDialect;
 extern const Dialect kSectionCodeDialect;
 extern const Dialect kUnityDialect;
 extern const Dialect kPangoDialect;
+extern const Dialect kIrcDialect;
+extern const Dialect kLatexDialect;
 
 // How a format is read back: the text, and each stretch's colour and style (reading/).
 struct MarkupRead;
@@ -68,6 +72,8 @@ void ReadAmpersandCodes(std::string_view markup, MarkupRead& read);
 void ReadSectionCodes(std::string_view markup, MarkupRead& read);
 void ReadTellrawJson(std::string_view markup, MarkupRead& read);
 void ReadUnityRichText(std::string_view markup, MarkupRead& read);
+void ReadIrcCodes(std::string_view markup, MarkupRead& read);
+void ReadLatex(std::string_view markup, MarkupRead& read);
 
 // A row's reader. It has no default, so that a row without one fails to build.
 struct FormatReader {
@@ -100,7 +106,7 @@ struct FormatInfo {
   bool window = false;
   // Its colours do not come back exactly as asked: within one step per channel (a tag that
   // spreads colours over its text), or as the nearest of a palette of its own (the game's
-  // sixteen). Its readers give the colours it shows.
+  // sixteen, IRC's ninety-nine). Its readers give the colours it shows.
   bool colorsWithinAStep = false;
 };
 
@@ -199,6 +205,19 @@ inline constexpr auto kFormats = std::to_array<FormatInfo>({
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "Pango"),
      .dialect = &kPangoDialect,
      .reader = &ReadHtmlMarkup},
+    {.format = Format::Irc,
+     .name = "irc",
+     .example = "^C04Hi^O",
+     .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "IRC (99 цветов mIRC)"),
+     .dialect = &kIrcDialect,
+     .reader = &ReadIrcCodes,
+     .colorsWithinAStep = true},
+    {.format = Format::Latex,
+     .name = "latex",
+     .example = "\\textcolor[HTML]{FF0000}{Hi}",
+     .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "LaTeX (xcolor)"),
+     .dialect = &kLatexDialect,
+     .reader = &ReadLatex},
 });
 
 static_assert(kFormats.size() == static_cast<std::size_t>(Format::Count), "a row for every format");

@@ -71,7 +71,8 @@ ShortRunWriter::ShortRunWriter(const Dialect& dialect, TextWriter text, const Fo
   middle += dialect.beforeText;
   showsControls_ = text == AppendTextShowingControls;
   usable_ = (text == AppendPlainText || showsControls_) && dialect.color == AppendHexColor &&
-            dialect.between.empty() && dialect.runOpen.size() + 6 + middle.size() <= sizeof head_ &&
+            dialect.afterColor == nullptr && dialect.between.empty() &&
+            dialect.runOpen.size() + 6 + middle.size() <= sizeof head_ &&
             dialect.runClose.size() <= sizeof close_;
   if (!usable_) return;
   // Copied as ranges: a dialect's empty tags may have no data at all.

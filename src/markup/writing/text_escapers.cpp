@@ -99,26 +99,34 @@ bool IsC1Control(std::string_view text, std::size_t at) {
          static_cast<unsigned char>(text[at + 1]) < 0xA0;
 }
 
+// Which characters beyond the C0 and C1 controls a text shows rather than writes.
+struct ShownControls {
+  bool lineEnds = false;    // LF and CR, which a markup otherwise holds as they are
+  bool directions = false;  // the direction controls, as a terminal's text shows them
+};
+constexpr ShownControls kMarkupControls = {};
+constexpr ShownControls kTerminalControls = {.lineEnds = true, .directions = true};
+
 // Whether `byte` is a control that markup text shows as its picture. Tab is text, which the
 // layouts place; a line end is one in every markup but a terminal's, where it would move the
-// cursor.
-bool IsShownControl(unsigned char byte, bool terminal) {
+// cursor, and TeX's, where it would end the line of input.
+bool IsShownControl(unsigned char byte, ShownControls shown) {
   if (byte == '\t') return false;
-  if (byte == '\n' || byte == '\r') return terminal;
+  if (byte == '\n' || byte == '\r') return shown.lineEnds;
   return byte < 0x20 || byte == 0x7F;
 }
 
 // Appends `text` with its control characters shown rather than written: C0 controls (see
 // IsShownControl) and DEL as their Unicode control pictures (U+2400 + code, U+2421), and C1
-// controls, which have no pictures, as the replacement character; for a `terminal` the direction
-// controls too. Every other byte that `replacement` names is written as that replacement;
-// `mayHold` says which words may hold one.
+// controls, which have no pictures, as the replacement character; the line ends and the direction
+// controls too where `shown` says so. Every other byte that `replacement` names is written as that
+// replacement; `mayHold` says which words may hold one.
 template <typename Replacement, typename WordTest>
-void AppendShowingControls(MarkupBuffer& out, std::string_view text, bool terminal,
+void AppendShowingControls(MarkupBuffer& out, std::string_view text, ShownControls shown,
                            Replacement replacement, WordTest mayHold) {
-  const auto mayHoldAny = [terminal, mayHold](std::uint64_t word) {
+  const auto mayHoldAny = [shown, mayHold](std::uint64_t word) {
     return HasByteBelow(word, 0x20) | HasByte(word, 0x7F) | HasByte(word, 0xC2) |
-           (terminal ? HasByte(word, 0xE2) : 0) | mayHold(word);
+           (shown.directions ? HasByte(word, 0xE2) : 0) | mayHold(word);
   };
   std::size_t plain = 0;
   for (std::size_t at = 0; at < text.size();) {
@@ -126,8 +134,8 @@ void AppendShowingControls(MarkupBuffer& out, std::string_view text, bool termin
     for (const std::size_t stop = std::min(text.size(), at + 8); at < stop; ++at) {
       const auto byte = static_cast<unsigned char>(text[at]);
       const bool c1 = byte == 0xC2 && IsC1Control(text, at);
-      const bool direction = terminal && byte == 0xE2 && IsDirectionControl(text, at);
-      const bool control = IsShownControl(byte, terminal);
+      const bool direction = shown.directions && byte == 0xE2 && IsDirectionControl(text, at);
+      const bool control = IsShownControl(byte, shown);
       const std::string_view instead =
           c1 || direction || control ? std::string_view() : replacement(text[at]);
       if (!c1 && !direction && !control && instead.empty()) continue;
@@ -167,6 +175,42 @@ std::string_view UnityEscape(char c) {
   return {};
 }
 
+// LaTeX's special characters, and those its default (OT1) fonts show as other glyphs, as the
+// commands that write them. A command of letters is followed by {} so that it takes no space
+// after it.
+std::string_view LatexEscape(char c) {
+  switch (c) {
+    case '\\':
+      return "\\textbackslash{}";
+    case '{':
+      return "\\{";
+    case '}':
+      return "\\}";
+    case '$':
+      return "\\$";
+    case '&':
+      return "\\&";
+    case '#':
+      return "\\#";
+    case '_':
+      return "\\_";
+    case '%':
+      return "\\%";
+    case '~':
+      return "\\textasciitilde{}";
+    case '^':
+      return "\\textasciicircum{}";
+    case '<':
+      return "\\textless{}";
+    case '>':
+      return "\\textgreater{}";
+    case '|':
+      return "\\textbar{}";
+    default:
+      return {};
+  }
+}
+
 std::string_view MiniMessageEscape(char c) {
   if (c == '<') return "\\<";
   if (c == '\\') return "\\\\";
@@ -192,17 +236,17 @@ void AppendPlainText(MarkupBuffer& out, std::string_view text) {
 }
 
 void AppendTextShowingControls(MarkupBuffer& out, std::string_view text) {
-  AppendShowingControls(out, text, false, NoReplacement, NoByte);
+  AppendShowingControls(out, text, kMarkupControls, NoReplacement, NoByte);
 }
 
 void AppendHtmlTextShowingControls(MarkupBuffer& out, std::string_view text) {
-  AppendShowingControls(out, text, false, HtmlEntity, [](std::uint64_t word) {
+  AppendShowingControls(out, text, kMarkupControls, HtmlEntity, [](std::uint64_t word) {
     return HasByte(word, '&') | HasByte(word, '<') | HasByte(word, '>');
   });
 }
 
 void AppendHtmlAttributeText(MarkupBuffer& out, std::string_view text) {
-  AppendShowingControls(out, text, false, HtmlAttributeEntity, [](std::uint64_t word) {
+  AppendShowingControls(out, text, kMarkupControls, HtmlAttributeEntity, [](std::uint64_t word) {
     return HasByte(word, '&') | HasByte(word, '<') | HasByte(word, '>') | HasByte(word, '"') |
            HasByte(word, '\'');
   });
@@ -210,19 +254,30 @@ void AppendHtmlAttributeText(MarkupBuffer& out, std::string_view text) {
 
 // A terminal that honours the direction controls would reorder what the user reads.
 void AppendTerminalText(MarkupBuffer& out, std::string_view text) {
-  AppendShowingControls(out, text, true, NoReplacement, NoByte);
+  AppendShowingControls(out, text, kTerminalControls, NoReplacement, NoByte);
 }
 
 // A backslash escapes a tag's opening bracket, and itself.
 void AppendMiniMessageText(MarkupBuffer& out, std::string_view text) {
-  AppendShowingControls(out, text, false, MiniMessageEscape, [](std::uint64_t word) {
+  AppendShowingControls(out, text, kMarkupControls, MiniMessageEscape, [](std::uint64_t word) {
     return HasByte(word, '<') | HasByte(word, '\\');
   });
 }
 
 void AppendUnityText(MarkupBuffer& out, std::string_view text) {
-  AppendShowingControls(out, text, false, UnityEscape,
+  AppendShowingControls(out, text, kMarkupControls, UnityEscape,
                         [](std::uint64_t word) { return HasByte(word, '<'); });
+}
+
+// A line end in TeX's input would end the line, and two of them the paragraph, which no command's
+// argument here may hold: they are shown as their pictures, as a terminal's text shows them.
+void AppendLatexText(MarkupBuffer& out, std::string_view text) {
+  AppendShowingControls(out, text, {.lineEnds = true}, LatexEscape, [](std::uint64_t word) {
+    return HasByte(word, '\\') | HasByte(word, '{') | HasByte(word, '}') | HasByte(word, '$') |
+           HasByte(word, '&') | HasByte(word, '#') | HasByte(word, '_') | HasByte(word, '%') |
+           HasByte(word, '~') | HasByte(word, '^') | HasByte(word, '<') | HasByte(word, '>') |
+           HasByte(word, '|');
+  });
 }
 
 void AppendCssString(MarkupBuffer& out, std::string_view face) {

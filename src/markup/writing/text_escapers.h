@@ -42,6 +42,11 @@ void AppendMiniMessageText(MarkupBuffer& out, std::string_view text);
 // Each '<' as <noparse><</noparse>, so that TextMeshPro takes none of the text for a tag.
 void AppendUnityText(MarkupBuffer& out, std::string_view text);
 
+// LaTeX's special characters \ { } $ & # _ % ~ ^, and < > |, which its default fonts show as
+// other glyphs, as the commands that write them (\textbackslash{}, \{, ...); the controls shown
+// as AppendTextShowingControls shows them, and the line ends too.
+void AppendLatexText(MarkupBuffer& out, std::string_view text);
+
 // The face as one single-quoted CSS string inside a double-quoted attribute.
 void AppendCssString(MarkupBuffer& out, std::string_view face);
 
