@@ -433,6 +433,8 @@ std::optional<std::string> ReadBack(const tamrela::OutputFormat& format, bool es
     case Format::TellrawJson:
     case Format::Unity:
     case Format::Pango:
+    case Format::Terraria:
+    case Format::Tmux:
       // Read back by the format tests' own readers of the game's rules and of JSON.
       return std::nullopt;
     case Format::Count:

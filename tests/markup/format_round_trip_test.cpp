@@ -206,6 +206,98 @@ std::string_view ResetEnded(std::string_view markup, std::string_view code,
   return Strip(markup, "", reset);
 }
 
+// Terraria's chat as the game finds its tags, left to right: '[' (not after a backslash), a name
+// of 1 to 10 ASCII letters, optionally '/' and options without ':', then ':', a text of one
+// character or more on one line, and the first ']' after it not after a backslash. A colour tag
+// c/RRGGBB shows its text in that colour; a tag of another name shows its text uncoloured.
+std::vector<ReadRun> ReadTerrariaChat(std::string_view markup) {
+  std::vector<ReadRun> runs;
+  const auto add = [&runs](const std::string& code, std::string_view written) {
+    const std::string text = FromTerminal(written);
+    if (text.empty()) return;
+    if (!runs.empty() && runs.back().code == code) {
+      runs.back().content += text;
+    } else {
+      runs.push_back({code, text});
+    }
+  };
+  std::size_t plain = 0;
+  for (std::size_t at = 0; at < markup.size(); ++at) {
+    if (markup[at] != '[' || (at > 0 && markup[at - 1] == '\\')) continue;
+    std::size_t end = at + 1;
+    while (end < markup.size() && end - at <= 10 && std::isalpha(static_cast<unsigned char>(markup[end])) &&
+           static_cast<unsigned char>(markup[end]) < 0x80) {
+      ++end;
+    }
+    const std::string_view name = markup.substr(at + 1, end - at - 1);
+    if (name.empty() || name.size() > 10 || end >= markup.size()) continue;
+    std::string_view options;
+    if (markup[end] == '/') {
+      const std::size_t colon = markup.find(':', end + 1);
+      if (colon == std::string_view::npos || colon == end + 1) continue;
+      options = markup.substr(end + 1, colon - end - 1);
+      end = colon;
+    }
+    if (markup[end] != ':') continue;
+    std::size_t close = end + 2;
+    while (close < markup.size() && (markup[close] != ']' || markup[close - 1] == '\\')) ++close;
+    if (close >= markup.size()) continue;
+    const std::string_view text = markup.substr(end + 1, close - end - 1);
+    if (text.find('\n') != std::string_view::npos) continue;
+    add("", markup.substr(plain, at - plain));
+    if (name == "c") {
+      if (options.size() != 6) throw std::runtime_error("a colour of other than six digits");
+      add(std::string(options), text);
+    } else {
+      add("", text);
+    }
+    plain = close + 1;
+    at = close;
+  }
+  add("", markup.substr(plain));
+  return runs;
+}
+
+// tmux's status line: its styles after the bold and italics the kStyle asks for, up to the
+// #[default] that ends it. A run of #s before '[' is halved, and an odd one opens a style; every
+// other # and % comes doubled, as a lone one would be a format or a strftime code.
+std::vector<ReadRun> ReadTmuxStatus(std::string_view markup) {
+  markup = Strip(markup, "#[bold]#[italics]", "#[default]");
+  std::vector<ReadRun> runs;
+  ReadRun run;
+  for (std::size_t at = 0; at < markup.size();) {
+    if (markup[at] == '%') {
+      if (markup.substr(at, 2) != "%%") throw std::runtime_error("a lone %");
+      run.content += '%';
+      at += 2;
+      continue;
+    }
+    if (markup[at] != '#') {
+      run.content += markup[at++];
+      continue;
+    }
+    std::size_t end = at;
+    while (end < markup.size() && markup[end] == '#') ++end;
+    const std::size_t hashes = end - at;
+    run.content.append(hashes / 2, '#');
+    at = end;
+    if (hashes % 2 == 0) continue;
+    if (markup.substr(at, 5) != "[fg=#" || at + 12 > markup.size() || markup[at + 11] != ']') {
+      throw std::runtime_error("a lone # or a style other than a colour");
+    }
+    if (!run.code.empty() || !run.content.empty()) runs.push_back(run);
+    run = {};
+    for (const char c : markup.substr(at + 5, 6)) {
+      if (std::isupper(static_cast<unsigned char>(c))) throw std::runtime_error("#D, #F are aliases");
+      run.code += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    at += 12;
+  }
+  if (!run.code.empty() || !run.content.empty()) runs.push_back(run);
+  for (ReadRun& each : runs) each.content = FromTerminal(each.content);
+  return runs;
+}
+
 const FontStyle kStyle{5, "Arial", {StylePart::Italic, StylePart::Bold}};
 constexpr std::string_view kPattern = "\uE000{hex}\uE001{r};{g};{b}\uE002{text}\uE003";
 
@@ -250,6 +342,11 @@ std::vector<ReadRun> ReadBack(Format format, bool templated, std::string_view ma
       return ReadElements(Strip(markup, "<b><i>", "</i></b>"), "<span foreground=\"#", "\">",
                           "</span>",
                           [](std::string_view text) { return FromTerminal(FromHtml(text)); });
+    case Format::Terraria:
+      // The game's chat has no style tags.
+      return ReadTerrariaChat(markup);
+    case Format::Tmux:
+      return ReadTmuxStatus(markup);
     case Format::Legacy:
       return ReadElements(ResetEnded(markup, "&#", "&r"), "&#", "&l&o", "", FromTerminal);
     case Format::AmpersandHex:
@@ -349,6 +446,47 @@ std::vector<ReadRun> JoinSameColorRuns(const std::vector<ReadRun>& runs) {
   return joined;
 }
 
+// The runs as Terraria's chat shows them: a line end is outside every tag, and the backslashes
+// that end a stretch of one colour, which no tag can end with, show in the colour of what follows
+// them (none at the end).
+std::vector<ReadRun> AsTerrariaShowsThem(const std::vector<ReadRun>& runs) {
+  std::string bytes;
+  std::vector<std::string> codes;
+  for (const ReadRun& run : runs) {
+    for (const char c : run.content) {
+      bytes += c;
+      codes.push_back(c == '\n' ? std::string() : run.code);
+    }
+  }
+  std::vector<ReadRun> shown(bytes.size());
+  std::string next;  // the colour shown after the byte at hand
+  bool trailing = false;  // the byte after it is a backslash that ends its stretch
+  for (std::size_t k = bytes.size(); k-- > 0;) {
+    const bool stretchEnds = k + 1 == bytes.size() || codes[k + 1] != codes[k];
+    trailing = bytes[k] == '\\' && (stretchEnds || trailing);
+    shown[k] = {trailing ? next : codes[k], std::string(1, bytes[k])};
+    next = shown[k].code;
+  }
+  return JoinSameColorRuns(shown);
+}
+
+// What a format's reader gives back for the runs of the font markup, `expected`: neighbouring
+// runs of one colour as one, and where colours have no end tag, bare text after a coloured run
+// as part of it.
+std::vector<ReadRun> ReadAs(Format format, const std::vector<ReadRun>& expected) {
+  switch (format) {
+    case Format::Html:
+    case Format::BbCode:
+    case Format::Unity:
+    case Format::Pango:
+      return JoinSameColorRuns(expected);
+    case Format::Terraria:
+      return AsTerrariaShowsThem(expected);
+    default:
+      return JoinSameColorRuns(JoinBareRuns(expected));
+  }
+}
+
 MarkupRequest RandomRequest(std::mt19937& random) {
   MarkupRequest request;
   request.mode = static_cast<Mode>(std::uniform_int_distribution<int>(0, 4)(random));
@@ -404,14 +542,11 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheFontMarkupsRuns) {
         ASSERT_EQ(markup, font);
       }
       const std::vector<ReadRun> read = ReadBack(info.format, false, markup);
-      const bool endless = info.format != Format::Html && info.format != Format::BbCode &&
-                           info.format != Format::Unity && info.format != Format::Pango;
       if (info.format == Format::Font) {
         ASSERT_EQ(read, expected);
         continue;
       }
-      const std::vector<ReadRun> merged =
-          JoinSameColorRuns(endless ? JoinBareRuns(expected) : expected);
+      const std::vector<ReadRun> merged = ReadAs(info.format, expected);
       ASSERT_EQ(read, merged) << info.name << " of " << request.text;
       if (EscapingOf(info.format) == TextEscaping::OnRequest) {
         // Escaped as asked, its text reads back the same.
@@ -472,10 +607,8 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheRunsOfLinesColouredAsOneText) {
         }
         OutputFormat format;
         format.format = info.format;
-        const bool endless = info.format != Format::Html && info.format != Format::BbCode &&
-                             info.format != Format::Unity && info.format != Format::Pango;
         ASSERT_EQ(ReadBack(info.format, false, WriteMarkup(runs, kStyle, format)),
-                  JoinSameColorRuns(endless ? JoinBareRuns(expected) : expected))
+                  ReadAs(info.format, expected))
             << info.name << " of " << line;
       }
     }

@@ -34,5 +34,10 @@ void ReadTellrawJson(std::string_view markup, MarkupRead& read);
 // Unity's and TextMeshPro's rich text: <color=#RRGGBB> (or #RGB, #RRGGBBAA, a name), </color>,
 // <b>, <i>, <u>, <s> and their closing tags, and <noparse>...</noparse> as its text.
 void ReadUnityRichText(std::string_view markup, MarkupRead& read);
+// Terraria's chat tags: [c/RRGGBB:text] (or color, and the hex digits the game reads), a tag of
+// a name the game does not know as its text, uncoloured; the game's other tags stay text.
+void ReadTerrariaTags(std::string_view markup, MarkupRead& read);
+// tmux's status line: #[fg=...] and the attributes in its styles, ## and %% as # and %.
+void ReadTmuxStyles(std::string_view markup, MarkupRead& read);
 
 }  // namespace tamrela

@@ -36,6 +36,8 @@ enum class Format {
   SectionCodes,
   Unity,
   Pango,
+  Terraria,
+  Tmux,
   Count  // the number of formats, which kFormats must match
 };
 
@@ -55,6 +57,8 @@ extern const Dialect kTellrawJsonDialect;
 extern const Dialect kSectionCodeDialect;
 extern const Dialect kUnityDialect;
 extern const Dialect kPangoDialect;
+extern const Dialect kTerrariaDialect;
+extern const Dialect kTmuxDialect;
 
 // How a format is read back: the text, and each stretch's colour and style (reading/).
 struct MarkupRead;
@@ -68,6 +72,8 @@ void ReadAmpersandCodes(std::string_view markup, MarkupRead& read);
 void ReadSectionCodes(std::string_view markup, MarkupRead& read);
 void ReadTellrawJson(std::string_view markup, MarkupRead& read);
 void ReadUnityRichText(std::string_view markup, MarkupRead& read);
+void ReadTerrariaTags(std::string_view markup, MarkupRead& read);
+void ReadTmuxStyles(std::string_view markup, MarkupRead& read);
 
 // A row's reader. It has no default, so that a row without one fails to build.
 struct FormatReader {
@@ -199,6 +205,18 @@ inline constexpr auto kFormats = std::to_array<FormatInfo>({
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "Pango"),
      .dialect = &kPangoDialect,
      .reader = &ReadHtmlMarkup},
+    {.format = Format::Terraria,
+     .name = "terraria",
+     .example = "[c/FF0000:Hi]",
+     .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "Terraria [c/RRGGBB:]"),
+     .dialect = &kTerrariaDialect,
+     .reader = &ReadTerrariaTags},
+    {.format = Format::Tmux,
+     .name = "tmux",
+     .example = "#[fg=#ff0000]Hi#[default]",
+     .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "tmux (строка состояния)"),
+     .dialect = &kTmuxDialect,
+     .reader = &ReadTmuxStyles},
 });
 
 static_assert(kFormats.size() == static_cast<std::size_t>(Format::Count), "a row for every format");
@@ -248,6 +266,9 @@ void CheckOutputFormat(const OutputFormat& format, const FontStyle& style);
 // format refuses a text holding its markup.
 enum class TextEscaping { OnRequest, Always, Never };
 TextEscaping EscapingOf(Format format);
+
+// Whether the format has tags for the style part; one without them writes the text without it.
+bool ShowsStylePart(Format format, StylePart part);
 
 // Whether the format's tags reach over several runs, so that a line's markup is written from its
 // runs all at once, never a stretch of the line at a time.

@@ -167,6 +167,20 @@ std::string_view UnityEscape(char c) {
   return {};
 }
 
+// The game's chat drops every carriage return, so it is shown as its picture, as other controls are.
+std::string_view TerrariaEscape(char c) {
+  if (c == '\r') return "\u240D";
+  return {};
+}
+
+// tmux's formats take # for the start of a format, a style or an alias, and the status line
+// passes its text through strftime, which takes %; each is doubled.
+std::string_view TmuxEscape(char c) {
+  if (c == '#') return "##";
+  if (c == '%') return "%%";
+  return {};
+}
+
 std::string_view MiniMessageEscape(char c) {
   if (c == '<') return "\\<";
   if (c == '\\') return "\\\\";
@@ -223,6 +237,17 @@ void AppendMiniMessageText(MarkupBuffer& out, std::string_view text) {
 void AppendUnityText(MarkupBuffer& out, std::string_view text) {
   AppendShowingControls(out, text, false, UnityEscape,
                         [](std::uint64_t word) { return HasByte(word, '<'); });
+}
+
+void AppendTerrariaText(MarkupBuffer& out, std::string_view text) {
+  AppendShowingControls(out, text, false, TerrariaEscape,
+                        [](std::uint64_t word) { return HasByte(word, '\r'); });
+}
+
+void AppendTmuxText(MarkupBuffer& out, std::string_view text) {
+  AppendShowingControls(out, text, false, TmuxEscape, [](std::uint64_t word) {
+    return HasByte(word, '#') | HasByte(word, '%');
+  });
 }
 
 void AppendCssString(MarkupBuffer& out, std::string_view face) {
