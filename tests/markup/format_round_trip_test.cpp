@@ -19,6 +19,7 @@
 
 #include "markup/coloring/across_lines.h"
 #include "markup/markup.h"
+#include "markup/reading/format_reading.h"
 #include "markup/writing/formats.h"
 
 namespace tamrela {
@@ -567,6 +568,46 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheFontMarkupsRuns) {
     ++checked;
   }
   EXPECT_GT(checked, 500);
+}
+
+// Terraria's and tmux's markup over texts full of their own: tags begun, brackets, backslashes,
+// #s before braces, parentheses and styles, %s, line ends and controls, some runs left without
+// a colour. Each reads back, by this test's reader and by the engine's, as the font markup does.
+TEST(FormatRoundTripTest, TerrariaAndTmuxCarryTextsFullOfTheirOwnMarkup) {
+  static const std::vector<std::string> kPieces = {
+      "a",  "c",  "Z", " ",   "[",  "]",   "\\",   "\\\\", ":",  "/",     "#",
+      "##", "%",  "{", "(",   "[c/", "[c/FF0000:", "[i:1]", "[ab/x:", "#[", "#{",
+      "#(", "#[fg=#ff0000]", "]]", "\n", "\r", "\x01", "ж", "\U0001F44D", "%H", "#D"};
+  std::mt19937 random(20270105);
+  int checked = 0;
+  for (int round = 0; round < 1500; ++round) {
+    MarkupRequest request = RandomRequest(random);
+    request.text.clear();
+    for (std::size_t n = random() % 30 + 1; n > 0; --n) request.text += kPieces[random() % kPieces.size()];
+    std::vector<ColoredRun> runs;
+    try {
+      SeededRandom draws(random());
+      runs = MakeColoredRuns(request, draws);
+    } catch (const TextTooShort&) {
+      continue;
+    }
+    for (ColoredRun& run : runs) {
+      if (random() % 4 == 0) run.color.reset();
+    }
+    const std::vector<ReadRun> expected = ReadBack(Format::Font, false, WriteMarkup(runs, kStyle));
+    for (const Format format : {Format::Terraria, Format::Tmux}) {
+      OutputFormat output;
+      output.format = format;
+      const std::string markup = WriteMarkup(runs, kStyle, output);
+      ASSERT_EQ(ReadBack(format, false, markup), ReadAs(format, expected))
+          << InfoOf(format).name << " of " << request.text << " as " << markup;
+      MarkupRead read;
+      ReadFormat(format, markup, read);
+      ASSERT_EQ(read.text, request.text) << InfoOf(format).name << " as " << markup;
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 1000);
 }
 
 // Lines coloured as one text: each line's markup, in every format, reads back as the line's
