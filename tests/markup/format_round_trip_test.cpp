@@ -226,7 +226,8 @@ std::vector<ReadRun> ReadTerrariaChat(std::string_view markup) {
   for (std::size_t at = 0; at < markup.size(); ++at) {
     if (markup[at] != '[' || (at > 0 && markup[at - 1] == '\\')) continue;
     std::size_t end = at + 1;
-    while (end < markup.size() && end - at <= 10 && std::isalpha(static_cast<unsigned char>(markup[end])) &&
+    while (end < markup.size() && end - at <= 10 &&
+           std::isalpha(static_cast<unsigned char>(markup[end])) &&
            static_cast<unsigned char>(markup[end]) < 0x80) {
       ++end;
     }
@@ -289,7 +290,8 @@ std::vector<ReadRun> ReadTmuxStatus(std::string_view markup) {
     if (!run.code.empty() || !run.content.empty()) runs.push_back(run);
     run = {};
     for (const char c : markup.substr(at + 5, 6)) {
-      if (std::isupper(static_cast<unsigned char>(c))) throw std::runtime_error("#D, #F are aliases");
+      if (std::isupper(static_cast<unsigned char>(c)))
+        throw std::runtime_error("#D, #F are aliases");
       run.code += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     at += 12;
@@ -460,7 +462,7 @@ std::vector<ReadRun> AsTerrariaShowsThem(const std::vector<ReadRun>& runs) {
     }
   }
   std::vector<ReadRun> shown(bytes.size());
-  std::string next;  // the colour shown after the byte at hand
+  std::string next;       // the colour shown after the byte at hand
   bool trailing = false;  // the byte after it is a backslash that ends its stretch
   for (std::size_t k = bytes.size(); k-- > 0;) {
     const bool stretchEnds = k + 1 == bytes.size() || codes[k + 1] != codes[k];
@@ -574,16 +576,44 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheFontMarkupsRuns) {
 // #s before braces, parentheses and styles, %s, line ends and controls, some runs left without
 // a colour. Each reads back, by this test's reader and by the engine's, as the font markup does.
 TEST(FormatRoundTripTest, TerrariaAndTmuxCarryTextsFullOfTheirOwnMarkup) {
-  static const std::vector<std::string> kPieces = {
-      "a",  "c",  "Z", " ",   "[",  "]",   "\\",   "\\\\", ":",  "/",     "#",
-      "##", "%",  "{", "(",   "[c/", "[c/FF0000:", "[i:1]", "[ab/x:", "#[", "#{",
-      "#(", "#[fg=#ff0000]", "]]", "\n", "\r", "\x01", "ж", "\U0001F44D", "%H", "#D"};
+  static const std::vector<std::string> kPieces = {"a",
+                                                   "c",
+                                                   "Z",
+                                                   " ",
+                                                   "[",
+                                                   "]",
+                                                   "\\",
+                                                   "\\\\",
+                                                   ":",
+                                                   "/",
+                                                   "#",
+                                                   "##",
+                                                   "%",
+                                                   "{",
+                                                   "(",
+                                                   "[c/",
+                                                   "[c/FF0000:",
+                                                   "[i:1]",
+                                                   "[ab/x:",
+                                                   "#[",
+                                                   "#{",
+                                                   "#(",
+                                                   "#[fg=#ff0000]",
+                                                   "]]",
+                                                   "\n",
+                                                   "\r",
+                                                   "\x01",
+                                                   "ж",
+                                                   "\U0001F44D",
+                                                   "%H",
+                                                   "#D"};
   std::mt19937 random(20270105);
   int checked = 0;
   for (int round = 0; round < 1500; ++round) {
     MarkupRequest request = RandomRequest(random);
     request.text.clear();
-    for (std::size_t n = random() % 30 + 1; n > 0; --n) request.text += kPieces[random() % kPieces.size()];
+    for (std::size_t n = random() % 30 + 1; n > 0; --n)
+      request.text += kPieces[random() % kPieces.size()];
     std::vector<ColoredRun> runs;
     try {
       SeededRandom draws(random());

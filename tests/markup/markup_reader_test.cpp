@@ -379,12 +379,14 @@ TEST(MarkupReaderTest, BrokenOrUnknownMarkupStaysText) {
       // backslash, a name too long; a tag of a name the game does not know shows its text.
       {Format::Terraria, "[c/FF0000:a", "[c/FF0000:a"},
       {Format::Terraria, "[c/red:a] [c/123456789:b] [c:c]", "[c/red:a] [c/123456789:b] [c:c]"},
-      {Format::Terraria, "[i:4956] [i/p59,s2:4956] [n:Guide]", "[i:4956] [i/p59,s2:4956] [n:Guide]"},
+      {Format::Terraria, "[i:4956] [i/p59,s2:4956] [n:Guide]",
+       "[i:4956] [i/p59,s2:4956] [n:Guide]"},
       {Format::Terraria, "\\[c/FF0000:a] [abcdefghijk:b]", "\\[c/FF0000:a] [abcdefghijk:b]"},
       {Format::Terraria, "[note:a] [raw:[]", "a ["},
       // tmux: a style it does not know, a cut one, a format, an alias and a strftime code.
       {Format::Tmux, "#[bogus]a#[fg=#GG0000]b#[fg=red", "#[bogus]a#[fg=#GG0000]b#[fg=red"},
-      {Format::Tmux, "#{pane_id} #(date) #H %H ##[x] ###[bold]y", "#{pane_id} #(date) #H %H #[x] #y"},
+      {Format::Tmux, "#{pane_id} #(date) #H %H ##[x] ###[bold]y",
+       "#{pane_id} #(date) #H %H #[x] #y"},
       {Format::Tmux, "a##b%%c", "a#b%c"},
       {Format::TellrawJson, "[{\"text\":\"a\"", "[{\"text\":\"a\""},
       {Format::TellrawJson, "{\"text\":\"a\"} b", "{\"text\":\"a\"} b"},
@@ -437,9 +439,14 @@ TEST(MarkupReaderTest, TerrariaAndTmuxTakeTheColoursTheirReadersShow) {
       {Format::Terraria, "[COLOR/f00:x]", "x", {Hex("000F00")}},
       {Format::Terraria, "[c/7FFFFFFF:x]", "x", {Hex("FFFFFF")}},
       {Format::Terraria, "a[x:b][c/00FF00:[c]", "ab[c", {none, none, Hex("00FF00"), Hex("00FF00")}},
-      {Format::Tmux, "#[fg=red]a#[fg=colour21,bold]b#[default]c", "abc",
+      {Format::Tmux,
+       "#[fg=red]a#[fg=colour21,bold]b#[default]c",
+       "abc",
        {PaletteColor(1), PaletteColor(21), none}},
-      {Format::Tmux, "###[fg=#00ff00]##a#[fg=default]b", "##ab", {none, Hex("00FF00"), Hex("00FF00"), none}},
+      {Format::Tmux,
+       "###[fg=#00ff00]##a#[fg=default]b",
+       "##ab",
+       {none, Hex("00FF00"), Hex("00FF00"), none}},
       {Format::Tmux, "#[fg=brightblue nobold]x", "x", {PaletteColor(12)}},
   };
   for (const Case& c : cases) {

@@ -18,8 +18,8 @@ namespace {
 
 constexpr std::size_t kLongestName = 10;
 constexpr std::array<std::string_view, 2> kColorNames = {"c", "color"};
-constexpr std::array<std::string_view, 8> kObjectNames = {
-    "i", "item", "n", "name", "a", "achievement", "g", "glyph"};
+constexpr std::array<std::string_view, 8> kObjectNames = {"i", "item",        "n", "name",
+                                                          "a", "achievement", "g", "glyph"};
 
 struct Tag {
   std::string_view name;

@@ -29,9 +29,15 @@ constexpr Attribute kAttributes[] = {{"bold", StylePart::Bold},
                                      {"underscore", StylePart::Underline},
                                      {"strikethrough", StylePart::Strikethrough}};
 // Attributes and keys tmux takes that change no colour or style part this reader gives.
-constexpr std::string_view kOtherAttributes[] = {"dim", "blink", "reverse", "hidden", "overline",
-                                                 "double-underscore", "curly-underscore",
-                                                 "dotted-underscore", "dashed-underscore"};
+constexpr std::string_view kOtherAttributes[] = {"dim",
+                                                 "blink",
+                                                 "reverse",
+                                                 "hidden",
+                                                 "overline",
+                                                 "double-underscore",
+                                                 "curly-underscore",
+                                                 "dotted-underscore",
+                                                 "dashed-underscore"};
 constexpr std::string_view kOtherKeys[] = {"bg", "us", "fill", "align", "list", "range"};
 
 template <typename Names>

@@ -159,14 +159,16 @@ const Dialect kTerrariaDialect = {.style = {{{"", ""}, {"", ""}, {"", ""}, {"", 
 // tmux's status line: a style #[...] sets what follows until the next, #[default] ends them all.
 // Its text is always escaped, as every # in it would start a format, a style or an alias; its
 // colours are lower case, as #D and #F are aliases even inside a style.
-const Dialect kTmuxDialect = {
-    .style = {{{"#[bold]", ""}, {"#[italics]", ""}, {"#[underscore]", ""}, {"#[strikethrough]", ""}}},
-    .runOpen = "#[fg=#",
-    .color = AppendLowerHexColor,
-    .runMiddle = "]",
-    .text = AppendTmuxText,
-    .escapedText = AppendTmuxText,
-    .end = "#[default]",
-    .colorsHaveNoEnd = true};
+const Dialect kTmuxDialect = {.style = {{{"#[bold]", ""},
+                                         {"#[italics]", ""},
+                                         {"#[underscore]", ""},
+                                         {"#[strikethrough]", ""}}},
+                              .runOpen = "#[fg=#",
+                              .color = AppendLowerHexColor,
+                              .runMiddle = "]",
+                              .text = AppendTmuxText,
+                              .escapedText = AppendTmuxText,
+                              .end = "#[default]",
+                              .colorsHaveNoEnd = true};
 
 }  // namespace tamrela

@@ -63,7 +63,8 @@ class TagWriter {
     const std::string_view line =
         std::string_view(held_).substr(0, held_.size() - TrailingBackslashes(held_));
     std::size_t plain = 0;
-    for (std::size_t at = line.find('['); at != std::string_view::npos; at = line.find('[', at + 1)) {
+    for (std::size_t at = line.find('['); at != std::string_view::npos;
+         at = line.find('[', at + 1)) {
       if ((at > 0 && line[at - 1] == '\\') || !OpensTag(line, at)) continue;
       out_.AppendText(line.substr(plain, at - plain));
       out_ += kPlainTagOpen;
@@ -115,8 +116,8 @@ class TagWriter {
 
 }  // namespace
 
-bool AppendTerrariaRuns(MarkupBuffer& out, std::span<const ColoredRun> runs,
-                        const Dialect& dialect, TextWriter text, const FontStyle&) {
+bool AppendTerrariaRuns(MarkupBuffer& out, std::span<const ColoredRun> runs, const Dialect& dialect,
+                        TextWriter text, const FontStyle&) {
   TagWriter tags(out, dialect);
   bool colored = false;
   MarkupBuffer written;
@@ -126,8 +127,8 @@ bool AppendTerrariaRuns(MarkupBuffer& out, std::span<const ColoredRun> runs,
       continue;
     }
     const std::optional<Rgb>& color = runs[k].color;
-    const std::size_t end = SameColorEnd(
-        runs, k, [](const std::optional<Rgb>& next, const std::optional<Rgb>& first) {
+    const std::size_t end =
+        SameColorEnd(runs, k, [](const std::optional<Rgb>& next, const std::optional<Rgb>& first) {
           return next == first;
         });
     written.bytes().clear();

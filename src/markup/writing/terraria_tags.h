@@ -18,7 +18,7 @@ namespace tamrela {
 // the bracket after it from closing it), so it goes into the tag that follows, or after the tag
 // where none follows; it then shows in that tag's colour or in none. A line end closes the tag
 // before it. Returns whether a colour was written. The style has no tags in the game's chat.
-bool AppendTerrariaRuns(MarkupBuffer& out, std::span<const ColoredRun> runs,
-                        const Dialect& dialect, TextWriter text, const FontStyle& style);
+bool AppendTerrariaRuns(MarkupBuffer& out, std::span<const ColoredRun> runs, const Dialect& dialect,
+                        TextWriter text, const FontStyle& style);
 
 }  // namespace tamrela

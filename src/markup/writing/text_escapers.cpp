@@ -167,7 +167,8 @@ std::string_view UnityEscape(char c) {
   return {};
 }
 
-// The game's chat drops every carriage return, so it is shown as its picture, as other controls are.
+// The game's chat drops every carriage return, so it is shown as its picture, as other controls
+// are.
 std::string_view TerrariaEscape(char c) {
   if (c == '\r') return "\u240D";
   return {};
@@ -245,9 +246,8 @@ void AppendTerrariaText(MarkupBuffer& out, std::string_view text) {
 }
 
 void AppendTmuxText(MarkupBuffer& out, std::string_view text) {
-  AppendShowingControls(out, text, false, TmuxEscape, [](std::uint64_t word) {
-    return HasByte(word, '#') | HasByte(word, '%');
-  });
+  AppendShowingControls(out, text, false, TmuxEscape,
+                        [](std::uint64_t word) { return HasByte(word, '#') | HasByte(word, '%'); });
 }
 
 void AppendCssString(MarkupBuffer& out, std::string_view face) {
