@@ -1,7 +1,8 @@
 // tmux's status line: styles #[...] (fg= a colour or default, the attributes and their no forms,
 // default and none), ## as one #, and %% as one %, as the status line passes its text through
 // strftime. A run of #s before '[' is halved and opens a style when it is odd, as tmux draws it.
-// A style it does not understand, and every other # or %, stays text.
+// A style it does not understand, and every other # or %, stays text. Hex colours are taken in
+// either case, though tmux itself reads #D and #F in upper case as aliases even inside a style.
 
 #include <algorithm>
 #include <optional>

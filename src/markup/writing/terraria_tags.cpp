@@ -6,13 +6,15 @@
 
 #include "markup/writing/run_merging.h"
 
-// What the game's chat reads, as the public documentation of its tags and the pattern its chat
-// is known to match them with say: a tag is '[', a name of 1 to 10 ASCII letters, optionally '/'
-// and options holding no ':', then ':', a text of at least one character, and the first ']'
-// after that not right after a backslash. A '[' right after a backslash opens no tag; the
-// backslash itself is shown. Tags are found left to right and never nest, so a '[' inside a
-// tag's text is text. The colour tag is c (or color) with its colour as hex digits; a tag of a
-// name the game does not know shows its text in the chat's own colour.
+// What this writer relies on, not checked against the game itself: the colour tag as the game's
+// wiki documents it, [c/RRGGBB:text], and the one pattern its chat finds every tag with, as
+// published plugin and mod code quotes it: '[' not right after a backslash, a name of 1 to 10
+// ASCII letters, optionally '/' and options holding no ':', ':', a text of at least one
+// character (lazily), and the first ']' after that not right after a backslash. Tags are found
+// left to right and never nest, so a '[' inside a tag's text is text; backslashes are shown as
+// they are, never taken away. A tag of a name no handler is registered for shows its text in the
+// chat's own colour, which is how uncoloured text that would open a tag is written; a mod that
+// registered the name used for it would change that.
 
 namespace tamrela {
 namespace {
@@ -67,6 +69,7 @@ class TagWriter {
          at = line.find('[', at + 1)) {
       if ((at > 0 && line[at - 1] == '\\') || !OpensTag(line, at)) continue;
       out_.AppendText(line.substr(plain, at - plain));
+      // The '[' as the tag's one character, the ']' after it closing the tag.
       out_ += kPlainTagOpen;
       out_ += "[]";
       plain = at + 1;
