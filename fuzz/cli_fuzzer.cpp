@@ -435,8 +435,10 @@ std::optional<std::string> ReadBack(const tamrela::OutputFormat& format, bool es
     case Format::Pango:
     case Format::Irc:
     case Format::Latex:
-      // Read back by the format tests' own readers of the game's rules, of JSON, of mIRC's codes
-      // and of LaTeX's rules.
+    case Format::Terraria:
+    case Format::Tmux:
+      // Read back by the format tests' own readers of the game's rules, of JSON, of mIRC's codes,
+      // of LaTeX's rules, of the game's chat tags and of tmux's styles.
       return std::nullopt;
     case Format::Count:
       break;

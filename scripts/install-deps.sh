@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   xvfb xauth libx11-dev libxtst-dev xdotool xclip x11-utils fonts-dejavu-core fonts-dejavu-extra fonts-noto-color-emoji
-  desktop-file-utils appstream lintian bash-completion python3 python3-yaml zsh
+  desktop-file-utils appstream lintian bash-completion python3 python3-yaml zsh tmux
   clang libclang-rt-14-dev clang-format
 )
 

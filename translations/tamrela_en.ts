@@ -60,6 +60,14 @@
         <translation>LaTeX (xcolor)</translation>
     </message>
     <message>
+        <source>Terraria [c/RRGGBB:]</source>
+        <translation>Terraria [c/RRGGBB:]</translation>
+    </message>
+    <message>
+        <source>tmux (строка состояния)</source>
+        <translation>tmux (status line)</translation>
+    </message>
+    <message>
         <source>Discord (блок ansi)</source>
         <translation>Discord (ansi block)</translation>
     </message>

@@ -873,6 +873,17 @@ OutputFormat CheckFormatOptions(const ToolOptions& options) {
   format.writeSize = options.writeSize && (options.style.size || TakesWindowStyle(options));
   if (options.colors != ColorDepth::Auto) format.terminalColors = TerminalColorsOf(options.colors);
   format.contrast = ContrastFloorOf(options);
+  // A format without tags for a line through or under the text refuses them, as a template
+  // does; bold and italic it takes and leaves out, as a template does.
+  for (const StylePartInfo& part : kStyleParts) {
+    if (options.runTemplate || part.inWindow || !options.style[part.part].value_or(false) ||
+        ShowsStylePart(options.format, part.part)) {
+      continue;
+    }
+    const std::string name(part.name);
+    throw std::invalid_argument("--" + name + ": " + std::string(InfoOf(options.format).name) +
+                                " writes no style, so it has no " + name);
+  }
   try {
     CheckOutputFormat(format, StyleOf(options));
   } catch (const InvalidOutput& e) {

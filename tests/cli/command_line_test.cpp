@@ -66,7 +66,7 @@ TEST(CommandLineTest, MistakesAndAcceptedForms) {
        2,
        "tamrela-markup: --format: 'bbcode2' is not a format; formats: font, html, bbcode, ansi, "
        "minimessage, minimessage-gradient, legacy, ampersand-hex, section-hex, tellraw-json, "
-       "section-16, unity, pango, irc, latex\n" +
+       "section-16, unity, pango, irc, latex, terraria, tmux\n" +
            kTry,
        ""},
       {"format by number",
@@ -74,7 +74,7 @@ TEST(CommandLineTest, MistakesAndAcceptedForms) {
        2,
        "tamrela-markup: --format: '2' is not a format; formats: font, html, bbcode, ansi, "
        "minimessage, minimessage-gradient, legacy, ampersand-hex, section-hex, tellraw-json, "
-       "section-16, unity, pango, irc, latex\n" +
+       "section-16, unity, pango, irc, latex, terraria, tmux\n" +
            kTry,
        ""},
       {"mode by its tab number",

@@ -84,7 +84,8 @@ TEST(FormatOptionsTest, EachFormatWritesTheEnginesRuns) {
   }
   // The formats that always escape their text write the same with --escape.
   for (const Format format :
-       {Format::Html, Format::Ansi, Format::MiniMessage, Format::Irc, Format::Latex}) {
+       {Format::Html, Format::Ansi, Format::MiniMessage, Format::Irc, Format::Latex,
+        Format::Terraria, Format::Tmux}) {
     const std::string name(std::find_if(kFormats.begin(), kFormats.end(), [&](const auto& info) {
                              return info.format == format;
                            })->name);
@@ -148,12 +149,56 @@ TEST(FormatOptionsTest, RefusesOptionsThatDoNotGoTogether) {
       {{"--format", "bbcode", "--face", "A]B"}, "--face: a BBCode font face"},
       {{"--format", "irc", "--colors", "16"}, "--colors: only the ansi format"},
       {{"--format", "latex", "--colors", "256"}, "--colors: only the ansi format"},
+      {{"--format", "tmux", "--colors", "256"}, "--colors: only the ansi format"},
+      {{"--format", "terraria", "--colors", "16"}, "--colors: only the ansi format"},
   };
   for (const Case& c : cases) {
     const RunResult result = RunCommand(c.args, Input());
     EXPECT_EQ(result.status, kExitBadUsage) << ::testing::PrintToString(c.args);
     EXPECT_THAT(result.err, HasSubstr(c.message)) << ::testing::PrintToString(c.args);
     EXPECT_EQ(result.out, "");
+  }
+}
+
+// Terraria's chat and tmux's status line take none of the text for markup, through the program:
+// a ']' in a tag of its own, a '[' that would open a tag in uncoloured text inside a tag the game
+// does not know, a backslash that ends a run after its tag (a tag ending in one would not close);
+// every # and % doubled for tmux, its colours in lower case (#D and #F are aliases there). Markup
+// read from either goes back into the other.
+TEST(FormatOptionsTest, TerrariaAndTmuxKeepTheTextFromActingAsMarkup) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+  };
+  const std::vector<std::string> red = {"--mode", "gradient", "--stops", "red,red"};
+  const auto with = [&red](std::vector<std::string> args) {
+    args.insert(args.end(), red.begin(), red.end());
+    return args;
+  };
+  const Case cases[] = {
+      {with({"--format", "terraria"}), "[c/00FF00:free] a]]b\n",
+       "[c/FF0000:[c/00FF00:free][c/FF0000:] a][c/FF0000:]][c/FF0000:]b]\n"},
+      {with({"--format", "terraria"}), "to\\\n", "[c/FF0000:to]\\\n"},
+      {{"--format", "terraria", "--mode", "2", "--stops", "red,blue"},
+       "a\\b\n",
+       "[c/FF0000:a][c/0100FE:\\b]\n"},
+      {{"--from", "tmux", "--keep-colors", "--format", "terraria"},
+       "##[x:y] #[fg=#dd0000]z\n",
+       "#[raw:[]x:y] [c/DD0000:z]\n"},
+      {with({"--format", "tmux"}), "C# 100% #{pane_id} #(date) #[fg=red]\n",
+       "#[fg=#ff0000]C## 100%% ##{pane_id} ##(date) ##[fg=red]#[default]\n"},
+      {{"--format", "tmux", "--mode", "2", "--stops", "DDEEFF,F0D0A0", "--italic"},
+       "Hi\n",
+       "#[italics]#[fg=#ddeeff]H#[fg=#f0d0a0]i#[default]\n"},
+      {{"--from", "terraria", "--keep-colors", "--format", "tmux"},
+       "[c/FF0000:#1] [i:2]\n",
+       "#[fg=#ff0000]##1 [i:2]#[default]\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult result = RunCommand(c.args, c.input);
+    EXPECT_EQ(result.status, kExitSuccess) << ::testing::PrintToString(c.args) << result.err;
+    EXPECT_EQ(result.out, c.out) << ::testing::PrintToString(c.args) << " of " << c.input;
   }
 }
 
@@ -349,6 +394,26 @@ TEST(FormatOptionsTest, UnderlineAndStrikethroughInEveryFormat) {
        "",
        "\\textit{\\sout{\\textcolor[HTML]{FF0000}{H}\\textcolor[HTML]{0000FF}{i}}}\n"},
       {{"--template", "{hex}", "--no-underline"}, 0, "", "FF00000000FF\n"},
+      {{"--format", "tmux", "--underline", "--strikethrough", "--bold"},
+       0,
+       "",
+       "#[bold]#[underscore]#[strikethrough]#[fg=#ff0000]H#[fg=#0000ff]i#[default]\n"},
+      // Terraria's chat has no style tags: it refuses the lines as a template does, and leaves
+      // out the bold and italic the window's options may ask for.
+      {{"--format", "terraria", "--underline"},
+       2,
+       "tamrela-markup: --underline: terraria writes no style, so it has no underline" + refused,
+       ""},
+      {{"--strikethrough", "--format", "Terraria"},
+       2,
+       "tamrela-markup: --strikethrough: terraria writes no style, so it has no strikethrough" +
+           refused,
+       ""},
+      {{"--format", "terraria", "--bold", "--italic", "--no-underline", "--size", "3", "--face",
+        "A]"},
+       0,
+       "",
+       "[c/FF0000:H][c/0000FF:i]\n"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;

@@ -12,6 +12,7 @@
 
 #include "markup/color/oklab.h"
 #include "markup/reading/format_reading.h"
+#include "markup/text/utf8.h"
 #include "markup/writing/formats.h"
 #include "run_command.h"
 #include "run_program.h"
@@ -30,6 +31,21 @@ std::vector<std::optional<Rgb>> ColorsOf(Format format, std::string_view markup)
   MarkupRead read;
   ReadFormat(format, markup, read);
   return CodePointColors(read);
+}
+
+// The colours of the code points of `line` but its backslashes, which in Terraria's chat show
+// the colour after them where they end a run (terraria_tags.h), and are held to it in
+// format_round_trip_test.
+std::vector<std::optional<Rgb>> ColorsButOfBackslashes(std::string_view markup,
+                                                       std::string_view line) {
+  const std::vector<std::optional<Rgb>> colors = ColorsOf(Format::Ansi, markup);
+  std::vector<std::optional<Rgb>> kept;
+  std::size_t k = 0;
+  ForEachCodePoint(line, [&](std::int32_t code, std::string_view) {
+    if (k < colors.size() && code != '\\') kept.push_back(colors[k]);
+    ++k;
+  });
+  return kept;
 }
 
 // Lines with emoji, Cyrillic, controls and the markup characters of every format.
@@ -116,7 +132,11 @@ TEST(ReadingTest, EveryFormatStripsBackToItsTextAndConvertsToTheSameColours) {
       EXPECT_EQ(text[k], lines[k]) << "line " << k + 1;
       // A format that spreads colours over its text gives them back within a step, character by
       // character (minimessage_gradient_test), not exactly.
-      if (!info.colorsWithinAStep) {
+      if (info.format == Format::Terraria) {
+        EXPECT_EQ(ColorsButOfBackslashes(again[k], lines[k]),
+                  ColorsButOfBackslashes(ansi[k], lines[k]))
+            << "line " << k + 1;
+      } else if (!info.colorsWithinAStep) {
         EXPECT_EQ(ColorsOf(Format::Ansi, again[k]), ColorsOf(Format::Ansi, ansi[k]))
             << "line " << k + 1;
       }

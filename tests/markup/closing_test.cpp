@@ -157,6 +157,51 @@ bool JsonClosedAtEnd(std::string_view json) {
   return depth == 0 && !inString;
 }
 
+// Whether a Terraria chat tag begun in `markup` would reach into the text put after it, once a
+// ']' follows that text: the game finds its tags left to right, '[' and a name of letters, maybe
+// '/' and options, ':', at least one character, and the first ']' after no backslash.
+bool TerrariaTagReachesPast(std::string_view markup, std::string_view after) {
+  const std::string line = std::string(markup) + std::string(after) + "]";
+  for (std::size_t at = 0; at < markup.size(); ++at) {
+    if (line[at] != '[' || (at > 0 && line[at - 1] == '\\')) continue;
+    std::size_t end = at + 1;
+    while (end < line.size() && std::isalpha(static_cast<unsigned char>(line[end]))) ++end;
+    if (end == at + 1 || end - at - 1 > 10) continue;
+    if (line[end] == '/') end = line.find(':', end + 1);
+    if (end == std::string::npos || line[end] != ':') continue;
+    std::size_t close = end + 2;
+    while (close < line.size() && (line[close] != ']' || line[close - 1] == '\\')) ++close;
+    if (close >= line.size()) continue;
+    if (close >= markup.size()) return true;
+    at = close;
+  }
+  return false;
+}
+
+// The words of tmux's styles still in force where `markup` ends: every word since the last
+// `default`. A style is #[...] after an odd run of #s.
+std::vector<std::string> TmuxStylesInForceAtEnd(std::string_view markup) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < markup.size(); ++at) {
+    if (markup[at] != '#') continue;
+    std::size_t end = at;
+    while (end < markup.size() && markup[end] == '#') ++end;
+    const bool style = (end - at) % 2 == 1 && end < markup.size() && markup[end] == '[';
+    at = end - 1;
+    if (!style) continue;
+    const std::size_t close = markup.find(']', end);
+    if (close == std::string_view::npos) throw std::runtime_error("unended style");
+    const std::string word(markup.substr(end + 1, close - end - 1));
+    if (word == "default") {
+      words.clear();
+    } else {
+      words.push_back(word);
+    }
+    at = close;
+  }
+  return words;
+}
+
 // What the format's reader still holds in force after `markup` and the text put after it,
 // written as the reader would show it; empty when the text shows none of the markup.
 std::string InForceAfter(Format format, const std::string& markup, const std::string& after) {
@@ -197,6 +242,12 @@ std::string InForceAfter(Format format, const std::string& markup, const std::st
       if (const int open = LatexGroupsOpenAtEnd(line); open > 0) {
         held = std::to_string(open) + " open groups";
       }
+      break;
+    case Format::Terraria:
+      if (TerrariaTagReachesPast(markup, after)) held = "an open tag";
+      break;
+    case Format::Tmux:
+      join(TmuxStylesInForceAtEnd(line));
       break;
     case Format::TellrawJson:
       // Text after a component array is outside it: the array must be whole.

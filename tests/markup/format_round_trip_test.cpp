@@ -20,6 +20,7 @@
 #include "markup/color/oklab.h"
 #include "markup/coloring/across_lines.h"
 #include "markup/markup.h"
+#include "markup/reading/format_reading.h"
 #include "markup/writing/formats.h"
 #include "published_irc_colors.h"
 
@@ -368,6 +369,100 @@ std::vector<ReadRun> ReadLatex(std::string_view markup) {
   return runs;
 }
 
+// Terraria's chat as the game finds its tags, left to right: '[' (not after a backslash), a name
+// of 1 to 10 ASCII letters, optionally '/' and options without ':', then ':', a text of one
+// character or more on one line, and the first ']' after it not after a backslash. A colour tag
+// c/RRGGBB shows its text in that colour; a tag of another name shows its text uncoloured.
+std::vector<ReadRun> ReadTerrariaChat(std::string_view markup) {
+  std::vector<ReadRun> runs;
+  const auto add = [&runs](const std::string& code, std::string_view written) {
+    const std::string text = FromTerminal(written);
+    if (text.empty()) return;
+    if (!runs.empty() && runs.back().code == code) {
+      runs.back().content += text;
+    } else {
+      runs.push_back({code, text});
+    }
+  };
+  std::size_t plain = 0;
+  for (std::size_t at = 0; at < markup.size(); ++at) {
+    if (markup[at] != '[' || (at > 0 && markup[at - 1] == '\\')) continue;
+    std::size_t end = at + 1;
+    while (end < markup.size() && end - at <= 10 &&
+           std::isalpha(static_cast<unsigned char>(markup[end])) &&
+           static_cast<unsigned char>(markup[end]) < 0x80) {
+      ++end;
+    }
+    const std::string_view name = markup.substr(at + 1, end - at - 1);
+    if (name.empty() || name.size() > 10 || end >= markup.size()) continue;
+    std::string_view options;
+    if (markup[end] == '/') {
+      const std::size_t colon = markup.find(':', end + 1);
+      if (colon == std::string_view::npos || colon == end + 1) continue;
+      options = markup.substr(end + 1, colon - end - 1);
+      end = colon;
+    }
+    if (markup[end] != ':') continue;
+    std::size_t close = end + 2;
+    while (close < markup.size() && (markup[close] != ']' || markup[close - 1] == '\\')) ++close;
+    if (close >= markup.size()) continue;
+    const std::string_view text = markup.substr(end + 1, close - end - 1);
+    if (text.find('\n') != std::string_view::npos) continue;
+    add("", markup.substr(plain, at - plain));
+    if (name == "c") {
+      if (options.size() != 6) throw std::runtime_error("a colour of other than six digits");
+      add(std::string(options), text);
+    } else {
+      add("", text);
+    }
+    plain = close + 1;
+    at = close;
+  }
+  add("", markup.substr(plain));
+  return runs;
+}
+
+// tmux's status line: its styles after the bold and italics the kStyle asks for, up to the
+// #[default] that ends it. A run of #s before '[' is halved, and an odd one opens a style; every
+// other # and % comes doubled, as a lone one would be a format or a strftime code.
+std::vector<ReadRun> ReadTmuxStatus(std::string_view markup) {
+  markup = Strip(markup, "#[bold]#[italics]", "#[default]");
+  std::vector<ReadRun> runs;
+  ReadRun run;
+  for (std::size_t at = 0; at < markup.size();) {
+    if (markup[at] == '%') {
+      if (markup.substr(at, 2) != "%%") throw std::runtime_error("a lone %");
+      run.content += '%';
+      at += 2;
+      continue;
+    }
+    if (markup[at] != '#') {
+      run.content += markup[at++];
+      continue;
+    }
+    std::size_t end = at;
+    while (end < markup.size() && markup[end] == '#') ++end;
+    const std::size_t hashes = end - at;
+    run.content.append(hashes / 2, '#');
+    at = end;
+    if (hashes % 2 == 0) continue;
+    if (markup.substr(at, 5) != "[fg=#" || at + 12 > markup.size() || markup[at + 11] != ']') {
+      throw std::runtime_error("a lone # or a style other than a colour");
+    }
+    if (!run.code.empty() || !run.content.empty()) runs.push_back(run);
+    run = {};
+    for (const char c : markup.substr(at + 5, 6)) {
+      if (std::isupper(static_cast<unsigned char>(c)))
+        throw std::runtime_error("#D, #F are aliases");
+      run.code += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    at += 12;
+  }
+  if (!run.code.empty() || !run.content.empty()) runs.push_back(run);
+  for (ReadRun& each : runs) each.content = FromTerminal(each.content);
+  return runs;
+}
+
 const FontStyle kStyle{5, "Arial", {StylePart::Italic, StylePart::Bold}};
 constexpr std::string_view kPattern = "\uE000{hex}\uE001{r};{g};{b}\uE002{text}\uE003";
 
@@ -416,6 +511,11 @@ std::vector<ReadRun> ReadBack(Format format, bool templated, std::string_view ma
       return ReadIrc(markup);
     case Format::Latex:
       return ReadLatex(markup);
+    case Format::Terraria:
+      // The game's chat has no style tags.
+      return ReadTerrariaChat(markup);
+    case Format::Tmux:
+      return ReadTmuxStatus(markup);
     case Format::Legacy:
       return ReadElements(ResetEnded(markup, "&#", "&r"), "&#", "&l&o", "", FromTerminal);
     case Format::AmpersandHex:
@@ -530,19 +630,51 @@ std::vector<ReadRun> JoinSameColorRuns(const std::vector<ReadRun>& runs) {
   return joined;
 }
 
+// The runs as Terraria's chat shows them: a line end is outside every tag, and the backslashes
+// that end a stretch of one colour, which no tag can end with, show in the colour of what follows
+// them (none at the end).
+std::vector<ReadRun> AsTerrariaShowsThem(const std::vector<ReadRun>& runs) {
+  std::string bytes;
+  std::vector<std::string> codes;
+  for (const ReadRun& run : runs) {
+    for (const char c : run.content) {
+      bytes += c;
+      codes.push_back(c == '\n' ? std::string() : run.code);
+    }
+  }
+  std::vector<ReadRun> shown(bytes.size());
+  std::string next;       // the colour shown after the byte at hand
+  bool trailing = false;  // the byte after it is a backslash that ends its stretch
+  for (std::size_t k = bytes.size(); k-- > 0;) {
+    const bool stretchEnds = k + 1 == bytes.size() || codes[k + 1] != codes[k];
+    trailing = bytes[k] == '\\' && (stretchEnds || trailing);
+    shown[k] = {trailing ? next : codes[k], std::string(1, bytes[k])};
+    next = shown[k].code;
+  }
+  return JoinSameColorRuns(shown);
+}
+
 // What a format's reader gives for the runs the font markup reads back as: neighbouring runs of
 // one colour as one, bare text after a coloured run part of it where colours have no end tag,
-// and IRC's colours the nearest of its palette.
+// IRC's colours the nearest of its palette, and Terraria's as its chat shows them.
 std::vector<ReadRun> ExpectedOf(Format format, std::vector<ReadRun> font) {
-  const bool endless = format != Format::Html && format != Format::BbCode &&
-                       format != Format::Unity && format != Format::Pango &&
-                       format != Format::Latex;
   if (format == Format::Irc) {
     for (ReadRun& run : font) {
       if (!run.code.empty()) run.code = NearestIrcCode(run.code);
     }
   }
-  return JoinSameColorRuns(endless ? JoinBareRuns(font) : font);
+  switch (format) {
+    case Format::Html:
+    case Format::BbCode:
+    case Format::Unity:
+    case Format::Pango:
+    case Format::Latex:
+      return JoinSameColorRuns(font);
+    case Format::Terraria:
+      return AsTerrariaShowsThem(font);
+    default:
+      return JoinSameColorRuns(JoinBareRuns(font));
+  }
 }
 
 MarkupRequest RandomRequest(std::mt19937& random) {
@@ -625,6 +757,74 @@ TEST(FormatRoundTripTest, EveryFormatCarriesTheFontMarkupsRuns) {
     ++checked;
   }
   EXPECT_GT(checked, 500);
+}
+
+// Terraria's and tmux's markup over texts full of their own: tags begun, brackets, backslashes,
+// #s before braces, parentheses and styles, %s, line ends and controls, some runs left without
+// a colour. Each reads back, by this test's reader and by the engine's, as the font markup does.
+TEST(FormatRoundTripTest, TerrariaAndTmuxCarryTextsFullOfTheirOwnMarkup) {
+  static const std::vector<std::string> kPieces = {"a",
+                                                   "c",
+                                                   "Z",
+                                                   " ",
+                                                   "[",
+                                                   "]",
+                                                   "\\",
+                                                   "\\\\",
+                                                   ":",
+                                                   "/",
+                                                   "#",
+                                                   "##",
+                                                   "%",
+                                                   "{",
+                                                   "(",
+                                                   "[c/",
+                                                   "[c/FF0000:",
+                                                   "[i:1]",
+                                                   "[ab/x:",
+                                                   "#[",
+                                                   "#{",
+                                                   "#(",
+                                                   "#[fg=#ff0000]",
+                                                   "]]",
+                                                   "\n",
+                                                   "\r",
+                                                   "\x01",
+                                                   "ж",
+                                                   "\U0001F44D",
+                                                   "%H",
+                                                   "#D"};
+  std::mt19937 random(20270105);
+  int checked = 0;
+  for (int round = 0; round < 1500; ++round) {
+    MarkupRequest request = RandomRequest(random);
+    request.text.clear();
+    for (std::size_t n = random() % 30 + 1; n > 0; --n)
+      request.text += kPieces[random() % kPieces.size()];
+    std::vector<ColoredRun> runs;
+    try {
+      SeededRandom draws(random());
+      runs = MakeColoredRuns(request, draws);
+    } catch (const TextTooShort&) {
+      continue;
+    }
+    for (ColoredRun& run : runs) {
+      if (random() % 4 == 0) run.color.reset();
+    }
+    const std::vector<ReadRun> expected = ReadBack(Format::Font, false, WriteMarkup(runs, kStyle));
+    for (const Format format : {Format::Terraria, Format::Tmux}) {
+      OutputFormat output;
+      output.format = format;
+      const std::string markup = WriteMarkup(runs, kStyle, output);
+      ASSERT_EQ(ReadBack(format, false, markup), ExpectedOf(format, expected))
+          << InfoOf(format).name << " of " << request.text << " as " << markup;
+      MarkupRead read;
+      ReadFormat(format, markup, read);
+      ASSERT_EQ(read.text, request.text) << InfoOf(format).name << " as " << markup;
+    }
+    ++checked;
+  }
+  EXPECT_GT(checked, 1000);
 }
 
 // Lines coloured as one text: each line's markup, in every format, reads back as the line's

@@ -48,6 +48,19 @@ std::vector<std::optional<Rgb>> ColorsOfRuns(std::span<const ColoredRun> runs, b
   return colors;
 }
 
+// The colours but those of the backslashes of `text`, which in Terraria's chat show the colour
+// after them where they end a run (terraria_tags.h; format_round_trip_test holds them to it).
+std::vector<std::optional<Rgb>> ButOfBackslashes(const std::vector<std::optional<Rgb>>& colors,
+                                                 std::string_view text) {
+  std::vector<std::optional<Rgb>> kept;
+  std::size_t k = 0;
+  ForEachCodePoint(text, [&](std::int32_t code, std::string_view) {
+    if (k < colors.size() && code != '\\') kept.push_back(colors[k]);
+    ++k;
+  });
+  return kept;
+}
+
 // Texts with emoji, Cyrillic, combining marks and the markup characters of every format.
 std::string RandomText(std::mt19937& random) {
   static const std::vector<std::string> kPieces = {"a",
@@ -134,13 +147,23 @@ TEST(MarkupReaderTest, EveryFormatReadsBackTheTextColoursAndStyleItsWriterWrote)
       ASSERT_EQ(read.text, request.text);
       // A format that spreads colours over its text gives them back within a step, character by
       // character: minimessage_gradient_test holds it to that.
-      if (!info.colorsWithinAStep) {
-        ASSERT_EQ(CodePointColors(read), ColorsOfRuns(runs, info.dialect->colorsHaveNoEnd));
+      const std::vector<std::optional<Rgb>> colors =
+          ColorsOfRuns(runs, info.dialect->colorsHaveNoEnd);
+      if (info.format == Format::Terraria) {
+        ASSERT_EQ(ButOfBackslashes(CodePointColors(read), request.text),
+                  ButOfBackslashes(colors, request.text));
+      } else if (!info.colorsWithinAStep) {
+        ASSERT_EQ(CodePointColors(read), colors);
       }
-      // Where a colour code carries the style, text before the first has none.
+      // The parts the format has tags for; where a colour code carries the style, text before
+      // the first has none.
+      StyleParts shown = style.parts;
+      for (const StylePartInfo& part : kStyleParts) {
+        if (!ShowsStylePart(info.format, part.part)) shown.set(part.part, false);
+      }
       for (const ReadRun& run : read.runs) {
         if (run.color || !info.dialect->styleAfterEachColor) {
-          ASSERT_EQ(run.parts, style.parts);
+          ASSERT_EQ(run.parts, shown);
         }
       }
       ++checked;
@@ -353,6 +376,19 @@ TEST(MarkupReaderTest, BrokenOrUnknownMarkupStaysText) {
       // A hex code cut short is an x and the classic codes that follow it.
       {Format::Legacy, "&x&F&Fb", "&xb"},
       {Format::SectionHex, "§x§F§F§0§0§0a§", "§xa§"},
+      // Terraria: a cut tag, a colour the game cannot read, an object tag, a '[' after a
+      // backslash, a name too long; a tag of a name the game does not know shows its text.
+      {Format::Terraria, "[c/FF0000:a", "[c/FF0000:a"},
+      {Format::Terraria, "[c/red:a] [c/123456789:b] [c:c]", "[c/red:a] [c/123456789:b] [c:c]"},
+      {Format::Terraria, "[i:4956] [i/p59,s2:4956] [n:Guide]",
+       "[i:4956] [i/p59,s2:4956] [n:Guide]"},
+      {Format::Terraria, "\\[c/FF0000:a] [abcdefghijk:b]", "\\[c/FF0000:a] [abcdefghijk:b]"},
+      {Format::Terraria, "[note:a] [raw:[]", "a ["},
+      // tmux: a style it does not know, a cut one, a format, an alias and a strftime code.
+      {Format::Tmux, "#[bogus]a#[fg=#GG0000]b#[fg=red", "#[bogus]a#[fg=#GG0000]b#[fg=red"},
+      {Format::Tmux, "#{pane_id} #(date) #H %H ##[x] ###[bold]y",
+       "#{pane_id} #(date) #H %H #[x] #y"},
+      {Format::Tmux, "a##b%%c", "a#b%c"},
       {Format::TellrawJson, "[{\"text\":\"a\"", "[{\"text\":\"a\""},
       {Format::TellrawJson, "{\"text\":\"a\"} b", "{\"text\":\"a\"} b"},
       {Format::TellrawJson, "{\"text\":\"a\\q\"}", "{\"text\":\"a\\q\"}"},
@@ -452,6 +488,51 @@ TEST(MarkupReaderTest, LatexAsPeopleWriteIt) {
   for (std::size_t k = 0; k < parts.size(); ++k) EXPECT_EQ(read.runs[k].parts, parts[k]) << k;
 }
 
+TEST(MarkupReaderTest, TerrariaAndTmuxTakeTheColoursTheirReadersShow) {
+  struct Case {
+    Format format;
+    std::string_view markup;
+    std::string_view text;
+    std::vector<std::optional<Rgb>> colors;
+  };
+  const std::optional<Rgb> none;
+  const Case cases[] = {
+      // A ']' first is a tag's one character; the first ']' after it closes the tag.
+      {Format::Terraria, "[c/FF0000:]]", "]", {Hex("FF0000")}},
+      {Format::Terraria, "[c/FF0000:a]]", "a]", {Hex("FF0000"), none}},
+      {Format::Terraria, "[c/FF0000:a\\]b]", "a\\]b", std::vector(4, std::optional(Hex("FF0000")))},
+      // The game reads the hex digits as a number, its low 24 bits the colour.
+      {Format::Terraria, "[COLOR/f00:x]", "x", {Hex("000F00")}},
+      {Format::Terraria, "[c/7FFFFFFF:x]", "x", {Hex("FFFFFF")}},
+      {Format::Terraria, "a[x:b][c/00FF00:[c]", "ab[c", {none, none, Hex("00FF00"), Hex("00FF00")}},
+      {Format::Tmux,
+       "#[fg=red]a#[fg=colour21,bold]b#[default]c",
+       "abc",
+       {PaletteColor(1), PaletteColor(21), none}},
+      {Format::Tmux,
+       "###[fg=#00ff00]##a#[fg=default]b",
+       "##ab",
+       {none, Hex("00FF00"), Hex("00FF00"), none}},
+      {Format::Tmux, "#[fg=brightblue nobold]x", "x", {PaletteColor(12)}},
+  };
+  for (const Case& c : cases) {
+    const MarkupRead read = Read(c.format, c.markup);
+    EXPECT_EQ(read.text, c.text) << c.markup;
+    EXPECT_EQ(CodePointColors(read), c.colors) << c.markup;
+  }
+  // tmux's attributes and their no forms; default ends them all.
+  const MarkupRead styled = Read(Format::Tmux,
+                                 "#[bold,italics]a#[underscore]b#[nobold noitalics]c"
+                                 "#[strikethrough]d#[default]e");
+  ASSERT_EQ(styled.runs.size(), 5U);
+  EXPECT_EQ(styled.runs[0].parts, (StyleParts{StylePart::Bold, StylePart::Italic}));
+  EXPECT_EQ(styled.runs[1].parts,
+            (StyleParts{StylePart::Bold, StylePart::Italic, StylePart::Underline}));
+  EXPECT_EQ(styled.runs[2].parts, StyleParts{StylePart::Underline});
+  EXPECT_EQ(styled.runs[3].parts, (StyleParts{StylePart::Underline, StylePart::Strikethrough}));
+  EXPECT_EQ(styled.runs[4].parts, StyleParts{});
+}
+
 TEST(MarkupReaderTest, AnyFormatIsFoundByTheReaderThatUnderstandsMostOfIt) {
   const std::string text = "Hi, мир \U0001F44D & <ok>";
   const std::vector<ColoredRun> runs = {{std::string_view(text).substr(0, 4), Rgb{255, 0, 0}},
@@ -477,6 +558,12 @@ TEST(MarkupReaderTest, AnyFormatIsFoundByTheReaderThatUnderstandsMostOfIt) {
   ReadAnyFormat("plain text: a < b, [x]", read, spare);
   EXPECT_EQ(read.text, "plain text: a < b, [x]");
   EXPECT_EQ(CodePointColors(read), std::vector<std::optional<Rgb>>(22, std::nullopt));
+  // A bracketed note, as Terraria would take for a tag of a name it does not know, and a doubled
+  // # are no evidence of a format: the line stays as it is.
+  for (const std::string_view line : {"[note: later] C## %%"}) {
+    ReadAnyFormat(line, read, spare);
+    EXPECT_EQ(read.text, line);
+  }
 }
 
 }  // namespace

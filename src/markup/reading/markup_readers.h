@@ -40,5 +40,10 @@ void ReadIrcCodes(std::string_view markup, MarkupRead& read);
 // LaTeX: xcolor's \textcolor[HTML]{RRGGBB}{...}, the style commands, the escaped special
 // characters and the commands of characters (latex_reader.cpp).
 void ReadLatex(std::string_view markup, MarkupRead& read);
+// Terraria's chat tags: [c/RRGGBB:text] (or color, and the hex digits the game reads), a tag of
+// a name the game does not know as its text, uncoloured; the game's other tags stay text.
+void ReadTerrariaTags(std::string_view markup, MarkupRead& read);
+// tmux's status line: #[fg=...] and the attributes in its styles, ## and %% as # and %.
+void ReadTmuxStyles(std::string_view markup, MarkupRead& read);
 
 }  // namespace tamrela

@@ -37,6 +37,16 @@ void AppendHexColor(MarkupBuffer& out, const Rgb& color, PaletteEntries&) {
   AppendHex(out, color);
 }
 
+// tmux reads #D and #F as formats even inside a style, so its hex digits are lower case.
+void AppendLowerHexColor(MarkupBuffer& out, const Rgb& color, PaletteEntries&) {
+  char digits[6];
+  WriteHex(digits, color);
+  for (char& digit : digits) {
+    if (digit >= 'A' && digit <= 'F') digit = static_cast<char>(digit - 'A' + 'a');
+  }
+  out += std::string_view(digits, sizeof digits);
+}
+
 // Terminals take the colour as three decimal channels, not as a code, or as a palette entry:
 // 38;5;N of the 256, or 30..37 and 90..97 for the 16 standard colours.
 void AppendTerminalColor(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette) {

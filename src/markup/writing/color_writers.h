@@ -39,6 +39,9 @@ using ColorWriter = void (*)(MarkupBuffer& out, const Rgb& color, PaletteEntries
 // RRGGBB.
 void AppendHexColor(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette);
 
+// rrggbb, in lower-case digits.
+void AppendLowerHexColor(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette);
+
 // A terminal's select-graphic-rendition code: 38;2;R;G;B, or the palette's entry.
 void AppendTerminalColor(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette);
 

@@ -5,6 +5,7 @@
 #include "markup/writing/dialect.h"
 #include "markup/writing/formats.h"
 #include "markup/writing/minimessage_gradient_runs.h"
+#include "markup/writing/terraria_tags.h"
 
 namespace tamrela {
 
@@ -177,5 +178,31 @@ const Dialect kLatexDialect = {
     .runClose = "}",
     .text = AppendLatexText,
     .escapedText = AppendLatexText};
+
+// Terraria's chat tags, [c/RRGGBB:text], written a tag per stretch by their own writer
+// (terraria_tags.h), which keeps the text's brackets and backslashes from acting as tags; the
+// game's chat has no style tags.
+const Dialect kTerrariaDialect = {.style = {{{"", ""}, {"", ""}, {"", ""}, {"", ""}}},
+                                  .runOpen = "[c/",
+                                  .runMiddle = ":",
+                                  .runClose = "]",
+                                  .text = AppendTerrariaText,
+                                  .escapedText = AppendTerrariaText,
+                                  .runs = AppendTerrariaRuns};
+
+// tmux's status line: a style #[...] sets what follows until the next, #[default] ends them all.
+// Its text is always escaped, as every # in it would start a format, a style or an alias; its
+// colours are lower case, as #D and #F are aliases even inside a style.
+const Dialect kTmuxDialect = {.style = {{{"#[bold]", ""},
+                                         {"#[italics]", ""},
+                                         {"#[underscore]", ""},
+                                         {"#[strikethrough]", ""}}},
+                              .runOpen = "#[fg=#",
+                              .color = AppendLowerHexColor,
+                              .runMiddle = "]",
+                              .text = AppendTmuxText,
+                              .escapedText = AppendTmuxText,
+                              .end = "#[default]",
+                              .colorsHaveNoEnd = true};
 
 }  // namespace tamrela

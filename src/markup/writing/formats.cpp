@@ -168,6 +168,10 @@ std::string TerminalFormatNames() {
   return names;
 }
 
+bool ShowsStylePart(Format format, StylePart part) {
+  return !InfoOf(format).dialect->style[part].open.empty();
+}
+
 bool WritesWholeLine(Format format) {
   return InfoOf(format).dialect->runs != nullptr;
 }

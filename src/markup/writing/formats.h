@@ -38,6 +38,8 @@ enum class Format {
   Pango,
   Irc,
   Latex,
+  Terraria,
+  Tmux,
   Count  // the number of formats, which kFormats must match
 };
 
@@ -59,6 +61,8 @@ extern const Dialect kUnityDialect;
 extern const Dialect kPangoDialect;
 extern const Dialect kIrcDialect;
 extern const Dialect kLatexDialect;
+extern const Dialect kTerrariaDialect;
+extern const Dialect kTmuxDialect;
 
 // How a format is read back: the text, and each stretch's colour and style (reading/).
 struct MarkupRead;
@@ -74,6 +78,8 @@ void ReadTellrawJson(std::string_view markup, MarkupRead& read);
 void ReadUnityRichText(std::string_view markup, MarkupRead& read);
 void ReadIrcCodes(std::string_view markup, MarkupRead& read);
 void ReadLatex(std::string_view markup, MarkupRead& read);
+void ReadTerrariaTags(std::string_view markup, MarkupRead& read);
+void ReadTmuxStyles(std::string_view markup, MarkupRead& read);
 
 // A row's reader. It has no default, so that a row without one fails to build.
 struct FormatReader {
@@ -218,6 +224,18 @@ inline constexpr auto kFormats = std::to_array<FormatInfo>({
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "LaTeX (xcolor)"),
      .dialect = &kLatexDialect,
      .reader = &ReadLatex},
+    {.format = Format::Terraria,
+     .name = "terraria",
+     .example = "[c/FF0000:Hi]",
+     .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "Terraria [c/RRGGBB:]"),
+     .dialect = &kTerrariaDialect,
+     .reader = &ReadTerrariaTags},
+    {.format = Format::Tmux,
+     .name = "tmux",
+     .example = "#[fg=#ff0000]Hi#[default]",
+     .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "tmux (строка состояния)"),
+     .dialect = &kTmuxDialect,
+     .reader = &ReadTmuxStyles},
 });
 
 static_assert(kFormats.size() == static_cast<std::size_t>(Format::Count), "a row for every format");
@@ -267,6 +285,9 @@ void CheckOutputFormat(const OutputFormat& format, const FontStyle& style);
 // format refuses a text holding its markup.
 enum class TextEscaping { OnRequest, Always, Never };
 TextEscaping EscapingOf(Format format);
+
+// Whether the format has tags for the style part; one without them writes the text without it.
+bool ShowsStylePart(Format format, StylePart part);
 
 // Whether the format's tags reach over several runs, so that a line's markup is written from its
 // runs all at once, never a stretch of the line at a time.

@@ -211,6 +211,21 @@ std::string_view LatexEscape(char c) {
   }
 }
 
+// The game's chat drops every carriage return, so it is shown as its picture, as other controls
+// are.
+std::string_view TerrariaEscape(char c) {
+  if (c == '\r') return "\u240D";
+  return {};
+}
+
+// tmux's formats take # for the start of a format, a style or an alias, and the status line
+// passes its text through strftime, which takes %; each is doubled.
+std::string_view TmuxEscape(char c) {
+  if (c == '#') return "##";
+  if (c == '%') return "%%";
+  return {};
+}
+
 std::string_view MiniMessageEscape(char c) {
   if (c == '<') return "\\<";
   if (c == '\\') return "\\\\";
@@ -278,6 +293,16 @@ void AppendLatexText(MarkupBuffer& out, std::string_view text) {
            HasByte(word, '~') | HasByte(word, '^') | HasByte(word, '<') | HasByte(word, '>') |
            HasByte(word, '|');
   });
+}
+
+void AppendTerrariaText(MarkupBuffer& out, std::string_view text) {
+  AppendShowingControls(out, text, kMarkupControls, TerrariaEscape,
+                        [](std::uint64_t word) { return HasByte(word, '\r'); });
+}
+
+void AppendTmuxText(MarkupBuffer& out, std::string_view text) {
+  AppendShowingControls(out, text, kMarkupControls, TmuxEscape,
+                        [](std::uint64_t word) { return HasByte(word, '#') | HasByte(word, '%'); });
 }
 
 void AppendCssString(MarkupBuffer& out, std::string_view face) {

@@ -41,6 +41,13 @@ void AppendTerminalText(MarkupBuffer& out, std::string_view text);
 void AppendMiniMessageText(MarkupBuffer& out, std::string_view text);
 // Each '<' as <noparse><</noparse>, so that TextMeshPro takes none of the text for a tag.
 void AppendUnityText(MarkupBuffer& out, std::string_view text);
+// The controls shown as AppendTextShowingControls shows them, and the carriage return as its
+// picture too, which the game's chat would drop; the tags the text must not open or close are
+// the Terraria writer's to keep out (terraria_tags.h).
+void AppendTerrariaText(MarkupBuffer& out, std::string_view text);
+// '#' and '%' doubled, as tmux's status line reads them as a format or a strftime code, the
+// controls shown as AppendTextShowingControls shows them.
+void AppendTmuxText(MarkupBuffer& out, std::string_view text);
 
 // LaTeX's special characters \ { } $ & # _ % ~ ^, and < > |, which its default fonts show as
 // other glyphs, as the commands that write them (\textbackslash{}, \{, ...); the controls shown
