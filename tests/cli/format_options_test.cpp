@@ -83,9 +83,8 @@ TEST(FormatOptionsTest, EachFormatWritesTheEnginesRuns) {
     cases.push_back({{"--format", std::string(info.name)}, FormatOf(info.format)});
   }
   // The formats that always escape their text write the same with --escape.
-  for (const Format format :
-       {Format::Html, Format::Ansi, Format::MiniMessage, Format::Irc, Format::Latex,
-        Format::Terraria, Format::Tmux}) {
+  for (const Format format : {Format::Html, Format::Ansi, Format::MiniMessage, Format::Irc,
+                              Format::Latex, Format::Terraria, Format::Tmux}) {
     const std::string name(std::find_if(kFormats.begin(), kFormats.end(), [&](const auto& info) {
                              return info.format == format;
                            })->name);
