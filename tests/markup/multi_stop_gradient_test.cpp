@@ -54,7 +54,9 @@ Coloured ColourOf(const MarkupRequest& request) {
   return result;
 }
 
-// The character each stop stands on, by CSS's rules, worked from hundredths of a percent.
+// The character each stop stands on, by CSS's rules, worked from hundredths of a percent: the
+// nearest to its place, except where stops share a place and make a hard edge before the first
+// character at or past it, the first of them on the character before and the last on the edge.
 std::vector<std::size_t> ReferenceStopCharacters(const Positions& positions, std::size_t stops,
                                                  std::size_t length) {
   std::vector<std::optional<long long>> placed(stops);
@@ -66,19 +68,35 @@ std::vector<std::size_t> ReferenceStopCharacters(const Positions& positions, std
     if (k + 1 == stops && !p) p = 10000;
     if (p) placed[k] = highest = std::max(*p, highest);
   }
-  std::vector<std::size_t> characters(stops);
+  // Each place as the fraction numerator / denominator of the whole way.
+  std::vector<std::pair<long long, long long>> place(stops, {0, 10000});
   for (std::size_t a = 0, b = 0; b < stops; a = b) {
     for (b = a + 1; b < stops && !placed[b]; ++b) {
     }
     if (b == stops) b = a;
     for (std::size_t k = a; k <= b; ++k) {
       const long long gaps = std::max<long long>(1, static_cast<long long>(b - a));
-      const long long num = *placed[a] * gaps + (*placed[b] - *placed[a]) * (long long)(k - a);
-      const long double exact = static_cast<long double>(num) * (long double)(length - 1) /
-                                (10000.0L * static_cast<long double>(gaps));
-      characters[k] = static_cast<std::size_t>(std::floor(exact + 0.5L));
+      place[k] = {*placed[a] * gaps + (*placed[b] - *placed[a]) * (long long)(k - a),
+                  10000 * gaps};
     }
     if (b == a) break;
+  }
+  const auto same = [&](std::size_t x, std::size_t y) {
+    return place[x].first * place[y].second == place[y].first * place[x].second;
+  };
+  std::vector<std::size_t> characters(stops);
+  for (std::size_t k = 0; k < stops; ++k) {
+    const long double exact = static_cast<long double>(place[k].first) *
+                              (long double)(length - 1) / (long double)place[k].second;
+    auto at = static_cast<long long>(std::floor(exact + 0.5L));
+    const bool edgeAfter = k + 1 < stops && same(k, k + 1);
+    const bool edgeBefore = k > 0 && same(k - 1, k);
+    if (edgeBefore || edgeAfter) {
+      const auto edge = static_cast<long long>(std::ceil(exact));
+      at = edgeBefore ? edge : std::max(edge - 1, 0LL);
+    }
+    characters[k] = static_cast<std::size_t>(at);
+    if (k > 0) characters[k] = std::max(characters[k], characters[k - 1]);
   }
   return characters;
 }
