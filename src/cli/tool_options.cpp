@@ -137,13 +137,14 @@ void AddStopOptions(CLI::App& app, ToolOptions& options) {
                      "Colour stops, one per colour of the mode, 2..32 for mode gradient, between "
                      "commas: RRGGBB, #RRGGBB, RGB, #RGB, a CSS colour name such as red, or rgb(), "
                      "rgba(), hsl() or hsla() as CSS writes them; in mode gradient each may be "
-                     "followed by its position, as in 'red, gold 30%, blue'; or a preset's name "
+                     "followed by its position, as in 'red, gold 30%, blue', or by two for a "
+                     "band of solid colour, as in 'red 0% 50%, blue 50% 100%'; or a preset's name "
                      "(default " +
                          EachGradientMode(DefaultStopList, "; ", "; ") + ")")
           ->type_name("COLOURS");
   AddStopsOption(app, "--preset", options.stops, options.stopPositions, PresetName(book),
-                 "The stops of a named gradient, built in or of your own, as --list-presets "
-                 "shows them")
+                 "The stops of a named gradient or flag, built in or of your own, as "
+                 "--list-presets shows them")
       ->type_name("NAME")
       ->excludes(stops);
   app.add_flag("--list-presets")->description("Print the presets' names and stops, and exit");
