@@ -599,6 +599,16 @@ std::optional<ContrastFloor> ContrastFloorOf(const ToolOptions& options) {
   return ContrastFloor{*page, *options.minContrast};
 }
 
+// Whether the stops hold a band: two neighbours of one colour, both placed, as a colour with two
+// places gives them.
+bool HoldsABand(const ToolOptions& options) {
+  const auto& at = options.stopPositions;
+  for (std::size_t k = 0; k + 1 < options.stops.size() && k + 1 < at.size(); ++k) {
+    if (options.stops[k] == options.stops[k + 1] && at[k] && at[k + 1]) return true;
+  }
+  return false;
+}
+
 // The stops' average OKLCh lightness, for --lightness auto.
 double AverageLightness(const std::vector<Rgb>& stops) {
   double sum = 0;
@@ -653,6 +663,10 @@ CheckedSettings CheckOptions(const ToolOptions& options) {
     if (e.setting() == Setting::Stops && options.stopsEndTheLine && !options.stops.empty() &&
         options.stops.size() < static_cast<std::size_t>(TraitsOf(options.mode).fewestStops)) {
       message += "; quote colours that start with #";
+    }
+    if (e.setting() == Setting::Stops && HoldsABand(options) &&
+        options.stops.size() > static_cast<std::size_t>(TraitsOf(options.mode).mostStops)) {
+      message += "; a colour with two places counts as two";
     }
     throw std::invalid_argument(message);
   }

@@ -105,6 +105,16 @@ TEST(BandsTest, AColourTakesAtMostTwoPlaces) {
       {"red 0% 5O%, blue", "--stops: '5O%' is not a position: write a percentage such as 30%"},
       {"red 0% 150%, blue", "--stops: position 150% is out of range 0%..100%"},
   };
+  // Seventeen bands are 34 stops, two more than the gradient takes.
+  std::string seventeen;
+  for (int band = 0; band < 17; ++band) {
+    seventeen += (band > 0 ? ", #" : "#") + std::string(band % 2 ? "FF0000 " : "0000FF ") +
+                 std::to_string(band * 5) + "% " + std::to_string(band * 5 + 5) + "%";
+  }
+  const RunResult tooMany = RunProgram({"--stops", seventeen, "text"});
+  EXPECT_EQ(tooMany.status, 2);
+  EXPECT_THAT(tooMany.err, HasSubstr("--stops: mode gradient takes 2..32 colours, got 34; a colour "
+                                     "with two places counts as two"));
   for (const Refusal& r : refusals) {
     const RunResult result = RunProgram({"--stops", r.stops, "text"});
     EXPECT_EQ(result.status, 2) << r.stops;
