@@ -33,10 +33,10 @@ struct BuiltIn {
 
 constexpr std::string_view kDarkByDesign = "dark by design: reads on a light page";
 
-// Gradients people ask for by name. None is named as a CSS colour is, so that --stops can tell
-// the two apart. The bright ones read at 3:1 or more on a dark page (#1E1E1E) at every
-// character, between their stops too: rainbow's hues are lit alike, its blue and violet light
-// enough for a dark page, and fire starts at a red that still reads there.
+// Gradients people ask for by name, and flags as bands. None is named as a CSS colour is, so that
+// --stops can tell the two apart. The bright gradients read at 3:1 or more on a dark page
+// (#1E1E1E) at every character, between their stops too: rainbow's hues are lit alike, its blue and
+// violet light enough for a dark page, and fire starts at a red that still reads there.
 constexpr BuiltIn kBuiltIns[] = {
     {"rainbow", "#FF4040, #FF9A1F, #FFE03D, #3DDC5A, #4D9BFF, #B77CFF"},
     {"sunset", "#2E1A47, #A4266F, #FF6F3C, #FFC857", kDarkByDesign},
@@ -50,6 +50,57 @@ constexpr BuiltIn kBuiltIns[] = {
     {"candy", "#FF69B4, #FFB6C1, #87CEFA"},
     {"aurora", "#00C9A7, #2C73D2, #845EC2"},
     {"monochrome", "#000000, #FFFFFF", "black to white: one end vanishes on any page"},
+    // Flags as bands, each stripe a colour held between two places, top to bottom or hoist to
+    // fly, in the colours their makers or states publish; they are kept as published, however
+    // they read on a page. A place a third or a sixth of the way is cut to the hundredth below
+    // it, so that an edge lands on the character the exact fraction gives it.
+    //
+    // The six-band rainbow flag as flown since 1979: the sRGB values of its common rendering
+    // (Wikipedia's "Rainbow flag (LGBTQ)").
+    {"pride",
+     "#E40303 0% 16.66%, #FF8C00 16.66% 33.33%, #FFED00 33.33% 50%, #008026 50% 66.66%, "
+     "#004DFF 66.66% 83.33%, #750787 83.33% 100%",
+     "flag: the rainbow pride flag's six bands"},
+    // Monica Helms's transgender flag (1999), five equal bands: the values of its common
+    // rendering, #5BCEFA, #F5A9B8 and white.
+    {"trans", "#5BCEFA 0% 20%, #F5A9B8 20% 40%, #FFFFFF 40% 60%, #F5A9B8 60% 80%, #5BCEFA 80% 100%",
+     "flag: the transgender flag; its white band vanishes on a light page"},
+    // Michael Page's bisexual flag (1998), bands of 40%, 20% and 40%: PMS 226, 258 and 286, whose
+    // web values he gave as #D60270, #9B4F96 and #0038A8.
+    {"bisexual", "#D60270 0% 40%, #9B4F96 40% 60%, #0038A8 60% 100%",
+     "flag: the bisexual flag's 2:1:2 bands"},
+    // The pansexual flag (2010), three equal bands: #FF218C, #FFD800, #21B1FF as it is commonly
+    // drawn (Wikipedia's "Pansexual flag").
+    {"pansexual", "#FF218C 0% 33.33%, #FFD800 33.33% 66.66%, #21B1FF 66.66% 100%",
+     "flag: the pansexual flag"},
+    // Kye Rowan's non-binary flag (2014), four equal bands, in its maker's first colours:
+    // #FFF433, white, #9B59D0, #2D2D2D.
+    {"nonbinary", "#FFF433 0% 25%, #FFFFFF 25% 50%, #9B59D0 50% 75%, #2D2D2D 75% 100%",
+     "flag: the non-binary flag; its white band vanishes on a light page, its black on a dark"},
+    // Emily Gwen's lesbian flag (2018) in its five-band form, the one most flown: #D52D00,
+    // #FF9A56, white, #D362A4, #A30262 (Wikipedia's "Lesbian flags").
+    {"lesbian",
+     "#D52D00 0% 20%, #FF9A56 20% 40%, #FFFFFF 40% 60%, #D362A4 60% 80%, #A30262 80% 100%",
+     "flag: the lesbian flag's five bands; its white band vanishes on a light page"},
+    // The asexual flag (AVEN, 2010), four equal bands: black, #A3A3A3, white, #800080.
+    {"asexual", "#000000 0% 25%, #A3A3A3 25% 50%, #FFFFFF 50% 75%, #800080 75% 100%",
+     "flag: the asexual flag; its white band vanishes on a light page, its black on a dark"},
+    // Ukraine's flag, blue over yellow: Ukraine's standard DSTU 4512:2006, Pantone 2935 C and
+    // 012 C, whose sRGB values are #0057B7 and #FFD700.
+    {"ukraine", "#0057B7 0% 50%, #FFD700 50% 100%", "flag of Ukraine"},
+    // Germany's flag, black, red and gold: the federal government's corporate design, RGB 0 0 0,
+    // 221 0 0 and 255 206 0.
+    {"germany", "#000000 0% 33.33%, #DD0000 33.33% 66.66%, #FFCE00 66.66% 100%",
+     "flag of Germany; its black band vanishes on a dark page"},
+    // France's flag, blue, white and red from the hoist: the French state's design system, its
+    // "bleu France" #000091 and "rouge Marianne" #E1000F.
+    {"france", "#000091 0% 33.33%, #FFFFFF 33.33% 66.66%, #E1000F 66.66% 100%",
+     "flag of France; its blue band is dark on a dark page, its white vanishes on a light one"},
+    // Italy's flag, green, white and red from the hoist: the government's textile colours of
+    // 2006, Pantone 17-6153 Fern Green, 11-0601 Bright White and 18-1662 Flame Scarlet, whose sRGB
+    // values are #008C45, #F4F5F0 and #CD212A.
+    {"italy", "#008C45 0% 33.33%, #F4F5F0 33.33% 66.66%, #CD212A 66.66% 100%",
+     "flag of Italy; its white band vanishes on a light page"},
 };
 
 // What editors put at the start of a UTF-8 file to mark it so.

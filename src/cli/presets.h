@@ -1,8 +1,8 @@
 #pragma once
 
-// Named gradients for --stops and --preset: a dozen built in, and the user's own from a plain
-// text file, $XDG_CONFIG_HOME/tamrela/presets (or ~/.config/tamrela/presets), one
-// "name = stops" a line, # comments and blank lines allowed.
+// Named gradients for --stops and --preset: a dozen gradients and eleven flags built in, and the
+// user's own from a plain text file, $XDG_CONFIG_HOME/tamrela/presets (or
+// ~/.config/tamrela/presets), one "name = stops" a line, # comments and blank lines allowed.
 
 #include <CLI/CLI.hpp>
 

@@ -42,15 +42,23 @@ std::string FittedStops(const MarkupRead& read, int mostStops) {
   if (stops.size() == 1)
     return '#' + RgbToHtmlCode(stops[0].color) + ",#" + RgbToHtmlCode(stops[0].color);
   const double last = characters.size() > 1 ? static_cast<double>(characters.size() - 1) : 1;
+  const auto percent = [&](std::size_t s) {
+    return 100.0 * static_cast<double>(stops[s].character) / last;
+  };
   for (std::size_t s = 0; s < stops.size(); ++s) {
     if (s > 0) list += ',';
     list += '#' + RgbToHtmlCode(stops[s].color);
+    // Two stops of one colour are a band, written as CSS writes one: the colour and both places.
+    if (s + 1 < stops.size() && stops[s + 1].color == stops[s].color) {
+      list += ' ' + Percent(percent(s)) + ' ' + Percent(percent(s + 1));
+      ++s;
+      continue;
+    }
     // Without positions the first stop stands at 0%, the last at 100%, the rest evenly between.
-    const double percent = 100.0 * static_cast<double>(stops[s].character) / last;
     const double even = stops.size() > 1
                             ? 100.0 * static_cast<double>(s) / static_cast<double>(stops.size() - 1)
                             : 0;
-    if (std::abs(percent - even) > 0.005) list += ' ' + Percent(percent);
+    if (std::abs(percent(s) - even) > 0.005) list += ' ' + Percent(percent(s));
   }
   return list;
 }

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "cli/message_text.h"
 #include "cli/option_values.h"
@@ -87,28 +89,61 @@ CLI::Validator ColorCode() {
       "");
 }
 
+// The words ending in % at the end of an item, the last first, each as where it starts and ends;
+// `colorEnd` is left where the colour before them ends.
+std::vector<std::pair<std::size_t, std::size_t>> TrailingPositions(const std::string& item,
+                                                                   std::size_t& colorEnd) {
+  std::vector<std::pair<std::size_t, std::size_t>> words;
+  std::size_t end = item.size();
+  while (end > 0 && IsBlank(item[end - 1])) --end;
+  while (end > 0 && item[end - 1] == '%') {
+    std::size_t start = end - 1;
+    while (start > 0 && !IsBlank(item[start - 1])) --start;
+    words.emplace_back(start, end);
+    end = start;
+    while (end > 0 && IsBlank(item[end - 1])) --end;
+  }
+  colorEnd = end;
+  return words;
+}
+
 // One item of a stop list checked: `color` checks and rewrites the colour, and a position after
-// it, a percentage such as 30% or 12.5%, is split off and kept beside the colour.
+// it, a percentage such as 30% or 12.5%, is split off and kept beside the colour. Two positions
+// after a colour, as CSS writes a band ("red 0% 50%"), make two stops of the colour, one at each.
 CLI::Validator StopWithPosition(CLI::Validator color) {
   return CLI::Validator(
       [color](std::string& input) -> std::string {
-        std::size_t end = input.size();
-        while (end > 0 && IsBlank(input[end - 1])) --end;
-        if (end == 0 || input[end - 1] != '%') return color(input);
-        std::size_t start = end - 1;
-        while (start > 0 && !IsBlank(input[start - 1])) --start;
-        const std::string position = input.substr(start, end - start);
-        if (input.find_first_not_of(" \t") >= start) {
-          const std::size_t first = std::min(input.find_first_not_of(" \t"), end);
-          return Quoted(input.substr(first, end - first)) +
-                 " is not a colour: put a space between a colour and its position";
+        std::size_t colorEnd = 0;
+        const auto words = TrailingPositions(input, colorEnd);
+        if (words.empty()) return color(input);
+        const std::size_t first = input.find_first_not_of(" \t");
+        const std::string item = input.substr(first, words.front().second - first);
+        if (colorEnd <= first) {
+          const auto [start, end] = words.back();
+          if (words.size() > 1 &&
+              ReadPercentage(std::string_view(input).substr(start, end - start - 1))) {
+            return Quoted(item) + " has no colour before its positions";
+          }
+          return Quoted(item) + " is not a colour: put a space between a colour and its position";
         }
-        if (!ReadPercentage(std::string_view(position).substr(0, position.size() - 1))) {
-          return Quoted(position) + " is not a position: write a percentage such as 30%";
+        if (words.size() > 2) {
+          return Quoted(item) + " has " + std::to_string(words.size()) +
+                 " positions: a colour takes one, or two for a band held between them";
         }
-        std::string colorPart = input.substr(0, start);
+        std::vector<std::string> positions;
+        for (auto word = words.rbegin(); word != words.rend(); ++word) {
+          const std::string position = input.substr(word->first, word->second - word->first);
+          if (!ReadPercentage(std::string_view(position).substr(0, position.size() - 1))) {
+            return Quoted(position) + " is not a position: write a percentage such as 30%";
+          }
+          positions.push_back(position.substr(0, position.size() - 1));
+        }
+        std::string colorPart = input.substr(0, colorEnd);
         if (std::string problem = color(colorPart); !problem.empty()) return problem;
-        input = colorPart + kPositionMark + position.substr(0, position.size() - 1);
+        input.clear();
+        for (const std::string& position : positions) {
+          input += (input.empty() ? "" : ",") + colorPart + kPositionMark + position;
+        }
         return {};
       },
       "");

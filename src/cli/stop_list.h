@@ -1,7 +1,8 @@
 #pragma once
 
 // The items of --stops: a colour, and for the gradient mode an optional position after it, as
-// CSS writes them ("red, gold 30%, blue"); the colour as ParseColor reads it.
+// CSS writes them ("red, gold 30%, blue"), or two for a band the colour holds between them
+// ("red 0% 50%", two stops of red); the colour as ParseColor reads it.
 
 #include <CLI/CLI.hpp>
 
@@ -17,7 +18,8 @@ namespace tamrela::cli {
 // rewrites the list for ReadStopList.
 CLI::Validator StopListCheck();
 
-// The colours of a list StopListCheck has passed, and their positions, none where not given.
+// The colours of a list StopListCheck has passed, and their positions, none where not given; a
+// band is two stops.
 void ReadStopList(const std::string& checked, std::vector<Rgb>& stops,
                   std::vector<std::optional<double>>& positions);
 

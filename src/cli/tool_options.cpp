@@ -141,13 +141,14 @@ void AddStopOptions(CLI::App& app, ToolOptions& options) {
                      "Colour stops, one per colour of the mode, 2..32 for mode gradient, between "
                      "commas: RRGGBB, #RRGGBB, RGB, #RGB, a CSS colour name such as red, or rgb(), "
                      "rgba(), hsl() or hsla() as CSS writes them; in mode gradient each may be "
-                     "followed by its position, as in 'red, gold 30%, blue'; or a preset's name "
+                     "followed by its position, as in 'red, gold 30%, blue', or by two for a "
+                     "band of solid colour, as in 'red 0% 50%, blue 50% 100%'; or a preset's name "
                      "(default " +
                          EachGradientMode(DefaultStopList, "; ", "; ") + ")")
           ->type_name("COLOURS");
   AddStopsOption(app, "--preset", options.stops, options.stopPositions, PresetName(book),
-                 "The stops of a named gradient, built in or of your own, as --list-presets "
-                 "shows them")
+                 "The stops of a named gradient or flag, built in or of your own, as "
+                 "--list-presets shows them")
       ->type_name("NAME")
       ->excludes(stops);
   app.add_flag("--list-presets")->description("Print the presets' names and stops, and exit");
@@ -715,6 +716,16 @@ std::optional<ContrastFloor> ContrastFloorOf(const ToolOptions& options) {
   return ContrastFloor{*page, *options.minContrast};
 }
 
+// Whether the stops hold a band: two neighbours of one colour, both placed, as a colour with two
+// places gives them.
+bool HoldsABand(const ToolOptions& options) {
+  const auto& at = options.stopPositions;
+  for (std::size_t k = 0; k + 1 < options.stops.size() && k + 1 < at.size(); ++k) {
+    if (options.stops[k] == options.stops[k + 1] && at[k] && at[k + 1]) return true;
+  }
+  return false;
+}
+
 // The stops' average OKLCh lightness, for --lightness auto.
 double AverageLightness(const std::vector<Rgb>& stops) {
   double sum = 0;
@@ -806,6 +817,10 @@ CheckedSettings CheckOptions(const ToolOptions& options) {
     if (e.setting() == Setting::Stops && options.stopsEndTheLine && !options.stops.empty() &&
         options.stops.size() < static_cast<std::size_t>(TraitsOf(options.mode).fewestStops)) {
       message += "; quote colours that start with #";
+    }
+    if (e.setting() == Setting::Stops && HoldsABand(options) &&
+        options.stops.size() > static_cast<std::size_t>(TraitsOf(options.mode).mostStops)) {
+      message += "; a colour with two places counts as two";
     }
     throw std::invalid_argument(message);
   }

@@ -36,10 +36,33 @@ const std::string kBuiltInList =
     "neon        #FF00FF, #00FFFF, #39FF14\n"
     "candy       #FF69B4, #FFB6C1, #87CEFA\n"
     "aurora      #00C9A7, #2C73D2, #845EC2\n"
-    "monochrome  #000000, #FFFFFF  (black to white: one end vanishes on any page)\n";
+    "monochrome  #000000, #FFFFFF  (black to white: one end vanishes on any page)\n"
+    "pride       #E40303 0% 16.66%, #FF8C00 16.66% 33.33%, #FFED00 33.33% 50%, #008026 50% 66.66%, "
+    "#004DFF 66.66% 83.33%, #750787 83.33% 100%  (flag: the rainbow pride flag's six bands)\n"
+    "trans       #5BCEFA 0% 20%, #F5A9B8 20% 40%, #FFFFFF 40% 60%, #F5A9B8 60% 80%, #5BCEFA 80% "
+    "100%  (flag: the transgender flag; its white band vanishes on a light page)\n"
+    "bisexual    #D60270 0% 40%, #9B4F96 40% 60%, #0038A8 60% 100%  (flag: the bisexual flag's "
+    "2:1:2 bands)\n"
+    "pansexual   #FF218C 0% 33.33%, #FFD800 33.33% 66.66%, #21B1FF 66.66% 100%  (flag: the "
+    "pansexual flag)\n"
+    "nonbinary   #FFF433 0% 25%, #FFFFFF 25% 50%, #9B59D0 50% 75%, #2D2D2D 75% 100%  (flag: the "
+    "non-binary flag; its white band vanishes on a light page, its black on a dark)\n"
+    "lesbian     #D52D00 0% 20%, #FF9A56 20% 40%, #FFFFFF 40% 60%, #D362A4 60% 80%, #A30262 80% "
+    "100%  (flag: the lesbian flag's five bands; its white band vanishes on a light page)\n"
+    "asexual     #000000 0% 25%, #A3A3A3 25% 50%, #FFFFFF 50% 75%, #800080 75% 100%  (flag: the "
+    "asexual flag; its white band vanishes on a light page, its black on a dark)\n"
+    "ukraine     #0057B7 0% 50%, #FFD700 50% 100%  (flag of Ukraine)\n"
+    "germany     #000000 0% 33.33%, #DD0000 33.33% 66.66%, #FFCE00 66.66% 100%  (flag of Germany; "
+    "its black band vanishes on a dark page)\n"
+    "france      #000091 0% 33.33%, #FFFFFF 33.33% 66.66%, #E1000F 66.66% 100%  (flag of France; "
+    "its blue band is dark on a dark page, its white vanishes on a light one)\n"
+    "italy       #008C45 0% 33.33%, #F4F5F0 33.33% 66.66%, #CD212A 66.66% 100%  (flag of Italy; "
+    "its white band vanishes on a light page)\n";
 
 const std::string kPresetNames =
-    "rainbow, sunset, sunrise, ocean, forest, fire, ice, pastel, neon, candy, aurora, monochrome";
+    "rainbow, sunset, sunrise, ocean, forest, fire, ice, pastel, neon, candy, aurora, monochrome, "
+    "pride, trans, bisexual, pansexual, nonbinary, lesbian, asexual, ukraine, germany, france, "
+    "italy";
 
 // What is put at the presets path.
 enum class AtPath { Nothing, Text, Fifo, DevZero, Folder, Unreadable };

@@ -18,6 +18,7 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace tamrela {
@@ -59,6 +60,13 @@ TEST(LoopedGradient, EachFrameIsTheOneBeforeMovedOnAndTheLoopCloses) {
       {13, 1, {Stop(0, 0, 0), Stop(255, 255, 255)}, {}, {4}},
       {25, 5, {Stop(255, 0, 0), Stop(0, 255, 0), Stop(0, 0, 255)}, {0.0, 20.0, 100.0}, {3, open}},
       {1, 4, {Stop(255, 0, 0), Stop(0, 0, 255)}, {}, {open}},
+      // Bands, which close with an edge, and a band after a gradient.
+      {10,
+       5,
+       {Stop(255, 0, 0), Stop(255, 0, 0), Stop(0, 0, 255), Stop(0, 0, 255)},
+       {0.0, 50.0, 50.0, 100.0},
+       {open, open, open}},
+      {9, 4, {Stop(255, 0, 0), Stop(0, 0, 255), Stop(0, 0, 255)}, {0.0, 50.0, 100.0}, {2, open}},
   };
   for (const LoopCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.length << " characters, " << c.frames << " frames");
@@ -93,6 +101,43 @@ TEST(LoopedGradient, TheWayBackBlendsIntoTheFirstStop) {
     EXPECT_LE(std::abs(colors[i].red - colors[i - 1].red), 24) << i;
   }
   EXPECT_LT(colors.back().red, 30);
+}
+
+// A gradient that starts or ends on a band goes round as its bands stand: the stops keep their
+// places, and the first colour follows the last at once rather than blending back.
+TEST(LoopedGradient, BandsCloseTheLoopWithAnEdge) {
+  const int open = std::numeric_limits<int>::max();
+  const GradientStop red = Stop(255, 0, 0);
+  const GradientStop blue = Stop(0, 0, 255);
+  const GradientStop white = Stop(255, 255, 255);
+  const auto placed = [](std::vector<std::optional<double>> positions) {
+    return PlacesOfStops(positions, positions.size());
+  };
+  const auto letters = [&](const std::vector<Rgb>& colors) {
+    std::string text;
+    for (const Rgb& color : colors) {
+      text += color == red.rgb ? 'R' : color == blue.rgb ? 'B' : color == white.rgb ? 'W' : '?';
+    }
+    return text;
+  };
+  const std::vector<GradientStop> flag = {red, red, blue, blue};
+  const std::vector<StopPlace> halves = placed({0.0, 50.0, 50.0, 100.0});
+  EXPECT_EQ(letters(ColorsOf(8, {8, 0}, flag, halves, {open, open, open})), "RRRRBBBB");
+  EXPECT_EQ(letters(ColorsOf(8, {8, 3}, flag, halves, {open, open, open})), "RBBBBRRR");
+  const std::vector<GradientStop> tricolour = {blue, blue, white, white, red, red};
+  const std::vector<StopPlace> thirds = placed({0.0, 33.33, 33.33, 66.66, 66.66, 100.0});
+  EXPECT_EQ(letters(ColorsOf(9, {9, 0}, tricolour, thirds, std::vector<int>(5, open))),
+            "BBBWWWRRR");
+  EXPECT_EQ(letters(ColorsOf(9, {9, 7}, tricolour, thirds, std::vector<int>(5, open))),
+            "RRBBBWWWR");
+  // A gradient that ends on a band: it blends up to the band, holds it, and starts again.
+  const std::vector<Rgb> fadeThenBand =
+      ColorsOf(10, {10, 0}, {white, blue, blue}, placed({0.0, 50.0, 100.0}), {open, open});
+  EXPECT_EQ(fadeThenBand.front(), white.rgb);
+  EXPECT_EQ(letters(std::vector<Rgb>(fadeThenBand.begin() + 5, fadeThenBand.end())), "BBBBB");
+  EXPECT_EQ(
+      letters(ColorsOf(2, {10, 9}, {white, blue, blue}, placed({0.0, 50.0, 100.0}), {open, open})),
+      "BW");
 }
 
 TEST(LoopedGradient, RefusesAPlaceOffTheLoop) {

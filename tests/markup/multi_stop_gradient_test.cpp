@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -54,7 +55,9 @@ Coloured ColourOf(const MarkupRequest& request) {
   return result;
 }
 
-// The character each stop stands on, by CSS's rules, worked from hundredths of a percent.
+// The character each stop stands on, by CSS's rules, worked from hundredths of a percent: the
+// nearest to its place, except where stops share a place and make a hard edge before the first
+// character at or past it, the first of them on the character before and the last on the edge.
 std::vector<std::size_t> ReferenceStopCharacters(const Positions& positions, std::size_t stops,
                                                  std::size_t length) {
   std::vector<std::optional<long long>> placed(stops);
@@ -66,19 +69,34 @@ std::vector<std::size_t> ReferenceStopCharacters(const Positions& positions, std
     if (k + 1 == stops && !p) p = 10000;
     if (p) placed[k] = highest = std::max(*p, highest);
   }
-  std::vector<std::size_t> characters(stops);
+  // Each place as the fraction numerator / denominator of the whole way.
+  std::vector<std::pair<long long, long long>> place(stops, {0, 10000});
   for (std::size_t a = 0, b = 0; b < stops; a = b) {
     for (b = a + 1; b < stops && !placed[b]; ++b) {
     }
     if (b == stops) b = a;
     for (std::size_t k = a; k <= b; ++k) {
       const long long gaps = std::max<long long>(1, static_cast<long long>(b - a));
-      const long long num = *placed[a] * gaps + (*placed[b] - *placed[a]) * (long long)(k - a);
-      const long double exact = static_cast<long double>(num) * (long double)(length - 1) /
-                                (10000.0L * static_cast<long double>(gaps));
-      characters[k] = static_cast<std::size_t>(std::floor(exact + 0.5L));
+      place[k] = {*placed[a] * gaps + (*placed[b] - *placed[a]) * (long long)(k - a), 10000 * gaps};
     }
     if (b == a) break;
+  }
+  const auto same = [&](std::size_t x, std::size_t y) {
+    return place[x].first * place[y].second == place[y].first * place[x].second;
+  };
+  std::vector<std::size_t> characters(stops);
+  for (std::size_t k = 0; k < stops; ++k) {
+    const long double exact = static_cast<long double>(place[k].first) * (long double)(length - 1) /
+                              (long double)place[k].second;
+    auto at = static_cast<long long>(std::floor(exact + 0.5L));
+    const bool edgeAfter = k + 1 < stops && same(k, k + 1);
+    const bool edgeBefore = k > 0 && same(k - 1, k);
+    if (edgeBefore || edgeAfter) {
+      const auto edge = static_cast<long long>(std::ceil(exact));
+      at = edgeBefore ? edge : std::max(edge - 1, 0LL);
+    }
+    characters[k] = static_cast<std::size_t>(at);
+    if (k > 0) characters[k] = std::max(characters[k], characters[k - 1]);
   }
   return characters;
 }
@@ -366,6 +384,99 @@ TEST(MultiStopGradientTest, WorkedExamples) {
       ColourOf(Request("Welcome to Skyblock!", {coral, aqua}, {})).colors;
   EXPECT_EQ(RgbToHtmlCode(colors.back()), "55FFFF");
   for (std::size_t i = 1; i < colors.size(); ++i) EXPECT_FALSE(colors[i] == colors[i - 1]);
+}
+
+// A colour at two places holds it between them, as CSS's band does, and stops sharing a place
+// make a hard edge: no colour between, the edge before the first character at or past the place,
+// so that bands of a flag take even shares of whole characters. Each letter is one character's
+// colour.
+TEST(MultiStopGradientTest, BandsHoldTheirColourAndMeetAtAHardEdge) {
+  struct Band {
+    char color;
+    std::vector<double> places;  // none, one, or two for a band
+  };
+  struct Case {
+    std::vector<Band> stops;
+    std::size_t length;
+    std::string expected;
+    std::vector<int> limits = {};
+  };
+  const std::map<char, Rgb> legend = {{'R', testing::kRed},         {'B', testing::kBlue},
+                                      {'L', testing::kLime},        {'W', Rgb{255, 255, 255}},
+                                      {'G', Rgb{0xFF, 0xD7, 0x00}}, {'K', Rgb{0, 0, 0}}};
+  const std::vector<Band> thirds = {{'K', {0, 33.33}}, {'R', {33.33, 66.66}}, {'G', {66.66, 100}}};
+  const Case cases[] = {
+      {{{'R', {0, 50}}, {'B', {50, 100}}}, 10, "RRRRRBBBBB"},
+      // A line of odd length: the middle character stands on the edge and takes the later band.
+      {{{'R', {0, 50}}, {'B', {50, 100}}}, 9, "RRRRBBBBB"},
+      {{{'R', {0, 50}}, {'B', {50, 100}}}, 2, "RB"},
+      {{{'R', {0, 50}}, {'B', {50, 100}}}, 1, "R"},
+      {thirds, 9, "KKKRRRGGG"},
+      {thirds, 12, "KKKKRRRRGGGG"},
+      {thirds, 8, "KKKRRGGG"},
+      // Six bands of a sixth each on a line of twelve: two characters each.
+      {{{'R', {0, 16.66}},
+        {'G', {16.66, 33.33}},
+        {'L', {33.33, 50}},
+        {'B', {50, 66.66}},
+        {'W', {66.66, 83.33}},
+        {'K', {83.33, 100}}},
+       12,
+       "RRGGLLBBWWKK"},
+      // A limit caps nothing in a band: it has one colour however many it may take.
+      {{{'R', {0, 50}}, {'B', {50, 100}}}, 10, "RRRRRBBBBB", {1}},
+      // Overlapping bands: a place below an earlier one is raised to it, so the edge is at 60%.
+      {{{'R', {0, 60}}, {'B', {40, 100}}}, 10, "RRRRRRBBBB"},
+      // Bands given as stops of one place each, and a band between two gradients.
+      {{{'R', {0}}, {'R', {50}}, {'B', {50}}, {'B', {100}}}, 10, "RRRRRBBBBB"},
+      // A band at 0% 0% or 100% 100% has no width, but the first and the last characters always
+      // show the first and the last stop.
+      {{{'W', {0, 0}}, {'R', {0, 50}}, {'B', {50, 100}}}, 10, "WRRRRBBBBB"},
+      {{{'R', {0, 50}}, {'B', {50, 100}}, {'W', {100, 100}}}, 10, "RRRRRBBBBW"},
+      // Three stops at one place: the middle one shows nowhere.
+      {{{'R', {}}, {'R', {50}}, {'L', {50}}, {'B', {50}}, {'B', {}}}, 10, "RRRRRBBBBB"},
+  };
+  for (const Case& c : cases) {
+    std::vector<StopColor> stops;
+    Positions positions;
+    for (const Band& band : c.stops) {
+      if (band.places.empty()) {
+        stops.push_back(legend.at(band.color));
+        positions.push_back(std::nullopt);
+      }
+      for (const double place : band.places) {
+        stops.push_back(legend.at(band.color));
+        positions.push_back(place);
+      }
+    }
+    const std::vector<Rgb> colors =
+        ColourOf(Request(std::string(c.length, 'x'), stops, c.limits, positions)).colors;
+    std::string got;
+    for (const Rgb& color : colors) {
+      const auto named = std::find_if(legend.begin(), legend.end(),
+                                      [&](const auto& entry) { return entry.second == color; });
+      got += named == legend.end() ? '?' : named->first;
+    }
+    EXPECT_EQ(got, c.expected) << c.length << " characters, " << c.stops.size() << " stops";
+  }
+}
+
+// A gradient into a hard edge reaches its stop on the character before the edge, and the one
+// after starts on the edge's: no stop is lost to its neighbour.
+TEST(MultiStopGradientTest, AGradientIntoAnEdgeReachesItsStop) {
+  const Rgb gold{0xFF, 0xD7, 0x00};
+  const std::optional<double> none;
+  const std::vector<Rgb> colors =
+      ColourOf(Request(std::string(11, 'x'), {testing::kRed, gold, testing::kBlue, testing::kLime},
+                       {}, {none, 50.0, 50.0, none}))
+          .colors;
+  EXPECT_EQ(colors[0], testing::kRed);
+  EXPECT_EQ(colors[4], gold);
+  EXPECT_EQ(colors[5], testing::kBlue);
+  EXPECT_EQ(colors[10], testing::kLime);
+  for (std::size_t i = 1; i < 4; ++i) {
+    EXPECT_FALSE(colors[i] == testing::kRed || colors[i] == gold) << i;
+  }
 }
 
 TEST(MultiStopGradientTest, ACharacterIsAGraphemeCluster) {

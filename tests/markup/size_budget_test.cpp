@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "markup/markup.h"
+#include "markup/text/characters.h"
 
 namespace tamrela {
 namespace {
@@ -133,6 +136,72 @@ TEST(SizeBudgetTest, TransitionsTakeMoreColoursWhereTheBudgetAllows) {
   const MarkupRequest four = FourColors("Twenty-three characters", {6, 4, 6});
   const std::string fourAtTwo = CappedMarkup(four, 2, bbcode);
   EXPECT_EQ(Within(four, CappedMarkup(four, 3, bbcode).size() - 1, bbcode), fourAtTwo);
+}
+
+// Passes that colour the text whole and count its markup, and how many were made.
+struct CountedPasses final : CappedPasses {
+  CountedPasses(std::string text, const OutputFormat& format)
+      : text(std::move(text)), format(format) {}
+  std::size_t SizeAt(const CheckedSettings& capped) override {
+    ++made;
+    SeededRandom random(kSeed);
+    const std::vector<ColoredRun> runs = MakeColoredRuns(text, capped, random);
+    characters_ = 0;
+    for (const ColoredRun& run : runs) characters_ += CountCharacters(run.text);
+    return MarkupSize(runs, capped.style(), format);
+  }
+  std::size_t characters() const override { return characters_; }
+
+  std::string text;
+  const OutputFormat& format;
+  std::size_t characters_ = 0;
+  int made = 0;
+};
+
+// Bands and hard edges show no colours between their stops, so the fit offers them none: ten
+// bands with a fade after them take the passes of the fade alone and a few, and the fade takes at
+// least the colours it takes alone in the same room.
+TEST(SizeBudgetTest, BandsAndEdgesTakeNoPassesOfTheFit) {
+  OutputFormat bbcode;
+  bbcode.format = Format::BbCode;
+  const std::string text(240, 'x');
+  const auto request = [&](std::vector<StopColor> stops, std::vector<std::optional<double>> at) {
+    MarkupRequest r;
+    r.mode = Mode::Gradient;
+    r.text = text;
+    r.stops = std::move(stops);
+    r.stopPositions = std::move(at);
+    return r;
+  };
+  std::vector<StopColor> stops;
+  std::vector<std::optional<double>> places;
+  // Ten bands of 5% each, then a fade from black to white over the second half.
+  for (int band = 0; band < 10; ++band) {
+    const Rgb color{static_cast<std::uint8_t>(band * 20), 0, 200};
+    stops.insert(stops.end(), 2, color);
+    places.push_back(band * 5.0);
+    places.push_back(band * 5.0 + 5);
+  }
+  stops.insert(stops.end(), {Rgb{0, 0, 0}, Rgb{255, 255, 255}});
+  places.insert(places.end(), {50.0, 100.0});
+  const CheckedSettings flag = CheckSettings(request(stops, places));
+  const CheckedSettings fade =
+      CheckSettings(request({Rgb{0, 0, 0}, Rgb{255, 255, 255}}, {50.0, 100.0}));
+  CountedPasses probe(text, bbcode);
+  const std::size_t whole = probe.SizeAt(flag);
+  const std::size_t bandsAlone = probe.SizeAt(flag.WithLimitsCappedAt(1));
+  // A budget that lets the fade take some colours and not all.
+  const std::size_t budget = bandsAlone + (whole - bandsAlone) / 3;
+  CountedPasses flagPasses(text, bbcode);
+  const CheckedSettings flagFitted = LimitsWithin(flag, budget, flagPasses);
+  CountedPasses fadePasses(text, bbcode);
+  const std::size_t fadeBudget = budget - bandsAlone + probe.SizeAt(fade.WithLimitsCappedAt(1));
+  const CheckedSettings fadeFitted = LimitsWithin(fade, fadeBudget, fadePasses);
+  // The fade alone is one transition, which keeps the common cap; beside the bands it may take a
+  // few passes more, as many as one transition is offered, and no more for twenty-one.
+  EXPECT_LE(flagPasses.made, fadePasses.made + 16);
+  EXPECT_GE(flagFitted.limits().back(), fadeFitted.limits().back());
+  EXPECT_LE(probe.SizeAt(flagFitted), budget);
 }
 
 }  // namespace

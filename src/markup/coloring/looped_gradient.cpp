@@ -5,6 +5,21 @@
 
 namespace tamrela {
 
+namespace {
+
+// Whether the gradient starts or ends on a band: its first or its last transition held in one
+// colour over some way.
+bool EndsOnABand(std::span<const GradientStop> stops, std::span<const StopPlace> places,
+                 const Mixing& mixing) {
+  const auto held = [&](std::size_t k) {
+    return !(places[k] == places[k + 1]) && stops[k].rgb == stops[k + 1].rgb &&
+           !TurnsFully(stops[k].rgb, mixing);
+  };
+  return held(0) || held(stops.size() - 2);
+}
+
+}  // namespace
+
 std::size_t LoopLengthFor(std::size_t length, std::size_t frames) {
   if (length == 0 || frames == 0)
     throw std::invalid_argument("a loop needs a character and a frame");
@@ -24,17 +39,27 @@ void AppendLoopedGradientSpans(std::vector<ColoredSpan>& spans, std::size_t leng
   if (phase.loopLength == 0 || phase.offset >= phase.loopLength) {
     throw std::invalid_argument("the place on the loop is off it");
   }
-  const auto count = static_cast<std::int64_t>(stops.size());
   std::vector<GradientStop> closed(stops.begin(), stops.end());
-  closed.push_back(stops.front());
   std::vector<StopPlace> closedPlaces;
-  closedPlaces.reserve(closed.size());
-  for (const StopPlace& place : places) {
-    closedPlaces.push_back({place.numerator * (count - 1), place.denominator * count});
-  }
-  closedPlaces.push_back({1, 1});
+  closedPlaces.reserve(closed.size() + 2);
   std::vector<int> closedLimits(limits.begin(), limits.end());
-  closedLimits.push_back(*std::max_element(limits.begin(), limits.end()));
+  const int largest = *std::max_element(limits.begin(), limits.end());
+  if (EndsOnABand(stops, places, mixing)) {
+    // Bands follow one another round the loop as a flag's stripes do: the stops keep their
+    // places, the last colour is held to the loop's end, and the first follows it at once.
+    closedPlaces.assign(places.begin(), places.end());
+    closed.push_back(stops.back());
+    closedPlaces.push_back({1, 1});
+    closedLimits.push_back(largest);
+  } else {
+    const auto count = static_cast<std::int64_t>(stops.size());
+    for (const StopPlace& place : places) {
+      closedPlaces.push_back({place.numerator * (count - 1), place.denominator * count});
+    }
+  }
+  closed.push_back(stops.front());
+  closedPlaces.push_back({1, 1});
+  closedLimits.push_back(largest);
 
   // The closing stop stands on character loopLength, which is character 0 again, so the loop
   // is made over one character more and that one never shown. Where the line passes the loop's

@@ -30,7 +30,10 @@ std::size_t LoopLengthFor(std::size_t length, std::size_t frames);
 // The spans of `length` characters seen from `phase` on a loop through `stops`, appended to
 // `spans`: the stops closed by the first again, their places drawn in by (n - 1) / n so that the
 // way back to the first takes as much of the loop as a transition of evenly spaced stops, and
-// character i showing the loop's character (i + offset) mod loopLength. The closing transition
+// character i showing the loop's character (i + offset) mod loopLength. A gradient that starts or
+// ends on a band (a transition held in one colour) is closed by a hard edge instead: its stops
+// keep their places, its last colour is held to the loop's end and the first follows at once, so
+// that bands go round as they stand. The closing transition
 // takes the largest of `limits` (one per transition of the open gradient). Throws
 // std::invalid_argument where AppendMultiStopGradientSpans does, or for a phase off the loop.
 void AppendLoopedGradientSpans(std::vector<ColoredSpan>& spans, std::size_t length,

@@ -1,6 +1,7 @@
 #include "markup/coloring/multi_stop_gradient.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -119,6 +120,50 @@ void AppendTransition(SpanSink& sink, const Transition& t, std::size_t begin, st
   }
 }
 
+// StopCharacters into `characters`, one a place.
+void FillStopCharacters(std::span<const StopPlace> places, std::size_t length,
+                        std::span<std::size_t> characters) {
+  const std::uint64_t last = length == 0 ? 0 : length - 1;
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    const bool sharesWithNext = k + 1 < places.size() && places[k + 1] == places[k];
+    const bool sharesWithLast = k > 0 && places[k - 1] == places[k];
+    std::size_t at = CharacterAt(places[k], length);
+    if (sharesWithNext || sharesWithLast) {
+      // The edge: the first character at or past the place, a character on it after the edge.
+      const auto numerator = static_cast<std::uint64_t>(places[k].numerator);
+      const auto denominator = static_cast<std::uint64_t>(places[k].denominator);
+      const auto edge =
+          static_cast<std::size_t>((numerator * last + denominator - 1) / denominator);
+      at = sharesWithLast || edge == 0 ? edge : edge - 1;
+    }
+    characters[k] = k > 0 ? std::max(at, characters[k - 1]) : at;
+  }
+}
+
+// The stops' characters, held in place for as many stops as the gradient mode takes and a loop
+// adds, so that colouring a line allocates nothing for them.
+class StopCharacterList {
+ public:
+  StopCharacterList(std::span<const StopPlace> places, std::size_t length) {
+    std::span<std::size_t> into(held_.data(), places.size());
+    if (places.size() > held_.size()) {
+      more_.resize(places.size());
+      into = more_;
+    }
+    FillStopCharacters(places, length, into);
+    characters_ = into;
+  }
+  // The characters point into the list itself.
+  StopCharacterList(const StopCharacterList&) = delete;
+  StopCharacterList& operator=(const StopCharacterList&) = delete;
+  std::size_t operator[](std::size_t k) const { return characters_[k]; }
+
+ private:
+  std::array<std::size_t, 40> held_{};
+  std::vector<std::size_t> more_;
+  std::span<const std::size_t> characters_;
+};
+
 std::size_t GroupsOf(std::size_t first, std::size_t last, int limit) {
   const auto cap = static_cast<std::size_t>(std::max(limit, 2));
   return std::min(cap, last - first + 1);
@@ -146,6 +191,19 @@ std::vector<StopPlace> PlacesOfStops(std::span<const std::optional<double>> posi
   return places;
 }
 
+std::vector<std::size_t> StopCharacters(std::span<const StopPlace> places, std::size_t length) {
+  std::vector<std::size_t> characters(places.size());
+  FillStopCharacters(places, length, characters);
+  return characters;
+}
+
+bool TransitionShowsColors(const GradientStop& from, const GradientStop& to,
+                           const StopPlace& fromPlace, const StopPlace& toPlace,
+                           const Mixing& mixing) {
+  if (fromPlace == toPlace) return false;
+  return !(from.rgb == to.rgb) || TurnsFully(from.rgb, mixing);
+}
+
 std::size_t CharacterAt(const StopPlace& place, std::size_t length) {
   const auto numerator = static_cast<std::uint64_t>(place.numerator);
   const auto denominator = static_cast<std::uint64_t>(place.denominator);
@@ -155,8 +213,9 @@ std::size_t CharacterAt(const StopPlace& place, std::size_t length) {
 
 int MostColorsOfATransition(std::size_t length, std::span<const StopPlace> places) {
   std::size_t most = 1;
+  const StopCharacterList characters(places, length);
   for (std::size_t k = 0; k + 1 < places.size(); ++k) {
-    most = std::max(most, CharacterAt(places[k + 1], length) - CharacterAt(places[k], length) + 1);
+    most = std::max(most, characters[k + 1] - characters[k] + 1);
   }
   return static_cast<int>(std::min<std::size_t>(most, std::numeric_limits<int>::max()));
 }
@@ -180,16 +239,17 @@ void AppendMultiStopGradientSpansIn(std::vector<ColoredSpan>& spans, std::size_t
   }
   if (length == 0) throw std::invalid_argument("a gradient needs a character");
   SpanSink sink{spans, spans.size(), from, std::min(to, length)};
+  const StopCharacterList characters(places, length);
   // Before the first stop the colour is flat; the first character shows the first stop even
   // when later stops stand on it too.
-  std::size_t at = CharacterAt(places[0], length);
-  if (at == 0 && CharacterAt(places[1], length) == 0) at = 1;
+  std::size_t at = characters[0];
+  if (at == 0 && characters[1] == 0) at = 1;
   sink.Append({stops[0].rgb, 0, at}, true);
   bool joinHead = true;
   const std::size_t lastStop = stops.size() - 1;
   for (std::size_t k = 0; k < lastStop && at < sink.to; ++k) {
-    const std::size_t first = CharacterAt(places[k], length);
-    const std::size_t last = CharacterAt(places[k + 1], length);
+    const std::size_t first = characters[k];
+    const std::size_t last = characters[k + 1];
     if (first == last) continue;
     // A stop's character starts the transition after it; the last stop's ends the last one.
     const std::size_t end = k + 1 == lastStop ? last + 1 : last;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "markup/coloring/multi_stop_gradient.h"
 #include "markup/coloring/repeatable_random.h"
 
 namespace tamrela {
@@ -141,6 +142,13 @@ CheckedSettings LimitsWithin(const CheckedSettings& settings, std::size_t maxByt
   // A transition shows no more colours than the line has characters.
   const int useful = UsefulCap(settings, passes.characters());
   std::vector<int> caps = fitted.limits();
+  const std::vector<GradientStop>& stops = settings.stops();
+  const std::vector<StopPlace>& places = settings.stopPlaces();
+  std::vector<bool> showsColors(caps.size());
+  for (std::size_t k = 0; k < caps.size(); ++k) {
+    showsColors[k] =
+        TransitionShowsColors(stops[k], stops[k + 1], places[k], places[k + 1], settings.mixing());
+  }
   // Steps from the common cap down to 1: each round offers every transition in turn a step
   // more, and a round in which none takes it halves the step; at most 16 passes a transition.
   bool lastFits = false;
@@ -149,7 +157,9 @@ CheckedSettings LimitsWithin(const CheckedSettings& settings, std::size_t maxByt
     for (bool grew = true; grew && passesLeft > 0;) {
       grew = false;
       for (std::size_t k = 0; k < caps.size() && passesLeft > 0; ++k) {
-        const int most = std::min(own[k], useful);
+        // A hard edge or a band shows no colours between its stops, whatever its cap: no pass
+        // is spent on it.
+        const int most = showsColors[k] ? std::min(own[k], useful) : 1;
         if (caps[k] >= most) continue;
         --passesLeft;
         std::vector<int> tried = caps;
