@@ -69,8 +69,12 @@ void AppendSectionDigits(MarkupBuffer& out, const Rgb& color, PaletteEntries&) {
   AppendLedDigits(out, color, "\u00A7");
 }
 
-void AppendGameColorDigit(MarkupBuffer& out, const Rgb& color, PaletteEntries&) {
-  out += "0123456789abcdef"[NearestGameColor(color)];
+int GameColorCode(const Rgb& color, const std::optional<ContrastFloor>& floor) {
+  return floor ? NearestReadableGameColor(color, *floor) : NearestGameColor(color);
+}
+
+void AppendGameColorDigit(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette) {
+  out += "0123456789abcdef"[GameColorCode(color, palette.floor())];
 }
 
 }  // namespace tamrela

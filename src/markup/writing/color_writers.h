@@ -21,6 +21,7 @@ class PaletteEntries {
                           const std::optional<ContrastFloor>& floor = std::nullopt)
       : colors_(colors), floor_(floor) {}
   TerminalColors colors() const { return colors_; }
+  const std::optional<ContrastFloor>& floor() const { return floor_; }
   // The entry `color` is shown as, or -1 in 24-bit colour.
   int Of(const Rgb& color);
 
@@ -48,7 +49,11 @@ void AppendAmpersandDigits(MarkupBuffer& out, const Rgb& color, PaletteEntries& 
 // The six digits of RRGGBB, each after a section sign: §R§R§G§G§B§B.
 void AppendSectionDigits(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette);
 
-// The hex digit, 0..9 or a..f, of the game's sixteen colours the nearest in OKLab.
+// The code (0..15) of the game's sixteen colours nearest `color` in OKLab, among those that read
+// on the floor's page where one is given.
+int GameColorCode(const Rgb& color, const std::optional<ContrastFloor>& floor);
+
+// Its hex digit, 0..9 or a..f, the floor the palette's.
 void AppendGameColorDigit(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette);
 
 }  // namespace tamrela

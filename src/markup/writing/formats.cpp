@@ -58,7 +58,7 @@ std::span<const ColoredRun> StretchFrom(std::span<const ColoredRun> runs, std::s
   const std::optional<Rgb>& color = runs[first].color;
   const auto code = writing.dialect.paletteCode;
   const auto entryOf = [&](const Rgb& each) {
-    return code != nullptr ? code(each) : writing.palette.Of(each);
+    return code != nullptr ? code(each, writing.palette.floor()) : writing.palette.Of(each);
   };
   const int entry = color ? entryOf(*color) : -1;
   const std::size_t end =
