@@ -167,9 +167,13 @@ TEST(GameSixteenColoursTest, EachColourIsTheNearestOfTheGamesSixteen) {
         for (const char part : c.style) style += game.lead + part;
         for (std::size_t n = 0; n < codes.size(); ++n) {
           EXPECT_EQ(codes[n].styleAfter, style) << n;
-          if (n > 0) EXPECT_NE(codes[n].digit, codes[n - 1].digit) << "a code repeated at " << n;
+          if (n > 0) {
+            EXPECT_NE(codes[n].digit, codes[n - 1].digit) << "a code repeated at " << n;
+          }
         }
-        if (!lines[k].empty()) EXPECT_TRUE(lines[k].ends_with(game.lead + "r"));
+        if (!lines[k].empty()) {
+          EXPECT_TRUE(lines[k].ends_with(game.lead + "r"));
+        }
       }
     }
   }
