@@ -293,10 +293,10 @@ std::string ColorsHelp(ColorDepth shown) {
   return Capitalized(TerminalFormatNames()) + " format: the colours the terminal shows, " +
          HelpList(kDepthNames) +
          ", each colour the palette's nearest in OKLab; auto is truecolor unless writing to a "
-         "terminal whose COLORTERM is neither truecolor nor 24bit, then 256. " +
-         Capitalized(SpokenAll(game)) +
-         ": 16 writes the game's sixteen colour codes, &0-&f or \u00A7"
-         "0-\u00A7f, each colour the nearest in OKLab, and truecolor or auto the hex codes "
+         "terminal whose COLORTERM is neither truecolor nor 24bit, then 256; in " +
+         SpokenAll(game) +
+         ", 16 writes the game's sixteen colour codes, &0-&f or \u00A7"
+         "0-\u00A7f, each colour the nearest in OKLab, and truecolor or auto their hex codes "
          "(default " +
          std::string(NameOf(kDepthNames, shown)) + ")";
 }

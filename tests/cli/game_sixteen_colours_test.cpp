@@ -17,6 +17,7 @@
 #include "markup/color/oklab.h"
 #include "markup/reading/format_reading.h"
 #include "markup/reading/markup_read.h"
+#include "markup/writing/formats.h"
 #include "run_program.h"
 #include "test_support.h"
 
@@ -275,6 +276,54 @@ TEST(GameSixteenColoursTest, EscapeRefusesTheFormatsOwnCodes) {
       RunProgram({"--format", "section-hex", "--colors", "16", "--escape", "a &cb"});
   EXPECT_EQ(section.status, 0) << section.err;
   EXPECT_EQ(Read(Format::SectionHex, section.out.substr(0, section.out.size() - 1)).text, "a &cb");
+}
+
+// The formats whose --colors 16 is the game's sixteen besides their hex codes, from their rows.
+std::vector<std::string> GameSixteenFormats() {
+  std::vector<std::string> names;
+  for (const FormatInfo& info : kFormats) {
+    if (info.sixteenColors != nullptr && TakesColors(info, TerminalColors::TrueColor)) {
+      names.emplace_back(info.name);
+    }
+  }
+  return names;
+}
+
+// `text` from `from` up to `to` after it, its white space runs as one space.
+std::string Passage(const std::string& text, const std::string& from, const std::string& to) {
+  const std::size_t begin = text.find(from);
+  if (begin == std::string::npos) return {};
+  const std::string passage = text.substr(begin, text.find(to, begin + from.size()) - begin);
+  return std::regex_replace(passage, std::regex("\\s+"), " ");
+}
+
+// The help's, the manual's and the README's words on --colors name every format that takes the
+// game's sixteen colours, and the README's example writes what it shows.
+TEST(GameSixteenColoursTest, HelpManualAndReadmeNameTheFormats) {
+  const std::vector<std::string> names = GameSixteenFormats();
+  ASSERT_FALSE(names.empty());
+  const std::string help = Passage(RunProgram({"--help"}).out, "\n  --colors", "\n  --");
+  const std::string manual =
+      Passage(tamrela::testing::ReadFile(TAMRELA_MANUAL_PAGE), "\n.BR \\-\\-colors ", "\n.TP");
+  const std::string readmeFile = tamrela::testing::ReadFile(TAMRELA_README);
+  const std::string readme = Passage(readmeFile, "`--colors 16` writes", "```\n\n");
+  ASSERT_FALSE(help.empty());
+  ASSERT_FALSE(manual.empty());
+  ASSERT_FALSE(readme.empty());
+  for (const std::string& name : names) {
+    EXPECT_THAT(help, HasSubstr(name));
+    EXPECT_THAT(manual, HasSubstr(std::regex_replace(name, std::regex("-"), "\\-")));
+    EXPECT_THAT(readme, HasSubstr("`" + name + "`"));
+  }
+  std::smatch example;
+  const std::regex line(
+      "\\n\\$ build/src/cli/tamrela-markup (--format legacy --colors 16 [^\\n]*)\\n([^\\n]*)\\n");
+  ASSERT_TRUE(std::regex_search(readmeFile, example, line));
+  const tamrela::testing::TempDir dir("tamrela-readme-sixteen");
+  ASSERT_EQ(tamrela::testing::RunShell(tamrela::testing::ShellQuote(TAMRELA_MARKUP_BINARY) + " " +
+                                       example[1].str() + " >" + dir.Quoted("out")),
+            0);
+  EXPECT_EQ(dir.Read("out"), example[2].str() + "\n");
 }
 
 }  // namespace
