@@ -69,12 +69,10 @@ void AppendSectionDigits(MarkupBuffer& out, const Rgb& color, PaletteEntries&) {
   AppendLedDigits(out, color, "\u00A7");
 }
 
-int GameColorCode(const Rgb& color, const std::optional<ContrastFloor>& floor) {
-  return floor ? NearestReadableGameColor(color, *floor) : NearestGameColor(color);
-}
-
 void AppendGameColorDigit(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette) {
-  out += "0123456789abcdef"[GameColorCode(color, palette.floor())];
+  const std::optional<ContrastFloor>& floor = palette.floor();
+  out +=
+      "0123456789abcdef"[floor ? NearestReadableGameColor(color, *floor) : NearestGameColor(color)];
 }
 
 }  // namespace tamrela

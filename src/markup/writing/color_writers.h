@@ -49,11 +49,8 @@ void AppendAmpersandDigits(MarkupBuffer& out, const Rgb& color, PaletteEntries& 
 // The six digits of RRGGBB, each after a section sign: §R§R§G§G§B§B.
 void AppendSectionDigits(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette);
 
-// The code (0..15) of the game's sixteen colours nearest `color` in OKLab, among those that read
-// on the floor's page where one is given.
-int GameColorCode(const Rgb& color, const std::optional<ContrastFloor>& floor);
-
-// Its hex digit, 0..9 or a..f, the floor the palette's.
+// The hex digit, 0..9 or a..f, of the game's sixteen colours the nearest in OKLab, among those
+// that read on the page where the palette has a contrast floor.
 void AppendGameColorDigit(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette);
 
 }  // namespace tamrela

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstddef>
-#include <optional>
 #include <span>
 #include <string_view>
 
@@ -89,11 +88,13 @@ struct Dialect {
   RunsWriter runs = nullptr;     // the runs written its own way, in place of one element each
   bool mergesRuns = true;        // neighbouring runs of one colour are written as one
   bool colorsHaveNoEnd = false;  // a colour lasts until the next colour code
-  // The code a colour is written as, where the format has a palette of its own, among the
-  // entries that read on the floor's page where one is given: neighbouring runs of one code are
-  // written as one. Null where the colour is written as it is (or as the output format's terminal
-  // palette has it).
-  int (*paletteCode)(const Rgb& color, const std::optional<ContrastFloor>& floor) = nullptr;
+  // The code a colour is written as, where the format has a palette of its own: neighbouring
+  // runs of one code are written as one. Null where the colour is written as it is (or as the
+  // output format's terminal palette has it).
+  int (*paletteCode)(const Rgb& color) = nullptr;
+  // The same among the entries that read on the floor's page, where the markup keeps a contrast
+  // (its colour writer picks the same); null where the palette takes the nearest all the same.
+  int (*readablePaletteCode)(const Rgb& color, const ContrastFloor& floor) = nullptr;
 };
 
 // Appends the tags that open the parts of `style` that are on, to a markup or a string.

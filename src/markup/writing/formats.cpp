@@ -58,7 +58,10 @@ std::span<const ColoredRun> StretchFrom(std::span<const ColoredRun> runs, std::s
   const std::optional<Rgb>& color = runs[first].color;
   const auto code = writing.dialect.paletteCode;
   const auto entryOf = [&](const Rgb& each) {
-    return code != nullptr ? code(each, writing.palette.floor()) : writing.palette.Of(each);
+    if (code == nullptr) return writing.palette.Of(each);
+    const auto readable = writing.dialect.readablePaletteCode;
+    const std::optional<ContrastFloor>& floor = writing.palette.floor();
+    return floor && readable != nullptr ? readable(each, *floor) : code(each);
   };
   const int entry = color ? entryOf(*color) : -1;
   const std::size_t end =
