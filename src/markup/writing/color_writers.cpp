@@ -22,14 +22,21 @@ void AppendLedDigits(MarkupBuffer& out, const Rgb& color, std::string_view lead)
 }  // namespace
 
 int PaletteEntries::Of(const Rgb& color) {
-  if (InfoOf(colors_).nearest == nullptr) return -1;
+  if (codes_.nearest == nullptr && InfoOf(colors_).nearest == nullptr) return -1;
   for (const Known& each : known_) {
     if (each.entry >= 0 && each.color == color) return each.entry;
   }
   known_[1] = known_[0];
-  known_[0] = {
-      color, floor_ ? NearestReadableEntry(colors_, color, *floor_) : NearestEntry(colors_, color)};
+  known_[0] = {color, Nearest(color)};
   return known_[0].entry;
+}
+
+int PaletteEntries::Nearest(const Rgb& color) const {
+  if (codes_.nearest != nullptr) {
+    return floor_ && codes_.readable != nullptr ? codes_.readable(color, *floor_)
+                                                : codes_.nearest(color);
+  }
+  return floor_ ? NearestReadableEntry(colors_, color, *floor_) : NearestEntry(colors_, color);
 }
 
 void AppendHexColor(MarkupBuffer& out, const Rgb& color, PaletteEntries&) {
@@ -70,9 +77,7 @@ void AppendSectionDigits(MarkupBuffer& out, const Rgb& color, PaletteEntries&) {
 }
 
 void AppendGameColorDigit(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette) {
-  const std::optional<ContrastFloor>& floor = palette.floor();
-  out +=
-      "0123456789abcdef"[floor ? NearestReadableGameColor(color, *floor) : NearestGameColor(color)];
+  out += "0123456789abcdef"[palette.Of(color)];
 }
 
 }  // namespace tamrela

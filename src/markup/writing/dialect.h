@@ -92,8 +92,9 @@ struct Dialect {
   // runs of one code are written as one. Null where the colour is written as it is (or as the
   // output format's terminal palette has it).
   int (*paletteCode)(const Rgb& color) = nullptr;
-  // The same among the entries that read on the floor's page, where the markup keeps a contrast
-  // (its colour writer picks the same); null where the palette takes the nearest all the same.
+  // The same among the entries that read on the floor's page, where the markup keeps a contrast;
+  // null where the palette takes the nearest all the same. The markup's PaletteEntries give
+  // either, as its colour writer and its merging of runs ask.
   int (*readablePaletteCode)(const Rgb& color, const ContrastFloor& floor) = nullptr;
 };
 

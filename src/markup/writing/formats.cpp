@@ -56,13 +56,7 @@ std::span<const ColoredRun> StretchFrom(std::span<const ColoredRun> runs, std::s
   const bool endless = writing.dialect.colorsHaveNoEnd;
   // Colours that a palette shows as one entry are written as one.
   const std::optional<Rgb>& color = runs[first].color;
-  const auto code = writing.dialect.paletteCode;
-  const auto entryOf = [&](const Rgb& each) {
-    if (code == nullptr) return writing.palette.Of(each);
-    const auto readable = writing.dialect.readablePaletteCode;
-    const std::optional<ContrastFloor>& floor = writing.palette.floor();
-    return floor && readable != nullptr ? readable(each, *floor) : code(each);
-  };
+  const auto entryOf = [&](const Rgb& each) { return writing.palette.Of(each); };
   const int entry = color ? entryOf(*color) : -1;
   const std::size_t end =
       SameColorEnd(runs, first, [&](const std::optional<Rgb>& next, const std::optional<Rgb>&) {
@@ -235,7 +229,8 @@ MarkupWriter::MarkupWriter(const FontStyle& style, const OutputFormat& format)
       refuseMarkup_(format.escapeText && !format.runTemplate
                         ? InfoOf(format.format).unescapableMarkup
                         : nullptr),
-      palette_(format.terminalColors.value_or(TerminalColors::TrueColor), format.contrast),
+      palette_({dialect_.paletteCode, dialect_.readablePaletteCode},
+               format.terminalColors.value_or(TerminalColors::TrueColor), format.contrast),
       shortRuns_(dialect_, text_, style) {
   if (format.runTemplate) return;
   std::string styleTags;
