@@ -105,6 +105,10 @@ row "1,000,000 short lines, ansi" "$work/short-lines" "--format ansi"
 row "1,000,000 short lines, ansi read, kept" "$work/short-lines-ansi" \
   "--from ansi --keep-colors --format ansi"
 row "1,000,000 short lines, ansi read, anew" "$work/short-lines-ansi" "--from ansi --format ansi"
+# The game's codes in its sixteen colours, each colour's nearest entry looked up in OKLab, against
+# the same lines in its hex codes.
+row "1,000,000 short lines, legacy" "$work/short-lines" "--format legacy"
+row "1,000,000 short lines, legacy 16" "$work/short-lines" "--format legacy --colors 16"
 row "100,000 lines of 1,000, mode 4" "$work/long-lines" "--mode 4"
 # A tall block of lines of 20 through --across-lines in the gradient mode: laid out by diagonals
 # it has as many places as lines, and each line's colours must be found in time that does not

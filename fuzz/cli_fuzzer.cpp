@@ -420,7 +420,10 @@ std::optional<std::string> ReadBack(const tamrela::OutputFormat& format, bool es
             std::all_of(rest.begin() + 2, rest.begin() + 8, IsHex)) {
           at += 7;
         } else if (rest.starts_with("&l") || rest.starts_with("&o") || rest.starts_with("&n") ||
-                   rest.starts_with("&m") || rest == "&r") {
+                   rest.starts_with("&m") || rest == "&r" ||
+                   (rest.size() >= 2 && rest[0] == '&' &&
+                    std::string_view("0123456789abcdef").find(rest[1]) != std::string_view::npos)) {
+          // A style, the reset, or one of the game's sixteen colours (--colors 16).
           ++at;
         } else {
           text += markup[at];

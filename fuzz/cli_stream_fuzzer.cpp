@@ -305,8 +305,14 @@ void FormatFrom(FuzzedDataProvider& data, ToolOptions& options) {
   } else {
     options.format = tamrela::kFormats[pick].format;
     options.escape = data.ConsumeBool();
-    if (options.format == tamrela::Format::Ansi) {
-      options.colors = static_cast<tamrela::cli::ColorDepth>(data.ConsumeIntegralInRange(0, 3));
+    // A depth the format's row takes: every one in ansi, truecolor and 16 in the game's codes.
+    const tamrela::FormatInfo& info = tamrela::kFormats[pick];
+    if (info.terminalColors || info.sixteenColors != nullptr) {
+      const auto depth = static_cast<tamrela::cli::ColorDepth>(data.ConsumeIntegralInRange(0, 3));
+      if (depth == tamrela::cli::ColorDepth::Auto ||
+          tamrela::TakesColors(info, tamrela::cli::TerminalColorsOf(depth))) {
+        options.colors = depth;
+      }
     }
   }
   options.writeSize = data.ConsumeBool();

@@ -1,6 +1,7 @@
 #pragma once
 
-// The colours --format ansi may use, as --colors names them.
+// The colours a format may use, as --colors names them: a terminal's for ansi, the game's
+// hex codes or its sixteen colours for the game's code formats.
 
 namespace tamrela::cli {
 

@@ -351,17 +351,31 @@ std::string Capitalized(std::string text) {
   return text;
 }
 
-// How the markup of a format is held to the text and to its reader: escaping, terminal colours
-// and a byte budget.
+// What --colors does in the formats that take a choice, as their rows say: the terminal's
+// depths, then the game's sixteen in the formats of its codes that write 24-bit colour besides.
+std::string ColorsHelp(ColorDepth shown) {
+  std::vector<std::string> game;
+  for (const FormatInfo& info : kFormats) {
+    if (info.sixteenColors != nullptr && TakesColors(info, TerminalColors::TrueColor)) {
+      game.emplace_back(info.name);
+    }
+  }
+  return Capitalized(TerminalFormatNames()) + " format: the colours the terminal shows, " +
+         HelpList(kDepthNames) +
+         ", each colour the palette's nearest in OKLab; auto is truecolor unless writing to a "
+         "terminal whose COLORTERM is neither truecolor nor 24bit, then 256; in " +
+         SpokenAll(game) +
+         ", 16 writes the game's sixteen colour codes, &0-&f or \u00A7"
+         "0-\u00A7f, each colour the nearest in OKLab, and truecolor or auto their hex codes "
+         "(default " +
+         std::string(NameOf(kDepthNames, shown)) + ")";
+}
+
+// How the markup of a format is held to the text and to its reader: escaping, colours and a
+// byte budget.
 void AddWritingOptions(CLI::App& app, ToolOptions& options) {
   app.add_flag("--escape", options.escape, EscapeHelp())->check(SwitchValue());
-  app.add_option("--colors", options.colors,
-                 Capitalized(TerminalFormatNames()) + " format: the colours the terminal shows, " +
-                     HelpList(kDepthNames) +
-                     ", each colour the palette's nearest in OKLab; auto is truecolor unless "
-                     "writing to a terminal whose COLORTERM is neither truecolor nor 24bit, then "
-                     "256 (default " +
-                     std::string(NameOf(kDepthNames, options.colors)) + ")")
+  app.add_option("--colors", options.colors, ColorsHelp(options.colors))
       ->transform(OneOf(kDepthNames))
       ->type_name("DEPTH");
   auto* maxBytes =

@@ -95,7 +95,7 @@ struct ToolOptions {
   std::optional<TextEscape> templateEscape{};  // how the template writes {text}; none as it is
   std::optional<std::string> separator{};      // between the template's runs
   bool escape{false};  // escape the text, or refuse it where the format cannot escape
-  ColorDepth colors{ColorDepth::Auto};     // ansi format only
+  ColorDepth colors{ColorDepth::Auto};     // the formats that take a choice (TakesColors)
   std::optional<std::size_t> maxBytes{};   // the most bytes a line's markup may take
   std::optional<std::size_t> maxLength{};  // the most a line's markup may take, in unit
   std::optional<LengthUnit> unit{};        // what maxLength counts; none: the default

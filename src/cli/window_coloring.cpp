@@ -32,7 +32,7 @@ WindowColoring::WindowColoring(MarkupBuffer& out, const CheckedSettings& setting
     }
     colored_ = &*own_;
   }
-  if (templated_ || InfoOf(format.format).dialect->mergesRuns) return;
+  if (templated_ || DialectOf(format).mergesRuns) return;
   // A mode that makes a stretch's spans alone tells from the two characters' own; the whole
   // text's windows come only in such a mode.
   if (TraitsOf(settings.mode()).makeSpansIn || !own_) {

@@ -223,9 +223,25 @@ TEST(ColourOptionsTest, RefusedOptionsSayWhatIsWrong) {
       {{"--stops", "rgb(255, 0, 0, blue"},
        "--stops: 'rgb(255, 0, 0, blue' is not a colour: the colour function has no closing "
        "bracket"},
-      {{"--format", "html", "--colors", "256"}, "--colors: only the ansi format"},
-      {{"--colors", "truecolor"}, "--colors: only the ansi format"},
-      {{"--template", "{hex}", "--colors", "16"}, "--colors: only the ansi format"},
+      {{"--format", "html", "--colors", "256"},
+       "--colors: only the ansi format takes the 256-colour palette\n"},
+      {{"--colors", "truecolor"},
+       "--colors: only the ansi, legacy, ampersand-hex and section-hex formats take 24-bit "
+       "colour\n"},
+      {{"--template", "{hex}", "--colors", "16"},
+       "--colors: only the ansi, legacy, ampersand-hex, section-hex and section-16 formats take "
+       "sixteen colours\n"},
+      // The game's code formats take their hex codes or the game's sixteen, and name them.
+      {{"--format", "legacy", "--colors", "256"},
+       "--colors: legacy takes 24-bit colour or sixteen colours; only the ansi format takes the "
+       "256-colour palette\n"},
+      {{"--format", "section-hex", "--colors", "8"},
+       "--colors: section-hex takes 24-bit colour or sixteen colours; only the ansi format takes "
+       "the eight basic colours\n"},
+      {{"--format", "section-16", "--colors", "truecolor"},
+       "--colors: section-16 takes sixteen colours; only the ansi, legacy, ampersand-hex and "
+       "section-hex formats take 24-bit colour\n"},
+      {{"--for", "minecraft-motd", "--colors", "24bit"}, "--colors: section-16 takes sixteen"},
   };
   for (const RefusedCase& c : cases) {
     std::vector<std::string> args = c.args;
@@ -296,6 +312,11 @@ TEST(ColourOptionsTest, AutoColorsOnARealTerminal) {
   std::vector<std::string> sixteen = args;
   sixteen.insert(sixteen.begin(), {"--colors", "16"});
   EXPECT_EQ(OnTerminal(sixteen, "truecolor"), "\x1B[91ma\x1B[34mb\x1B[0m\r\n");
+  // The game's codes are no terminal's: auto writes their hex codes on any terminal, where a
+  // terminal's 256 colours would be refused.
+  std::vector<std::string> legacy = args;
+  legacy[1] = "legacy";
+  EXPECT_EQ(OnTerminal(legacy, nullptr), "&#FF0000a&#0000FFb&r\r\n");
 }
 
 // The built-in presets stand for their stops, by --stops or by --preset, in any letter case.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "cli/markup_tool.h"
+#include "markup/color/game_palette.h"
 #include "markup/color/oklab.h"
 #include "markup/color/terminal_palette.h"
 #include "run_program.h"
@@ -169,6 +170,17 @@ std::vector<Rgb> PaletteColorsIn(const std::string& markup) {
   return colors;
 }
 
+// The game's colours as its codes led by `lead` name them: 0..9 and a..f.
+std::vector<Rgb> GameColorsIn(const std::string& markup, const std::string& lead) {
+  std::vector<Rgb> colors;
+  const std::regex code(lead + "([0-9a-f])");
+  for (auto it = std::sregex_iterator(markup.begin(), markup.end(), code);
+       it != std::sregex_iterator(); ++it) {
+    colors.push_back(GameColor(std::stoi((*it)[1], nullptr, 16)));
+  }
+  return colors;
+}
+
 // One gradient that vanishes on a dark page, dark blue to dark green, in every format, across
 // lines, within a byte budget and in a terminal's palettes: every colour written reads.
 TEST(ContrastOptionsTest, EveryFormatAndWayOfWritingKeepsTheContrast) {
@@ -177,6 +189,7 @@ TEST(ContrastOptionsTest, EveryFormatAndWayOfWritingKeepsTheContrast) {
     std::string input;
     std::string code;  // a colour's code: its six digits, or its three channels
     bool palette = false;
+    std::string gameLead{};  // what leads a code of the game's sixteen colours, where they are
   };
   const std::string hex = "([0-9A-F]{6})";
   const Case cases[] = {
@@ -192,6 +205,9 @@ TEST(ContrastOptionsTest, EveryFormatAndWayOfWritingKeepsTheContrast) {
       {{"--format", "ansi", "--colors", "256"}, "", "", true},
       {{"--format", "ansi", "--colors", "16"}, "", "", true},
       {{"--format", "ansi", "--colors", "8"}, "", "", true},
+      {{"--format", "section-16"}, "", "", false, "\u00A7"},
+      {{"--format", "legacy", "--colors", "16"}, "", "", false, "&"},
+      {{"--format", "section-hex", "--colors", "16", "--max-bytes", "60"}, "", "", false, "\u00A7"},
       {{"--template", "{hex} "}, "", hex},
       {{"--format", "minimessage", "--max-bytes", "120"}, "", "<#" + hex},
       {{"--format", "html", "--across-lines"},
@@ -214,8 +230,9 @@ TEST(ContrastOptionsTest, EveryFormatAndWayOfWritingKeepsTheContrast) {
     SCOPED_TRACE(::testing::PrintToString(args));
     const RunResult result = RunProgram(args, c.input);
     ASSERT_EQ(result.status, kExitSuccess) << result.err;
-    const std::vector<Rgb> colors =
-        c.palette ? PaletteColorsIn(result.out) : ColorsIn(result.out, std::regex(c.code));
+    const std::vector<Rgb> colors = !c.gameLead.empty() ? GameColorsIn(result.out, c.gameLead)
+                                    : c.palette         ? PaletteColorsIn(result.out)
+                                                        : ColorsIn(result.out, std::regex(c.code));
     ASSERT_FALSE(colors.empty()) << result.out;
     for (const Rgb& color : colors) EXPECT_GE(Contrast(color, page), 4.5) << Hex(color);
   }

@@ -259,6 +259,18 @@ std::string InForceAfter(Format format, const std::string& markup, const std::st
   return held;
 }
 
+// Each output format of the format: as it is, and at every depth of colours it takes.
+std::vector<OutputFormat> EveryDepthOf(const FormatInfo& info) {
+  std::vector<OutputFormat> formats(1);
+  formats[0].format = info.format;
+  for (const TerminalDepthInfo& depth : kTerminalDepths) {
+    if (!TakesColors(info, depth.colors)) continue;
+    formats.push_back(formats[0]);
+    formats.back().terminalColors = depth.colors;
+  }
+  return formats;
+}
+
 std::vector<ColoredRun> RandomRuns(std::mt19937& random, std::vector<std::string>& texts) {
   static const std::vector<std::string> kTexts = {"a", "Hi", " ", "ж", "two words", "Zz"};
   const std::size_t count = random() % 6;
@@ -284,11 +296,11 @@ TEST(ClosingTest, TextAfterALineShowsNoneOfItsColourOrStyle) {
     FontStyle style{1 + static_cast<int>(random() % 7), random() % 2 ? "Arial" : "", {}};
     for (const StylePartInfo& part : kStyleParts) style.parts.set(part.part, random() % 2 == 0);
     for (const FormatInfo& info : kFormats) {
-      OutputFormat format;
-      format.format = info.format;
-      format.writeSize = random() % 2 == 0;
-      const std::string markup = WriteMarkup(runs, style, format);
-      EXPECT_EQ(InForceAfter(info.format, markup, "message"), "") << info.name << ": " << markup;
+      for (OutputFormat format : EveryDepthOf(info)) {
+        format.writeSize = random() % 2 == 0;
+        const std::string markup = WriteMarkup(runs, style, format);
+        EXPECT_EQ(InForceAfter(info.format, markup, "message"), "") << info.name << ": " << markup;
+      }
     }
   }
 }
@@ -298,10 +310,11 @@ TEST(ClosingTest, TheClosingCountsInTheMarkupsSize) {
   const std::vector<ColoredRun> runs = {{"[ADMIN]", Rgb{255, 0, 0}}};
   const FontStyle bold{4, "", {StylePart::Bold}};
   for (const FormatInfo& info : kFormats) {
-    OutputFormat format;
-    format.format = info.format;
-    format.writeSize = false;
-    EXPECT_EQ(MarkupSize(runs, bold, format), WriteMarkup(runs, bold, format).size()) << info.name;
+    for (OutputFormat format : EveryDepthOf(info)) {
+      format.writeSize = false;
+      EXPECT_EQ(MarkupSize(runs, bold, format), WriteMarkup(runs, bold, format).size())
+          << info.name;
+    }
   }
 }
 

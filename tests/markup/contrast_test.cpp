@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <random>
 
+#include "markup/color/game_palette.h"
 #include "markup/color/oklab.h"
 #include "markup/color/terminal_palette.h"
 
@@ -175,6 +176,27 @@ TEST(ContrastTest, PaletteEntriesThatReadArePreferred) {
   EXPECT_EQ(NearestReadableEntry(TerminalColors::Palette8, Hex(0x0000FF), impossible),
             Nearest8(Hex(0x0000FF)));
   EXPECT_EQ(NearestReadableEntry(TerminalColors::TrueColor, Hex(0x0000FF), floor), -1);
+}
+
+// The game's sixteen colours likewise: the code written reads on the page, the nearest that does;
+// where the nearest reads it is kept, and where none reads the nearest of all.
+TEST(ContrastTest, GameColorsThatReadArePreferred) {
+  const ContrastFloor floor{kDarkPage, 4.5};
+  for (const std::uint32_t code : {0x3B5BFFu, 0x7A4CFFu, 0x2E8B57u, 0xC04040u, 0x000080u}) {
+    const Rgb color = BroughtToContrast(Hex(code), floor);
+    const int readable = NearestReadableGameColor(color, floor);
+    EXPECT_GE(ContrastRatio(GameColor(readable), kDarkPage), 4.5) << std::hex << code;
+    const OkLab lab = ToOkLab(color);
+    for (int other = 0; other < 16; ++other) {
+      if (ContrastRatio(GameColor(other), kDarkPage) < 4.5) continue;
+      EXPECT_LE(DistanceSquared(lab, ToOkLab(GameColor(readable))),
+                DistanceSquared(lab, ToOkLab(GameColor(other))))
+          << std::hex << code << " nearer " << other;
+    }
+  }
+  EXPECT_EQ(NearestReadableGameColor(Hex(0xFFFF00), floor), NearestGameColor(Hex(0xFFFF00)));
+  const ContrastFloor impossible{Hex(0x777777), 21};
+  EXPECT_EQ(NearestReadableGameColor(Hex(0x0000FF), impossible), NearestGameColor(Hex(0x0000FF)));
 }
 
 }  // namespace

@@ -4,13 +4,15 @@
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 #include "markup/color/color_code.h"
 #include "markup/color/contrast.h"
 
 namespace tamrela {
 
-// How many colours the terminal format may use.
+// How many colours the terminal format may use. The game's code formats take two of them as
+// well: 24-bit colour, their hex codes, and sixteen, the game's own palette (formats.h).
 enum class TerminalColors {
   TrueColor,   // 24-bit colour, ESC[38;2;R;G;Bm
   Palette256,  // the 256-colour palette, ESC[38;5;Nm
@@ -38,6 +40,7 @@ int Nearest8(const Rgb& color);
 // colours written as SGR 30..37 and 90..97, or an entry of the 256 written as 38;5;N.
 struct TerminalDepthInfo {
   TerminalColors colors;
+  std::string_view said;  // what it is, for a message: "sixteen colours"
   int (*nearest)(const Rgb& color) = nullptr;
   bool standardCodes = false;
   // The entries `nearest` picks from, first..end-1.
@@ -47,16 +50,19 @@ struct TerminalDepthInfo {
 
 // Every depth, in the order of the enumeration.
 inline constexpr auto kTerminalDepths = std::to_array<TerminalDepthInfo>({
-    {.colors = TerminalColors::TrueColor},
+    {.colors = TerminalColors::TrueColor, .said = "24-bit colour"},
     {.colors = TerminalColors::Palette256,
+     .said = "the 256-colour palette",
      .nearest = &Nearest256,
      .firstEntry = 16,
      .endEntry = 256},
     {.colors = TerminalColors::Palette16,
+     .said = "sixteen colours",
      .nearest = &Nearest16,
      .standardCodes = true,
      .endEntry = 16},
     {.colors = TerminalColors::Palette8,
+     .said = "the eight basic colours",
      .nearest = &Nearest8,
      .standardCodes = true,
      .endEntry = 8},

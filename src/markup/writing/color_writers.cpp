@@ -23,14 +23,21 @@ void AppendLedDigits(MarkupBuffer& out, const Rgb& color, std::string_view lead)
 }  // namespace
 
 int PaletteEntries::Of(const Rgb& color) {
-  if (InfoOf(colors_).nearest == nullptr) return -1;
+  if (codes_.nearest == nullptr && InfoOf(colors_).nearest == nullptr) return -1;
   for (const Known& each : known_) {
     if (each.entry >= 0 && each.color == color) return each.entry;
   }
   known_[1] = known_[0];
-  known_[0] = {
-      color, floor_ ? NearestReadableEntry(colors_, color, *floor_) : NearestEntry(colors_, color)};
+  known_[0] = {color, Nearest(color)};
   return known_[0].entry;
+}
+
+int PaletteEntries::Nearest(const Rgb& color) const {
+  if (codes_.nearest != nullptr) {
+    return floor_ && codes_.readable != nullptr ? codes_.readable(color, *floor_)
+                                                : codes_.nearest(color);
+  }
+  return floor_ ? NearestReadableEntry(colors_, color, *floor_) : NearestEntry(colors_, color);
 }
 
 void AppendHexColor(MarkupBuffer& out, const Rgb& color, PaletteEntries&) {
@@ -80,8 +87,8 @@ void AppendSectionDigits(MarkupBuffer& out, const Rgb& color, PaletteEntries&) {
   AppendLedDigits(out, color, "\u00A7");
 }
 
-void AppendGameColorDigit(MarkupBuffer& out, const Rgb& color, PaletteEntries&) {
-  out += "0123456789abcdef"[NearestGameColor(color)];
+void AppendGameColorDigit(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette) {
+  out += "0123456789abcdef"[palette.Of(color)];
 }
 
 void AppendIrcColorCode(MarkupBuffer& out, const Rgb& color, PaletteEntries&) {

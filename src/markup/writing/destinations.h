@@ -45,7 +45,7 @@ struct DestinationInfo {
   std::string_view name;  // as the command line spells it
   std::string_view note;  // what it is, for --list-destinations
   Format format;
-  std::optional<TerminalColors> colors{};  // the colours a terminal format may use there
+  std::optional<TerminalColors> colors{};  // the colours its format uses there (TakesColors)
   LengthUnit unit = LengthUnit::Bytes;
   std::size_t limit = 0;  // the most a line's markup may take, around it counted; 0 for none
   std::string_view limitSource{};  // where the limit comes from, for the README
@@ -165,6 +165,14 @@ static_assert(
       return true;
     }(),
     "the rows of kDestinations follow the order of the enum, a limit only where no escape");
+static_assert(
+    [] {
+      for (const DestinationInfo& row : kDestinations) {
+        if (row.colors && !TakesColors(InfoOf(row.format), *row.colors)) return false;
+      }
+      return true;
+    }(),
+    "a destination's colours are ones its format takes");
 
 // The row of `destination`; throws std::invalid_argument for a value that names none.
 const DestinationInfo& InfoOf(Destination destination);

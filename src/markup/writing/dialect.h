@@ -95,6 +95,10 @@ struct Dialect {
   // What goes between a colour code and the text after it, given the first bytes of that text,
   // where they would be read as more of the code; null where no text can be.
   std::string_view (*afterColor)(std::string_view textStart) = nullptr;
+  // The same among the entries that read on the floor's page, where the markup keeps a contrast;
+  // null where the palette takes the nearest all the same. The markup's PaletteEntries give
+  // either, as its colour writer and its merging of runs ask.
+  int (*readablePaletteCode)(const Rgb& color, const ContrastFloor& floor) = nullptr;
 };
 
 // Appends the tags that open the parts of `style` that are on, to a markup or a string.

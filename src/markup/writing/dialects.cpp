@@ -104,7 +104,20 @@ const Dialect kSectionCodeDialect = {
     .escapedText = AppendTextShowingControls,
     .reset = "\u00A7r",
     .colorsHaveNoEnd = true,
-    .paletteCode = NearestGameColor};
+    .paletteCode = NearestGameColor,
+    .readablePaletteCode = NearestReadableGameColor};
+// The same sixteen led by '&', &0..&f, as the plugins that translate ampersand codes read them:
+// what legacy and ampersand-hex write when asked for sixteen colours.
+const Dialect kAmpersandCodeDialect = {.style = {{{"&l", ""}, {"&o", ""}, {"&n", ""}, {"&m", ""}}},
+                                       .styleAfterEachColor = true,
+                                       .runOpen = "&",
+                                       .color = AppendGameColorDigit,
+                                       .text = AppendTextShowingControls,
+                                       .escapedText = AppendTextShowingControls,
+                                       .reset = "&r",
+                                       .colorsHaveNoEnd = true,
+                                       .paletteCode = NearestGameColor,
+                                       .readablePaletteCode = NearestReadableGameColor};
 // An array of text components, one per colour. The elements of an array after the first take
 // the first's style, so a style is written once, as fields of an empty first element:
 // [{"text":"","bold":true},{"color":"#FF0000","text":"H"},...]. JSON escapes any text.

@@ -1,8 +1,10 @@
 #include "markup/writing/formats.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "markup/errors.h"
 #include "markup/writing/dialect.h"
@@ -65,10 +67,7 @@ std::span<const ColoredRun> StretchFrom(std::span<const ColoredRun> runs, std::s
   const bool endless = writing.dialect.colorsHaveNoEnd;
   // Colours that a palette shows as one entry are written as one.
   const std::optional<Rgb>& color = runs[first].color;
-  const auto code = writing.dialect.paletteCode;
-  const auto entryOf = [&](const Rgb& each) {
-    return code != nullptr ? code(each) : writing.palette.Of(each);
-  };
+  const auto entryOf = [&](const Rgb& each) { return writing.palette.Of(each); };
   const int entry = color ? entryOf(*color) : -1;
   const std::size_t end =
       SameColorEnd(runs, first, [&](const std::optional<Rgb>& next, const std::optional<Rgb>&) {
@@ -133,6 +132,21 @@ void RefuseUnescapableMarkup(MarkupFinder find, std::span<const ColoredRun> runs
   }
 }
 
+// Why `colors` cannot be asked of a format (null for a template): what it takes, where it takes
+// any, and which formats take `colors`.
+std::string ColorsRefusal(const FormatInfo* info, TerminalColors colors) {
+  std::string taken;
+  for (const TerminalDepthInfo& depth : kTerminalDepths) {
+    if (info == nullptr || !TakesColors(*info, depth.colors)) continue;
+    taken += (taken.empty() ? std::string(info->name) + " takes " : std::string(" or ")) +
+             std::string(depth.said);
+  }
+  const auto takers = std::ranges::count_if(
+      kFormats, [colors](const FormatInfo& each) { return TakesColors(each, colors); });
+  return (taken.empty() ? "" : taken + "; ") + "only the " + FormatNamesTaking(colors) +
+         (takers == 1 ? " format takes " : " formats take ") + std::string(InfoOf(colors).said);
+}
+
 }  // namespace
 
 void CheckOutputFormat(const OutputFormat& format, const FontStyle& style) {
@@ -144,17 +158,19 @@ void CheckOutputFormat(const OutputFormat& format, const FontStyle& style) {
   if (format.runTemplate && format.escapeText) {
     throw InvalidOutput(OutputSetting::Escape, "a template writes the text as it is");
   }
-  if (format.terminalColors && (format.runTemplate || !info.terminalColors)) {
-    throw InvalidOutput(OutputSetting::Colors,
-                        "only the " + TerminalFormatNames() + " format has terminal colours");
-  }
   if (format.terminalColors && !IsTerminalColors(*format.terminalColors)) {
     throw InvalidOutput(
         OutputSetting::Colors,
         "no terminal colours " + std::to_string(static_cast<int>(*format.terminalColors)));
   }
+  // One check for every depth and format, the row saying what it takes; a template writes each
+  // colour as its pattern says.
+  if (format.terminalColors && (format.runTemplate || !TakesColors(info, *format.terminalColors))) {
+    throw InvalidOutput(OutputSetting::Colors, ColorsRefusal(format.runTemplate ? nullptr : &info,
+                                                             *format.terminalColors));
+  }
   if (format.runTemplate) return;
-  const FaceRule& rule = info.dialect->face;
+  const FaceRule& rule = DialectOf(format).face;
   if (!rule.forbidden.empty() && style.face.find_first_of(rule.forbidden) != std::string::npos) {
     throw InvalidOutput(OutputSetting::Face, std::string(rule.message));
   }
@@ -170,6 +186,25 @@ std::string TerminalFormatNames() {
 
 bool ShowsStylePart(Format format, StylePart part) {
   return !InfoOf(format).dialect->style[part].open.empty();
+}
+
+std::string FormatNamesTaking(TerminalColors colors) {
+  std::vector<std::string_view> names;
+  for (const FormatInfo& info : kFormats) {
+    if (TakesColors(info, colors)) names.push_back(info.name);
+  }
+  std::string list;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    if (k > 0) list += k + 1 == names.size() ? " and " : ", ";
+    list += names[k];
+  }
+  return list;
+}
+
+const Dialect& DialectOf(const OutputFormat& format) {
+  const FormatInfo& info = InfoOf(format.format);
+  const bool sixteen = format.terminalColors == TerminalColors::Palette16;
+  return sixteen && info.sixteenColors != nullptr ? *info.sixteenColors : *info.dialect;
 }
 
 bool WritesWholeLine(Format format) {
@@ -195,21 +230,22 @@ std::string WriteMarkup(std::span<const ColoredRun> runs, const FontStyle& style
   return std::move(out.bytes());
 }
 
-// The format's row, once CheckOutputFormat has passed it.
-const FormatInfo& CheckedInfo(const OutputFormat& format, const FontStyle& style) {
+// The format's dialect, once CheckOutputFormat has passed it.
+const Dialect& CheckedDialect(const OutputFormat& format, const FontStyle& style) {
   CheckOutputFormat(format, style);
-  return InfoOf(format.format);
+  return DialectOf(format);
 }
 
 MarkupWriter::MarkupWriter(const FontStyle& style, const OutputFormat& format)
     : style_(style),
       format_(format),
-      dialect_(*CheckedInfo(format, style).dialect),
+      dialect_(CheckedDialect(format, style)),
       text_(format.escapeText ? dialect_.escapedText : dialect_.text),
       refuseMarkup_(format.escapeText && !format.runTemplate
                         ? InfoOf(format.format).unescapableMarkup
                         : nullptr),
-      palette_(format.terminalColors.value_or(TerminalColors::TrueColor), format.contrast),
+      palette_({dialect_.paletteCode, dialect_.readablePaletteCode},
+               format.terminalColors.value_or(TerminalColors::TrueColor), format.contrast),
       shortRuns_(dialect_, text_, style) {
   if (format.runTemplate) return;
   std::string styleTags;

@@ -57,6 +57,7 @@ extern const Dialect kAmpersandHexDialect;
 extern const Dialect kSectionHexDialect;
 extern const Dialect kTellrawJsonDialect;
 extern const Dialect kSectionCodeDialect;
+extern const Dialect kAmpersandCodeDialect;
 extern const Dialect kUnityDialect;
 extern const Dialect kPangoDialect;
 extern const Dialect kIrcDialect;
@@ -104,7 +105,11 @@ struct FormatInfo {
   // Finds the text its readers would take as markup, for a format that has no escape of its own;
   // --escape refuses such text (markup_in_text.h). Null where the format escapes its text.
   MarkupFinder unescapableMarkup = nullptr;
-  bool terminalColors = false;  // its colours may be a terminal palette's entries
+  bool terminalColors = false;  // its colours may be a terminal palette's entries, at any depth
+  // How it writes the game's sixteen colours when asked for sixteen (--colors 16), for the
+  // formats of the game's codes; null where it takes no sixteen colours of the game's. Where this
+  // is its own dialect, the sixteen are all it writes, and it takes no 24-bit colour.
+  const Dialect* sixteenColors = nullptr;
   // What it writes when asked to escape, for a format that escapes only when asked, in the help.
   std::string_view escapeNote = {};
   // The window's own markup, whose style the window sets: the parts of a style not given are the
@@ -168,14 +173,16 @@ inline constexpr auto kFormats = std::to_array<FormatInfo>({
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "&&#RRGGBB"),
      .dialect = &kLegacyDialect,
      .reader = &ReadAmpersandCodes,
-     .unescapableMarkup = FindAmpersandCode},
+     .unescapableMarkup = FindAmpersandCode,
+     .sixteenColors = &kAmpersandCodeDialect},
     {.format = Format::AmpersandHex,
      .name = "ampersand-hex",
      .example = "&x&F&F&0&0&0&0Hi&r",
      .menuLabel = TAMRELA_WINDOW_TEXT("CopyAsMenu", "&&x&&R&&R&&G&&G&&B&&B"),
      .dialect = &kAmpersandHexDialect,
      .reader = &ReadAmpersandCodes,
-     .unescapableMarkup = FindAmpersandCode},
+     .unescapableMarkup = FindAmpersandCode,
+     .sixteenColors = &kAmpersandCodeDialect},
     {.format = Format::SectionHex,
      .name = "section-hex",
      .example = "§x§F§F§0§0§0§0Hi§r",
@@ -183,6 +190,7 @@ inline constexpr auto kFormats = std::to_array<FormatInfo>({
      .dialect = &kSectionHexDialect,
      .reader = &ReadSectionCodes,
      .unescapableMarkup = FindSectionCode,
+     .sixteenColors = &kSectionCodeDialect,
      .colorsWithinAStep = true},
     {.format = Format::TellrawJson,
      .name = "tellraw-json",
@@ -197,6 +205,7 @@ inline constexpr auto kFormats = std::to_array<FormatInfo>({
      .dialect = &kSectionCodeDialect,
      .reader = &ReadSectionCodes,
      .unescapableMarkup = FindSectionCode,
+     .sixteenColors = &kSectionCodeDialect,
      .colorsWithinAStep = true},
     {.format = Format::Unity,
      .name = "unity",
@@ -255,6 +264,24 @@ static_assert(
     }(),
     "the rows of kFormats follow the order of the enum");
 
+// Whether the format may be asked for `colors` (OutputFormat::terminalColors): a terminal format
+// at every depth; a format with the game's sixteen colours for them, and for 24-bit colour, its
+// own writing, unless the sixteen are all it writes.
+constexpr bool TakesColors(const FormatInfo& info, TerminalColors colors) {
+  if (info.terminalColors) return true;
+  if (info.sixteenColors == nullptr) return false;
+  if (colors == TerminalColors::Palette16) return true;
+  return colors == TerminalColors::TrueColor && info.sixteenColors != info.dialect;
+}
+static_assert(
+    [] {
+      for (const FormatInfo& info : kFormats) {
+        if (info.terminalColors && info.sixteenColors != nullptr) return false;
+      }
+      return true;
+    }(),
+    "a format's sixteen colours are a terminal's or the game's, not both");
+
 // How the markup is written: a dialect, or the user's pattern, which takes precedence.
 struct OutputFormat {
   Format format = Format::Font;
@@ -263,8 +290,9 @@ struct OutputFormat {
   // markup_in_text.h) refuse a text holding their markup. A template takes none.
   bool escapeText = false;
   bool writeSize = true;  // false leaves the font size out of every format
-  // The formats with terminal colours only: 24-bit colours, or the nearest entries of a palette;
-  // none as 24-bit colour.
+  // The colours the format may use, where it takes a choice (TakesColors): for the terminal
+  // formats 24-bit colours or the nearest entries of a palette, for the game's code formats their
+  // hex codes or the nearest of the game's sixteen; none as 24-bit colour.
   std::optional<TerminalColors> terminalColors;
   // The page the markup is shown on and the contrast its colours keep there: a palette's entry
   // is the nearest among those that read on it. The colours themselves are brought to it before
@@ -275,7 +303,7 @@ struct OutputFormat {
 
 // Throws InvalidOutput when the format cannot be written as asked, in this order: a format that
 // is none of the enumeration's (OutputSetting::Format), escaping asked of a template (Escape),
-// terminal colours asked of a template or of a format without them (Colors), a face holding a
+// colours asked of a template or of a format that does not take them (Colors), a face holding a
 // character the format's dialect forbids, as a square bracket would end a BBCode tag early
 // (Face). Every MarkupWriter checks its format so.
 void CheckOutputFormat(const OutputFormat& format, const FontStyle& style);
@@ -295,6 +323,13 @@ bool WritesWholeLine(Format format);
 
 // "ansi": the formats whose colours may be a terminal palette's, as "a or b".
 std::string TerminalFormatNames();
+
+// The formats that take `colors` (TakesColors), as "a, b and c".
+std::string FormatNamesTaking(TerminalColors colors);
+
+// The dialect the format is written in: the row's own, or its sixteen colours' when asked for
+// sixteen. The format must be one of the enumeration's.
+const Dialect& DialectOf(const OutputFormat& format);
 
 // Appends the runs in the format, wrapped in the parts of the style the format can show. Runs
 // with empty text are left out; a run without a colour is written as its text alone, but for a
