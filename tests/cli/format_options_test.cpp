@@ -146,10 +146,10 @@ TEST(FormatOptionsTest, RefusesOptionsThatDoNotGoTogether) {
       {{"--template", "{colour}{text}"}, "--template: template has an unknown placeholder"},
       {{"--template", "{text"}, "--template: template has a '{' with no '}'"},
       {{"--format", "bbcode", "--face", "A]B"}, "--face: a BBCode font face"},
-      {{"--format", "irc", "--colors", "16"}, "--colors: only the ansi format"},
+      {{"--format", "irc", "--colors", "16"}, "formats take sixteen colours"},
       {{"--format", "latex", "--colors", "256"}, "--colors: only the ansi format"},
       {{"--format", "tmux", "--colors", "256"}, "--colors: only the ansi format"},
-      {{"--format", "terraria", "--colors", "16"}, "--colors: only the ansi format"},
+      {{"--format", "terraria", "--colors", "16"}, "formats take sixteen colours"},
   };
   for (const Case& c : cases) {
     const RunResult result = RunCommand(c.args, Input());
