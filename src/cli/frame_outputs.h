@@ -17,10 +17,10 @@ struct FrameOutputTraits {
   FrameOutput output;
   std::string_view name;
   std::string_view note;
-  // What is written before the frames of the line numbered `lineNumber` (0 for the TEXT
-  // argument), an animation called `name` showing a frame every `interval` milliseconds; none
-  // for frames written as lines of their own.
-  std::string (*opening)(std::string_view name, std::size_t lineNumber, std::size_t interval);
+  // What is written before the frames of the run's `number`-th line (counted from 1 over every
+  // input), an animation called `name` showing a frame every `interval` milliseconds; none for
+  // frames written as lines of their own.
+  std::string (*opening)(std::string_view name, std::size_t number, std::size_t interval);
   // Rewrites the markup of a frame, the bytes of `out` from `start` on, into what stands for it
   // before its line end; false, leaving them as they are, when it cannot hold them. None for
   // frames written as they are.
@@ -48,11 +48,13 @@ constexpr bool Animates(FrameOutput output) {
 }
 
 // What a line's frames are written with: their output's row, and the name and interval of the
-// animation they make where the row makes one.
+// animation they make where the row makes one. Line numbers start again in each --input file, so
+// the animations are numbered by how many the run has opened, which keeps every name its own.
 struct FrameWriting {
   const FrameOutputTraits* output = nullptr;
   std::string name;
   std::size_t interval = 0;
+  std::size_t opened = 0;  // the animations opened so far in the run
 };
 
 }  // namespace tamrela::cli

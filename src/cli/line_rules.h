@@ -41,7 +41,7 @@ struct LineRules {
   // Where the markup goes: what is written around it, its escaping, how many lines it takes.
   const DestinationInfo* destination = nullptr;
   // How the frames of a line are written where they make an animation; none: a line each.
-  const FrameWriting* frameWriting = nullptr;
+  FrameWriting* frameWriting = nullptr;
   InputName input{};  // where the lines come from, for the messages about them
 };
 

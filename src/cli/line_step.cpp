@@ -285,9 +285,9 @@ bool LineStep::EndLine(const GatherWriter::Mark& start, std::size_t lineNumber) 
 
 PassEnd LineStep::ColorFrames(std::string_view text, std::size_t lineNumber, bool endsWithCr) {
   PassEnd outcome = PassEnd::AllDone;
-  if (const FrameWriting* animation = rules_.frameWriting; animation != nullptr) {
+  if (FrameWriting* animation = rules_.frameWriting; animation != nullptr) {
     writer_.markup() +=
-        animation->output->opening(animation->name, lineNumber, animation->interval);
+        animation->output->opening(animation->name, ++animation->opened, animation->interval);
   }
   for (std::size_t frame = 0; frame < runs_.frames(); ++frame) {
     runs_.ShowFrame(frame);

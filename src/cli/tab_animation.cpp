@@ -77,9 +77,9 @@ bool PlainKey(std::string_view name) {
 
 }  // namespace
 
-std::string AnimationNameOf(std::string_view name, std::size_t lineNumber) {
+std::string AnimationNameOf(std::string_view name, std::size_t number) {
   std::string named(name);
-  if (lineNumber > 1) named += "-" + std::to_string(lineNumber);
+  if (number > 1) named += "-" + std::to_string(number);
   return named;
 }
 
@@ -118,9 +118,8 @@ std::string YamlKey(std::string_view name) {
   return key;
 }
 
-std::string TabAnimationOpening(std::string_view name, std::size_t lineNumber,
-                                std::size_t interval) {
-  return YamlKey(AnimationNameOf(name, lineNumber)) +
+std::string TabAnimationOpening(std::string_view name, std::size_t number, std::size_t interval) {
+  return YamlKey(AnimationNameOf(name, number)) +
          ":\n  change-interval: " + std::to_string(interval) + "\n  texts:\n";
 }
 

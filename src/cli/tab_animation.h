@@ -10,9 +10,10 @@
 
 namespace tamrela::cli {
 
-// The name of the animation of the line numbered `lineNumber`: `name` for the first line and
-// the TEXT argument (0), `name-N` for line N after it, so that every line's name is its own.
-std::string AnimationNameOf(std::string_view name, std::size_t lineNumber);
+// The name of the run's animation numbered `number`, counted from 1 over every line the run
+// reads, through each --input in turn: `name` for the first (the TEXT argument's, or the first
+// line's), `name-N` for the N-th, so that every line's name is its own.
+std::string AnimationNameOf(std::string_view name, std::size_t number);
 
 // `text`, valid UTF-8, as a YAML double-quoted scalar: quotes, backslashes, control characters
 // and line breaks escaped; false, appending nothing, when it is not valid UTF-8.
@@ -21,9 +22,9 @@ bool AppendYamlQuoted(std::string& out, std::string_view text);
 // `name` as a YAML key: plain where YAML reads it back as the same string, quoted otherwise.
 std::string YamlKey(std::string_view name);
 
-// "NAME:\n  change-interval: MS\n  texts:\n", the line's animation named by AnimationNameOf().
-std::string TabAnimationOpening(std::string_view name, std::size_t lineNumber,
-                                std::size_t interval);
+// "NAME:\n  change-interval: MS\n  texts:\n", the animation numbered `number` named by
+// AnimationNameOf().
+std::string TabAnimationOpening(std::string_view name, std::size_t number, std::size_t interval);
 
 // The bytes of `out` from `start` on rewritten as an item of the texts' list, "    - "TEXT"";
 // false, leaving them as they are, when they are not valid UTF-8.

@@ -288,7 +288,8 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
                  "The name of the first line's animation (default " +
                      std::string(kDefaultAnimationName) + ", at most " +
                      std::to_string(kMostAnimationNameCharacters) +
-                     " characters), input line N after it NAME-N; quoted in the YAML where it "
+                     " characters), the N-th line read after it (through every --input in turn) "
+                     "NAME-N; quoted in the YAML where it "
                      "must be")
       ->type_name("NAME");
 }

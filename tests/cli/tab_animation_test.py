@@ -12,8 +12,10 @@ an empty text, as it is an empty line, with the same status.
     tab_animation_test.py PROGRAM
 """
 
+import os
 import subprocess
 import sys
+import tempfile
 
 import yaml
 
@@ -77,8 +79,28 @@ def check(program, case, frames):
     return expected
 
 
+def check_inputs(program):
+    """Lines from several --input files are numbered on from file to file: no two animations
+    share a name, and each is what the same lines from standard input make."""
+    with tempfile.TemporaryDirectory() as folder:
+        paths = []
+        for k, lines in enumerate([TEXTS[:2], TEXTS[2:3], TEXTS[3:]]):
+            paths.append(os.path.join(folder, f"{k}.txt"))
+            with open(paths[-1], "w", encoding="utf-8") as file:
+                file.write("\n".join(lines) + "\n")
+        asked = ["--frames", "3", "--frames-as", "tab", "--format", "minimessage"]
+        from_files = subprocess.run([program, *asked, *[a for p in paths for a in ("--input", p)]],
+                                    capture_output=True, encoding="utf-8", check=False)
+        status, out, err = run(program, asked, TEXTS)
+        assert from_files.returncode == status == 0, (from_files.stderr, err)
+        assert from_files.stdout == out, (from_files.stdout, out)
+        names = list(yaml.safe_load(from_files.stdout))
+        assert names == ["gradient"] + [f"gradient-{n}" for n in range(2, len(TEXTS) + 1)], names
+
+
 def main():
     program = sys.argv[1]
+    check_inputs(program)
     for case in CASES:
         expected = check(program, case, 6)
         # Each animation moves: its frames are not all one text.
