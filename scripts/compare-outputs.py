@@ -19,11 +19,16 @@ import random
 import subprocess
 import sys
 import tempfile
+import threading
 
 # The last of each list is refused.
 MODES = ["spectrum", "2", "3", "4", "gradient", "Gradient", "5"]
 FORMATS = ["font", "html", "bbcode", "ansi", "minimessage", "legacy", "ampersand-hex",
-           "section-hex", "tellraw-json", "HTML", "rtf"]
+           "section-hex", "tellraw-json", "minimessage-gradient", "section-16", "unity", "pango",
+           "irc", "latex", "terraria", "tmux", "HTML", "rtf"]
+# The formats that take --colors beside ansi.
+GAME_CODES = ["legacy", "ampersand-hex", "section-hex", "section-16"]
+FRAME_STYLES = ["normal", "reversed", "bouncing", "sideways"]
 BLENDS = ["rgb", "oklab", "oklch", "hsl", "OKLCH", "cmyk"]
 HUES = ["shorter", "longer", "LONGER", "sideways"]
 LAYOUTS = ["reading", "columns", "diagonal", "spiral"]
@@ -37,7 +42,7 @@ COLOURS = ["red", "#0f0", "00f", "#FFFF00", "gold", "rgb(10, 20, 30)", "hsl(120,
 def pick(rng, values, wrong=0.015):
     """A value of the list, the refused last one at the rate `wrong`."""
     return values[-1] if rng.random() < wrong else rng.choice(values[:-1])
-PRESETS = ["rainbow", "sunset", "fire", "nosuch"]
+PRESETS = ["rainbow", "sunset", "fire", "pride", "ukraine", "nosuch"]
 STYLE_PARTS = ["italic", "bold", "underline", "strikethrough"]
 FACES = ["Arial", "", "Times New Roman", "Evil]Face", "Courier", "Noto Sans", "a\"b"]
 TEMPLATES = ["{{{hex}}}{text}", "<{r},{g},{b}>{text}", "{text}", "[{hex}]", "{hex}{text}{text}",
@@ -128,7 +133,8 @@ def random_args(rng):
     ansi = "ansi" in args
     if rng.random() < (0.02 if "--template" in args else 0.25):
         args.append("--escape")
-    if rng.random() < (0.6 if ansi else 0.03):
+    game = any(name in args for name in GAME_CODES)
+    if rng.random() < (0.6 if ansi else 0.3 if game else 0.03):
         args += ["--colors", pick(rng, DEPTHS)]
     across = rng.random() < 0.2
     if across:
@@ -141,8 +147,17 @@ def random_args(rng):
         args += ["--max-bytes", str(rng.choice([0, 10, 60, 200, 1000, 5000]))]
     if rng.random() < 0.1:
         args += ["--max-line-bytes", str(rng.choice([5, 20, 100, 100000, 10**7]))]
+    if rng.random() < (0.1 if effective == "gradient" and not across else 0.01):
+        args += ["--frames", str(rng.choice([1, 2, 5, 12, 0]))]
+        if rng.random() < 0.5:
+            args += ["--frame-style", pick(rng, FRAME_STYLES)]
+        if rng.random() < 0.3:
+            args += ["--frames-as", rng.choice(["tab", "tab", "lines"])]
     args += ["--seed", str(rng.randint(0, 2**32))]
-    if rng.random() < 0.25 and not across:
+    if rng.random() < 0.1 and not across:
+        # The input read from a file instead; its path is the same for both builds.
+        args += ["--input", INPUT_FILE]
+    elif rng.random() < 0.25 and not across:
         args.append(random_text(rng))
     elif "--stops" in args and rng.random() < 0.3:
         # Stops that end the command line, whose lost colours the refusal tells of.
@@ -152,7 +167,17 @@ def random_args(rng):
     return args
 
 
+# Stands for the path of a file that holds the case's input, written before each run.
+INPUT_FILE = "@INPUT@"
+
+
 def run(binary, args, data, home):
+    if INPUT_FILE in args:
+        path = os.path.join(home, "input-%d.txt" % threading.get_ident())
+        with open(path, "wb") as file:
+            file.write(data)
+        args = [path if arg == INPUT_FILE else arg for arg in args]
+        data = b""
     env = {"PATH": "/usr/bin:/bin", "HOME": home, "LC_ALL": "C.UTF-8",
            "XDG_CONFIG_HOME": os.path.join(home, ".config")}
     result = subprocess.run([binary] + args, input=data, capture_output=True, env=env,
