@@ -11,8 +11,8 @@
 // No text dropped: what the reader gives is the input's characters in order, markup taken out,
 // where a reader writes text only as it finds it; the control pictures the writers show controls
 // as count for those controls. The readers that turn references and escapes into the characters
-// they stand for (HTML's and JSON's) give a text no longer than the input, and the same text
-// when the line holds neither.
+// they stand for (HTML's, JSON's and LaTeX's) give a text no longer than the input, and the same
+// text when the line holds neither.
 
 #include <algorithm>
 #include <cstdint>
@@ -74,9 +74,11 @@ bool IsSubsequence(std::string_view part, std::string_view whole) {
   return true;
 }
 
-// Whether the reader turns references or escapes into the characters they stand for.
+// Whether the reader turns references or escapes into the characters they stand for (LaTeX's
+// \textasciitilde{} is a ~ that the markup does not hold).
 bool Decodes(MarkupReader reader) {
-  return reader == &ReadFontMarkup || reader == &ReadHtmlMarkup || reader == &ReadTellrawJson;
+  return reader == &ReadFontMarkup || reader == &ReadHtmlMarkup || reader == &ReadTellrawJson ||
+         reader == &ReadLatex;
 }
 
 void CheckReading(std::string_view markup, const MarkupRead& read, MarkupReader reader) {
