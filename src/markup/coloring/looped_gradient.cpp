@@ -65,25 +65,29 @@ void AppendLoopedGradientSpans(std::vector<ColoredSpan>& spans, std::size_t leng
   // is made over one character more and that one never shown. Where the line passes the loop's
   // end it goes on from its start.
   const std::size_t loop = phase.loopLength;
-  std::vector<ColoredSpan> line;
-  std::vector<ColoredSpan> stretch;
+  const std::size_t first = spans.size();
   for (std::size_t done = 0, at = phase.offset; done < length; at = 0) {
     const std::size_t take = std::min(length - done, loop - at);
-    stretch.clear();
-    AppendMultiStopGradientSpansIn(stretch, loop + 1, at, at + take, closed, closedPlaces,
+    const std::size_t from = spans.size();
+    AppendMultiStopGradientSpansIn(spans, loop + 1, at, at + take, closed, closedPlaces,
                                    closedLimits, mixing);
-    for (ColoredSpan span : stretch) {
+    // The stretch's spans moved to where it stands in the line, each joined to the one before it
+    // where the two have one colour; written in place, so that a frame costs no copy of its spans.
+    std::size_t kept = from;
+    for (std::size_t k = from; k < spans.size(); ++k) {
+      ColoredSpan span = spans[k];
       span.begin = span.begin - at + done;
       span.end = span.end - at + done;
-      if (!line.empty() && line.back().end == span.begin && line.back().color == span.color) {
-        line.back().end = span.end;
+      if (kept > first && spans[kept - 1].end == span.begin &&
+          spans[kept - 1].color == span.color) {
+        spans[kept - 1].end = span.end;
       } else {
-        line.push_back(span);
+        spans[kept++] = span;
       }
     }
+    spans.resize(kept);
     done += take;
   }
-  spans.insert(spans.end(), line.begin(), line.end());
 }
 
 }  // namespace tamrela
