@@ -95,7 +95,7 @@ void CheckReading(std::string_view markup, const MarkupRead& read, MarkupReader 
     Expect(read.text.size() <= markup.size(), "the text is longer than its markup", markup);
     // With no markup found, the text is the line's, the pictures read as their controls where
     // the format shows controls so.
-    const bool pictures = reader == &ReadHtmlMarkup;
+    const bool pictures = reader == &ReadHtmlMarkup || reader == &ReadLatex;
     if (read.markupBytes == 0) {
       Expect(read.text == (pictures ? WithPicturesRead(markup) : std::string(markup)),
              "text lost with no markup", markup);
