@@ -302,7 +302,16 @@ PassEnd LineStep::ColorFrames(std::string_view text, std::size_t lineNumber, boo
 void LineStep::Skip(std::size_t lineNumber, std::string_view problem) {
   EndJoinedLines();
   Report(err_, rules_.input, lineNumber, problem);
-  writer_.EndLine();
+  // A line of frames is written as an empty line for each frame, or as an animation of empty
+  // texts, as a line refused for what it holds is: the lines after it keep their places, and
+  // their animations the names of their lines.
+  if (FrameWriting* animation = rules_.frameWriting; animation != nullptr) {
+    writer_.markup() +=
+        animation->output->opening(animation->name, ++animation->opened, animation->interval);
+  }
+  for (std::size_t frame = 0; frame < runs_.frames(); ++frame) {
+    EndLine(writer_.mark(), lineNumber);
+  }
 }
 
 FrameRuns::FrameRuns(const CheckedSettings& settings, std::size_t frames, FrameStyle style,

@@ -107,7 +107,8 @@ class LineStep {
   // Color() once for each of the run source's frames, ending early when the output fails; where
   // the frames make an animation, its opening first and each frame as a text of it.
   PassEnd ColorFrames(std::string_view text, std::size_t lineNumber, bool endsWithCr = false);
-  // A line that could not be read whole: an empty line and a message.
+  // A line that could not be read whole: a message, and an empty line for each frame, or an
+  // animation of empty texts.
   void Skip(std::size_t lineNumber, std::string_view problem);
   // Ends the value that a destination joining lines into one left open, at the end of input.
   void EndJoinedLines();
