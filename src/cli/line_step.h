@@ -140,13 +140,16 @@ class LineStep {
   // when its markup could not be held there, and an empty text stands for it.
   bool EndLine(const GatherWriter::Mark& start, std::size_t lineNumber);
   std::string WhyRefused() const;
+  // Tells why a frame of the line was refused, unless the frame before it was for the same.
+  void ReportFrame(std::size_t lineNumber, const std::string& problem);
 
   const LineRules& rules_;
   RunSource& runs_;
   GatherWriter& writer_;
   std::ostream& err_;
-  bool joinedLineOpen_ = false;  // a line awaits the next one to join it, or the end of input
-  MarkupWriter markup_;          // lays out once what every line's markup shares
+  bool joinedLineOpen_ = false;   // a line awaits the next one to join it, or the end of input
+  std::string lastFrameProblem_;  // what the line's frame before was refused for, if it was
+  MarkupWriter markup_;           // lays out once what every line's markup shares
   std::size_t fitWindowBytes_ = Buffering{}.colorWindowBytes;
 };
 

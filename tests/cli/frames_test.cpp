@@ -146,6 +146,42 @@ TEST(FramesTest, ALineTooLongToReadStandsForEachOfItsFrames) {
                      "gradient:\n" + opening + "    - \"\"\n    - \"\"\n");
 }
 
+// A line every frame refuses for the same reason is told once, not once a frame; frames fitted to
+// a length each need their own, and each is told.
+TEST(FramesTest, ALineRefusedAlikeInEveryFrameIsToldOnce) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--frames", "4"},
+       "\xff\nab\n\xfe\n",
+       "tamrela-markup: line 1: text is not valid UTF-8 at byte offset 0\n"
+       "tamrela-markup: line 3: text is not valid UTF-8 at byte offset 0\n"},
+      {{"--frames", "3", "--frames-as", "tab", "--format", "legacy", "--escape"},
+       "&c\n&c\n",
+       "tamrela-markup: line 1: text holds '&c' at byte offset 0, which legacy reads as markup and "
+       "cannot escape (--escape)\n"
+       "tamrela-markup: line 2: text holds '&c' at byte offset 0, which legacy reads as markup and "
+       "cannot escape (--escape)\n"},
+      {{"--frames", "3", "--for", "bash-prompt"},
+       "a\nb\n",
+       "tamrela-markup: line 2: bash-prompt takes at most 1 line\n"},
+      {{"--frames", "3", "--format", "tmux", "--max-bytes", "30"},
+       "abc\n",
+       "tamrela-markup: line 1: markup needs at least 39 bytes, more than --max-bytes 30\n"
+       "tamrela-markup: line 1: markup needs at least 52 bytes, more than --max-bytes 30\n"
+       "tamrela-markup: line 1: markup needs at least 39 bytes, more than --max-bytes 30\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const auto result = RunProgram(c.args, c.input);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.err);
+  }
+}
+
 TEST(FramesTest, BadFramesAreRefused) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--frames", "0", "abc"}, "--frames: 0 is out of range 1..1000"},
