@@ -15,8 +15,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "cli/byte_streams.h"
 #include "cli/exit_status.h"
+#include "cli/input_files.h"
 #include "cli/line_rules.h"
 #include "cli/markup_tool.h"
 #include "cli/message_text.h"
@@ -37,24 +40,26 @@ constexpr std::string_view kShowCursor = "\x1B[?25h";
 constexpr std::string_view kResetColors = "\x1B[0m";
 constexpr std::string_view kEraseBelow = "\x1B[J";
 
-// The input, read whole; none after a message when it cannot be.
-std::optional<std::string> ReadWhole(int in, std::ostream& err) {
-  std::string text;
+// Reads `source`, called `name`, whole onto `text`, `held` counting the bytes held of all the
+// input (`all`); false after a message when it cannot be read or is more than can be held.
+bool ReadWhole(ByteSource& source, const std::string& name, std::string_view all, std::string& text,
+               std::size_t& held, std::ostream& err) {
   char block[1 << 14];
   for (;;) {
-    const ssize_t got = ::read(in, block, sizeof block);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      Report(err, 0, std::string("cannot read standard input: ") + std::strerror(errno));
-      return std::nullopt;
+    const std::optional<std::size_t> got = source.Read(block, sizeof block);
+    if (!got) {
+      const std::string why = source.FailureReason();
+      Report(err, 0, "cannot read " + name + (why.empty() ? "" : ": " + why));
+      return false;
     }
-    if (got == 0) return text;
-    text.append(block, static_cast<std::size_t>(got));
-    if (text.size() > kMostAnimatedBytes) {
+    if (*got == 0) return true;
+    text.append(block, *got);
+    held += *got;
+    if (held > kMostAnimatedBytes) {
       Report(err, 0,
-             "--animate: standard input is longer than " + std::to_string(kMostAnimatedBytes) +
-                 " bytes, the most it holds to redraw");
-      return std::nullopt;
+             "--animate: " + std::string(all) + " is longer than " +
+                 std::to_string(kMostAnimatedBytes) + " bytes, the most it holds to redraw");
+      return false;
     }
   }
 }
@@ -74,10 +79,9 @@ Drawn Draw(const ToolOptions& options, const std::string& input, std::ostream& e
   return drawn;
 }
 
-// The lines of the text, each without its line end.
+// The lines of the text, each without its line end, numbered on from `row`: the row after them.
 template <typename EachLine>
-void ForEachLine(std::string_view text, EachLine each) {
-  std::size_t row = 0;
+std::size_t ForEachLine(std::string_view text, EachLine each, std::size_t row = 0) {
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
@@ -86,6 +90,16 @@ void ForEachLine(std::string_view text, EachLine each) {
     if (end == std::string_view::npos) break;
     text.remove_prefix(end + 1);
   }
+  return row;
+}
+
+// What the frames are drawn from: the --input files' bytes in turn, each file's lines starting
+// a line, or else standard input's.
+std::vector<std::string_view> TextsOf(const ToolOptions& options, const std::string& input) {
+  std::vector<std::string_view> texts;
+  if (options.heldInputs == nullptr) return {input};
+  for (const HeldInput& held : *options.heldInputs) texts.push_back(held.bytes);
+  return texts;
 }
 
 // How many frames the loop goes round in, a character a frame: the places of the block with
@@ -95,14 +109,21 @@ std::size_t LoopFrames(const ToolOptions& options, const std::string& input) {
   std::size_t frames = 1;
   try {
     if (options.text) return std::max<std::size_t>(CountCharacters(*options.text), 1);
+    const std::vector<std::string_view> texts = TextsOf(options, input);
     if (options.acrossLines) {
       BlockMeasure measure(options.layout);
-      ForEachLine(input, [&](std::string_view line, std::size_t row) { measure.Add(line, row); });
+      std::size_t rows = 0;
+      for (const std::string_view text : texts) {
+        rows = ForEachLine(
+            text, [&](std::string_view line, std::size_t row) { measure.Add(line, row); }, rows);
+      }
       return std::max<std::size_t>(measure.shape().places, 1);
     }
-    ForEachLine(input, [&](std::string_view line, std::size_t) {
-      frames = std::max(frames, CountCharacters(line));
-    });
+    for (const std::string_view text : texts) {
+      ForEachLine(text, [&](std::string_view line, std::size_t) {
+        frames = std::max(frames, CountCharacters(line));
+      });
+    }
   } catch (const InvalidText&) {
     // A line that is not UTF-8 is refused by each frame as it is by the run without --animate.
   }
@@ -305,19 +326,39 @@ int PlayAnimation(const ToolOptions& options, int in, int out, std::ostream& err
     ReportUsageError(err, e.what());
     return kExitBadUsage;
   }
+  // The input is read once, whole: standard input, or each --input file in turn (standard input
+  // only where - names it), every frame drawn from the same bytes.
   std::string input;
+  std::vector<HeldInput> held;
+  ToolOptions played = options;
+  bool someUnread = false;
   if (!options.text) {
-    std::optional<std::string> read = ReadWhole(in, err);
-    if (!read) return kExitLineFailed;
-    input = std::move(*read);
+    DescriptorSource standardInput(in);
+    std::size_t heldBytes = 0;
+    if (options.inputs.empty()) {
+      if (!ReadWhole(standardInput, "standard input", "standard input", input, heldBytes, err)) {
+        return kExitLineFailed;
+      }
+    } else {
+      // A file that cannot be opened is told as it is without --animate, and left out.
+      InputFiles files(options.inputs, standardInput, err);
+      while (std::optional<InputFile> file = files.Next()) {
+        HeldInput& one = held.emplace_back(HeldInput{.name = file->name()});
+        if (!ReadWhole(file->source(), one.name.shown, "the input", one.bytes, heldBytes, err)) {
+          return kExitLineFailed;
+        }
+      }
+      someUnread = files.failed();
+      played.heldInputs = &held;
+    }
   }
   // The text as it is without --animate: its messages told once, and what is left at the end.
-  Drawn last = Draw(options, input, err);
-  if (last.status != kExitSuccess) {
+  Drawn last = Draw(played, input, err);
+  if (last.status != kExitSuccess || someUnread) {
     Terminal(out).Write(last.bytes);
-    return last.status;
+    return last.status != kExitSuccess ? last.status : kExitLineFailed;
   }
-  return Player(options, input, std::move(last.bytes), out, err).Play();
+  return Player(played, input, std::move(last.bytes), out, err).Play();
 }
 
 }  // namespace tamrela::cli

@@ -4,6 +4,7 @@
 #include "cli/window_coloring.h"
 #include "markup/coloring/modes.h"
 #include "markup/errors.h"
+#include "markup/writing/formats.h"
 #include "markup/writing/size_budget.h"
 
 namespace tamrela::cli {
@@ -59,9 +60,13 @@ class WindowPasses final : public CappedPasses {
 
 bool FitsInWindows(const LineRules& rules, std::size_t bytes, std::size_t windowBytes) {
   // The windows count bytes; a length in another unit, or with a destination's own text around
-  // it, is measured on the line held whole.
+  // it, is measured on the line held whole. So is the markup of a format whose runs are written
+  // their own way over the whole line (a gradient tag reaching over runs, tags that carry a
+  // backslash on to the next), as a long line's markup without a budget is: the windows are cut
+  // out of what the writer writes of the text, which such a writer does not write as it is.
   return bytes > windowBytes && TraitsOf(rules.settings.mode()).makeSpansIn != nullptr &&
-         rules.budget && rules.budget->unit == LengthUnit::Bytes && rules.destination == nullptr;
+         rules.budget && rules.budget->unit == LengthUnit::Bytes && rules.destination == nullptr &&
+         !WritesWholeLine(rules.format.format);
 }
 
 void AppendWindowsWithin(MarkupBuffer& out, std::string_view text, const LineRules& rules,

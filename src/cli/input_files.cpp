@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ostream>
@@ -13,6 +14,30 @@
 #include "cli/usage.h"
 
 namespace tamrela::cli {
+namespace {
+
+// Bytes in memory, read as an input's.
+class HeldSource final : public ByteSource {
+ public:
+  explicit HeldSource(std::string_view bytes) : bytes_(bytes) {}
+  std::optional<std::size_t> Read(char* into, std::size_t room) override {
+    const std::size_t count = std::min(room, bytes_.size());
+    bytes_.copy(into, count);
+    bytes_.remove_prefix(count);
+    return count;
+  }
+  std::string FailureReason() const override { return {}; }
+
+ private:
+  std::string_view bytes_;
+};
+
+}  // namespace
+
+InputFile::InputFile(const HeldInput& held)
+    : own_(std::make_unique<HeldSource>(held.bytes)), name_(held.name) {
+  source_ = own_.get();
+}
 
 InputFile::InputFile(InputFile&& other) noexcept
     : source_(std::exchange(other.source_, nullptr)),
@@ -52,6 +77,10 @@ std::optional<InputFile> InputFile::Open(const std::string& path, ByteSource& st
 }
 
 std::optional<InputFile> InputFiles::Next() {
+  if (held_ != nullptr) {
+    if (next_ >= held_->size()) return std::nullopt;
+    return InputFile((*held_)[next_++]);
+  }
   while (next_ < paths_.size()) {
     const std::string& path = paths_[next_++];
     if (path == kStandardInputArgument) {

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cli/byte_streams.h"
 #include "cli/line_rules.h"
@@ -17,6 +18,12 @@ namespace tamrela::cli {
 
 // What --input takes for standard input.
 inline constexpr std::string_view kStandardInputArgument = "-";
+
+// An input read whole before the run, with the name its messages give it.
+struct HeldInput {
+  InputName name{};
+  std::string bytes{};
+};
 
 // One input: standard input, or an open file that is closed with it.
 class InputFile {
@@ -27,6 +34,8 @@ class InputFile {
   // telling why ("No such file or directory", "it is a folder").
   static std::optional<InputFile> Open(const std::string& path, ByteSource& standardInput,
                                        std::string& why);
+  // The bytes of an input read before, read again from memory under its own name.
+  explicit InputFile(const HeldInput& held);
 
   InputFile(InputFile&& other) noexcept;
   InputFile& operator=(InputFile&&) = delete;
@@ -40,18 +49,20 @@ class InputFile {
   InputFile() = default;
 
   ByteSource* source_ = nullptr;
-  std::unique_ptr<DescriptorSource> own_;  // a file's, read from its own descriptor
-  int descriptor_ = -1;                    // closed with the input
+  std::unique_ptr<ByteSource> own_;  // a file's, read from its own descriptor, or held bytes
+  int descriptor_ = -1;              // closed with the input
   InputName name_{};
 };
 
 // The inputs --input names, in turn, standard input once however often "-" is named (it has
 // ended after the first); those that cannot be read are told on `err`, "cannot read
-// notes.txt: No such file or directory", and left out, `failed` then set.
+// notes.txt: No such file or directory", and left out, `failed` then set. With `held`, the
+// inputs are those bytes, in turn, in place of the paths, which were read into them before.
 class InputFiles {
  public:
-  InputFiles(std::span<const std::string> paths, ByteSource& standardInput, std::ostream& err)
-      : paths_(paths), standardInput_(standardInput), err_(err) {}
+  InputFiles(std::span<const std::string> paths, ByteSource& standardInput, std::ostream& err,
+             const std::vector<HeldInput>* held = nullptr)
+      : paths_(paths), standardInput_(standardInput), err_(err), held_(held) {}
   // The next input that can be read, or nothing after the last.
   std::optional<InputFile> Next();
   bool failed() const { return failed_; }
@@ -63,6 +74,7 @@ class InputFiles {
   std::ostream& err_;
   bool standardInputTaken_ = false;
   bool failed_ = false;
+  const std::vector<HeldInput>* held_;
 };
 
 // A note on `err` when the TEXT argument, which is coloured as the text it is, is also the name of

@@ -195,9 +195,8 @@ PassEnd LineStep::Color(std::string_view text, std::size_t lineNumber, bool ends
   if (destination != nullptr && destination->mostLines != 0 &&
       lineNumber > destination->mostLines) {
     EndJoinedLines();
-    Report(err_, rules_.input, lineNumber,
-           std::string(destination->name) + " takes at most " +
-               CountOf(destination->mostLines, "line"));
+    ReportFrame(lineNumber, std::string(destination->name) + " takes at most " +
+                                CountOf(destination->mostLines, "line"));
     EndLine(writer_.mark(), lineNumber);
     return PassEnd::SomeRefused;
   }
@@ -251,7 +250,7 @@ PassEnd LineStep::Color(std::string_view text, std::size_t lineNumber, bool ends
     // huge line's markup have gone out already, the line ends where it stopped.
     writer_.TakeBack(mark);
     if (uncolored) AppendUncolored(text);
-    Report(err_, rules_.input, lineNumber, problem);
+    ReportFrame(lineNumber, problem);
     outcome = PassEnd::SomeRefused;
   }
   // A line that a later one may join ends with the value, at the end of input or before a line
@@ -283,8 +282,17 @@ bool LineStep::EndLine(const GatherWriter::Mark& start, std::size_t lineNumber) 
   return held;
 }
 
+// The frames of a line are refused for the same reason alike, a text that is not UTF-8 or holds
+// markup that cannot be escaped: that is told once for the line, not once a frame.
+void LineStep::ReportFrame(std::size_t lineNumber, const std::string& problem) {
+  if (problem == lastFrameProblem_) return;
+  Report(err_, rules_.input, lineNumber, problem);
+  lastFrameProblem_ = problem;
+}
+
 PassEnd LineStep::ColorFrames(std::string_view text, std::size_t lineNumber, bool endsWithCr) {
   PassEnd outcome = PassEnd::AllDone;
+  lastFrameProblem_.clear();
   if (FrameWriting* animation = rules_.frameWriting; animation != nullptr) {
     writer_.markup() +=
         animation->output->opening(animation->name, ++animation->opened, animation->interval);
@@ -302,7 +310,16 @@ PassEnd LineStep::ColorFrames(std::string_view text, std::size_t lineNumber, boo
 void LineStep::Skip(std::size_t lineNumber, std::string_view problem) {
   EndJoinedLines();
   Report(err_, rules_.input, lineNumber, problem);
-  writer_.EndLine();
+  // A line of frames is written as an empty line for each frame, or as an animation of empty
+  // texts, as a line refused for what it holds is: the lines after it keep their places, and
+  // their animations the names of their lines.
+  if (FrameWriting* animation = rules_.frameWriting; animation != nullptr) {
+    writer_.markup() +=
+        animation->output->opening(animation->name, ++animation->opened, animation->interval);
+  }
+  for (std::size_t frame = 0; frame < runs_.frames(); ++frame) {
+    EndLine(writer_.mark(), lineNumber);
+  }
 }
 
 FrameRuns::FrameRuns(const CheckedSettings& settings, std::size_t frames, FrameStyle style,

@@ -107,7 +107,8 @@ class LineStep {
   // Color() once for each of the run source's frames, ending early when the output fails; where
   // the frames make an animation, its opening first and each frame as a text of it.
   PassEnd ColorFrames(std::string_view text, std::size_t lineNumber, bool endsWithCr = false);
-  // A line that could not be read whole: an empty line and a message.
+  // A line that could not be read whole: a message, and an empty line for each frame, or an
+  // animation of empty texts.
   void Skip(std::size_t lineNumber, std::string_view problem);
   // Ends the value that a destination joining lines into one left open, at the end of input.
   void EndJoinedLines();
@@ -139,13 +140,16 @@ class LineStep {
   // when its markup could not be held there, and an empty text stands for it.
   bool EndLine(const GatherWriter::Mark& start, std::size_t lineNumber);
   std::string WhyRefused() const;
+  // Tells why a frame of the line was refused, unless the frame before it was for the same.
+  void ReportFrame(std::size_t lineNumber, const std::string& problem);
 
   const LineRules& rules_;
   RunSource& runs_;
   GatherWriter& writer_;
   std::ostream& err_;
-  bool joinedLineOpen_ = false;  // a line awaits the next one to join it, or the end of input
-  MarkupWriter markup_;          // lays out once what every line's markup shares
+  bool joinedLineOpen_ = false;   // a line awaits the next one to join it, or the end of input
+  std::string lastFrameProblem_;  // what the line's frame before was refused for, if it was
+  MarkupWriter markup_;           // lays out once what every line's markup shares
   std::size_t fitWindowBytes_ = Buffering{}.colorWindowBytes;
 };
 

@@ -109,7 +109,7 @@ int Finish(PassEnd outcome, GatherWriter& writer, const ByteSource& in, ByteSink
 int ColorInputsAcrossLines(const ToolOptions& options, ByteSource& in, const Buffering& buffering,
                            const LineRules& rules, GatherWriter& writer, ByteSink& out,
                            std::ostream& err) {
-  InputFiles files(options.inputs, in, err);
+  InputFiles files(options.inputs, in, err, options.heldInputs);
   std::vector<InputFile> inputs;
   while (std::optional<InputFile> input = files.Next()) inputs.push_back(std::move(*input));
   const InputFile* failed = nullptr;
@@ -242,7 +242,7 @@ int RunTool(const ToolOptions& options, ByteSource& in, ByteSink& out, std::ostr
       if (options.text) {
         outcome = TransformArgument(step, *options.text);
       } else if (!options.inputs.empty()) {
-        InputFiles inputs(options.inputs, in, err);
+        InputFiles inputs(options.inputs, in, err, options.heldInputs);
         outcome = TransformEachInput(inputs, rules, runs, writer, out, err, buffering);
       } else {
         outcome = TransformLines(step, in, buffering);

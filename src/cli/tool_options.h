@@ -29,6 +29,8 @@ class App;
 
 namespace tamrela::cli {
 
+struct HeldInput;
+
 class PresetBook;
 
 // The longest line the tool takes unless told otherwise: 1 GiB.
@@ -76,6 +78,10 @@ struct ToolOptions {
   // The frame of a loop every line is shown at, set by --animate for each frame it draws; none
   // colours the open gradient. Not an option of its own.
   std::optional<GradientLoop> loopFrame{};
+  // The --input files' bytes, each read whole once by --animate, which draws every frame from
+  // them: read in place of the files, which a FIFO or standard input could not give again. Not
+  // an option of its own.
+  const std::vector<HeldInput>* heldInputs = nullptr;
   FrameOutput framesAs{FrameOutput::Lines};    // how the frames of a line are written
   std::optional<std::size_t> frameInterval{};  // an animation's milliseconds a frame
   std::optional<std::string> animationName{};  // what the first line's animation is called

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <set>
@@ -313,6 +314,49 @@ TEST(AnimateTerminalTest, IntoAFileTheTextIsWrittenOnceAsWithoutIt) {
     testing::ExpectRun(testing::RunProgram(animated, "two\nlines\n", {.pipe = true}), kExitSuccess,
                        "", once.out);
   }
+}
+
+TEST(AnimateTerminalTest, InputFilesPlayAsTheSameLinesOnStandardInputDo) {
+  // The files' lines, the second file's without a line end, move round their loop frame by frame
+  // as the same lines read from standard input do; the terminal's own input is not read.
+  const tamrela::testing::TempDir dir("tamrela-animate-input");
+  const std::string first = (dir.path() / "first.txt").string();
+  const std::string second = (dir.path() / "second.txt").string();
+  std::ofstream(first, std::ios::binary) << "first file\nline two\n";
+  std::ofstream(second, std::ios::binary) << "the second file";
+  const std::string joined = "first file\nline two\nthe second file\n";
+  for (const std::vector<std::string>& extra :
+       {std::vector<std::string>{}, std::vector<std::string>{"--across-lines"}}) {
+    SCOPED_TRACE(extra.empty() ? "line by line" : "across lines");
+    std::vector<std::string> args = {"--colors", "256", "--animate", "0.2", "--speed", "20"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const TerminalRun piped = RunOnTerminal(args, joined);
+    const TerminalRun named = RunOnTerminal(With(args, {"--input", first, "--input", second}), "");
+    ASSERT_TRUE(WIFEXITED(named.waitStatus)) << named.out;
+    EXPECT_EQ(WEXITSTATUS(named.waitStatus), kExitSuccess) << named.out;
+    EXPECT_EQ(named.out, piped.out);
+    std::set<std::vector<int>> seen;
+    for (const auto& screen : ScreensBetweenFrames(named.out)) seen.insert(ColorsOf(screen[2], 15));
+    EXPECT_GE(seen.size(), 3u);
+  }
+  // A file that cannot be read is told, the others written once as without --animate, and the
+  // run fails; nothing is played.
+  const std::string missing = (dir.path() / "missing.txt").string();
+  const TerminalRun run =
+      RunOnTerminal({"--colors", "256", "--animate", "60", "--input", missing, "--input", first});
+  ASSERT_TRUE(WIFEXITED(run.waitStatus)) << run.out;
+  EXPECT_EQ(WEXITSTATUS(run.waitStatus), kExitLineFailed);
+  EXPECT_NE(run.out.find("cannot read " + missing + ": No such file or directory"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find(kHideCursor), std::string::npos);
+  // Below the message, which takes as many rows as the folder's name makes it.
+  const std::vector<std::vector<Cell>> screen = Screen(run.out);
+  std::size_t row = 0;
+  while (row + 2 < screen.size() && TextOf(screen[row]) != U"first file") ++row;
+  EXPECT_EQ(TextOf(screen[row]), U"first file");
+  EXPECT_EQ(TextOf(screen[row + 1]), U"line two");
+  EXPECT_EQ(TextOf(screen[row + 2]), U"");
 }
 
 TEST(AnimateTerminalTest, BadValuesAndFormatsAreRefusedBeforeAnythingIsDrawn) {

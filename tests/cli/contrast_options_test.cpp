@@ -16,6 +16,7 @@
 
 #include "cli/markup_tool.h"
 #include "markup/color/game_palette.h"
+#include "markup/color/irc_palette.h"
 #include "markup/color/oklab.h"
 #include "markup/color/terminal_palette.h"
 #include "run_program.h"
@@ -181,6 +182,17 @@ std::vector<Rgb> GameColorsIn(const std::string& markup, const std::string& lead
   return colors;
 }
 
+// IRC's colours as its \x03NN codes name them.
+std::vector<Rgb> IrcColorsIn(const std::string& markup) {
+  std::vector<Rgb> colors;
+  static const std::regex code("\x03([0-9]{2})");
+  for (auto it = std::sregex_iterator(markup.begin(), markup.end(), code);
+       it != std::sregex_iterator(); ++it) {
+    colors.push_back(IrcColor(std::stoi((*it)[1])));
+  }
+  return colors;
+}
+
 // One gradient that vanishes on a dark page, dark blue to dark green, in every format, across
 // lines, within a byte budget and in a terminal's palettes: every colour written reads.
 TEST(ContrastOptionsTest, EveryFormatAndWayOfWritingKeepsTheContrast) {
@@ -190,6 +202,7 @@ TEST(ContrastOptionsTest, EveryFormatAndWayOfWritingKeepsTheContrast) {
     std::string code;  // a colour's code: its six digits, or its three channels
     bool palette = false;
     std::string gameLead{};  // what leads a code of the game's sixteen colours, where they are
+    bool irc = false;        // IRC's palette codes
   };
   const std::string hex = "([0-9A-F]{6})";
   const Case cases[] = {
@@ -208,6 +221,13 @@ TEST(ContrastOptionsTest, EveryFormatAndWayOfWritingKeepsTheContrast) {
       {{"--format", "section-16"}, "", "", false, "\u00A7"},
       {{"--format", "legacy", "--colors", "16"}, "", "", false, "&"},
       {{"--format", "section-hex", "--colors", "16", "--max-bytes", "60"}, "", "", false, "\u00A7"},
+      {{"--format", "unity"}, "", "<color=#" + hex},
+      {{"--format", "pango"}, "", "foreground=\"#" + hex},
+      {{"--format", "latex"}, "", "\\{" + hex + "\\}"},
+      {{"--format", "terraria"}, "", "c/" + hex},
+      {{"--format", "tmux"}, "", "fg=#([0-9a-f]{6})"},
+      {{"--format", "irc"}, "", "", false, "", true},
+      {{"--format", "irc", "--max-bytes", "40"}, "", "", false, "", true},
       {{"--template", "{hex} "}, "", hex},
       {{"--format", "minimessage", "--max-bytes", "120"}, "", "<#" + hex},
       {{"--format", "html", "--across-lines"},
@@ -230,9 +250,10 @@ TEST(ContrastOptionsTest, EveryFormatAndWayOfWritingKeepsTheContrast) {
     SCOPED_TRACE(::testing::PrintToString(args));
     const RunResult result = RunProgram(args, c.input);
     ASSERT_EQ(result.status, kExitSuccess) << result.err;
-    const std::vector<Rgb> colors = !c.gameLead.empty() ? GameColorsIn(result.out, c.gameLead)
-                                    : c.palette         ? PaletteColorsIn(result.out)
-                                                        : ColorsIn(result.out, std::regex(c.code));
+    const std::vector<Rgb> colors = c.irc                 ? IrcColorsIn(result.out)
+                                    : !c.gameLead.empty() ? GameColorsIn(result.out, c.gameLead)
+                                    : c.palette           ? PaletteColorsIn(result.out)
+                                                : ColorsIn(result.out, std::regex(c.code));
     ASSERT_FALSE(colors.empty()) << result.out;
     for (const Rgb& color : colors) EXPECT_GE(Contrast(color, page), 4.5) << Hex(color);
   }

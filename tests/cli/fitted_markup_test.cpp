@@ -120,6 +120,16 @@ TEST(FittedMarkupTest, WindowsWriteWhatTheLineHeldWholeWrites) {
       {"--stops", "red,red"},
       {"--template", "[{hex}]{text}", "--separator", ","},
       {"--template", "{text}{r}", "--template-escape", "json"},
+      {"--format", "minimessage-gradient"},
+      {"--format", "terraria"},
+      {"--format", "irc", "--bold"},
+      {"--format", "latex", "--italic"},
+      {"--format", "tmux", "--underline"},
+      {"--format", "pango"},
+      {"--format", "legacy", "--colors", "16"},
+      {"--format", "section-hex", "--colors", "16", "--bold"},
+      {"--stops", "red 0% 50%, gold, blue 70% 100%"},
+      {"--preset", "pride", "--format", "unity"},
   };
   for (const std::vector<std::string>& each : options) {
     for (const char* budget : {"1", "5000", "40000", "100000", "1000000"}) {

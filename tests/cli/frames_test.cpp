@@ -111,6 +111,77 @@ TEST(FramesTest, EachFrameMovesOnByOneStepAndTheLoopCloses) {
   }
 }
 
+// A line refused unread, longer than --max-line-bytes, stands for its frames as a line refused
+// for what it holds does: an empty line for each frame, or an animation of empty texts, so that
+// the lines after it keep their places and their animations the names of their lines.
+TEST(FramesTest, ALineTooLongToReadStandsForEachOfItsFrames) {
+  const std::string input = "ok\n" + std::string(100, 'x') + "\nab\n";
+  const std::vector<std::string> limit = {"--format",         "tmux", "--frames", "2",
+                                          "--max-line-bytes", "50"};
+  const std::string told =
+      "tamrela-markup: line 2: text is longer than --max-line-bytes 50 bytes\n";
+  const std::string ok =
+      "#[fg=#ff0000]o#[fg=#0000ff]k#[default]\n"
+      "#[fg=#0000ff]o#[fg=#ff0000]k#[default]\n";
+  const std::string ab =
+      "#[fg=#ff0000]a#[fg=#0000ff]b#[default]\n"
+      "#[fg=#0000ff]a#[fg=#ff0000]b#[default]\n";
+  testing::ExpectRun(RunProgram(limit, input), 1, told, ok + "\n\n" + ab);
+  std::vector<std::string> tab = limit;
+  tab.insert(tab.end(), {"--frames-as", "tab"});
+  const auto quoted = [](const std::string& frames) {
+    std::string texts;
+    std::istringstream lines(frames);
+    for (std::string line; std::getline(lines, line);) texts += "    - \"" + line + "\"\n";
+    return texts;
+  };
+  const std::string opening = "  change-interval: 100\n  texts:\n";
+  testing::ExpectRun(RunProgram(tab, input), 1, told,
+                     "gradient:\n" + opening + quoted(ok) + "gradient-2:\n" + opening +
+                         "    - \"\"\n    - \"\"\n" + "gradient-3:\n" + opening + quoted(ab));
+  // The text argument the same.
+  tab.push_back(std::string(100, 'x'));
+  testing::ExpectRun(RunProgram(tab), 1,
+                     "tamrela-markup: text is longer than --max-line-bytes 50 bytes\n",
+                     "gradient:\n" + opening + "    - \"\"\n    - \"\"\n");
+}
+
+// A line every frame refuses for the same reason is told once, not once a frame; frames fitted to
+// a length each need their own, and each is told.
+TEST(FramesTest, ALineRefusedAlikeInEveryFrameIsToldOnce) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--frames", "4"},
+       "\xff\nab\n\xfe\n",
+       "tamrela-markup: line 1: text is not valid UTF-8 at byte offset 0\n"
+       "tamrela-markup: line 3: text is not valid UTF-8 at byte offset 0\n"},
+      {{"--frames", "3", "--frames-as", "tab", "--format", "legacy", "--escape"},
+       "&c\n&c\n",
+       "tamrela-markup: line 1: text holds '&c' at byte offset 0, which legacy reads as markup and "
+       "cannot escape (--escape)\n"
+       "tamrela-markup: line 2: text holds '&c' at byte offset 0, which legacy reads as markup and "
+       "cannot escape (--escape)\n"},
+      {{"--frames", "3", "--for", "bash-prompt"},
+       "a\nb\n",
+       "tamrela-markup: line 2: bash-prompt takes at most 1 line\n"},
+      {{"--frames", "3", "--format", "tmux", "--max-bytes", "30"},
+       "abc\n",
+       "tamrela-markup: line 1: markup needs at least 39 bytes, more than --max-bytes 30\n"
+       "tamrela-markup: line 1: markup needs at least 52 bytes, more than --max-bytes 30\n"
+       "tamrela-markup: line 1: markup needs at least 39 bytes, more than --max-bytes 30\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const auto result = RunProgram(c.args, c.input);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, c.err);
+  }
+}
+
 TEST(FramesTest, BadFramesAreRefused) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--frames", "0", "abc"}, "--frames: 0 is out of range 1..1000"},

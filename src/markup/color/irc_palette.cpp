@@ -6,6 +6,7 @@
 #include <string>
 
 #include "markup/color/nearest_entry.h"
+#include "markup/color/oklab.h"
 
 namespace tamrela {
 namespace {
@@ -50,6 +51,25 @@ Rgb IrcColor(int code) {
 int NearestIrcColor(const Rgb& color) {
   static const NearestEntrySearch kSearch(0, kIrcColorCount, IrcColor);
   return kSearch.Nearest(color);
+}
+
+int NearestReadableIrcColor(const Rgb& color, const ContrastFloor& floor) {
+  const int nearest = NearestIrcColor(color);
+  if (Reads(IrcColor(nearest), floor)) return nearest;
+  // Only a colour the floor moved past every entry near it comes here: a plain search will do.
+  const OkLab lab = ToOkLab(color);
+  int best = -1;
+  double bestDistance = 0;
+  for (int code = 0; code < kIrcColorCount; ++code) {
+    const Rgb entry = IrcColor(code);
+    if (!Reads(entry, floor)) continue;
+    const double distance = DistanceSquared(lab, ToOkLab(entry));
+    if (best < 0 || distance < bestDistance) {
+      best = code;
+      bestDistance = distance;
+    }
+  }
+  return best >= 0 ? best : nearest;
 }
 
 }  // namespace tamrela

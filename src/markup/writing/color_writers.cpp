@@ -91,8 +91,8 @@ void AppendGameColorDigit(MarkupBuffer& out, const Rgb& color, PaletteEntries& p
   out += "0123456789abcdef"[palette.Of(color)];
 }
 
-void AppendIrcColorCode(MarkupBuffer& out, const Rgb& color, PaletteEntries&) {
-  const int code = NearestIrcColor(color);
+void AppendIrcColorCode(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette) {
+  const int code = palette.Of(color);
   out += static_cast<char>('0' + code / 10);
   out += static_cast<char>('0' + code % 10);
 }

@@ -69,7 +69,8 @@ void AppendSectionDigits(MarkupBuffer& out, const Rgb& color, PaletteEntries& pa
 // that read on the page where the palette has a contrast floor: the palette's code.
 void AppendGameColorDigit(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette);
 
-// The two decimal digits, 00..98, of IRC's colour the nearest in OKLab; always two, so that a
+// The two decimal digits, 00..98, of IRC's colour the nearest in OKLab, among those that read on
+// the page where the palette has a contrast floor: the palette's code; always two, so that a
 // digit of the text after them is never read as part of the code.
 void AppendIrcColorCode(MarkupBuffer& out, const Rgb& color, PaletteEntries& palette);
 

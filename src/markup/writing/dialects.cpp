@@ -180,7 +180,8 @@ const Dialect kIrcDialect = {.style = {{{"\x02", ""}, {"\x1D", ""}, {"\x1F", ""}
                              .end = "\x0F",
                              .colorsHaveNoEnd = true,
                              .paletteCode = NearestIrcColor,
-                             .afterColor = IrcAfterColor};
+                             .afterColor = IrcAfterColor,
+                             .readablePaletteCode = NearestReadableIrcColor};
 
 // LaTeX with xcolor's \textcolor[HTML]; the strike-through is ulem's \sout. Every brace the
 // markup opens it closes, its text's braces escaped.
