@@ -288,9 +288,8 @@ void AddModeOptions(CLI::App& app, ToolOptions& options) {
                  "The name of the first line's animation (default " +
                      std::string(kDefaultAnimationName) + ", at most " +
                      std::to_string(kMostAnimationNameCharacters) +
-                     " characters), the N-th line read after it (through every --input in turn) "
-                     "NAME-N; quoted in the YAML where it "
-                     "must be")
+                     " characters), each later line's NAME-N, N the line's number counted "
+                     "through every --input in turn; quoted in the YAML where it must be")
       ->type_name("NAME");
 }
 
