@@ -2,7 +2,8 @@
 """Reads --frames-as tab back with a YAML parser and holds it to --frames written as lines.
 
 Each input line is one animation of the TAB plugin's animations file: a key of its name (the
-first line's NAME, line N after it NAME-N), holding change-interval and texts, and nothing else.
+first line's NAME, each later line's NAME-N, N its number counted over every input), holding
+change-interval and texts, and nothing else.
 Each text, read back by PyYAML, is byte for byte the line that --frames N writes for that frame
 with the same options, whatever the markup holds: ESC from ansi, the quotes and backslashes of
 tellraw-json, the text's own quotes, backslashes, #, :, a leading -, emoji, Cyrillic and the
