@@ -918,8 +918,16 @@ OutputFormat CheckFormatOptions(const ToolOptions& options) {
   } catch (const InvalidOutput& e) {
     // The engine's words for a template are the command line's, but for its option's name.
     const bool escape = e.setting() == OutputSetting::Escape;
+    // A destination's format is one the user may not have named: the refusal says whose it is.
+    std::string whose;
+    if (options.destination && !options.runTemplate &&
+        options.format == InfoOf(*options.destination).format) {
+      whose = " (--for " + std::string(InfoOf(*options.destination).name) + " writes " +
+              std::string(InfoOf(options.format).name) + ")";
+    }
     throw std::invalid_argument(OptionFor(e.setting()) + ": " +
-                                (escape ? "a --template writes the text as it is" : e.what()));
+                                (escape ? "a --template writes the text as it is" : e.what()) +
+                                whose);
   }
   return format;
 }

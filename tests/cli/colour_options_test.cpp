@@ -242,6 +242,11 @@ TEST(ColourOptionsTest, RefusedOptionsSayWhatIsWrong) {
        "--colors: section-16 takes sixteen colours; only the ansi, legacy, ampersand-hex and "
        "section-hex formats take 24-bit colour\n"},
       {{"--for", "minecraft-motd", "--colors", "24bit"}, "--colors: section-16 takes sixteen"},
+      // A destination's format, which the user did not name, is named as the destination's.
+      {{"--for", "minecraft-chat", "--colors", "16"},
+       "formats take sixteen colours (--for minecraft-chat writes minimessage)\n"},
+      {{"--for", "minecraft-motd", "--colors", "truecolor"},
+       "take 24-bit colour (--for minecraft-motd writes section-16)\n"},
   };
   for (const RefusedCase& c : cases) {
     std::vector<std::string> args = c.args;
