@@ -22,7 +22,7 @@ struct OpenElement {
 
 struct BbCodeState {
   std::vector<OpenElement> open;
-  int parts[kStylePartCount] = {};
+  OpenStyleTags parts;
   std::string name;
 };
 
@@ -50,15 +50,7 @@ bool ApplyTag(std::string_view inside, ReadBuilder& read, BbCodeState& state) {
   const bool valued = equals != std::string_view::npos;
   if (const std::optional<StylePart> part = PartNamed(state.name)) {
     if (valued) return false;
-    int& open = state.parts[static_cast<std::size_t>(*part)];
-    if (closing) {
-      if (open == 0) return false;
-      --open;
-    } else {
-      ++open;
-    }
-    read.parts.set(*part, open > 0);
-    return true;
+    return state.parts.Apply(*part, closing, read);
   }
   const std::optional<Element> element = ElementNamed(state.name);
   if (!element) return false;

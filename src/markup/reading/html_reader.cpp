@@ -22,7 +22,7 @@ struct OpenElement {
 struct HtmlState {
   bool spans = true;  // <span style> is read; the window's own markup has <font> alone
   std::vector<OpenElement> open;
-  int parts[kStylePartCount] = {};  // how many elements of each style part are open
+  OpenStyleTags parts;  // how many elements of each style part are open
   std::string name;
   std::string lower;
 };
@@ -128,15 +128,7 @@ bool ApplyTag(std::string_view inside, ReadBuilder& read, HtmlState& state) {
   LowerInto(inside.substr(0, nameEnd), state.name);
   const std::string_view attributes = inside.substr(nameEnd);
   if (const std::optional<StylePart> part = PartNamed(state.name)) {
-    int& open = state.parts[static_cast<std::size_t>(*part)];
-    if (closing) {
-      if (open == 0) return false;
-      --open;
-    } else {
-      ++open;
-    }
-    read.parts.set(*part, open > 0);
-    return true;
+    return state.parts.Apply(*part, closing, read);
   }
   const bool span = state.spans && state.name == "span";
   if (!span && state.name != "font") return false;

@@ -34,7 +34,7 @@ struct OpenColor {
 struct MiniMessageState {
   std::vector<OpenColor> open;
   std::vector<Gradient> gradients;
-  int parts[kStylePartCount] = {};
+  OpenStyleTags parts;
   std::string name;
   std::string argument;
 };
@@ -163,7 +163,7 @@ bool IsColorName(std::string_view name) {
 
 void Reset(ReadBuilder& read, MiniMessageState& state) {
   while (!state.open.empty()) CloseColor(read, state);
-  for (int& count : state.parts) count = 0;
+  state.parts.Clear();
   read.parts = {};
 }
 
@@ -177,15 +177,7 @@ bool ApplyTag(std::string_view inside, ReadBuilder& read, MiniMessageState& stat
       colon == std::string_view::npos ? std::string_view() : inside.substr(colon + 1);
   const std::string& name = state.name;
   if (const std::optional<StylePart> part = PartNamed(name)) {
-    int& open = state.parts[static_cast<std::size_t>(*part)];
-    if (closing) {
-      if (open == 0) return false;
-      --open;
-    } else {
-      ++open;
-    }
-    read.parts.set(*part, open > 0);
-    return true;
+    return state.parts.Apply(*part, closing, read);
   }
   if (name == "obf" || name == "obfuscated") return true;  // no part this program writes
   if (name == "reset" && !closing && arguments.empty()) {

@@ -84,6 +84,18 @@ std::optional<int> ReadDecimal(std::string_view digits, int most) {
   return value;
 }
 
+bool OpenStyleTags::Apply(StylePart part, bool closing, ReadBuilder& read) {
+  int& open = open_[static_cast<std::size_t>(part)];
+  if (closing) {
+    if (open == 0) return false;
+    --open;
+  } else {
+    ++open;
+  }
+  read.parts.set(part, open > 0);
+  return true;
+}
+
 void LowerInto(std::string_view text, std::string& lower) {
   lower.assign(text);
   for (char& c : lower) {

@@ -3,6 +3,7 @@
 // What every reader shares: the read text built stretch by stretch in the colour and style the
 // markup so far sets, and the small scanners the formats' codes are read with.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -56,6 +57,20 @@ std::optional<Rgb> ReadSixDigits(std::string_view digits);
 std::optional<int> ReadDecimal(std::string_view digits, int most);
 // `text` in lower case, ASCII letters only, into `lower`.
 void LowerInto(std::string_view text, std::string& lower);
+
+// How many tags of each style part are open, in a format whose style tags nest and close
+// (<b>...</b>, [b]...[/b]): a part is on while one of its tags is open.
+class OpenStyleTags {
+ public:
+  // Opens or closes a tag of `part`, setting the part in `read`; false for a closing tag with
+  // none open, which stays text.
+  bool Apply(StylePart part, bool closing, ReadBuilder& read);
+  // Every tag closed, as a reset closes them.
+  void Clear() { open_ = {}; }
+
+ private:
+  std::array<int, kStylePartCount> open_{};
+};
 
 // Reads the tag that `markup[at]`, its `opening` character, begins, up to the first `closing`
 // before another opening: the text since `plain` is shown, and the tag is markup when `apply`

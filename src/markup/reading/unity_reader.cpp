@@ -19,7 +19,7 @@ constexpr std::string_view kNoParseClose = "</noparse>";
 
 struct UnityState {
   std::vector<std::optional<Rgb>> colorsBefore;  // the colour each open <color> replaced
-  int parts[kStylePartCount] = {};
+  OpenStyleTags parts;
   std::string name;
 };
 
@@ -51,15 +51,7 @@ bool ApplyTag(std::string_view inside, ReadBuilder& read, UnityState& state) {
   const bool valued = equals != std::string_view::npos;
   if (const std::optional<StylePart> part = PartNamed(state.name)) {
     if (valued) return false;
-    int& open = state.parts[static_cast<std::size_t>(*part)];
-    if (closing) {
-      if (open == 0) return false;
-      --open;
-    } else {
-      ++open;
-    }
-    read.parts.set(*part, open > 0);
-    return true;
+    return state.parts.Apply(*part, closing, read);
   }
   if (state.name != "color" && state.name != "colour") return false;
   if (closing) {
