@@ -33,19 +33,10 @@ std::vector<std::optional<Rgb>> ColorsOf(Format format, std::string_view markup)
   return CodePointColors(read);
 }
 
-// The colours of the code points of `line` but its backslashes, which in Terraria's chat show
-// the colour after them where they end a run (terraria_tags.h), and are held to it in
-// format_round_trip_test.
+// The colours of the code points of `line`, an ansi markup of it, but of its backslashes.
 std::vector<std::optional<Rgb>> ColorsButOfBackslashes(std::string_view markup,
                                                        std::string_view line) {
-  const std::vector<std::optional<Rgb>> colors = ColorsOf(Format::Ansi, markup);
-  std::vector<std::optional<Rgb>> kept;
-  std::size_t k = 0;
-  ForEachCodePoint(line, [&](std::int32_t code, std::string_view) {
-    if (k < colors.size() && code != '\\') kept.push_back(colors[k]);
-    ++k;
-  });
-  return kept;
+  return tamrela::testing::ButOfBackslashes(ColorsOf(Format::Ansi, markup), line);
 }
 
 // Lines with emoji, Cyrillic, controls and the markup characters of every format.

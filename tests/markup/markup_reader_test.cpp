@@ -18,6 +18,7 @@
 #include "markup/text/utf8.h"
 #include "markup/writing/formats.h"
 #include "published_irc_colors.h"
+#include "test_support.h"
 
 namespace tamrela {
 namespace {
@@ -46,19 +47,6 @@ std::vector<std::optional<Rgb>> ColorsOfRuns(std::span<const ColoredRun> runs, b
     ForEachCodePoint(run.text, [&](std::int32_t, std::string_view) { colors.push_back(color); });
   }
   return colors;
-}
-
-// The colours but those of the backslashes of `text`, which in Terraria's chat show the colour
-// after them where they end a run (terraria_tags.h; format_round_trip_test holds them to it).
-std::vector<std::optional<Rgb>> ButOfBackslashes(const std::vector<std::optional<Rgb>>& colors,
-                                                 std::string_view text) {
-  std::vector<std::optional<Rgb>> kept;
-  std::size_t k = 0;
-  ForEachCodePoint(text, [&](std::int32_t code, std::string_view) {
-    if (k < colors.size() && code != '\\') kept.push_back(colors[k]);
-    ++k;
-  });
-  return kept;
 }
 
 // Texts with emoji, Cyrillic, combining marks and the markup characters of every format.
@@ -150,8 +138,8 @@ TEST(MarkupReaderTest, EveryFormatReadsBackTheTextColoursAndStyleItsWriterWrote)
       const std::vector<std::optional<Rgb>> colors =
           ColorsOfRuns(runs, info.dialect->colorsHaveNoEnd);
       if (info.format == Format::Terraria) {
-        ASSERT_EQ(ButOfBackslashes(CodePointColors(read), request.text),
-                  ButOfBackslashes(colors, request.text));
+        ASSERT_EQ(testing::ButOfBackslashes(CodePointColors(read), request.text),
+                  testing::ButOfBackslashes(colors, request.text));
       } else if (!info.colorsWithinAStep) {
         ASSERT_EQ(CodePointColors(read), colors);
       }

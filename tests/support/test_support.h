@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <sstream>
@@ -25,6 +26,7 @@
 #include "markup/coloring/random_source.h"
 #include "markup/markup.h"
 #include "markup/reading/markup_readers.h"
+#include "markup/text/utf8.h"
 #include "markup/writing/formats.h"
 
 namespace tamrela::testing {
@@ -302,5 +304,19 @@ class AddressSpaceLimit {
  private:
   rlimit saved_{};
 };
+
+// The colours of the code points of `text` but its backslashes, which in Terraria's chat show
+// the colour after them where they end a run (terraria_tags.h; format_round_trip_test holds
+// them to it).
+inline std::vector<std::optional<Rgb>> ButOfBackslashes(
+    const std::vector<std::optional<Rgb>>& colors, std::string_view text) {
+  std::vector<std::optional<Rgb>> kept;
+  std::size_t k = 0;
+  ForEachCodePoint(text, [&](std::int32_t code, std::string_view) {
+    if (k < colors.size() && code != '\\') kept.push_back(colors[k]);
+    ++k;
+  });
+  return kept;
+}
 
 }  // namespace tamrela::testing
