@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "markup/text/utf8.h"
 #include "markup/writing/destinations.h"
 #include "markup/writing/formats.h"
 #include "run_program.h"
@@ -56,21 +57,7 @@ std::size_t LengthIn(std::string_view text, std::string_view unit) {
 
 std::string Utf8(std::uint32_t point) {
   std::string out;
-  if (point < 0x80) {
-    out += static_cast<char>(point);
-  } else if (point < 0x800) {
-    out += static_cast<char>(0xC0 | (point >> 6));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else if (point < 0x10000) {
-    out += static_cast<char>(0xE0 | (point >> 12));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (point >> 18));
-    out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (point & 0x3F));
-  }
+  AppendCodePoint(out, point);
   return out;
 }
 

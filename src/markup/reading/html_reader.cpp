@@ -9,6 +9,7 @@
 #include "markup/color/color_names.h"
 #include "markup/reading/markup_readers.h"
 #include "markup/reading/read_builder.h"
+#include "markup/text/utf8.h"
 
 namespace tamrela {
 namespace {
@@ -187,21 +188,7 @@ std::size_t Reference(std::string_view markup, std::size_t at, std::string& char
   }
   if (value == 0 || (value >= 0xD800 && value <= 0xDFFF)) return 0;
   character.clear();
-  if (value < 0x80) {
-    character += static_cast<char>(value);
-  } else if (value < 0x800) {
-    character += static_cast<char>(0xC0 | (value >> 6));
-    character += static_cast<char>(0x80 | (value & 0x3F));
-  } else if (value < 0x10000) {
-    character += static_cast<char>(0xE0 | (value >> 12));
-    character += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-    character += static_cast<char>(0x80 | (value & 0x3F));
-  } else {
-    character += static_cast<char>(0xF0 | (value >> 18));
-    character += static_cast<char>(0x80 | ((value >> 12) & 0x3F));
-    character += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-    character += static_cast<char>(0x80 | (value & 0x3F));
-  }
+  AppendCodePoint(character, value);
   return semicolon + 1;
 }
 

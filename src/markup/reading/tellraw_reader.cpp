@@ -9,6 +9,7 @@
 #include "markup/reading/game_colors.h"
 #include "markup/reading/markup_readers.h"
 #include "markup/reading/read_builder.h"
+#include "markup/text/utf8.h"
 
 namespace tamrela {
 namespace {
@@ -48,24 +49,6 @@ class ComponentReader {
       return true;
     }
     return false;
-  }
-
-  static void AppendUtf8(std::string& out, std::uint32_t value) {
-    if (value < 0x80) {
-      out += static_cast<char>(value);
-    } else if (value < 0x800) {
-      out += static_cast<char>(0xC0 | (value >> 6));
-      out += static_cast<char>(0x80 | (value & 0x3F));
-    } else if (value < 0x10000) {
-      out += static_cast<char>(0xE0 | (value >> 12));
-      out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (value & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (value >> 18));
-      out += static_cast<char>(0x80 | ((value >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (value & 0x3F));
-    }
   }
 
   bool Hex4(std::uint32_t& value) {
@@ -123,7 +106,7 @@ class ComponentReader {
           } else if (value >= 0xDC00 && value <= 0xDFFF) {
             return false;
           }
-          AppendUtf8(out, value);
+          AppendCodePoint(out, value);
           break;
         }
         default:

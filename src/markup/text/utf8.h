@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tamrela {
@@ -34,6 +35,15 @@ inline CodePointAt ReadCodePoint(std::string_view text, std::size_t at) {
   UChar32 c = 0;
   U8_NEXT(bytes, next, static_cast<std::int64_t>(text.size()), c);
   return {c, static_cast<std::size_t>(next)};
+}
+
+// Appends the UTF-8 bytes of `value`, a Unicode scalar value (not a surrogate, at most
+// U+10FFFF), to `out`: what a reader writes for a character its markup names by number.
+inline void AppendCodePoint(std::string& out, std::uint32_t value) {
+  std::uint8_t bytes[U8_MAX_LENGTH];
+  std::int32_t length = 0;
+  U8_APPEND_UNSAFE(bytes, length, static_cast<UChar32>(value));
+  out.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length));
 }
 
 // Calls `visit(value, bytes)` for each code point of `text` in turn: its value, or a negative
