@@ -1,7 +1,7 @@
 #pragma once
 
-// The game's sixteen colours: their codes (&0..&f, §0..§f), their names in JSON text components
-// and MiniMessage, and the values its palette gives them.
+// The game's sixteen colours as markup names them: their codes (&0..&f, §0..§f) and their names
+// in JSON text components and MiniMessage, with the values of the palette (color/game_palette.h).
 
 #include <optional>
 #include <string_view>
@@ -9,12 +9,6 @@
 #include "markup/color/color_code.h"
 
 namespace tamrela {
-
-struct GameColor {
-  char code;  // the digit or letter after & or §
-  std::string_view name;
-  Rgb rgb;
-};
 
 // The colour of a code, in either case; none for a character that is no colour code.
 std::optional<Rgb> GameColorOfCode(char code);
